@@ -1,0 +1,48 @@
+# SharedCode carries every product source, include folder, JUCE module and compile definition.
+# The plug-in, the tests and the benchmarks all link it, so a test runs the code that ships.
+
+# Debian's JUCE is de-bundled: its image and audio codecs and its web streams use the system's libraries.
+pkg_check_modules (TESSARIN_CODECS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg flac libpng libjpeg zlib libcurl)
+
+add_library (SharedCode INTERFACE)
+
+file (GLOB_RECURSE TESSARIN_SOURCES CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/source/*.cpp"
+      "${PROJECT_SOURCE_DIR}/source/*.h")
+
+target_sources (SharedCode INTERFACE ${TESSARIN_SOURCES})
+
+# Headers are included by file name, so every source folder is on the include path.
+set (TESSARIN_SOURCE_FOLDERS
+     core dsp analysis
+     ui/shell ui/look ui/views ui/meters ui/preferences
+     reference online)
+foreach (folder IN LISTS TESSARIN_SOURCE_FOLDERS)
+    target_include_directories (SharedCode INTERFACE "${PROJECT_SOURCE_DIR}/source/${folder}")
+endforeach()
+target_include_directories (SharedCode INTERFACE "${PROJECT_BINARY_DIR}/generated")
+
+target_compile_features (SharedCode INTERFACE cxx_std_17)
+
+target_compile_definitions (SharedCode INTERFACE
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_USE_FLAC=1
+    JUCE_USE_OGGVORBIS=1
+    $<$<CONFIG:Debug>:TESSARIN_DEBUG=1>)
+
+target_link_libraries (SharedCode INTERFACE
+    juce::juce_audio_utils
+    juce::juce_audio_processors
+    juce::juce_audio_formats
+    juce::juce_dsp
+    juce::juce_gui_extra
+    PkgConfig::TESSARIN_CODECS
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_lto_flags
+    juce::juce_recommended_warning_flags)

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds Tessarin and runs the whole test suite twice:
+# once in Release and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash .ci/setup
+
+jobs=$(nproc)
+ctest_args=(--output-on-failure -j "$jobs" --no-tests=error)
+
+echo "== Release build =="
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release "${ctest_args[@]}"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
+    ctest --preset asan "${ctest_args[@]}"
