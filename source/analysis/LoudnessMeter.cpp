@@ -168,7 +168,7 @@ void LoudnessMeter::prepare (double newSampleRate)
     auto highPass = makeHighPass (newSampleRate);
     // Without a usable rate there is no K-weighting to apply; the filters then pass the signal
     // rather than turning every sample into NaN.
-    if (! shelf.isFinite() || ! highPass.isFinite())
+    if (! (newSampleRate > 0.0) || ! shelf.isFinite() || ! highPass.isFinite())
         shelf = highPass = passThrough;
 
     for (auto* stage : { &shelfLeft, &shelfRight })
