@@ -19,26 +19,29 @@ constexpr double integratedRmsFloor = 1.0e-7;
 
 float loudnessFromPower (double power) noexcept
 {
-    if (! (power > smallestPower))
+    if (!(power > smallestPower))
         return LoudnessMeter::silenceDb;
     return static_cast<float> (10.0 * std::log10 (power) + loudnessOffset);
 }
 
 float levelFromMeanSquare (double meanSquare) noexcept
 {
-    if (! (meanSquare > smallestPower))
+    if (!(meanSquare > smallestPower))
         return LoudnessMeter::silenceDb;
     return static_cast<float> (10.0 * std::log10 (meanSquare));
 }
 
 float levelFromMagnitude (double magnitude) noexcept
 {
-    if (! (magnitude > smallestPower))
+    if (!(magnitude > smallestPower))
         return LoudnessMeter::silenceDb;
     return static_cast<float> (std::max (-100.0, 20.0 * std::log10 (magnitude)));
 }
 
-double powerOfLoudness (double lufs) noexcept { return std::pow (10.0, (lufs - loudnessOffset) / 10.0); }
+double powerOfLoudness (double lufs) noexcept
+{
+    return std::pow (10.0, (lufs - loudnessOffset) / 10.0);
+}
 
 /** A block power or mean square enters the rings as a float. Values that are not finite, are
     negative, or would overflow a float count as 0: one absurd block must not leave an infinity in
@@ -64,8 +67,8 @@ struct Coefficients
 
     bool isFinite() const noexcept
     {
-        return std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2) && std::isfinite (a1)
-               && std::isfinite (a2);
+        return std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2) && std::isfinite (a1) &&
+               std::isfinite (a2);
     }
 };
 
@@ -81,8 +84,8 @@ Coefficients makeShelf (double sampleRate) noexcept
     const double vh = std::pow (10.0, gainDb / 20.0);
     const double vb = std::pow (vh, 0.4996667741545416);
     const double a0 = 1.0 + k / q + k * k;
-    return { (vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-             2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
+    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
 Coefficients makeHighPass (double sampleRate) noexcept
@@ -94,13 +97,12 @@ Coefficients makeHighPass (double sampleRate) noexcept
     // frequencies instead of the +0.04 dB that the plain 1, -2, 1 numerator gives at 48 kHz.
     const double k = std::tan (piF0 / sampleRate);
     const double a0 = 1.0 + k / q + k * k;
-    return { 1.0 / a0, -2.0 / a0, 1.0 / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
+    return {1.0 / a0, -2.0 / a0, 1.0 / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-constexpr Coefficients passThrough { 1.0, 0.0, 0.0, 0.0, 0.0 };
+constexpr Coefficients passThrough {1.0, 0.0, 0.0, 0.0, 0.0};
 
-template <typename Filter>
-void setCoefficients (Filter& filter, const Coefficients& c) noexcept
+template <typename Filter> void setCoefficients (Filter& filter, const Coefficients& c) noexcept
 {
     filter.b0 = c.b0;
     filter.b1 = c.b1;
@@ -115,7 +117,7 @@ int blockSizeForRate (double sampleRate) noexcept
 {
     // Guards the conversion: a rate that is not finite, or absurdly high, has no meaningful block.
     const double samplesPer100ms = std::min (sampleRate / 10.0, 1.0e9);
-    if (! std::isfinite (samplesPer100ms))
+    if (!std::isfinite (samplesPer100ms))
         return 1;
     const auto rounded = std::lround (samplesPer100ms);
     return rounded < 2 ? 1 : static_cast<int> (rounded);
@@ -125,7 +127,7 @@ int blockSizeForRate (double sampleRate) noexcept
 //==============================================================================
 void LoudnessMeter::Biquad::clearIfNotFinite() noexcept
 {
-    if (! std::isfinite (s1) || ! std::isfinite (s2))
+    if (!std::isfinite (s1) || !std::isfinite (s2))
         s1 = s2 = 0.0;
 }
 
@@ -168,12 +170,12 @@ void LoudnessMeter::prepare (double newSampleRate)
     auto highPass = makeHighPass (newSampleRate);
     // Without a usable rate there is no K-weighting to apply; the filters then pass the signal
     // rather than turning every sample into NaN.
-    if (! (newSampleRate > 0.0) || ! shelf.isFinite() || ! highPass.isFinite())
+    if (!(newSampleRate > 0.0) || !shelf.isFinite() || !highPass.isFinite())
         shelf = highPass = passThrough;
 
-    for (auto* stage : { &shelfLeft, &shelfRight })
+    for (auto* stage : {&shelfLeft, &shelfRight})
         setCoefficients (*stage, shelf);
-    for (auto* stage : { &highPassLeft, &highPassRight })
+    for (auto* stage : {&highPassLeft, &highPassRight})
         setCoefficients (*stage, highPass);
 
     blockSampleCount = 0;
@@ -211,7 +213,10 @@ void LoudnessMeter::prepare (double newSampleRate)
     write (crestDb, 0.0f);
 }
 
-void LoudnessMeter::requestReset() noexcept { resetRequested.store (true); }
+void LoudnessMeter::requestReset() noexcept
+{
+    resetRequested.store (true);
+}
 
 void LoudnessMeter::process (const float* left, const float* right, int numSamples) noexcept
 {
@@ -221,9 +226,9 @@ void LoudnessMeter::process (const float* left, const float* right, int numSampl
         return;
 
     clearFilters();
-    if (! std::isfinite (blockKPowerSum))
+    if (!std::isfinite (blockKPowerSum))
         blockKPowerSum = 0.0;
-    if (! std::isfinite (blockMeanSquareSum))
+    if (!std::isfinite (blockMeanSquareSum))
         blockMeanSquareSum = 0.0;
 
     if (right != nullptr)
@@ -238,7 +243,7 @@ int LoudnessMeter::copyShortTermHistory (float* destination, int maxCount) const
         return 0;
 
     const int written = historyWritten.load (std::memory_order_acquire);
-    const int n = std::min ({ maxCount, written, historyCapacity });
+    const int n = std::min ({maxCount, written, historyCapacity});
     for (int i = 0; i < n; ++i)
         destination[i] = shortTermHistory[static_cast<size_t> ((written - n + i) % historyCapacity)].load (
             std::memory_order_relaxed);
@@ -324,7 +329,8 @@ void LoudnessMeter::completeBlock() noexcept
     // Unweighted RMS.
     const float meanSquare = storablePower (blockMeanSquareSum / blockSize);
     meanSquareRing.push (meanSquare);
-    const float rms = levelFromMeanSquare (meanSquareRing.sumOfNewest (meanSquareRing.count) / meanSquareRing.count);
+    const float rms =
+        levelFromMeanSquare (meanSquareRing.sumOfNewest (meanSquareRing.count) / meanSquareRing.count);
     write (rmsDb, rms);
     write (crestDb, peak > silenceDb && rms > silenceDb ? peak - rms : 0.0f);
     const int rmsMomentaryCount = std::min (meanSquareRing.count, momentaryBlocks);
@@ -336,7 +342,8 @@ void LoudnessMeter::completeBlock() noexcept
     {
         integratedRmsTotal += meanSquare;
         ++integratedRmsBlocks;
-        write (integratedRmsDb, levelFromMeanSquare (integratedRmsTotal / static_cast<double> (integratedRmsBlocks)));
+        write (integratedRmsDb,
+               levelFromMeanSquare (integratedRmsTotal / static_cast<double> (integratedRmsBlocks)));
     }
 
     // Gating histories take only full windows.
@@ -351,7 +358,8 @@ void LoudnessMeter::completeBlock() noexcept
             updateIntegrated();
             const float peakMax = read (peakMaxDb);
             const float integrated = read (integratedLufs);
-            write (averageDynamicsLu, peakMax > silenceDb && integrated > silenceDb ? peakMax - integrated : 0.0f);
+            write (averageDynamicsLu,
+                   peakMax > silenceDb && integrated > silenceDb ? peakMax - integrated : 0.0f);
         }
     }
 
@@ -379,7 +387,8 @@ void LoudnessMeter::completeBlock() noexcept
 
 void LoudnessMeter::updateIntegrated() noexcept
 {
-    const auto gated = [this] (double gate, double& sum) {
+    const auto gated = [this] (double gate, double& sum)
+    {
         int count = 0;
         sum = 0.0;
         for (int i = 0; i < momentaryFilled; ++i)
@@ -405,8 +414,9 @@ void LoudnessMeter::updateIntegrated() noexcept
     const double ungatedLoudness = 10.0 * std::log10 (sum / absoluteCount) + loudnessOffset;
     const double relativeGate = std::max (powerOfLoudness (ungatedLoudness - 10.0), absoluteGatePower);
     const int relativeCount = gated (relativeGate, sum);
-    write (integratedLufs, relativeCount > 0 ? static_cast<float> (10.0 * std::log10 (sum / relativeCount) + loudnessOffset)
-                                             : static_cast<float> (ungatedLoudness));
+    write (integratedLufs, relativeCount > 0
+                               ? static_cast<float> (10.0 * std::log10 (sum / relativeCount) + loudnessOffset)
+                               : static_cast<float> (ungatedLoudness));
 }
 
 void LoudnessMeter::updateRange() noexcept
@@ -458,14 +468,15 @@ void LoudnessMeter::updateRange() noexcept
     std::nth_element (begin, begin + highIndex, begin + k);
     const double high = rangeScratch[static_cast<size_t> (highIndex)];
 
-    write (loudnessRangeLu,
-           low > 0.0 && low < high ? static_cast<float> (std::max (0.0, 10.0 * std::log10 (high / low))) : 0.0f);
+    write (loudnessRangeLu, low > 0.0 && low < high
+                                ? static_cast<float> (std::max (0.0, 10.0 * std::log10 (high / low)))
+                                : 0.0f);
 }
 
 //==============================================================================
 void LoudnessMeter::raiseMaximum (Result& maximum, float value) noexcept
 {
-    if (! (value > silenceDb))
+    if (!(value > silenceDb))
         return;
     const float current = read (maximum);
     if (current <= silenceDb || value > current)

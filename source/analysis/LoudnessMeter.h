@@ -134,8 +134,7 @@ private:
     static void write (Result& r, float value) noexcept { r.store (value, std::memory_order_relaxed); }
     static void raiseMaximum (Result& maximum, float value) noexcept;
 
-    template <bool hasRight>
-    void measure (const float* left, const float* right, int numSamples) noexcept;
+    template <bool hasRight> void measure (const float* left, const float* right, int numSamples) noexcept;
     void completeBlock() noexcept;
     void updateIntegrated() noexcept;
     void updateRange() noexcept;
@@ -173,24 +172,24 @@ private:
 
     // Written by the measuring thread, copied by any thread through copyShortTermHistory.
     std::vector<std::atomic<float>> shortTermHistory;
-    std::atomic<int> historyWritten { 0 };
+    std::atomic<int> historyWritten {0};
 
     // Set by any thread, taken by the measuring thread with an exchange.
-    std::atomic<bool> resetRequested { false };
+    std::atomic<bool> resetRequested {false};
 
-    Result momentaryLufs { silenceDb };
-    Result shortTermLufs { silenceDb };
-    Result integratedLufs { silenceDb };
-    Result peakDb { silenceDb };
-    Result dynamicsLu { 0.0f };
-    Result crestDb { 0.0f };
-    Result loudnessRangeLu { silenceDb };
-    Result momentaryMaxLufs { silenceDb };
-    Result shortTermMaxLufs { silenceDb };
-    Result peakMaxDb { silenceDb };
-    Result averageDynamicsLu { 0.0f };
-    Result rmsDb { silenceDb };
-    Result integratedRmsDb { silenceDb };
-    Result rmsMomentaryMaxDb { silenceDb };
-    Result rmsMaxDb { silenceDb };
+    Result momentaryLufs {silenceDb};
+    Result shortTermLufs {silenceDb};
+    Result integratedLufs {silenceDb};
+    Result peakDb {silenceDb};
+    Result dynamicsLu {0.0f};
+    Result crestDb {0.0f};
+    Result loudnessRangeLu {silenceDb};
+    Result momentaryMaxLufs {silenceDb};
+    Result shortTermMaxLufs {silenceDb};
+    Result peakMaxDb {silenceDb};
+    Result averageDynamicsLu {0.0f};
+    Result rmsDb {silenceDb};
+    Result integratedRmsDb {silenceDb};
+    Result rmsMomentaryMaxDb {silenceDb};
+    Result rmsMaxDb {silenceDb};
 };

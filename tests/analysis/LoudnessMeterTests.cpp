@@ -34,7 +34,8 @@ StereoSignal makeSine (double frequency, double sampleRate, float leftAmplitude,
     s.right.resize (static_cast<size_t> (frames));
     for (int i = 0; i < frames; ++i)
     {
-        const auto v = static_cast<float> (std::sin (2.0 * pi * frequency * static_cast<double> (start + i) / sampleRate));
+        const auto v = static_cast<float> (
+            std::sin (2.0 * pi * frequency * static_cast<double> (start + i) / sampleRate));
         s.left[static_cast<size_t> (i)] = leftAmplitude * v;
         s.right[static_cast<size_t> (i)] = rightAmplitude * v;
     }
@@ -43,8 +44,8 @@ StereoSignal makeSine (double frequency, double sampleRate, float leftAmplitude,
 
 StereoSignal makeConstant (float value, int frames)
 {
-    return { std::vector<float> (static_cast<size_t> (frames), value),
-             std::vector<float> (static_cast<size_t> (frames), value) };
+    return {std::vector<float> (static_cast<size_t> (frames), value),
+            std::vector<float> (static_cast<size_t> (frames), value)};
 }
 
 StereoSignal makeNoise (int frames, int64_t seed, float amplitude)
@@ -67,7 +68,10 @@ StereoSignal concatenate (const StereoSignal& a, const StereoSignal& b)
     return s;
 }
 
-float amplitudeOfDb (double db) { return static_cast<float> (std::pow (10.0, db / 20.0)); }
+float amplitudeOfDb (double db)
+{
+    return static_cast<float> (std::pow (10.0, db / 20.0));
+}
 
 /** Feeds the signal in calls of `chunk` frames; mono passes no right channel. */
 void feed (LoudnessMeter& meter, const StereoSignal& s, int chunk = 512, bool mono = false)
@@ -97,27 +101,27 @@ struct Getter
 };
 
 const Getter allGetters[] = {
-    { "momentary", &LoudnessMeter::getMomentaryLufs },
-    { "shortTerm", &LoudnessMeter::getShortTermLufs },
-    { "integrated", &LoudnessMeter::getIntegratedLufs },
-    { "peak", &LoudnessMeter::getPeakDb },
-    { "dynamics", &LoudnessMeter::getDynamicsLu },
-    { "crest", &LoudnessMeter::getCrestDb },
-    { "range", &LoudnessMeter::getLoudnessRangeLu },
-    { "momentaryMax", &LoudnessMeter::getMomentaryMaxLufs },
-    { "shortTermMax", &LoudnessMeter::getShortTermMaxLufs },
-    { "peakMax", &LoudnessMeter::getPeakMaxDb },
-    { "averageDynamics", &LoudnessMeter::getAverageDynamicsLu },
-    { "rms", &LoudnessMeter::getRmsDb },
-    { "integratedRms", &LoudnessMeter::getIntegratedRmsDb },
-    { "rmsMomentaryMax", &LoudnessMeter::getRmsMomentaryMaxDb },
-    { "rmsMax", &LoudnessMeter::getRmsMaxDb },
+    {"momentary", &LoudnessMeter::getMomentaryLufs},
+    {"shortTerm", &LoudnessMeter::getShortTermLufs},
+    {"integrated", &LoudnessMeter::getIntegratedLufs},
+    {"peak", &LoudnessMeter::getPeakDb},
+    {"dynamics", &LoudnessMeter::getDynamicsLu},
+    {"crest", &LoudnessMeter::getCrestDb},
+    {"range", &LoudnessMeter::getLoudnessRangeLu},
+    {"momentaryMax", &LoudnessMeter::getMomentaryMaxLufs},
+    {"shortTermMax", &LoudnessMeter::getShortTermMaxLufs},
+    {"peakMax", &LoudnessMeter::getPeakMaxDb},
+    {"averageDynamics", &LoudnessMeter::getAverageDynamicsLu},
+    {"rms", &LoudnessMeter::getRmsDb},
+    {"integratedRms", &LoudnessMeter::getIntegratedRmsDb},
+    {"rmsMomentaryMax", &LoudnessMeter::getRmsMomentaryMaxDb},
+    {"rmsMax", &LoudnessMeter::getRmsMaxDb},
 };
 
 bool isDifference (const Getter& g)
 {
-    return g.read == &LoudnessMeter::getDynamicsLu || g.read == &LoudnessMeter::getCrestDb
-           || g.read == &LoudnessMeter::getAverageDynamicsLu;
+    return g.read == &LoudnessMeter::getDynamicsLu || g.read == &LoudnessMeter::getCrestDb ||
+           g.read == &LoudnessMeter::getAverageDynamicsLu;
 }
 
 /** What every getter reads before anything was measured: -100, and 0 for the three differences. */
@@ -156,8 +160,9 @@ TEST_P (LoudnessMeterCalibration, SineAtMinus20dBFSReadsItsReferenceLoudness)
 
     LoudnessMeter meter;
     meter.prepare (c.sampleRate);
-    feed (meter, makeSine (c.frequency, c.sampleRate, amplitude, mono ? 0.0f : amplitude * c.rightAmplitude,
-                           static_cast<int> (c.sampleRate * 5)),
+    feed (meter,
+          makeSine (c.frequency, c.sampleRate, amplitude, mono ? 0.0f : amplitude * c.rightAmplitude,
+                    static_cast<int> (c.sampleRate * 5)),
           512, mono);
 
     EXPECT_NEAR (meter.getMomentaryLufs(), c.expectedLufs, 0.1);
@@ -167,12 +172,12 @@ TEST_P (LoudnessMeterCalibration, SineAtMinus20dBFSReadsItsReferenceLoudness)
 
 // Both channels at -20 dBFS read -20 LUFS; one channel alone reads 3 dB less.
 INSTANTIATE_TEST_SUITE_P (LoudnessMeter, LoudnessMeterCalibration,
-                          testing::Values (CalibrationCase { "stereo1k48", 1000.0, 48000.0, 1.0f, -20.0 },
-                                           CalibrationCase { "stereo997at48", 997.0, 48000.0, 1.0f, -20.0 },
-                                           CalibrationCase { "stereo997at44", 997.0, 44100.0, 1.0f, -20.0 },
-                                           CalibrationCase { "stereo997at96", 997.0, 96000.0, 1.0f, -20.0 },
-                                           CalibrationCase { "mono1k48", 1000.0, 48000.0, -1.0f, -20.0 },
-                                           CalibrationCase { "leftOnly997at48", 997.0, 48000.0, 0.0f, -23.01 }),
+                          testing::Values (CalibrationCase {"stereo1k48", 1000.0, 48000.0, 1.0f, -20.0},
+                                           CalibrationCase {"stereo997at48", 997.0, 48000.0, 1.0f, -20.0},
+                                           CalibrationCase {"stereo997at44", 997.0, 44100.0, 1.0f, -20.0},
+                                           CalibrationCase {"stereo997at96", 997.0, 96000.0, 1.0f, -20.0},
+                                           CalibrationCase {"mono1k48", 1000.0, 48000.0, -1.0f, -20.0},
+                                           CalibrationCase {"leftOnly997at48", 997.0, 48000.0, 0.0f, -23.01}),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
@@ -186,14 +191,16 @@ class LoudnessMeterWeighting : public testing::TestWithParam<double>
 TEST_P (LoudnessMeterWeighting, MatchesThePublishedKWeightingAt48k)
 {
     const double frequency = GetParam();
-    const auto response = [] (double f, double b0, double b1, double b2, double a1, double a2) {
+    const auto response = [] (double f, double b0, double b1, double b2, double a1, double a2)
+    {
         const auto z1 = std::polar (1.0, -2.0 * pi * f / 48000.0);
         const auto z2 = z1 * z1;
         return std::abs ((b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2));
     };
     const double shelf = response (frequency, 1.53512485958697, -2.69169618940638, 1.19839281085285,
                                    -1.69065929318241, 0.73248077421585);
-    const auto highPass = [&] (double f) { return response (f, 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621); };
+    const auto highPass = [&] (double f)
+    { return response (f, 1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621); };
     const double gain = shelf * highPass (frequency) / highPass (24000.0);
 
     const float amplitude = 0.1f;
@@ -218,10 +225,16 @@ TEST (LoudnessMeter, BlockSizeIsATenthOfTheRateAndAtLeastOne)
         double rate;
         int blockSize;
     };
-    const Case cases[] = { { 48000.0, 4800 }, { 44100.0, 4410 },  { 22050.0, 2205 },
-                           { 96000.0, 9600 }, { 15.0, 2 },        { 12.0, 1 },
-                           { 0.0, 1 },        { -48000.0, 1 },    { std::numeric_limits<double>::quiet_NaN(), 1 },
-                           { std::numeric_limits<double>::infinity(), 1000000000 } };
+    const Case cases[] = {{48000.0, 4800},
+                          {44100.0, 4410},
+                          {22050.0, 2205},
+                          {96000.0, 9600},
+                          {15.0, 2},
+                          {12.0, 1},
+                          {0.0, 1},
+                          {-48000.0, 1},
+                          {std::numeric_limits<double>::quiet_NaN(), 1},
+                          {std::numeric_limits<double>::infinity(), 1000000000}};
 
     for (const auto& c : cases)
     {
@@ -240,7 +253,7 @@ TEST (LoudnessMeter, BlockSizeIsATenthOfTheRateAndAtLeastOne)
         }
 
         // A rate without a meaningful K-weighting still measures finite values.
-        if (! (c.rate > 0.0))
+        if (!(c.rate > 0.0))
         {
             const auto s = makeConstant (0.5f, 64);
             feed (meter, s);
@@ -276,22 +289,24 @@ TEST (LoudnessMeter, FirstIntegratedAndRangeValuesAppearOnSchedule)
         float (LoudnessMeter::*read)() const noexcept;
         int firstBlock;
     };
-    const Case cases[] = { { "momentary", &LoudnessMeter::getMomentaryLufs, 1 },
-                           { "shortTerm", &LoudnessMeter::getShortTermLufs, 1 },
-                           { "integrated", &LoudnessMeter::getIntegratedLufs, 13 },
-                           { "range", &LoudnessMeter::getLoudnessRangeLu, 59 } };
+    const Case cases[] = {{"momentary", &LoudnessMeter::getMomentaryLufs, 1},
+                          {"shortTerm", &LoudnessMeter::getShortTermLufs, 1},
+                          {"integrated", &LoudnessMeter::getIntegratedLufs, 13},
+                          {"range", &LoudnessMeter::getLoudnessRangeLu, 59}};
 
     LoudnessMeter meter;
     meter.prepare (48000.0);
-    feedBlocks (meter, makeSine (1000.0, 48000.0, 0.1f, 0.1f, 4800 * 70), [&] (int block) {
-        for (const auto& c : cases)
-        {
-            if (block < c.firstBlock)
-                EXPECT_EQ ((meter.*c.read)(), -100.0f) << c.name << " after block " << block;
-            else
-                EXPECT_GT ((meter.*c.read)(), -100.0f) << c.name << " after block " << block;
-        }
-    });
+    feedBlocks (meter, makeSine (1000.0, 48000.0, 0.1f, 0.1f, 4800 * 70),
+                [&] (int block)
+                {
+                    for (const auto& c : cases)
+                    {
+                        if (block < c.firstBlock)
+                            EXPECT_EQ ((meter.*c.read)(), -100.0f) << c.name << " after block " << block;
+                        else
+                            EXPECT_GT ((meter.*c.read)(), -100.0f) << c.name << " after block " << block;
+                    }
+                });
     EXPECT_NEAR (meter.getIntegratedLufs(), -20.0, 0.1);
     EXPECT_NEAR (meter.getLoudnessRangeLu(), 0.0, 0.1);
 }
@@ -302,7 +317,8 @@ class LoudnessMeterCallSizes : public testing::TestWithParam<int>
 
 TEST_P (LoudnessMeterCallSizes, ResultsDoNotDependOnHowTheStreamIsCut)
 {
-    const auto signal = concatenate (makeNoise (4800 * 40, 7, 0.3f), makeSine (440.0, 48000.0, 0.05f, 0.02f, 4800 * 25));
+    const auto signal =
+        concatenate (makeNoise (4800 * 40, 7, 0.3f), makeSine (440.0, 48000.0, 0.05f, 0.02f, 4800 * 25));
 
     LoudnessMeter reference, meter;
     reference.prepare (48000.0);
@@ -314,7 +330,8 @@ TEST_P (LoudnessMeterCallSizes, ResultsDoNotDependOnHowTheStreamIsCut)
         EXPECT_EQ ((meter.*g.read)(), (reference.*g.read)()) << g.name;
 }
 
-INSTANTIATE_TEST_SUITE_P (LoudnessMeter, LoudnessMeterCallSizes, testing::Values (1, 17, 512, 4799, 4801, 48000, 4800 * 65));
+INSTANTIATE_TEST_SUITE_P (LoudnessMeter, LoudnessMeterCallSizes,
+                          testing::Values (1, 17, 512, 4799, 4801, 48000, 4800 * 65));
 
 //==============================================================================
 TEST (LoudnessMeter, GatesKeepQuietPassagesOutOfTheIntegratedLoudness)
@@ -329,11 +346,11 @@ TEST (LoudnessMeter, GatesKeepQuietPassagesOutOfTheIntegratedLoudness)
         double expectedShift; // from the reading after the first half
     };
     const Case cases[] = {
-        { "silence", -1000.0, 0.0 },
-        { "belowAbsoluteGate", -80.0, 0.0 },
-        { "belowRelativeGate", -35.0, 0.0 },
+        {"silence", -1000.0, 0.0},
+        {"belowAbsoluteGate", -80.0, 0.0},
+        {"belowRelativeGate", -35.0, 0.0},
         // Above both gates the two halves average by power.
-        { "aboveBothGates", -25.0, 10.0 * std::log10 ((1.0 + std::pow (10.0, -0.5)) / 2.0) },
+        {"aboveBothGates", -25.0, 10.0 * std::log10 ((1.0 + std::pow (10.0, -0.5)) / 2.0)},
     };
 
     for (const auto& c : cases)
@@ -355,14 +372,14 @@ TEST (LoudnessMeter, LoudnessRangeSpansTheLoudAndQuietSections)
     {
         double firstDb, secondDb, expectedLu, tolerance;
     };
-    const Case cases[] = { { -20.0, -30.0, 10.0, 1.0 },
-                           { -20.0, -15.0, 5.0, 1.0 },
-                           { -40.0, -20.0, 20.0, 1.0 },
-                           { -20.0, -20.0, 0.0, 0.05 },
-                           // The quiet half falls below the range's -20 LU relative gate; only the
-                           // short-term windows straddling the change stay, far from the 25 LU of
-                           // an ungated range.
-                           { -10.0, -35.0, 0.0, 2.5 } };
+    const Case cases[] = {{-20.0, -30.0, 10.0, 1.0},
+                          {-20.0, -15.0, 5.0, 1.0},
+                          {-40.0, -20.0, 20.0, 1.0},
+                          {-20.0, -20.0, 0.0, 0.05},
+                          // The quiet half falls below the range's -20 LU relative gate; only the
+                          // short-term windows straddling the change stay, far from the 25 LU of
+                          // an ungated range.
+                          {-10.0, -35.0, 0.0, 2.5}};
 
     for (const auto& c : cases)
     {
@@ -372,7 +389,8 @@ TEST (LoudnessMeter, LoudnessRangeSpansTheLoudAndQuietSections)
         const float a = amplitudeOfDb (c.firstDb), b = amplitudeOfDb (c.secondDb);
         feed (meter, concatenate (makeSine (1000.0, 48000.0, a, a, frames),
                                   makeSine (1000.0, 48000.0, b, b, frames, frames)));
-        EXPECT_NEAR (meter.getLoudnessRangeLu(), c.expectedLu, c.tolerance) << c.firstDb << " then " << c.secondDb;
+        EXPECT_NEAR (meter.getLoudnessRangeLu(), c.expectedLu, c.tolerance)
+            << c.firstDb << " then " << c.secondDb;
     }
 }
 
@@ -384,7 +402,8 @@ TEST (LoudnessMeter, LongRunsKeepOnlyTheNewestHourAndHalfHour)
     meter.prepare (rate);
     const int minute = static_cast<int> (rate * 60);
     int64_t position = 0;
-    const auto play = [&] (float amplitude, int minutes) {
+    const auto play = [&] (float amplitude, int minutes)
+    {
         for (int m = 0; m < minutes; ++m, position += minute)
             feed (meter, makeSine (1000.0, rate, amplitude, amplitude, minute, position), 4096);
     };
@@ -406,43 +425,47 @@ TEST (LoudnessMeter, ResetRequestClearsOnlyTheLongTermResults)
     const auto after = makeSine (1000.0, 48000.0, quiet, quiet, 4800 * 40, 48000 * 10);
 
     LoudnessMeter untouched, reset;
-    for (auto* m : { &untouched, &reset })
+    for (auto* m : {&untouched, &reset})
     {
         m->prepare (48000.0);
         feed (*m, history, 4800);
     }
     reset.requestReset();
 
-    feedBlocks (reset, after, [&] (int block) {
-        untouched.process (after.left.data() + (block - 1) * 4800, after.right.data() + (block - 1) * 4800, 4800);
+    feedBlocks (reset, after,
+                [&] (int block)
+                {
+                    untouched.process (after.left.data() + (block - 1) * 4800,
+                                       after.right.data() + (block - 1) * 4800, 4800);
 
-        // The short windows run on undisturbed.
-        for (auto read : { &LoudnessMeter::getMomentaryLufs, &LoudnessMeter::getShortTermLufs, &LoudnessMeter::getPeakDb,
-                           &LoudnessMeter::getRmsDb, &LoudnessMeter::getCrestDb, &LoudnessMeter::getDynamicsLu })
-            EXPECT_EQ ((reset.*read)(), (untouched.*read)()) << "block " << block;
+                    // The short windows run on undisturbed.
+                    for (auto read : {&LoudnessMeter::getMomentaryLufs, &LoudnessMeter::getShortTermLufs,
+                                      &LoudnessMeter::getPeakDb, &LoudnessMeter::getRmsDb,
+                                      &LoudnessMeter::getCrestDb, &LoudnessMeter::getDynamicsLu})
+                        EXPECT_EQ ((reset.*read)(), (untouched.*read)()) << "block " << block;
 
-        // Integrated needs 10 fresh momentary powers, the range 30 fresh short-term powers.
-        EXPECT_EQ (reset.getIntegratedLufs() == -100.0f, block < 10) << "block " << block;
-        EXPECT_EQ (reset.getLoudnessRangeLu() == -100.0f, block < 30) << "block " << block;
+                    // Integrated needs 10 fresh momentary powers, the range 30 fresh short-term powers.
+                    EXPECT_EQ (reset.getIntegratedLufs() == -100.0f, block < 10) << "block " << block;
+                    EXPECT_EQ (reset.getLoudnessRangeLu() == -100.0f, block < 30) << "block " << block;
 
-        if (block == 1)
-        {
-            // The maxima restart from the first block after the reset.
-            EXPECT_EQ (reset.getMomentaryMaxLufs(), reset.getMomentaryLufs());
-            EXPECT_EQ (reset.getShortTermMaxLufs(), reset.getShortTermLufs());
-            EXPECT_NEAR (reset.getPeakMaxDb(), -30.0, 0.01);
-            EXPECT_EQ (reset.getRmsMaxDb(), reset.getRmsDb());
-            EXPECT_NEAR (reset.getRmsMomentaryMaxDb(), -33.01, 0.01);
-            EXPECT_NEAR (reset.getIntegratedRmsDb(), -33.01, 0.01);
-            EXPECT_EQ (reset.getAverageDynamicsLu(), 0.0f);
-            float values[8];
-            EXPECT_EQ (reset.copyShortTermHistory (values, 8), 1);
-            EXPECT_EQ (values[0], reset.getShortTermLufs());
+                    if (block == 1)
+                    {
+                        // The maxima restart from the first block after the reset.
+                        EXPECT_EQ (reset.getMomentaryMaxLufs(), reset.getMomentaryLufs());
+                        EXPECT_EQ (reset.getShortTermMaxLufs(), reset.getShortTermLufs());
+                        EXPECT_NEAR (reset.getPeakMaxDb(), -30.0, 0.01);
+                        EXPECT_EQ (reset.getRmsMaxDb(), reset.getRmsDb());
+                        EXPECT_NEAR (reset.getRmsMomentaryMaxDb(), -33.01, 0.01);
+                        EXPECT_NEAR (reset.getIntegratedRmsDb(), -33.01, 0.01);
+                        EXPECT_EQ (reset.getAverageDynamicsLu(), 0.0f);
+                        float values[8];
+                        EXPECT_EQ (reset.copyShortTermHistory (values, 8), 1);
+                        EXPECT_EQ (values[0], reset.getShortTermLufs());
 
-            EXPECT_NEAR (untouched.getMomentaryMaxLufs(), -10.0, 0.1);
-            EXPECT_NEAR (untouched.getPeakMaxDb(), -10.0, 0.01);
-        }
-    });
+                        EXPECT_NEAR (untouched.getMomentaryMaxLufs(), -10.0, 0.1);
+                        EXPECT_NEAR (untouched.getPeakMaxDb(), -10.0, 0.01);
+                    }
+                });
     EXPECT_NEAR (reset.getIntegratedLufs(), -30.0, 0.1);
     EXPECT_NEAR (untouched.getIntegratedLufs(), -10.1, 0.1); // the quiet half is below the relative gate
 }
@@ -455,7 +478,7 @@ TEST (LoudnessMeter, PendingResetIsTakenEvenByACallThatMeasuresNothing)
         const float* left;
         int numSamples;
     };
-    const Case cases[] = { { nullptr, 512 }, { s.left.data(), 0 }, { s.left.data(), -5 } };
+    const Case cases[] = {{nullptr, 512}, {s.left.data(), 0}, {s.left.data(), -5}};
 
     for (const auto& c : cases)
     {
@@ -500,8 +523,9 @@ TEST (LoudnessMeter, PrepareStartsAgainFromScratch)
 //==============================================================================
 TEST (LoudnessMeter, MonoCallsMeasureTheLeftChannelAsBoth)
 {
-    const auto s = concatenate (makeNoise (4800 * 40, 11, 0.2f), makeSine (2500.0, 48000.0, 0.3f, 0.3f, 4800 * 30));
-    StereoSignal doubled { s.left, s.left };
+    const auto s =
+        concatenate (makeNoise (4800 * 40, 11, 0.2f), makeSine (2500.0, 48000.0, 0.3f, 0.3f, 4800 * 30));
+    StereoSignal doubled {s.left, s.left};
 
     LoudnessMeter mono, stereo;
     mono.prepare (48000.0);
@@ -522,10 +546,10 @@ TEST (LoudnessMeter, SamplePeakIsTheLargestMagnitudeOfTheChannelsMeasured)
         bool mono;
         double expectedDb;
     };
-    const Case cases[] = { { "mono", 0.5f, 0.9f, true, -6.02 },
-                           { "rightLouder", 0.5f, 0.9f, false, -0.92 },
-                           { "leftLouder", 0.9f, 0.5f, false, -0.92 },
-                           { "aboveFullScale", 2.0f, 0.1f, false, 6.02 } };
+    const Case cases[] = {{"mono", 0.5f, 0.9f, true, -6.02},
+                          {"rightLouder", 0.5f, 0.9f, false, -0.92},
+                          {"leftLouder", 0.9f, 0.5f, false, -0.92},
+                          {"aboveFullScale", 2.0f, 0.1f, false, 6.02}};
 
     for (const auto& c : cases)
     {
@@ -548,10 +572,10 @@ TEST (LoudnessMeter, LevelsOfASineAndOfDc)
         bool audible; // K-weighting removes DC, so a constant has no loudness
     };
     const Case cases[] = {
-        { "sine", makeSine (12000.0, 48000.0, 0.5f, 0.5f, 48000 * 4), -6.02, -9.03, 3.01, true },
-        { "unequalChannels", makeSine (12000.0, 48000.0, 0.5f, 0.25f, 48000 * 4), -6.02, -11.07, 5.05, true },
-        { "dc", makeConstant (0.25f, 48000 * 4), -12.04, -12.04, 0.0, false },
-        { "negativeDc", makeConstant (-0.25f, 48000 * 4), -12.04, -12.04, 0.0, false },
+        {"sine", makeSine (12000.0, 48000.0, 0.5f, 0.5f, 48000 * 4), -6.02, -9.03, 3.01, true},
+        {"unequalChannels", makeSine (12000.0, 48000.0, 0.5f, 0.25f, 48000 * 4), -6.02, -11.07, 5.05, true},
+        {"dc", makeConstant (0.25f, 48000 * 4), -12.04, -12.04, 0.0, false},
+        {"negativeDc", makeConstant (-0.25f, 48000 * 4), -12.04, -12.04, 0.0, false},
     };
 
     for (const auto& c : cases)
@@ -564,7 +588,8 @@ TEST (LoudnessMeter, LevelsOfASineAndOfDc)
         EXPECT_NEAR (meter.getIntegratedRmsDb(), c.rmsDb, 0.01) << c.name;
         EXPECT_NEAR (meter.getCrestDb(), c.crestDb, 0.01) << c.name;
         if (c.audible)
-            EXPECT_NEAR (meter.getDynamicsLu(), meter.getPeakDb() - meter.getShortTermLufs(), 1.0e-4) << c.name;
+            EXPECT_NEAR (meter.getDynamicsLu(), meter.getPeakDb() - meter.getShortTermLufs(), 1.0e-4)
+                << c.name;
         else
             EXPECT_LT (meter.getShortTermLufs(), -70.0f) << c.name;
     }
@@ -577,10 +602,12 @@ TEST (LoudnessMeter, PeakHoldsForThreeSecondsAndItsMaximumUntilReset)
 
     LoudnessMeter meter;
     meter.prepare (48000.0);
-    feedBlocks (meter, s, [&] (int block) {
-        EXPECT_NEAR (meter.getPeakDb(), block <= 30 ? -0.92 : -20.0, 0.01) << "block " << block;
-        EXPECT_NEAR (meter.getPeakMaxDb(), -0.92, 0.01) << "block " << block;
-    });
+    feedBlocks (meter, s,
+                [&] (int block)
+                {
+                    EXPECT_NEAR (meter.getPeakDb(), block <= 30 ? -0.92 : -20.0, 0.01) << "block " << block;
+                    EXPECT_NEAR (meter.getPeakMaxDb(), -0.92, 0.01) << "block " << block;
+                });
 }
 
 TEST (LoudnessMeter, MaximaKeepTheLoudestValuesSinceReset)
@@ -629,16 +656,16 @@ TEST (LoudnessMeter, NonFiniteOrAbsurdSamplesDoNotPoisonTheMeter)
         // results, but the short windows must recover exactly once it has passed through them.
         bool finite;
     };
-    const Case cases[] = { { "nan", std::numeric_limits<float>::quiet_NaN(), false },
-                           { "inf", std::numeric_limits<float>::infinity(), false },
-                           { "minusInf", -std::numeric_limits<float>::infinity(), false },
-                           { "huge", 1.0e18f, true } };
+    const Case cases[] = {{"nan", std::numeric_limits<float>::quiet_NaN(), false},
+                          {"inf", std::numeric_limits<float>::infinity(), false},
+                          {"minusInf", -std::numeric_limits<float>::infinity(), false},
+                          {"huge", 1.0e18f, true}};
 
     const auto steady = makeSine (1000.0, 48000.0, 0.1f, 0.1f, 4800 * 70);
     for (const auto& c : cases)
     {
         LoudnessMeter clean, hit;
-        for (auto* m : { &clean, &hit })
+        for (auto* m : {&clean, &hit})
         {
             m->prepare (48000.0);
             feed (*m, steady, 4800 * 20); // three long calls of 20 blocks
@@ -656,13 +683,15 @@ TEST (LoudnessMeter, NonFiniteOrAbsurdSamplesDoNotPoisonTheMeter)
 
         // Once the bad block has left the 3 s window, the windows read exactly as if it never came.
         const auto more = makeSine (1000.0, 48000.0, 0.1f, 0.1f, 4800 * 30, 4800 * 80);
-        feedBlocks (hit, more, [&] (int block) { expectAllFinite (hit, std::string (c.name) + " block " + std::to_string (block)); });
+        feedBlocks (hit, more,
+                    [&] (int block)
+                    { expectAllFinite (hit, std::string (c.name) + " block " + std::to_string (block)); });
         feed (clean, more, 4800);
 
         EXPECT_NEAR (hit.getMomentaryLufs(), clean.getMomentaryLufs(), 1.0e-4) << c.name;
         EXPECT_NEAR (hit.getShortTermLufs(), clean.getShortTermLufs(), 1.0e-4) << c.name;
         EXPECT_NEAR (hit.getRmsDb(), clean.getRmsDb(), 1.0e-4) << c.name;
-        if (! c.finite)
+        if (!c.finite)
         {
             EXPECT_NEAR (hit.getIntegratedLufs(), -20.0, 0.1) << c.name;
             EXPECT_NEAR (hit.getLoudnessRangeLu(), 0.0, 0.2) << c.name;
@@ -672,7 +701,9 @@ TEST (LoudnessMeter, NonFiniteOrAbsurdSamplesDoNotPoisonTheMeter)
 
         std::vector<float> values (LoudnessMeter::historyCapacity);
         const int n = hit.copyShortTermHistory (values.data(), LoudnessMeter::historyCapacity);
-        EXPECT_TRUE (std::all_of (values.begin(), values.begin() + n, [] (float v) { return std::isfinite (v); })) << c.name;
+        EXPECT_TRUE (
+            std::all_of (values.begin(), values.begin() + n, [] (float v) { return std::isfinite (v); }))
+            << c.name;
     }
 }
 
@@ -697,11 +728,13 @@ TEST (LoudnessMeter, ShortTermHistoryCopiesTheNewestValuesOldestFirst)
     {
         int maxCount, expected;
     };
-    for (const auto& c : { Case { 10, 10 }, Case { 25, 25 }, Case { 100, 25 }, Case { 1, 1 }, Case { 0, 0 }, Case { -3, 0 } })
+    for (const auto& c :
+         {Case {10, 10}, Case {25, 25}, Case {100, 25}, Case {1, 1}, Case {0, 0}, Case {-3, 0}})
     {
         std::vector<float> copy (200, 123.0f);
         ASSERT_EQ (meter.copyShortTermHistory (copy.data(), c.maxCount), c.expected) << c.maxCount;
-        EXPECT_TRUE (std::equal (copy.begin(), copy.begin() + c.expected, recorded.end() - c.expected)) << c.maxCount;
+        EXPECT_TRUE (std::equal (copy.begin(), copy.begin() + c.expected, recorded.end() - c.expected))
+            << c.maxCount;
         EXPECT_EQ (copy[static_cast<size_t> (c.expected)], 123.0f) << "wrote past the count " << c.maxCount;
     }
     EXPECT_EQ (meter.copyShortTermHistory (nullptr, 10), 0);
@@ -738,8 +771,8 @@ TEST (LoudnessMeter, NothingAllocatesAfterPrepare)
     meter.prepare (48000.0);
 
     AllocationCounter allocations;
-    feed (meter, stereo, 512);                // integrated and range updates included
-    feed (meter, stereo, 4800 * 10, true);    // mono, several blocks per call
+    feed (meter, stereo, 512);             // integrated and range updates included
+    feed (meter, stereo, 4800 * 10, true); // mono, several blocks per call
     meter.requestReset();
     meter.process (stereo.left.data(), stereo.right.data(), 256);
     meter.copyShortTermHistory (history.data(), LoudnessMeter::historyCapacity);
@@ -754,22 +787,24 @@ TEST (LoudnessMeter, ReadersOnOtherThreadsSeeWholeValues)
     meter.prepare (48000.0);
     const auto s = makeSine (1000.0, 48000.0, 0.1f, 0.1f, 4800 * 80);
 
-    std::atomic<bool> done { false };
-    std::atomic<int> badReads { 0 };
-    std::thread reader ([&] {
-        std::vector<float> history (LoudnessMeter::historyCapacity);
-        while (! done.load())
+    std::atomic<bool> done {false};
+    std::atomic<int> badReads {0};
+    std::thread reader (
+        [&]
         {
-            const float m = meter.getMomentaryLufs();
-            if (m != -100.0f && std::abs (m + 20.0f) > 1.0f)
-                ++badReads;
-            const int n = meter.copyShortTermHistory (history.data(), LoudnessMeter::historyCapacity);
-            for (int i = 0; i < n; ++i)
-                if (! std::isfinite (history[static_cast<size_t> (i)]))
+            std::vector<float> history (LoudnessMeter::historyCapacity);
+            while (!done.load())
+            {
+                const float m = meter.getMomentaryLufs();
+                if (m != -100.0f && std::abs (m + 20.0f) > 1.0f)
                     ++badReads;
-            meter.requestReset();
-        }
-    });
+                const int n = meter.copyShortTermHistory (history.data(), LoudnessMeter::historyCapacity);
+                for (int i = 0; i < n; ++i)
+                    if (!std::isfinite (history[static_cast<size_t> (i)]))
+                        ++badReads;
+                meter.requestReset();
+            }
+        });
     feed (meter, s, 512);
     done.store (true);
     reader.join();
