@@ -93,7 +93,7 @@ void AuditionFilter::process (const Context& context) noexcept
 {
     // Audio thread: the acquire pairs with the release in setTargets, so the targets read below are
     // at least as new as the enable they came with.
-    if (! enabled.load (std::memory_order_acquire))
+    if (!enabled.load (std::memory_order_acquire))
     {
         goIdle();
         return;
@@ -107,15 +107,16 @@ void AuditionFilter::process (const Context& context) noexcept
     const float cutoff = frequency < minimumCutoffHz ? minimumCutoffHz : std::min (frequency, nyquistLimit);
     const float limitedQ = juce::jlimit (minimumQ, maximumQ, quality);
 
-    if (std::abs (cutoff - lastCutoff) > rebuildThreshold || std::abs (limitedQ - lastQ) > rebuildThreshold
-        || isNotch != lastNotch)
+    if (std::abs (cutoff - lastCutoff) > rebuildThreshold || std::abs (limitedQ - lastQ) > rebuildThreshold ||
+        isNotch != lastNotch)
         updateCoefficients (cutoff, limitedQ, isNotch);
 
-    const auto channels = std::min (context.getOutputBlock().getNumChannels(), static_cast<size_t> (preparedChannels));
+    const auto channels =
+        std::min (context.getOutputBlock().getNumChannels(), static_cast<size_t> (preparedChannels));
     auto block = context.getOutputBlock().getSubsetChannelBlock (0, channels);
     const Context filtered (block);
 
-    if (! isNotch && levelCompensation)
+    if (!isNotch && levelCompensation)
     {
         const double before = meanSquare (block);
         stageA.process (filtered);
@@ -143,8 +144,8 @@ void AuditionFilter::updateCoefficients (float cutoff, float quality, bool isNot
     const double b2 = isNotch ? b0 : -c * n * invQ;
 
     // A rate of 0 or a NaN target would load NaNs into the filters and silence every later block.
-    for (const double value : { a0, a1, a2, b0, b1, b2 })
-        if (! std::isfinite (value))
+    for (const double value : {a0, a1, a2, b0, b1, b2})
+        if (!std::isfinite (value))
             return;
     if (std::abs (a0) <= 1.0e-12)
         return;
@@ -162,10 +163,11 @@ void AuditionFilter::updateCoefficients (float cutoff, float quality, bool isNot
     lastNotch = isNotch;
 }
 
-void AuditionFilter::applyLevelCompensation (juce::dsp::AudioBlock<float> block, double before, double after) noexcept
+void AuditionFilter::applyLevelCompensation (juce::dsp::AudioBlock<float> block, double before,
+                                             double after) noexcept
 {
     const auto numSamples = block.getNumSamples();
-    if (numSamples == 0 || ! std::isfinite (before) || ! std::isfinite (after))
+    if (numSamples == 0 || !std::isfinite (before) || !std::isfinite (after))
         return;
 
     if (primed)
@@ -203,7 +205,8 @@ void AuditionFilter::applyLevelCompensation (juce::dsp::AudioBlock<float> block,
         float limit = targetGain;
         if (inputAudible && peakPower > 0.0)
         {
-            const auto peakLimit = static_cast<float> (std::max (1.0, std::sqrt (inputPower * peakHeadroom / peakPower)));
+            const auto peakLimit =
+                static_cast<float> (std::max (1.0, std::sqrt (inputPower * peakHeadroom / peakPower)));
             limit = std::min (limit, peakLimit);
         }
 

@@ -60,18 +60,19 @@ public:
     // Targets: written by the message thread (or any thread), read by the audio thread once per block.
 
     /** The stage works only while true. Write it last, with release ordering (setTargets does). */
-    std::atomic<bool> enabled { false };
+    std::atomic<bool> enabled {false};
     /** Centre frequency, Hz. */
-    std::atomic<float> frequencyHz { 1000.0f };
+    std::atomic<float> frequencyHz {1000.0f};
     /** Quality factor. */
-    std::atomic<float> q { 1.0f };
+    std::atomic<float> q {1.0f};
     /** false: band-pass; true: notch (never compensated). */
-    std::atomic<bool> notch { false };
+    std::atomic<bool> notch {false};
     /** Level compensation of band-pass auditions. Nothing changes it while processing. */
     bool levelCompensation = true;
 
 private:
-    using Stage = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+    using Stage =
+        juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
 
     void goIdle() noexcept;
     void clearCompensation() noexcept;

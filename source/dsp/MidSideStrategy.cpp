@@ -1,8 +1,8 @@
 #include "MidSideStrategy.h"
 
-void MidSideStrategy::process (const Context& context, const bool& primaryEnabled, const bool& secondaryEnabled,
-                               juce::SmoothedValue<float>&, juce::SmoothedValue<float>&, float, float, float&,
-                               float&) noexcept
+void MidSideStrategy::process (const Context& context, const bool& primaryEnabled,
+                               const bool& secondaryEnabled, juce::SmoothedValue<float>&,
+                               juce::SmoothedValue<float>&, float, float, float&, float&) noexcept
 {
     auto& block = context.getOutputBlock();
     if (block.getNumChannels() < 2)

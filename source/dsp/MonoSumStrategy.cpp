@@ -4,6 +4,6 @@ void MonoSumStrategy::process (const Context& context, const bool& primaryEnable
                                juce::SmoothedValue<float>&, juce::SmoothedValue<float>&, float, float, float&,
                                float&) noexcept
 {
-    if (! primaryEnabled)
+    if (!primaryEnabled)
         context.getOutputBlock().clear();
 }

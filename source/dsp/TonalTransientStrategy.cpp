@@ -5,16 +5,17 @@
 void TonalTransientStrategy::process (const Context& context, const bool& primaryEnabled,
                                       const bool& secondaryEnabled, juce::SmoothedValue<float>& primaryRamp,
                                       juce::SmoothedValue<float>& secondaryRamp, float fastCoefficient,
-                                      float slowCoefficient, float& fastEnvelope, float& slowEnvelope) noexcept
+                                      float slowCoefficient, float& fastEnvelope,
+                                      float& slowEnvelope) noexcept
 {
     auto& block = context.getOutputBlock();
     if (block.getNumChannels() < 2)
         return;
 
     // A NaN or infinity that reached the envelopes would otherwise silence or blow up every later block.
-    if (! std::isfinite (fastEnvelope))
+    if (!std::isfinite (fastEnvelope))
         fastEnvelope = 0.0f;
-    if (! std::isfinite (slowEnvelope))
+    if (!std::isfinite (slowEnvelope))
         slowEnvelope = 0.0f;
 
     primaryRamp.setTargetValue (primaryEnabled ? 1.0f : 0.0f);
@@ -34,7 +35,8 @@ void TonalTransientStrategy::process (const Context& context, const bool& primar
         fast += (x - fast) * fastCoefficient;
         slow += (x - slow) * slowCoefficient;
 
-        const float transientShare = fast > silenceFloor ? juce::jlimit (0.0f, 1.0f, (fast - slow) / fast) : 0.0f;
+        const float transientShare =
+            fast > silenceFloor ? juce::jlimit (0.0f, 1.0f, (fast - slow) / fast) : 0.0f;
         const float p = primaryRamp.getNextValue();
         const float q = secondaryRamp.getNextValue();
         const float g = p * transientShare + (1.0f - transientShare) * q;

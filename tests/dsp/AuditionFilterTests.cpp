@@ -12,7 +12,8 @@ constexpr int blockSize = 512;
 
 void prepareFilter (AuditionFilter& filter, int channels = 2)
 {
-    filter.prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (channels) });
+    filter.prepare (
+        {sampleRate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (channels)});
 }
 
 /** Runs the whole buffer through the filter in host-sized blocks. */
@@ -21,8 +22,9 @@ void runBlocks (AuditionFilter& filter, juce::AudioBuffer<float>& buffer)
     juce::dsp::AudioBlock<float> whole (buffer);
     for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
     {
-        auto block = whole.getSubBlock (static_cast<size_t> (start),
-                                        static_cast<size_t> (std::min (blockSize, buffer.getNumSamples() - start)));
+        auto block =
+            whole.getSubBlock (static_cast<size_t> (start),
+                               static_cast<size_t> (std::min (blockSize, buffer.getNumSamples() - start)));
         filter.process (AuditionFilter::Context (block));
     }
 }
@@ -44,10 +46,10 @@ TEST (AuditionFilter, TargetsAreLimitedToTheUsableRange)
         float frequency, q, expectedCutoff, expectedQ;
     };
     const Case cases[] = {
-        { 5.0f, 1.0f, 10.0f, 1.0f },        // below 10 Hz works at 10 Hz
-        { 30000.0f, 1.0f, 23520.0f, 1.0f }, // above 0.49 x 48 kHz works at 23520 Hz
-        { 1000.0f, 100.0f, 1000.0f, 30.0f },
-        { 1000.0f, 0.01f, 1000.0f, 0.1f },
+        {5.0f, 1.0f, 10.0f, 1.0f},        // below 10 Hz works at 10 Hz
+        {30000.0f, 1.0f, 23520.0f, 1.0f}, // above 0.49 x 48 kHz works at 23520 Hz
+        {1000.0f, 100.0f, 1000.0f, 30.0f},
+        {1000.0f, 0.01f, 1000.0f, 0.1f},
     };
 
     for (const auto& c : cases)
@@ -75,8 +77,10 @@ TEST (AuditionFilter, BandPassKeepsTheBandAndNotchRemovesIt)
         float minDb, maxDb;
     };
     const Case cases[] = {
-        { false, 1000.0, -0.5f, 0.5f }, { false, 100.0, -200.0f, -35.0f },
-        { true, 1000.0, -200.0f, -40.0f }, { true, 100.0, -0.5f, 0.5f },
+        {false, 1000.0, -0.5f, 0.5f},
+        {false, 100.0, -200.0f, -35.0f},
+        {true, 1000.0, -200.0f, -40.0f},
+        {true, 100.0, -0.5f, 0.5f},
     };
 
     for (const auto& c : cases)
@@ -88,7 +92,8 @@ TEST (AuditionFilter, BandPassKeepsTheBandAndNotchRemovesIt)
         filter.setTargets (true, 1000.0f, 2.0f, c.notch);
         auto buffer = TestSignals::makeSine (2, 48000, c.toneHz, sampleRate, 0.5f);
         runBlocks (filter, buffer);
-        const float gainDb = TestSignals::rmsDb (buffer, 0, 24000) - juce::Decibels::gainToDecibels (0.5f / std::sqrt (2.0f));
+        const float gainDb =
+            TestSignals::rmsDb (buffer, 0, 24000) - juce::Decibels::gainToDecibels (0.5f / std::sqrt (2.0f));
         EXPECT_GE (gainDb, c.minDb);
         EXPECT_LE (gainDb, c.maxDb);
     }
@@ -125,10 +130,11 @@ TEST (AuditionFilter, CompensationNeverBoostsBeyondItsLimits)
     };
     Case cases[] = {
         // Nothing in the band: the gain wants to be huge and stops at +30 dB.
-        { "tone far outside the band", TestSignals::makeSine (2, 48000, 100.0, sampleRate, 0.5f), AuditionFilter::maximumGain },
+        {"tone far outside the band", TestSignals::makeSine (2, 48000, 100.0, sampleRate, 0.5f),
+         AuditionFilter::maximumGain},
         // Input power at or below 1e-8: nothing is boosted.
-        { "silence", juce::AudioBuffer<float> (2, 48000), 1.0f },
-        { "noise below -80 dBFS", TestSignals::makeNoise (2, 48000, 9, 1.0e-4f), 1.0f },
+        {"silence", juce::AudioBuffer<float> (2, 48000), 1.0f},
+        {"noise below -80 dBFS", TestSignals::makeNoise (2, 48000, 9, 1.0e-4f), 1.0f},
     };
     cases[1].input.clear();
 
@@ -188,7 +194,7 @@ TEST (AuditionFilter, DisablingPassesBitExactAndReenablingStartsClean)
     // Enabled again, it must sound exactly like a stage that never ran.
     AuditionFilter fresh;
     prepareFilter (fresh);
-    for (auto* filter : { &used, &fresh })
+    for (auto* filter : {&used, &fresh})
         filter->setTargets (true, 2000.0f, 4.0f, false);
     auto fromUsed = input;
     auto fromFresh = input;
@@ -205,6 +211,8 @@ TEST (AuditionFilter, ChannelsBeyondThePreparedOnesAreLeftAlone)
     const auto input = TestSignals::makeNoise (2, blockSize, 8, 0.5f);
     auto output = input;
     runBlocks (filter, output);
-    EXPECT_EQ (std::memcmp (input.getReadPointer (1), output.getReadPointer (1), sizeof (float) * blockSize), 0);
-    EXPECT_NE (std::memcmp (input.getReadPointer (0), output.getReadPointer (0), sizeof (float) * blockSize), 0);
+    EXPECT_EQ (std::memcmp (input.getReadPointer (1), output.getReadPointer (1), sizeof (float) * blockSize),
+               0);
+    EXPECT_NE (std::memcmp (input.getReadPointer (0), output.getReadPointer (0), sizeof (float) * blockSize),
+               0);
 }

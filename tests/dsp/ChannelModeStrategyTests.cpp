@@ -37,12 +37,13 @@ struct ChainState
     void run (IChannelModeStrategy& strategy, juce::AudioBuffer<float>& buffer)
     {
         juce::dsp::AudioBlock<float> block (buffer);
-        strategy.process (IChannelModeStrategy::Context (block), primary, secondary, primaryRamp, secondaryRamp,
-                          fastCoefficient, slowCoefficient, fastEnvelope, slowEnvelope);
+        strategy.process (IChannelModeStrategy::Context (block), primary, secondary, primaryRamp,
+                          secondaryRamp, fastCoefficient, slowCoefficient, fastEnvelope, slowEnvelope);
     }
 };
 
-juce::AudioBuffer<float> makeStereo (std::function<float (int)> left, std::function<float (int)> right, int n = 256)
+juce::AudioBuffer<float> makeStereo (std::function<float (int)> left, std::function<float (int)> right,
+                                     int n = 256)
 {
     juce::AudioBuffer<float> buffer (2, n);
     for (int i = 0; i < n; ++i)
@@ -53,16 +54,23 @@ juce::AudioBuffer<float> makeStereo (std::function<float (int)> left, std::funct
     return buffer;
 }
 
-float noiseAt (int i, int seed) { return juce::Random (seed * 100003 + i).nextFloat() * 2.0f - 1.0f; }
+float noiseAt (int i, int seed)
+{
+    return juce::Random (seed * 100003 + i).nextFloat() * 2.0f - 1.0f;
+}
 
 std::unique_ptr<IChannelModeStrategy> makeStrategy (int mode)
 {
     switch (mode)
     {
-        case 1: return std::make_unique<LRStereoStrategy>();
-        case 2: return std::make_unique<TonalTransientStrategy>();
-        case 3: return std::make_unique<MonoSumStrategy>();
-        default: return std::make_unique<MidSideStrategy>();
+        case 1:
+            return std::make_unique<LRStereoStrategy>();
+        case 2:
+            return std::make_unique<TonalTransientStrategy>();
+        case 3:
+            return std::make_unique<MonoSumStrategy>();
+        default:
+            return std::make_unique<MidSideStrategy>();
     }
 }
 
@@ -93,32 +101,31 @@ TEST (ChannelModeStrategies, EnablesShapeTheOutputPerMode)
     const auto silent = [] (float, float) { return std::make_pair (0.0f, 0.0f); };
 
     const EnableCase cases[] = {
-        { "mid/side both on is the identity", 0, true, true, 0, same },
-        { "mid/side primary off keeps the side in antiphase", 0, false, true, 0,
-          [] (float l, float r) { return std::make_pair ((l - r) * 0.5f, -(l - r) * 0.5f); } },
-        { "mid/side secondary off keeps the mid on both", 0, true, false, 0,
-          [] (float l, float r) { return std::make_pair ((l + r) * 0.5f, (l + r) * 0.5f); } },
-        { "mid/side both off is silent", 0, false, false, 0, silent },
-        { "mid/side primary off on L = R is silent", 0, false, true, 1, silent },
-        { "mid/side secondary off on L = -R is silent", 0, true, false, 2, silent },
-        { "left/right both on is the identity", 1, true, true, 0, same },
-        { "left/right secondary off keeps the left only", 1, true, false, 0,
-          [] (float l, float) { return std::make_pair (l, 0.0f); } },
-        { "left/right primary off keeps the right only", 1, false, true, 0,
-          [] (float, float r) { return std::make_pair (0.0f, r); } },
-        { "mono sum ignores the secondary enable", 3, true, false, 0, same },
-        { "mono sum primary off is silent", 3, false, true, 0, silent },
+        {"mid/side both on is the identity", 0, true, true, 0, same},
+        {"mid/side primary off keeps the side in antiphase", 0, false, true, 0,
+         [] (float l, float r) { return std::make_pair ((l - r) * 0.5f, -(l - r) * 0.5f); }},
+        {"mid/side secondary off keeps the mid on both", 0, true, false, 0,
+         [] (float l, float r) { return std::make_pair ((l + r) * 0.5f, (l + r) * 0.5f); }},
+        {"mid/side both off is silent", 0, false, false, 0, silent},
+        {"mid/side primary off on L = R is silent", 0, false, true, 1, silent},
+        {"mid/side secondary off on L = -R is silent", 0, true, false, 2, silent},
+        {"left/right both on is the identity", 1, true, true, 0, same},
+        {"left/right secondary off keeps the left only", 1, true, false, 0,
+         [] (float l, float) { return std::make_pair (l, 0.0f); }},
+        {"left/right primary off keeps the right only", 1, false, true, 0,
+         [] (float, float r) { return std::make_pair (0.0f, r); }},
+        {"mono sum ignores the secondary enable", 3, true, false, 0, same},
+        {"mono sum primary off is silent", 3, false, true, 0, silent},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto input = makeStereo ([&] (int i) { return noiseAt (i, 1); },
-                                       [&] (int i) {
-                                           return c.fixture == 1   ? noiseAt (i, 1)
-                                                  : c.fixture == 2 ? -noiseAt (i, 1)
-                                                                   : noiseAt (i, 2);
-                                       });
+        const auto input = makeStereo (
+            [&] (int i) { return noiseAt (i, 1); },
+            [&] (int i) {
+                return c.fixture == 1 ? noiseAt (i, 1) : c.fixture == 2 ? -noiseAt (i, 1) : noiseAt (i, 2);
+            });
         auto output = input;
         ChainState state (c.primary, c.secondary);
         state.run (*makeStrategy (c.mode), output);
@@ -152,24 +159,26 @@ TEST (ChannelModeStrategies, MonoSumPrimaryOffClearsEveryChannel)
 
 TEST (ChannelModeStrategies, ChannelsBeyondTheStereoPairAreNotTouched)
 {
-    for (int mode : { 0, 1, 2 })
+    for (int mode : {0, 1, 2})
     {
         SCOPED_TRACE (mode);
         const auto input = TestSignals::makeNoise (3, 128, 11);
         auto output = input;
         ChainState state (false, false);
         state.run (*makeStrategy (mode), output);
-        EXPECT_EQ (std::memcmp (input.getReadPointer (2), output.getReadPointer (2), 128 * sizeof (float)), 0);
+        EXPECT_EQ (std::memcmp (input.getReadPointer (2), output.getReadPointer (2), 128 * sizeof (float)),
+                   0);
     }
 }
 
 TEST (ChannelModeStrategies, MonoBlockPassesUnchangedInSplittingModes)
 {
-    for (int mode : { 0, 1, 2 })
-        for (bool primary : { false, true })
-            for (bool secondary : { false, true })
+    for (int mode : {0, 1, 2})
+        for (bool primary : {false, true})
+            for (bool secondary : {false, true})
             {
-                SCOPED_TRACE (testing::Message() << "mode " << mode << " primary " << primary << " secondary " << secondary);
+                SCOPED_TRACE (testing::Message()
+                              << "mode " << mode << " primary " << primary << " secondary " << secondary);
                 const auto input = TestSignals::makeNoise (1, 256, 5);
                 auto output = input;
                 ChainState state (primary, secondary);
@@ -187,12 +196,13 @@ TEST (TonalTransientStrategy, SettledConstantInputIsAllTonal)
         bool primary, secondary;
         float expectedGain;
     };
-    const Case cases[] = { { true, true, 1.0f }, { true, false, 0.0f }, { false, true, 1.0f }, { false, false, 0.0f } };
+    const Case cases[] = {{true, true, 1.0f}, {true, false, 0.0f}, {false, true, 1.0f}, {false, false, 0.0f}};
 
     constexpr float c = 0.25f;
     for (const auto& testCase : cases)
     {
-        SCOPED_TRACE (testing::Message() << "primary " << testCase.primary << " secondary " << testCase.secondary);
+        SCOPED_TRACE (testing::Message()
+                      << "primary " << testCase.primary << " secondary " << testCase.secondary);
         TonalTransientStrategy strategy;
         ChainState state (testCase.primary, testCase.secondary);
         state.fastEnvelope = c;
@@ -212,11 +222,11 @@ TEST (TonalTransientStrategy, StepStartsTransientAndDecaysToTonal)
     constexpr float c = 0.5f;
     constexpr int length = 60000;
 
-    for (const bool primaryOnly : { true, false })
+    for (const bool primaryOnly : {true, false})
     {
         SCOPED_TRACE (primaryOnly ? "transient part" : "tonal part");
         TonalTransientStrategy strategy;
-        ChainState state (primaryOnly, ! primaryOnly);
+        ChainState state (primaryOnly, !primaryOnly);
         auto buffer = makeConstant (length, c);
         state.run (strategy, buffer);
 
@@ -249,7 +259,8 @@ TEST (TonalTransientStrategy, EnablesFadeLinearlyOverTenMilliseconds)
     state.fastEnvelope = c;
     state.slowEnvelope = c; // settled: the output is the secondary ramp times the input
 
-    const auto gainAfterSwitch = [&] (bool secondaryOn) {
+    const auto gainAfterSwitch = [&] (bool secondaryOn)
+    {
         state.secondary = secondaryOn;
         auto buffer = makeConstant (rampSteps * 2, c);
         state.run (strategy, buffer);
