@@ -41,6 +41,7 @@ public:
     /** Makes the new strategy here, on the calling thread, and publishes it to the audio thread. */
     void setChannelMode (int mode) override;
 
+    /** Until the first call the gain is 0 (silence); the parameter listener calls it at start-up. */
     void setGainDb (float gainDb) override;
     void setMix (float wetProportion) override;
     void setBypassed (bool shouldBypass) override;
