@@ -19,7 +19,8 @@ juce::AudioBuffer<float> makeNoiseBlock()
     return buffer;
 }
 
-/** Reports ns per frame and the share of one core that real-time processing would take (%). */
+/** Reports ns per frame and the share of one core that real-time processing would take (%), both
+    from CPU time. Inverted rates print with an "s" suffix; the numbers are ns and percent. */
 void reportRealTimeLoad (benchmark::State& state)
 {
     state.SetItemsProcessed (state.iterations() * blockSize);
