@@ -178,7 +178,8 @@ void SpectrumEngine::computeMagnitudes() noexcept
     if (curvesAreIdentical())
     {
         for (int k = 0; k < numBins; ++k)
-            primary[k] = std::sqrt (z[2 * k] * z[2 * k] + z[2 * k + 1] * z[2 * k + 1]);
+            primary[k] = z[2 * k] * z[2 * k] + z[2 * k + 1] * z[2 * k + 1];
+        SpectrumMath::sqrtInPlace (primary, numBins);
     }
     else
     {
@@ -191,9 +192,10 @@ void SpectrumEngine::computeMagnitudes() noexcept
             const auto br = z[2 * j], bi = -z[2 * j + 1];
             const auto pr = ar + br, pi = ai + bi;
             const auto sr = ar - br, si = ai - bi;
-            primary[k] = 0.5f * std::sqrt (pr * pr + pi * pi);
-            secondary[k] = 0.5f * std::sqrt (sr * sr + si * si);
+            primary[k] = 0.25f * (pr * pr + pi * pi);
+            secondary[k] = 0.25f * (sr * sr + si * si);
         }
+        SpectrumMath::sqrtInPlace (primary, 2 * numBins);
     }
 
     if (std::abs (slopeDbPerOct) > 0.001f)

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+#endif
+
 namespace SpectrumMath
 {
 std::vector<float> makeBlackmanHarris (int n)
@@ -16,5 +20,16 @@ std::vector<float> makeBlackmanHarris (int n)
                                           - 0.01168f * std::cos (3.0f * a);
     }
     return window;
+}
+
+void sqrtInPlace (float* values, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (values + i, _mm_sqrt_ps (_mm_loadu_ps (values + i)));
+#endif
+    for (; i < n; ++i)
+        values[i] = std::sqrt (values[i]);
 }
 } // namespace SpectrumMath

@@ -54,6 +54,10 @@ inline float fastLog2 (float x) noexcept
     return static_cast<float> (exponent) + s * series * twoOverLn2;
 }
 
+/** Replaces each of n values by its square root. The library sqrt must be able to set errno,
+    which keeps compilers from vectorising it; the SSE instruction has no such duty. */
+void sqrtInPlace (float* values, int n) noexcept;
+
 /** 20 log10 (magnitude * scale), limited below by floorDb; magnitudes that are 0, negative,
     infinite or NaN give floorDb, so a single bad sample cannot stick in the display. */
 inline float magnitudeToDb (float magnitude, float scale, float floorDb) noexcept
@@ -61,7 +65,8 @@ inline float magnitudeToDb (float magnitude, float scale, float floorDb) noexcep
     constexpr float twentyLog10Of2 = 6.0205999132796239f;
     const auto a = magnitude * scale;
     const auto db = twentyLog10Of2 * fastLog2 (a);
-    const bool usable = a > 0.0f && a <= 3.4e38f;
-    return usable && db > floorDb ? db : floorDb;
+    // Bitwise '&' rather than '&&': no branch, so a loop over this vectorises.
+    const bool usable = (a > 0.0f) & (a <= 3.4e38f) & (db > floorDb);
+    return usable ? db : floorDb;
 }
 } // namespace SpectrumMath
