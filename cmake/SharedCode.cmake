@@ -36,7 +36,23 @@ target_compile_definitions (SharedCode INTERFACE
     JUCE_USE_OGGVORBIS=1
     $<$<CONFIG:Debug>:TESSARIN_DEBUG=1>)
 
+# juce::dsp::FFT runs on FFTW when JUCE_DSP_USE_STATIC_FFTW is set (measured faster than JUCE's
+# built-in transform, and its transforms need no scratch heap at large sizes). FFTW is GPL, like the
+# JUCE package we build against. A target may pick the other backend for itself by setting its
+# TESSARIN_FFT_BACKEND property to "fftw" or "builtin" (the benchmarks compare the two that way).
+option (TESSARIN_USE_FFTW "Run juce::dsp::FFT on FFTW instead of JUCE's built-in transform" ON)
+pkg_check_modules (TESSARIN_FFTW REQUIRED IMPORTED_TARGET fftw3f)
+
+set (TESSARIN_DEFAULT_FFT_BACKEND "$<IF:$<BOOL:${TESSARIN_USE_FFTW}>,fftw,builtin>")
+set (TESSARIN_FFT_BACKEND_OF_TARGET
+     "$<IF:$<BOOL:$<TARGET_PROPERTY:TESSARIN_FFT_BACKEND>>,$<TARGET_PROPERTY:TESSARIN_FFT_BACKEND>,${TESSARIN_DEFAULT_FFT_BACKEND}>")
+set (TESSARIN_TARGET_USES_FFTW "$<STREQUAL:${TESSARIN_FFT_BACKEND_OF_TARGET},fftw>")
+
+target_compile_definitions (SharedCode INTERFACE
+    $<${TESSARIN_TARGET_USES_FFTW}:JUCE_DSP_USE_STATIC_FFTW=1>)
+
 target_link_libraries (SharedCode INTERFACE
+    $<${TESSARIN_TARGET_USES_FFTW}:PkgConfig::TESSARIN_FFTW>
     juce::juce_audio_utils
     juce::juce_audio_processors
     juce::juce_audio_formats

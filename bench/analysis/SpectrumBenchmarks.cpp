@@ -1,0 +1,149 @@
+#include "ReassignedSpectrumEngine.h"
+#include "SpectrumEngine.h"
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+// These benchmarks are built twice, once per juce::dsp::FFT backend (see bench/CMakeLists.txt),
+// and run side by side by scripts/bench-fft-backends.sh. The bare FFTW transforms are the yardstick.
+namespace
+{
+#if JUCE_DSP_USE_STATIC_FFTW
+const char* const backendName = "juce-fft:fftw";
+#else
+const char* const backendName = "juce-fft:builtin";
+#endif
+
+std::vector<float> noiseRing (int length, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
+    std::vector<float> ring (static_cast<size_t> (length));
+    for (auto& v : ring)
+        v = dist (random);
+    return ring;
+}
+
+/** args: order, channel mode. 1/12-octave smoothing, tilt and ballistics on, as the spectrum view runs. */
+void BM_SpectrumEngine_ProcessFrame (benchmark::State& state)
+{
+    const auto order = static_cast<int> (state.range (0));
+    SpectrumEngine engine;
+    engine.setFftOrder (order, -90.0f);
+    engine.setSampleRate (48000.0);
+    engine.setSmoothing (3);
+    engine.slopeDbPerOct = 4.5f;
+    engine.updateTilt();
+    engine.channelMode = static_cast<int> (state.range (1));
+
+    const auto n = engine.getFftSize();
+    const auto left = noiseRing (n, 1), right = noiseRing (n, 2);
+    std::vector<float> primary, secondary;
+    int start = 0;
+
+    for (auto _ : state)
+    {
+        engine.processFrame (left, right, start, primary, secondary);
+        start = (start + 997) & (n - 1);
+        benchmark::DoNotOptimize (primary.data());
+        benchmark::DoNotOptimize (secondary.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+    state.SetLabel (backendName);
+}
+BENCHMARK (BM_SpectrumEngine_ProcessFrame)
+    ->ArgNames ({ "order", "mode" })
+    ->ArgsProduct ({ { 11, 13, 16 }, { 0, 2 } })
+    ->Unit (benchmark::kMicrosecond);
+
+/** args: order; 1500 columns on a 20 Hz .. 20 kHz logarithmic axis. */
+void BM_ReassignedSpectrumEngine_AnalyseFrame (benchmark::State& state)
+{
+    ReassignedSpectrumEngine engine;
+    engine.setFftOrder (static_cast<int> (state.range (0)), 48000.0, -100.0f);
+    const auto n = engine.getFftSize();
+    const auto left = noiseRing (n, 3), right = noiseRing (n, 4);
+    FrequencyAxis axis;
+    std::vector<float> columns;
+    int start = 0;
+
+    for (auto _ : state)
+    {
+        engine.analyseFrame (left, right, start, 0, 1500, axis, columns);
+        start = (start + 997) & (n - 1);
+        benchmark::DoNotOptimize (columns.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+    state.SetLabel (backendName);
+}
+BENCHMARK (BM_ReassignedSpectrumEngine_AnalyseFrame)->ArgName ("order")->Arg (11)->Arg (13)->Unit (benchmark::kMicrosecond);
+
+/** The yardstick: two real-to-complex FFTW transforms on aligned buffers, planned with
+    FFTW_ESTIMATE (arg 1 = 0, as JUCE plans) or FFTW_MEASURE (arg 1 = 1). */
+void BM_Fftw_TwoRealTransforms (benchmark::State& state)
+{
+    const auto n = 1 << state.range (0);
+    const auto flags = state.range (1) != 0 ? FFTW_MEASURE : FFTW_ESTIMATE;
+    auto* in = fftwf_alloc_real (static_cast<size_t> (n));
+    auto* out = fftwf_alloc_complex (static_cast<size_t> (n / 2 + 1));
+    auto plan = fftwf_plan_dft_r2c_1d (n, in, out, flags);
+    const auto a = noiseRing (n, 5), b = noiseRing (n, 6);
+
+    for (auto _ : state)
+    {
+        std::copy (a.begin(), a.end(), in);
+        fftwf_execute (plan);
+        benchmark::DoNotOptimize (out);
+        std::copy (b.begin(), b.end(), in);
+        fftwf_execute (plan);
+        benchmark::DoNotOptimize (out);
+    }
+    state.SetItemsProcessed (state.iterations());
+    fftwf_destroy_plan (plan);
+    fftwf_free (in);
+    fftwf_free (out);
+}
+BENCHMARK (BM_Fftw_TwoRealTransforms)
+    ->ArgNames ({ "order", "measure" })
+    ->ArgsProduct ({ { 11, 13, 16 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond);
+
+/** juce::dsp::FFT on this binary's backend: two real transforms, or one complex transform. */
+void BM_JuceFft_Transforms (benchmark::State& state)
+{
+    const auto order = static_cast<int> (state.range (0));
+    const bool complex = state.range (1) != 0;
+    const auto n = 1 << order;
+    juce::dsp::FFT fft (order);
+    const auto a = noiseRing (2 * n, 7);
+    std::vector<float> work (static_cast<size_t> (2 * n)), output (static_cast<size_t> (2 * n));
+
+    for (auto _ : state)
+    {
+        if (complex)
+        {
+            fft.perform (reinterpret_cast<const juce::dsp::Complex<float>*> (a.data()),
+                         reinterpret_cast<juce::dsp::Complex<float>*> (output.data()), false);
+        }
+        else
+        {
+            std::copy (a.begin(), a.begin() + n, work.begin());
+            fft.performRealOnlyForwardTransform (work.data(), true);
+            std::copy (a.begin() + n, a.end(), work.begin());
+            fft.performRealOnlyForwardTransform (work.data(), true);
+        }
+        benchmark::DoNotOptimize (output.data());
+        benchmark::DoNotOptimize (work.data());
+    }
+    state.SetItemsProcessed (state.iterations());
+    state.SetLabel (backendName);
+}
+BENCHMARK (BM_JuceFft_Transforms)
+    ->ArgNames ({ "order", "complex" })
+    ->ArgsProduct ({ { 11, 13, 16 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond);
+} // namespace

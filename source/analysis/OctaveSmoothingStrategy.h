@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ISmoothingStrategy.h"
+
+/** Fractional-octave smoothing: each bin becomes the mean of the bins between f / w and f * w
+    around its own frequency f. A prefix sum makes the cost independent of the width.
+*/
+class OctaveSmoothingStrategy final : public ISmoothingStrategy
+{
+public:
+    /** halfWidthRatio: w, above 1 (2^(1/6) gives a 1/3-octave window). */
+    explicit OctaveSmoothingStrategy (float halfWidthRatio);
+
+    void prepare (int numBins, double sampleRate, int fftSize, std::vector<BinRange>& ranges) override;
+
+    void apply (std::vector<float>& values, const std::vector<BinRange>& ranges,
+                std::vector<float>& prefix, std::vector<float>& scratch) noexcept override;
+
+    /** The half-width ratio w given at construction. */
+    float getHalfWidthRatio() const noexcept { return halfWidthRatio; }
+
+private:
+    float halfWidthRatio;
+};

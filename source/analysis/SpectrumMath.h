@@ -1,0 +1,72 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+/** Shared arithmetic of the spectrum engines. Pure functions, any thread. */
+namespace SpectrumMath
+{
+/** FFT orders the engines accept; anything else (a stale value from a stored file, say)
+    is clamped before it can reach juce::dsp::FFT. */
+constexpr int minFftOrder = 8;
+constexpr int maxFftOrder = 16;
+
+inline int clampFftOrder (int order) noexcept { return std::clamp (order, minFftOrder, maxFftOrder); }
+
+/** 2 / 0.35875: twice the reciprocal of the Blackman-Harris window's coherent gain, so that a
+    full-scale sine at a bin centre reads 0 dBFS once divided by N. */
+constexpr float magnitudeScale = 5.5749f;
+
+/** The periodic 4-term Blackman-Harris window of n points, in single precision. */
+std::vector<float> makeBlackmanHarris (int n);
+
+/** Index of the oldest ring sample in 0..size-1, also for a negative or too large start. */
+inline int wrapRingStart (int ringStart, int size) noexcept
+{
+    const auto r = ringStart % size;
+    return r < 0 ? r + size : r;
+}
+
+/** log2 of a positive, finite, normal float to about 1e-7 relative accuracy.
+
+    Written without branches or library calls so that the compiler can vectorise loops that
+    use it: a full spectrum needs tens of thousands of logarithms per frame.
+*/
+inline float fastLog2 (float x) noexcept
+{
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+
+    // Split x = 2^e * m with m in [sqrt(0.5), sqrt(2)), where the series below converges fastest.
+    const auto offset = bits - 0x3f3504f3;
+    const auto exponent = offset >> 23;
+    const std::int32_t mantissaBits = bits - static_cast<std::int32_t> (static_cast<std::uint32_t> (exponent) << 23);
+    float m;
+    std::memcpy (&m, &mantissaBits, sizeof m);
+
+    // ln m = 2 atanh s = 2 (s + s^3/3 + s^5/5 + ...), s = (m - 1) / (m + 1), |s| < 0.1716.
+    const auto s = (m - 1.0f) / (m + 1.0f);
+    const auto s2 = s * s;
+    const auto series = 1.0f + s2 * (1.0f / 3.0f + s2 * (1.0f / 5.0f + s2 * (1.0f / 7.0f + s2 * (1.0f / 9.0f))));
+    constexpr float twoOverLn2 = 2.8853900817779268f;
+    return static_cast<float> (exponent) + s * series * twoOverLn2;
+}
+
+/** Replaces each of n values by its square root. The library sqrt must be able to set errno,
+    which keeps compilers from vectorising it; the SSE instruction has no such duty. */
+void sqrtInPlace (float* values, int n) noexcept;
+
+/** 20 log10 (magnitude * scale), limited below by floorDb; magnitudes that are 0, negative,
+    infinite or NaN give floorDb, so a single bad sample cannot stick in the display. */
+inline float magnitudeToDb (float magnitude, float scale, float floorDb) noexcept
+{
+    constexpr float twentyLog10Of2 = 6.0205999132796239f;
+    const auto a = magnitude * scale;
+    const auto db = twentyLog10Of2 * fastLog2 (a);
+    // Bitwise '&' rather than '&&': no branch, so a loop over this vectorises.
+    const bool usable = (a > 0.0f) & (a <= 3.4e38f) & (db > floorDb);
+    return usable ? db : floorDb;
+}
+} // namespace SpectrumMath
