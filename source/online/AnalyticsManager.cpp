@@ -1,7 +1,7 @@
 #include "AnalyticsManager.h"
 
 #include "OnlineServicesConfig.h"
-#include "SettingsStore.h"
+#include "SettingsKeys.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,8 +10,6 @@ namespace
 constexpr int connectTimeoutMs = 5000;
 constexpr int stopTimeoutMs = 2000;
 constexpr const char* collectPath = "/mp/collect";
-constexpr const char* consentKey = "analyticsConsent";
-constexpr const char* clientIdKey = "analyticsClientId";
 
 juce::String operatingSystemName()
 {
@@ -94,37 +92,14 @@ void AnalyticsManager::trackEvent (const AnalyticsEvent& event)
 
 bool AnalyticsManager::hasConsent() const
 {
-    auto access = SettingsStore::open();
-    const auto consent = access.file != nullptr && access.file->getBoolValue (consentKey, false);
-    SettingsStore::close (access);
-    return consent;
+    return loadAnalyticsConsent();
 }
 
 juce::String AnalyticsManager::getOrCreateClientId()
 {
-    // Looked up and created in one access: two instances starting together must
-    // not each store an id of their own and report as two installations.
-    auto access = SettingsStore::open();
-    juce::String id;
-
-    if (access.file != nullptr)
-    {
-        id = access.file->getValue (clientIdKey, {});
-
-        if (id.isEmpty())
-        {
-            id = makeClientId();
-            access.file->setValue (clientIdKey, id);
-            access.file->saveIfNeeded();
-        }
-    }
-    else
-    {
-        id = makeClientId();
-    }
-
-    SettingsStore::close (access);
-    return id;
+    // Looked up and created in one store access: two instances starting together
+    // must not each store an id of their own and report as two installations.
+    return loadOrCreateAnalyticsClientId (makeClientId);
 }
 
 void AnalyticsManager::sendEvent (const AnalyticsEvent& event)

@@ -1,7 +1,7 @@
 #include "UpdateChecker.h"
 
 #include "OnlineServicesConfig.h"
-#include "SettingsStore.h"
+#include "SettingsKeys.h"
 
 #include <climits>
 #include <cstdlib>
@@ -11,8 +11,6 @@ namespace
 constexpr int connectTimeoutMs = 5000;
 constexpr int stopTimeoutMs = 2000;
 constexpr const char* versionDocumentPath = "/plugins/tessarin/version.json";
-constexpr const char* lastCheckDateKey = "lastUpdateCheckDate";
-constexpr const char* latestKnownVersionKey = "latestKnownVersion";
 
 // Reads like atoi (leading blanks, a sign, digits up to the first non-digit) but
 // saturates instead of overflowing, so an absurdly long part from the network
@@ -21,18 +19,6 @@ int leadingInteger (const juce::String& part)
 {
     const auto value = std::strtol (part.toRawUTF8(), nullptr, 10);
     return (int) juce::jlimit ((long) INT_MIN, (long) INT_MAX, value);
-}
-
-juce::String readStringSetting (const char* key)
-{
-    auto access = SettingsStore::open();
-    juce::String value;
-
-    if (access.file != nullptr)
-        value = access.file->getValue (key, {});
-
-    SettingsStore::close (access);
-    return value;
 }
 
 bool isSuccessStatus (int status)
@@ -122,7 +108,7 @@ void UpdateChecker::checkIfDue()
     if (! started.compare_exchange_strong (expected, 1))
         return;
 
-    if (readStringSetting (lastCheckDateKey) != todayDateString())
+    if (loadLastUpdateCheckDate() != todayDateString())
         startThread (juce::Thread::Priority::normal);
 }
 
@@ -140,7 +126,7 @@ bool UpdateChecker::isUpdateKnownAvailable() const
 
 juce::String UpdateChecker::getLatestKnownVersion() const
 {
-    return readStringSetting (latestKnownVersionKey);
+    return loadLatestKnownVersion();
 }
 
 juce::URL UpdateChecker::getVersionDocumentUrl() const
@@ -161,18 +147,7 @@ void UpdateChecker::run()
     if (version.isEmpty())
         return;
 
-    {
-        auto access = SettingsStore::open();
-
-        if (access.file != nullptr)
-        {
-            access.file->setValue (lastCheckDateKey, todayDateString());
-            access.file->setValue (latestKnownVersionKey, version);
-            access.file->saveIfNeeded();
-        }
-
-        SettingsStore::close (access);
-    }
+    saveUpdateCheckResult (todayDateString(), version);
 
     {
         const juce::ScopedLock sl (resultLock);

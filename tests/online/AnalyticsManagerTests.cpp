@@ -2,6 +2,7 @@
 #include "ForcedThreadKillDetector.h"
 #include "LocalHttpServer.h"
 #include "OnlineServicesConfig.h"
+#include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TemporaryHome.h"
 
@@ -16,10 +17,7 @@ constexpr int generousWaitMs = 10000;
 
 void setConsent (bool consent)
 {
-    auto access = SettingsStore::open();
-    access.file->setValue ("analyticsConsent", consent);
-    access.file->saveIfNeeded();
-    SettingsStore::close (access);
+    saveAnalyticsConsent (consent);
 }
 
 juce::String storedClientId()
