@@ -338,22 +338,31 @@ TEST (AudioSinkRegistry, StressRemovedSinkIsNeverCalledAgain)
 
     struct CountingSink : IAudioDataSink, IGhostDataSink
     {
-        void pushAudio (const juce::AudioBuffer<float>&) override { note(); }
-        void setSampleRate (double) override { note(); }
-        void setTransportInfo (double, bool, double, double) override { note(); }
-        void pushGhostAudio (const juce::AudioBuffer<float>&) override { note(); }
+        void pushAudio (const juce::AudioBuffer<float>&) override { note (audioRemoved); }
+        void setSampleRate (double) override { note (audioRemoved); }
+        void setTransportInfo (double, bool, double, double) override { note (audioRemoved); }
+        void pushGhostAudio (const juce::AudioBuffer<float>&) override { note (ghostRemoved); }
 
-        void note()
+        // A call spans a little time and checks on entry and on exit, so a
+        // removal that returned in the middle of a delivery is caught too.
+        void note (const std::atomic<bool>& removed)
         {
-            if (removed.load (std::memory_order_relaxed))
+            if (removed.load())
                 ++lateCalls;
+            for (int i = 0; i < 200; ++i)
+                work = work * 3 + 1;
             ++calls;
             called.store (true, std::memory_order_relaxed);
+            if (removed.load())
+                ++lateCalls;
         }
 
-        std::atomic<bool> removed { false };
+        std::atomic<bool> audioRemoved { false };
+        std::atomic<bool> ghostRemoved { false };
         std::atomic<bool> called { false };
-        int calls = 0; // guarded by the registry's lock, on purpose not atomic
+        // Guarded by the registry's lock, on purpose not atomic.
+        int calls = 0;
+        volatile unsigned work = 0;
     };
 
     AudioSinkRegistry registry;
@@ -383,9 +392,25 @@ TEST (AudioSinkRegistry, StressRemovedSinkIsNeverCalledAgain)
         for (int spin = 0; spin < 2000 && ! sink->called.load(); ++spin)
             std::this_thread::yield();
 
-        registry.removeSink (sink);
-        registry.removeGhostSink (sink);
-        sink->removed = true;
+        // Each list's removal must stand on its own, so alternate their order.
+        const auto removeAudio = [&] {
+            registry.removeSink (sink);
+            sink->audioRemoved = true;
+        };
+        const auto removeGhost = [&] {
+            registry.removeGhostSink (sink);
+            sink->ghostRemoved = true;
+        };
+        if (round % 2 == 0)
+        {
+            removeAudio();
+            removeGhost();
+        }
+        else
+        {
+            removeGhost();
+            removeAudio();
+        }
 
         if (sink->calls > 0)
             ++roundsDeliveredBeforeRemoval;
