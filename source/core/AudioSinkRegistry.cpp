@@ -15,7 +15,7 @@ void AudioSinkRegistry::addSink (IAudioDataSink* sink, int tap)
         return;
 
     const juce::SpinLock::ScopedLockType scoped (lock);
-    entries.push_back ({ sink, tap });
+    entries.push_back ({sink, tap});
 }
 
 void AudioSinkRegistry::removeSink (IAudioDataSink* sink)
@@ -53,7 +53,7 @@ void AudioSinkRegistry::pushAudio (const juce::AudioBuffer<float>& analysisBus,
                                    const juce::AudioBuffer<float>& monitorBus)
 {
     const juce::SpinLock::ScopedTryLockType scoped (lock);
-    if (! scoped.isLocked())
+    if (!scoped.isLocked())
         return;
 
     for (const auto& entry : entries)
@@ -65,10 +65,11 @@ void AudioSinkRegistry::pushAudio (const juce::AudioBuffer<float>& bus)
     pushAudio (bus, bus);
 }
 
-void AudioSinkRegistry::setTransportInfo (double ppqPosition, bool isPlaying, double loopLengthPpq, double loopStartPpq)
+void AudioSinkRegistry::setTransportInfo (double ppqPosition, bool isPlaying, double loopLengthPpq,
+                                          double loopStartPpq)
 {
     const juce::SpinLock::ScopedTryLockType scoped (lock);
-    if (! scoped.isLocked())
+    if (!scoped.isLocked())
         return;
 
     for (const auto& entry : entries)
@@ -77,11 +78,11 @@ void AudioSinkRegistry::setTransportInfo (double ppqPosition, bool isPlaying, do
 
 void AudioSinkRegistry::pushGhostAudio (const juce::AudioBuffer<float>& reference, bool referencePresent)
 {
-    if (! referencePresent)
+    if (!referencePresent)
         return;
 
     const juce::SpinLock::ScopedTryLockType scoped (lock);
-    if (! scoped.isLocked())
+    if (!scoped.isLocked())
         return;
 
     for (auto* sink : ghostSinks)

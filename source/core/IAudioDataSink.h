@@ -26,7 +26,8 @@ public:
         block's end, whether the host plays, loop length and loop start in quarter
         notes (a length of 0 or less means no loop). Each value is 0 when the host
         does not report it. Audio thread. Ignored unless a sink needs it. */
-    virtual void setTransportInfo (double ppqPosition, bool isPlaying, double loopLengthPpq, double loopStartPpq)
+    virtual void setTransportInfo (double ppqPosition, bool isPlaying, double loopLengthPpq,
+                                   double loopStartPpq)
     {
         juce::ignoreUnused (ppqPosition, isPlaying, loopLengthPpq, loopStartPpq);
     }

@@ -54,8 +54,8 @@ void TestSignalGenerator::restart() noexcept
 
 double TestSignalGenerator::nextUniform (uint64_t& state) noexcept
 {
-    constexpr uint64_t mask48 = (uint64_t { 1 } << 48) - 1;
-    state = (state * uint64_t { 25214903917 } + 11) & mask48;
+    constexpr uint64_t mask48 = (uint64_t {1} << 48) - 1;
+    state = (state * uint64_t {25214903917} + 11) & mask48;
     return static_cast<double> (static_cast<uint32_t> (state >> 16)) * 0x1p-32;
 }
 
@@ -123,7 +123,7 @@ void TestSignalGenerator::render (juce::AudioBuffer<float>& bus) noexcept
 {
     const int numSamples = bus.getNumSamples();
     const int numChannels = bus.getNumChannels();
-    if (! active || numSamples <= 0 || numChannels <= 0)
+    if (!active || numSamples <= 0 || numChannels <= 0)
         return;
 
     BlockSettings settings {};
@@ -133,10 +133,11 @@ void TestSignalGenerator::render (juce::AudioBuffer<float>& bus) noexcept
     if (std::abs (settings.dcOffset) < 1.0e-6)
         settings.dcOffset = 0.0;
 
-    settings.sineIncrement = juce::jlimit (20.0, 20000.0, static_cast<double> (frequencyHz)) * twoPi / sampleRate;
-    settings.sweepStepHz = sweepSpanHz
-                           / (juce::jlimit (1.0, 60.0, static_cast<double> (sweepSecondsPerDecade))
-                              * decadesPerSweep * sampleRate);
+    settings.sineIncrement =
+        juce::jlimit (20.0, 20000.0, static_cast<double> (frequencyHz)) * twoPi / sampleRate;
+    settings.sweepStepHz =
+        sweepSpanHz / (juce::jlimit (1.0, 60.0, static_cast<double> (sweepSecondsPerDecade)) *
+                       decadesPerSweep * sampleRate);
     settings.secondSource = stereoMode == decorrelated || stereoMode == quadrature;
 
     float* left = bus.getWritePointer (0);
@@ -155,13 +156,27 @@ void TestSignalGenerator::render (juce::AudioBuffer<float>& bus) noexcept
 
         switch (stereoMode)
         {
-            case mono:         l = s; r = s;     break;
-            case antiPhase:    l = s; r = -s;    break;
-            case leftOnly:     l = s;            break;
-            case rightOnly:    r = s;            break;
+            case mono:
+                l = s;
+                r = s;
+                break;
+            case antiPhase:
+                l = s;
+                r = -s;
+                break;
+            case leftOnly:
+                l = s;
+                break;
+            case rightOnly:
+                r = s;
+                break;
             case decorrelated:
-            case quadrature:   l = s; r = y * a + d; break;
-            default:           break;
+            case quadrature:
+                l = s;
+                r = y * a + d;
+                break;
+            default:
+                break;
         }
 
         left[i] = static_cast<float> (l);

@@ -21,13 +21,16 @@ struct RecordingSink : IAudioDataSink, IGhostDataSink
 
     explicit RecordingSink (std::vector<Call>& sharedLog) : log (sharedLog) {}
 
-    void pushAudio (const juce::AudioBuffer<float>& buffer) override { log.push_back ({ this, &buffer }); }
+    void pushAudio (const juce::AudioBuffer<float>& buffer) override { log.push_back ({this, &buffer}); }
     void setSampleRate (double rate) override { rates.push_back (rate); }
     void setTransportInfo (double ppq, bool playing, double loopLength, double loopStart) override
     {
-        transports.push_back ({ ppq, playing ? 1.0 : 0.0, loopLength, loopStart });
+        transports.push_back ({ppq, playing ? 1.0 : 0.0, loopLength, loopStart});
     }
-    void pushGhostAudio (const juce::AudioBuffer<float>& buffer) override { ghostLog.push_back ({ this, &buffer }); }
+    void pushGhostAudio (const juce::AudioBuffer<float>& buffer) override
+    {
+        ghostLog.push_back ({this, &buffer});
+    }
 
     std::vector<Call>& log;
     std::vector<Call> ghostLog;
@@ -74,11 +77,11 @@ private:
         void setSampleRate (double) override
         {
             entered.signal();
-            timedOut = ! proceed.wait (10000);
+            timedOut = !proceed.wait (10000);
         }
 
         juce::WaitableEvent entered, proceed;
-        std::atomic<bool> timedOut { false };
+        std::atomic<bool> timedOut {false};
     };
 
     AudioSinkRegistry& registry;
@@ -162,7 +165,7 @@ TEST (AudioSinkRegistry, SampleRateReachesEverySinkExactlyAsPassed)
     registry.addSink (&registeredTwice, monitorTap);
 
     // No range test: whatever the host passed reaches the sinks unchanged.
-    const std::vector<double> rates { 44100.0, 96000.0, 22050.5, 0.0, -1.0 };
+    const std::vector<double> rates {44100.0, 96000.0, 22050.5, 0.0, -1.0};
     for (const auto rate : rates)
         registry.setSampleRate (rate);
 
@@ -186,7 +189,7 @@ TEST (AudioSinkRegistry, TransportReachesEverySinkAndGhostsOnlyWithAReference)
     registry.addGhostSink (&a);
 
     registry.setTransportInfo (4.02, true, 8.0, 8.0);
-    const std::vector<double> expected { 4.02, 1.0, 8.0, 8.0 };
+    const std::vector<double> expected {4.02, 1.0, 8.0, 8.0};
     ASSERT_EQ (a.transports.size(), 1u);
     ASSERT_EQ (b.transports.size(), 1u);
     EXPECT_EQ (a.transports[0], expected);
@@ -299,7 +302,7 @@ TEST (AudioSinkRegistry, RemovalWaitsForADeliveryInProgress)
         void setSampleRate (double) override {}
 
         juce::WaitableEvent inside, proceed;
-        std::atomic<bool> finished { false };
+        std::atomic<bool> finished {false};
     };
 
     SlowSink sink;
@@ -310,11 +313,13 @@ TEST (AudioSinkRegistry, RemovalWaitsForADeliveryInProgress)
     std::thread audio ([&] { registry.pushAudio (block); });
     sink.inside.wait();
 
-    std::atomic<bool> removed { false };
-    std::thread message ([&] {
-        registry.removeSink (&sink);
-        removed = true;
-    });
+    std::atomic<bool> removed {false};
+    std::thread message (
+        [&]
+        {
+            registry.removeSink (&sink);
+            removed = true;
+        });
 
     // Give a faulty removal every chance to return while the sink is still busy.
     juce::Thread::sleep (50);
@@ -333,7 +338,7 @@ TEST (AudioSinkRegistry, RemovalWaitsForADeliveryInProgress)
 // and a sink called after its deletion as a use after free.
 TEST (AudioSinkRegistry, StressRemovedSinkIsNeverCalledAgain)
 {
-    static std::atomic<int> lateCalls { 0 };
+    static std::atomic<int> lateCalls {0};
     lateCalls = 0;
 
     struct CountingSink : IAudioDataSink, IGhostDataSink
@@ -357,9 +362,9 @@ TEST (AudioSinkRegistry, StressRemovedSinkIsNeverCalledAgain)
                 ++lateCalls;
         }
 
-        std::atomic<bool> audioRemoved { false };
-        std::atomic<bool> ghostRemoved { false };
-        std::atomic<bool> called { false };
+        std::atomic<bool> audioRemoved {false};
+        std::atomic<bool> ghostRemoved {false};
+        std::atomic<bool> called {false};
         // Guarded by the registry's lock, on purpose not atomic.
         int calls = 0;
         volatile unsigned work = 0;
@@ -369,16 +374,18 @@ TEST (AudioSinkRegistry, StressRemovedSinkIsNeverCalledAgain)
     CountingSink resident;
     registry.addSink (&resident, monitorTap);
 
-    std::atomic<bool> stop { false };
-    std::thread audio ([&] {
-        auto block = makeBlock();
-        while (! stop.load())
+    std::atomic<bool> stop {false};
+    std::thread audio (
+        [&]
         {
-            registry.pushAudio (block, block);
-            registry.setTransportInfo (1.0, true, 4.0, 0.0);
-            registry.pushGhostAudio (block, true);
-        }
-    });
+            auto block = makeBlock();
+            while (!stop.load())
+            {
+                registry.pushAudio (block, block);
+                registry.setTransportInfo (1.0, true, 4.0, 0.0);
+                registry.pushGhostAudio (block, true);
+            }
+        });
 
     constexpr int rounds = 2000;
     int roundsDeliveredBeforeRemoval = 0;
@@ -389,15 +396,17 @@ TEST (AudioSinkRegistry, StressRemovedSinkIsNeverCalledAgain)
         registry.addSink (sink, round % 3);
         registry.addGhostSink (sink);
 
-        for (int spin = 0; spin < 2000 && ! sink->called.load(); ++spin)
+        for (int spin = 0; spin < 2000 && !sink->called.load(); ++spin)
             std::this_thread::yield();
 
         // Each list's removal must stand on its own, so alternate their order.
-        const auto removeAudio = [&] {
+        const auto removeAudio = [&]
+        {
             registry.removeSink (sink);
             sink->audioRemoved = true;
         };
-        const auto removeGhost = [&] {
+        const auto removeGhost = [&]
+        {
             registry.removeGhostSink (sink);
             sink->ghostRemoved = true;
         };

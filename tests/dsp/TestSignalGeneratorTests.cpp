@@ -16,10 +16,10 @@ constexpr float garbage = 7.0f;
 // First values of the two seeded noise generators (48-bit LCG, multiplier
 // 25214903917, increment 11, upper 32 bits of the state, scaled to [-1, 1)),
 // computed independently from the generator's definition.
-const float whiteA[] { 0.8436407446861267f, 0.6526976227760315f, 0.9873040914535522f, 0.3456784784793854f,
-                       0.2737238109111786f, 0.6206953525543213f, -0.39704206585884094f, -0.4191659092903137f };
-const float whiteB[] { 0.44242751598358154f, 0.5152390599250793f, 0.18775475025177002f, 0.9384776949882507f,
-                       0.16148534417152405f, -0.6478764414787292f, -0.30803701281547546f, 0.3559967577457428f };
+const float whiteA[] {0.8436407446861267f, 0.6526976227760315f, 0.9873040914535522f,   0.3456784784793854f,
+                      0.2737238109111786f, 0.6206953525543213f, -0.39704206585884094f, -0.4191659092903137f};
+const float whiteB[] {0.44242751598358154f, 0.5152390599250793f,  0.18775475025177002f,  0.9384776949882507f,
+                      0.16148534417152405f, -0.6478764414787292f, -0.30803701281547546f, 0.3559967577457428f};
 
 // Start phases of the decorrelated second oscillator after the first and the second prepare.
 constexpr double firstSeededPhase = 0.1855802269842126;
@@ -77,14 +77,15 @@ TEST (TestSignalGenerator, SineFrequencyAndSampleRateAreLimited)
         double expectedFrequency;
     };
     const Case cases[] {
-        { 48000.0, 1000.0f, 48000.0, 1000.0 },  { 0.0, 1000.0f, 44100.0, 1000.0 },
-        { -96000.0, 1000.0f, 44100.0, 1000.0 }, { 48000.0, 5.0f, 48000.0, 20.0 },
-        { 48000.0, 30000.0f, 48000.0, 20000.0 },
+        {48000.0, 1000.0f, 48000.0, 1000.0},   {0.0, 1000.0f, 44100.0, 1000.0},
+        {-96000.0, 1000.0f, 44100.0, 1000.0},  {48000.0, 5.0f, 48000.0, 20.0},
+        {48000.0, 30000.0f, 48000.0, 20000.0},
     };
 
     for (const auto& c : cases)
     {
-        auto generator = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono, 0.0f, 0.0f, c.preparedRate);
+        auto generator =
+            makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono, 0.0f, 0.0f, c.preparedRate);
         generator.frequencyHz = c.frequencyHz;
         const auto bus = render (generator, 64);
         const double increment = twoPi * c.expectedFrequency / c.expectedRate;
@@ -130,8 +131,8 @@ TEST (TestSignalGenerator, SecondNoiseRunsOnlyInTheTwoIndependentModes)
 TEST (TestSignalGenerator, PinkNoiseIsTheFilteredSeededNoise)
 {
     // Kellet's refined filter applied to whiteA, evaluated in double precision.
-    const double expected[] { 0.1528596179060959, 0.2082851988696101, 0.30964350827213244,
-                              0.26788203254906207, 0.24344496685674055, 0.3039286001236044 };
+    const double expected[] {0.1528596179060959,  0.2082851988696101,  0.30964350827213244,
+                             0.26788203254906207, 0.24344496685674055, 0.3039286001236044};
 
     auto generator = makeGenerator (TestSignalGenerator::pinkNoise, TestSignalGenerator::mono, 0.0f);
     const auto bus = render (generator, 6);
@@ -160,12 +161,16 @@ TEST (TestSignalGenerator, EveryStereoModeArrangesTheChannels)
     // s is the scaled source plus DC; quarterLate is the right channel of the
     // quadrature mode (the source a quarter turn late, plus DC).
     const Case cases[] {
-        { TestSignalGenerator::mono, [] (double s, double) { return s; }, [] (double s, double) { return s; } },
-        { TestSignalGenerator::antiPhase, [] (double s, double) { return s; }, [] (double s, double) { return -s; } },
-        { TestSignalGenerator::leftOnly, [] (double s, double) { return s; }, [] (double, double) { return 0.0; } },
-        { TestSignalGenerator::rightOnly, [] (double, double) { return 0.0; }, [] (double s, double) { return s; } },
-        { TestSignalGenerator::quadrature, [] (double s, double) { return s; }, [] (double, double q) { return q; } },
-        { 6, [] (double, double) { return 0.0; }, [] (double, double) { return 0.0; } },
+        {TestSignalGenerator::mono, [] (double s, double) { return s; }, [] (double s, double) { return s; }},
+        {TestSignalGenerator::antiPhase, [] (double s, double) { return s; },
+         [] (double s, double) { return -s; }},
+        {TestSignalGenerator::leftOnly, [] (double s, double) { return s; },
+         [] (double, double) { return 0.0; }},
+        {TestSignalGenerator::rightOnly, [] (double, double) { return 0.0; },
+         [] (double s, double) { return s; }},
+        {TestSignalGenerator::quadrature, [] (double s, double) { return s; },
+         [] (double, double q) { return q; }},
+        {6, [] (double, double) { return 0.0; }, [] (double, double) { return 0.0; }},
     };
 
     for (const auto& c : cases)
@@ -177,8 +182,10 @@ TEST (TestSignalGenerator, EveryStereoModeArrangesTheChannels)
             const double theta = (i + 1) * increment;
             const double s = a * std::sin (theta) + d;
             const double quarterLate = a * std::sin (theta - juce::MathConstants<double>::halfPi) + d;
-            ASSERT_NEAR (bus.getSample (0, i), c.left (s, quarterLate), 1.0e-6) << "mode " << c.mode << " sample " << i;
-            ASSERT_NEAR (bus.getSample (1, i), c.right (s, quarterLate), 1.0e-6) << "mode " << c.mode << " sample " << i;
+            ASSERT_NEAR (bus.getSample (0, i), c.left (s, quarterLate), 1.0e-6)
+                << "mode " << c.mode << " sample " << i;
+            ASSERT_NEAR (bus.getSample (1, i), c.right (s, quarterLate), 1.0e-6)
+                << "mode " << c.mode << " sample " << i;
         }
     }
 }
@@ -188,7 +195,7 @@ TEST (TestSignalGenerator, DecorrelatedSineStartsAtASeededRandomPhase)
     auto generator = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::decorrelated, 0.0f);
     const double increment = twoPi * 1000.0 / 48000.0;
 
-    for (const double offset : { firstSeededPhase, secondSeededPhase })
+    for (const double offset : {firstSeededPhase, secondSeededPhase})
     {
         const auto bus = render (generator, 100);
         for (int i = 0; i < 100; ++i)
@@ -225,7 +232,8 @@ namespace
     pair (left = sin (phase), right = -cos (phase)). */
 std::vector<double> sweepFrequencies (float secondsPerDecade, double seconds, double sampleRate)
 {
-    auto generator = makeGenerator (TestSignalGenerator::sweep, TestSignalGenerator::quadrature, 0.0f, 0.0f, sampleRate);
+    auto generator =
+        makeGenerator (TestSignalGenerator::sweep, TestSignalGenerator::quadrature, 0.0f, 0.0f, sampleRate);
     generator.sweepSecondsPerDecade = secondsPerDecade;
 
     const int total = static_cast<int> (seconds * sampleRate);
@@ -273,7 +281,7 @@ TEST (TestSignalGenerator, SweepSpeedIsLimitedToOneToSixtySecondsPerDecade)
         float setting;
         double secondsPerDecade;
     };
-    for (const auto c : { Case { 0.2f, 1.0 }, Case { 2.5f, 2.5 }, Case { 600.0f, 60.0 } })
+    for (const auto c : {Case {0.2f, 1.0}, Case {2.5f, 2.5}, Case {600.0f, 60.0}})
     {
         // After 1/15 of a full run the sweep has risen by 19980 / 15 = 1332 Hz.
         const double seconds = 3.0 * c.secondsPerDecade / 15.0;
@@ -293,20 +301,22 @@ TEST (TestSignalGenerator, SilenceAndLevelFloorLeaveOnlyTheDcOffset)
         float left, right;
     };
     const Case cases[] {
-        { TestSignalGenerator::silence, TestSignalGenerator::mono, -18.0f, 0.0f, 0.0f, 0.0f },
-        { TestSignalGenerator::silence, TestSignalGenerator::mono, -18.0f, 10.0f, 0.1f, 0.1f },
-        { TestSignalGenerator::silence, TestSignalGenerator::leftOnly, -18.0f, 10.0f, 0.1f, 0.0f },
-        { TestSignalGenerator::silence, TestSignalGenerator::antiPhase, -18.0f, -10.0f, -0.1f, 0.1f },
-        { TestSignalGenerator::silence, TestSignalGenerator::decorrelated, -18.0f, 10.0f, 0.1f, 0.1f },
-        { 9, TestSignalGenerator::mono, 0.0f, 10.0f, 0.1f, 0.1f },  // unknown type: silence plus DC
-        { -1, TestSignalGenerator::mono, 0.0f, 0.0f, 0.0f, 0.0f },
-        { TestSignalGenerator::sine, TestSignalGenerator::mono, -100.0f, 10.0f, 0.1f, 0.1f },
-        { TestSignalGenerator::pinkNoise, TestSignalGenerator::quadrature, -120.0f, 0.0f, 0.0f, 0.0f },
-        { TestSignalGenerator::sine, TestSignalGenerator::antiPhase, -100.0f, 5.0f, 0.05f, -0.05f },
-        { TestSignalGenerator::silence, TestSignalGenerator::mono, 0.0f, 250.0f, 1.0f, 1.0f },   // limited to full scale
-        { TestSignalGenerator::silence, TestSignalGenerator::mono, 0.0f, -250.0f, -1.0f, -1.0f },
-        { TestSignalGenerator::silence, TestSignalGenerator::mono, 0.0f, 0.00005f, 0.0f, 0.0f }, // below 1e-6: none
-        { TestSignalGenerator::whiteNoise, 6, 0.0f, 10.0f, 0.0f, 0.0f },                         // unknown mode: silent
+        {TestSignalGenerator::silence, TestSignalGenerator::mono, -18.0f, 0.0f, 0.0f, 0.0f},
+        {TestSignalGenerator::silence, TestSignalGenerator::mono, -18.0f, 10.0f, 0.1f, 0.1f},
+        {TestSignalGenerator::silence, TestSignalGenerator::leftOnly, -18.0f, 10.0f, 0.1f, 0.0f},
+        {TestSignalGenerator::silence, TestSignalGenerator::antiPhase, -18.0f, -10.0f, -0.1f, 0.1f},
+        {TestSignalGenerator::silence, TestSignalGenerator::decorrelated, -18.0f, 10.0f, 0.1f, 0.1f},
+        {9, TestSignalGenerator::mono, 0.0f, 10.0f, 0.1f, 0.1f}, // unknown type: silence plus DC
+        {-1, TestSignalGenerator::mono, 0.0f, 0.0f, 0.0f, 0.0f},
+        {TestSignalGenerator::sine, TestSignalGenerator::mono, -100.0f, 10.0f, 0.1f, 0.1f},
+        {TestSignalGenerator::pinkNoise, TestSignalGenerator::quadrature, -120.0f, 0.0f, 0.0f, 0.0f},
+        {TestSignalGenerator::sine, TestSignalGenerator::antiPhase, -100.0f, 5.0f, 0.05f, -0.05f},
+        {TestSignalGenerator::silence, TestSignalGenerator::mono, 0.0f, 250.0f, 1.0f,
+         1.0f}, // limited to full scale
+        {TestSignalGenerator::silence, TestSignalGenerator::mono, 0.0f, -250.0f, -1.0f, -1.0f},
+        {TestSignalGenerator::silence, TestSignalGenerator::mono, 0.0f, 0.00005f, 0.0f,
+         0.0f},                                                        // below 1e-6: none
+        {TestSignalGenerator::whiteNoise, 6, 0.0f, 10.0f, 0.0f, 0.0f}, // unknown mode: silent
     };
 
     for (const auto& c : cases)
@@ -325,7 +335,8 @@ TEST (TestSignalGenerator, BlocksJoinSeamlesslyAndResetRestartsOscillators)
 {
     for (int type = TestSignalGenerator::sine; type <= TestSignalGenerator::pinkNoise; ++type)
     {
-        for (const int mode : { TestSignalGenerator::mono, TestSignalGenerator::decorrelated, TestSignalGenerator::quadrature })
+        for (const int mode :
+             {TestSignalGenerator::mono, TestSignalGenerator::decorrelated, TestSignalGenerator::quadrature})
         {
             auto whole = makeGenerator (type, mode);
             const auto reference = render (whole, 300);
@@ -336,12 +347,13 @@ TEST (TestSignalGenerator, BlocksJoinSeamlesslyAndResetRestartsOscillators)
             juce::AudioBuffer<float> rest (joined.getArrayOfWritePointers(), 2, 100, 200);
             split.render (first);
             split.render (rest);
-            EXPECT_TRUE (TestSignals::bitIdentical (reference, joined)) << "type " << type << " mode " << mode;
+            EXPECT_TRUE (TestSignals::bitIdentical (reference, joined))
+                << "type " << type << " mode " << mode;
         }
     }
 
     // Oscillators restart on reset; sweep restarts at 20 Hz too.
-    for (const int type : { TestSignalGenerator::sine, TestSignalGenerator::sweep })
+    for (const int type : {TestSignalGenerator::sine, TestSignalGenerator::sweep})
     {
         auto generator = makeGenerator (type, TestSignalGenerator::quadrature);
         const auto before = render (generator, 500);
@@ -369,15 +381,18 @@ TEST (TestSignalGenerator, BusShapes)
 
     // A mono bus carries the left value of the chosen mode.
     {
-        auto rightOnly = makeGenerator (TestSignalGenerator::silence, TestSignalGenerator::rightOnly, 0.0f, 10.0f);
+        auto rightOnly =
+            makeGenerator (TestSignalGenerator::silence, TestSignalGenerator::rightOnly, 0.0f, 10.0f);
         EXPECT_EQ (render (rightOnly, 16, 1).getMagnitude (0, 0, 16), 0.0f);
-        auto antiPhase = makeGenerator (TestSignalGenerator::silence, TestSignalGenerator::antiPhase, 0.0f, 10.0f);
+        auto antiPhase =
+            makeGenerator (TestSignalGenerator::silence, TestSignalGenerator::antiPhase, 0.0f, 10.0f);
         EXPECT_FLOAT_EQ (render (antiPhase, 16, 1).getSample (0, 3), 0.1f);
     }
 
     // Channels beyond the stereo pair are cleared.
     {
-        auto generator = makeGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::mono, 0.0f, 10.0f);
+        auto generator =
+            makeGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::mono, 0.0f, 10.0f);
         const auto bus = render (generator, 64, 4);
         EXPECT_GT (bus.getMagnitude (0, 0, 64), 0.0f);
         EXPECT_EQ (bus.getMagnitude (2, 0, 64), 0.0f);
