@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds Tessarin and runs the whole test suite twice:
 # once in Release and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# A third stage runs the tests of the code shared between the audio thread and
+# the message thread under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +23,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
     ctest --preset asan "${ctest_args[@]}"
+
+# ThreadSanitizer is slow and its build is large, so only the test binary is built
+# and only the tests that exercise the cross-thread code run.
+echo "== ThreadSanitizer build (cross-thread tests) =="
+cmake --preset tsan
+cmake --build --preset tsan --target TessarinTests -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --preset tsan "${ctest_args[@]}" -R AudioSinkRegistry
