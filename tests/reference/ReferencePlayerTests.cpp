@@ -518,13 +518,18 @@ TEST (ReferencePlayer, FullParkingKeepsAClearPendingAndSilent)
     render (player, 10);
 
     player.clear();
+    player.setBuffer (makeLoop (longLoop, 0.3f));
     Access::fillParking (player, 9.0f);
-    player.setBuffer (makeLoop (longLoop, 0.3f)); // frees one place: room for one of the two
     const int held = Access::held (player);
 
-    EXPECT_FALSE (render (player, 256).produced) << "the cleared loop must not play on";
+    EXPECT_FALSE (render (player, 256).produced) << "the cleared loops must not play on";
     EXPECT_TRUE (Access::hasUntakenIncoming (player)) << "the new loop waits until the clear is done";
     EXPECT_EQ (Access::held (player), held);
+
+    player.freeRetired(); // room for one of the two cleared loops
+    EXPECT_FALSE (render (player, 256).produced);
+    EXPECT_TRUE (Access::hasUntakenIncoming (player));
+    EXPECT_EQ (Access::held (player), held - 1);
 
     player.freeRetired();
     const auto block = render (player, 1000);
@@ -573,7 +578,7 @@ TEST (ReferencePlayer, RapidHandOversWhileTheAudioThreadRuns)
                        });
 
     juce::Random random (42);
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 20000; ++i)
     {
         switch (random.nextInt (6))
         {
@@ -586,7 +591,7 @@ TEST (ReferencePlayer, RapidHandOversWhileTheAudioThreadRuns)
             std::this_thread::yield();
     }
 
-    while (blocksRendered.load() < 1000)
+    while (blocksRendered.load() < 5000)
         std::this_thread::yield();
     stop = true;
     audio.join();
