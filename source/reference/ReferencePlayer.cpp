@@ -16,7 +16,10 @@ int rampSteps (double rate, double seconds) noexcept
 }
 } // namespace
 
-ReferencePlayer::~ReferencePlayer() { freeBuffers(); }
+ReferencePlayer::~ReferencePlayer()
+{
+    freeBuffers();
+}
 
 //==============================================================================
 void ReferencePlayer::setBuffer (std::unique_ptr<LoopBuffer> buffer)
@@ -43,7 +46,10 @@ void ReferencePlayer::clear()
     clearRequested.store (true);
 }
 
-void ReferencePlayer::freeRetired() { std::unique_ptr<LoopBuffer> parked (retired.exchange (nullptr)); }
+void ReferencePlayer::freeRetired()
+{
+    std::unique_ptr<LoopBuffer> parked (retired.exchange (nullptr));
+}
 
 double ReferencePlayer::getPositionSeconds() const noexcept
 {
@@ -73,12 +79,12 @@ bool ReferencePlayer::render (juce::AudioBuffer<float>& out, int numSamples) noe
 
     recycleOverflow();
 
-    if (! carryOutClear())
+    if (!carryOutClear())
         return false;
 
     takeIncoming();
 
-    if (! isPlayable (active))
+    if (!isPlayable (active))
         return false;
 
     if (readPos >= active->audio.getNumSamples())
@@ -119,7 +125,7 @@ void ReferencePlayer::freeBuffers()
     delete incoming.exchange (nullptr);
     delete retired.exchange (nullptr);
 
-    for (auto** slot : { &active, &next })
+    for (auto** slot : {&active, &next})
     {
         delete *slot;
         *slot = nullptr;
@@ -194,7 +200,7 @@ void ReferencePlayer::recycleOverflow() noexcept
 
 bool ReferencePlayer::carryOutClear() noexcept
 {
-    if (! clearRequested.exchange (false))
+    if (!clearRequested.exchange (false))
         return true;
 
     if (next != nullptr && freeParkingPlaces() > 0)
@@ -229,7 +235,7 @@ void ReferencePlayer::takeIncoming() noexcept
 
     // An unplayable active loop would never finish a fade-out, so a new loop
     // replaces it at once instead of waiting behind it.
-    const bool replacesActive = active != nullptr && ! isPlayable (active);
+    const bool replacesActive = active != nullptr && !isPlayable (active);
     const int placesNeeded = (next != nullptr ? 1 : 0) + (replacesActive ? 1 : 0);
 
     // Without room for what the new loop displaces, leave it in its slot: the
@@ -260,16 +266,16 @@ void ReferencePlayer::takeIncoming() noexcept
 
 bool ReferencePlayer::fadeHasFinished() const noexcept
 {
-    return ! fadeGain.isSmoothing() && fadeGain.getCurrentValue() <= 0.0f;
+    return !fadeGain.isSmoothing() && fadeGain.getCurrentValue() <= 0.0f;
 }
 
 void ReferencePlayer::renderLoop (juce::AudioBuffer<float>& out, int numSamples) noexcept
 {
     const auto& loop = *active;
     const int length = loop.audio.getNumSamples();
-    const int crossfade = juce::jmin (juce::jmax (0, static_cast<int> (sampleRate.load (std::memory_order_relaxed)
-                                                                      * seamSeconds)),
-                                      length / 4);
+    // 5 ms, but never more than a quarter of the loop.
+    const auto seamAtRate = static_cast<int> (sampleRate.load (std::memory_order_relaxed) * seamSeconds);
+    const int crossfade = juce::jmin (juce::jmax (0, seamAtRate), length / 4);
     const int seamStart = length - crossfade;
 
     auto* left = out.getWritePointer (0);
@@ -299,7 +305,7 @@ void ReferencePlayer::renderPlain (float* left, float* right, const LoopBuffer& 
     const auto* sourceLeft = loop.audio.getReadPointer (0, readPos);
     const auto* sourceRight = loop.audio.getReadPointer (1, readPos);
 
-    if (! fadeGain.isSmoothing() && ! levelGain.isSmoothing())
+    if (!fadeGain.isSmoothing() && !levelGain.isSmoothing())
     {
         const float gain = fadeGain.getCurrentValue() * levelGain.getCurrentValue();
         juce::FloatVectorOperations::copyWithMultiply (left, sourceLeft, gain, count);

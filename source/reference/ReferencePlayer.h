@@ -75,27 +75,27 @@ public:
 
     /** Output level in dB; at or below -100 the output is silent.
         Written by the message thread, read by the audio thread. */
-    std::atomic<float> levelDb { 0.0f };
+    std::atomic<float> levelDb {0.0f};
 
     /** 1 after a loop was handed over, 0 after null or a clear.
         Written by the message thread, read by the audio thread. */
-    std::atomic<int> hasBuffer { 0 };
+    std::atomic<int> hasBuffer {0};
 
     /** Length in samples of the loop last handed over (0 without one).
         Written by the message thread, read by any thread. */
-    std::atomic<int> bufferLength { 0 };
+    std::atomic<int> bufferLength {0};
 
     /** Integrated loudness in LUFS of the loop last handed over; -100 without one.
         Written by the message thread, read by any thread. */
-    std::atomic<float> bufferLufs { -100.0f };
+    std::atomic<float> bufferLufs {-100.0f};
 
     /** Read position within the playing loop, in samples.
         Written by the audio thread, read by the message thread. */
-    std::atomic<int> playPosition { 0 };
+    std::atomic<int> playPosition {0};
 
     /** Loop start in the file (seconds) of the playing loop.
         Written by the audio thread, read by the message thread. */
-    std::atomic<double> playLoopStart { 0.0 };
+    std::atomic<double> playLoopStart {0.0};
 
     /** Parking places besides the shared retire slot. */
     static constexpr int numOverflowSlots = 4;
@@ -121,9 +121,9 @@ private:
     // Ownership slots. incoming: message thread exchanges in, audio thread exchanges
     // out. retired: audio thread fills by compare-and-swap from null, message thread
     // empties by exchange. clearRequested: message thread sets, audio thread takes.
-    std::atomic<LoopBuffer*> incoming { nullptr };
-    std::atomic<bool> clearRequested { false };
-    std::atomic<LoopBuffer*> retired { nullptr };
+    std::atomic<LoopBuffer*> incoming {nullptr};
+    std::atomic<bool> clearRequested {false};
+    std::atomic<LoopBuffer*> retired {nullptr};
 
     // Audio thread only (prepare and freeBuffers run while processing is stopped).
     LoopBuffer* active = nullptr;
@@ -134,7 +134,7 @@ private:
 
     // Written by prepare, read by the audio thread and by getPositionSeconds on the
     // message thread (some hosts prepare off the message thread).
-    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<double> sampleRate {44100.0};
 
     Smoother fadeGain;
     Smoother levelGain;

@@ -26,14 +26,17 @@ struct ReferencePlayerTestAccess
     /** Buffers the player owns in any slot. */
     static int held (const ReferencePlayer& player)
     {
-        int count = (player.incoming.load() != nullptr) + (player.retired.load() != nullptr)
-                    + (player.active != nullptr) + (player.next != nullptr);
+        int count = (player.incoming.load() != nullptr) + (player.retired.load() != nullptr) +
+                    (player.active != nullptr) + (player.next != nullptr);
         for (auto* slot : player.overflow)
             count += slot != nullptr;
         return count;
     }
 
-    static bool hasUntakenIncoming (const ReferencePlayer& player) { return player.incoming.load() != nullptr; }
+    static bool hasUntakenIncoming (const ReferencePlayer& player)
+    {
+        return player.incoming.load() != nullptr;
+    }
 };
 
 namespace
@@ -50,7 +53,8 @@ std::unique_ptr<LoopBuffer> makeLoop (int length, float value, int channels = 2)
     auto loop = std::make_unique<LoopBuffer>();
     loop->audio.setSize (channels, length);
     for (int ch = 0; ch < channels; ++ch)
-        juce::FloatVectorOperations::fill (loop->audio.getWritePointer (ch), ch == 0 ? value : -value, length);
+        juce::FloatVectorOperations::fill (loop->audio.getWritePointer (ch), ch == 0 ? value : -value,
+                                           length);
     return loop;
 }
 
@@ -127,11 +131,9 @@ TEST (ReferencePlayer, RefusesBadCallsWithoutWriting)
         bool loaded;
     };
     const Case cases[] = {
-        { "zero samples", 2, 64, 0, true },
-        { "negative count", 2, 64, -5, true },
-        { "mono destination", 1, 64, 64, true },
-        { "destination too short", 2, 32, 64, true },
-        { "nothing loaded", 2, 64, 64, false },
+        {"zero samples", 2, 64, 0, true},      {"negative count", 2, 64, -5, true},
+        {"mono destination", 1, 64, 64, true}, {"destination too short", 2, 32, 64, true},
+        {"nothing loaded", 2, 64, 64, false},
     };
 
     for (const auto& c : cases)
@@ -188,8 +190,8 @@ TEST (ReferencePlayer, LoopWrapsPastTheHeadItAlreadyPlayedInTheSeam)
     };
     // 5 ms, but never more than a quarter of the loop.
     const Case cases[] = {
-        { 100, 48000.0, 25 }, { 4000, 48000.0, 240 }, { 1000, 44100.0, 220 },
-        { 40, 96000.0, 10 },  { 3, 48000.0, 0 },      { 1, 48000.0, 0 },
+        {100, 48000.0, 25}, {4000, 48000.0, 240}, {1000, 44100.0, 220},
+        {40, 96000.0, 10},  {3, 48000.0, 0},      {1, 48000.0, 0},
     };
 
     for (const auto& c : cases)
@@ -210,14 +212,14 @@ TEST (ReferencePlayer, LoopWrapsPastTheHeadItAlreadyPlayedInTheSeam)
 
         // Find a sample that plays position e outside the seam: the first one after a wrap.
         size_t start = 0;
-        while (start < out.left.size()
-               && ! (out.left[start] == static_cast<float> (e)
-                     && (d - e < 2 || out.left[start + 1] == static_cast<float> (e + 1))))
+        while (start < out.left.size() && !(out.left[start] == static_cast<float> (e) &&
+                                            (d - e < 2 || out.left[start + 1] == static_cast<float> (e + 1))))
             ++start;
         ASSERT_LT (start + static_cast<size_t> (d), out.left.size());
 
         for (int k = 0; k < d - e; ++k)
-            ASSERT_EQ (out.left[start + static_cast<size_t> (k)], static_cast<float> (e + k)) << "plain part, k " << k;
+            ASSERT_EQ (out.left[start + static_cast<size_t> (k)], static_cast<float> (e + k))
+                << "plain part, k " << k;
 
         for (int j = 0; j < e; ++j)
         {
@@ -241,7 +243,7 @@ TEST (ReferencePlayer, FadesInOverTenMillisecondsAfterHandOverAndAfterPrepare)
         int steps;
     };
     // A rate of 0 or below plays at 44100 Hz, but its ramps have no steps.
-    const Case cases[] = { { 48000.0, 480 }, { 44100.0, 441 }, { 22050.0, 220 }, { 0.0, 0 }, { -1.0, 0 } };
+    const Case cases[] = {{48000.0, 480}, {44100.0, 441}, {22050.0, 220}, {0.0, 0}, {-1.0, 0}};
 
     for (const auto& c : cases)
     {
@@ -250,9 +252,11 @@ TEST (ReferencePlayer, FadesInOverTenMillisecondsAfterHandOverAndAfterPrepare)
         {
             for (int k = 0; k < static_cast<int> (block.left.size()); ++k)
             {
-                const double fade = c.steps == 0 ? 1.0 : std::min (1.0, (k + 1) / static_cast<double> (c.steps));
+                const double fade =
+                    c.steps == 0 ? 1.0 : std::min (1.0, (k + 1) / static_cast<double> (c.steps));
                 const double expected = fade * (firstPosition + k + 1);
-                ASSERT_NEAR (block.left[static_cast<size_t> (k)], expected, 1e-4 * expected) << "sample " << k;
+                ASSERT_NEAR (block.left[static_cast<size_t> (k)], expected, 1e-4 * expected)
+                    << "sample " << k;
             }
         };
 
@@ -312,14 +316,14 @@ TEST (ReferencePlayer, NewestHandOverWins)
         float finalValue; // 0: render reports no audio at the end
     };
     const Case cases[] = {
-        { "two hand-overs within one block", { { 'S', 1 }, { 'S', 2 }, { 'R', 2000 } }, 0.2f },
-        { "plain swap", { { 'S', 1 }, { 'R', 2000 }, { 'S', 2 }, { 'R', 2000 } }, 0.2f },
-        { "hand-over while another waits behind a fade",
-          { { 'S', 1 }, { 'R', 2000 }, { 'S', 2 }, { 'R', 100 }, { 'S', 3 }, { 'R', 2000 } },
-          0.3f },
-        { "clear, then a new loop", { { 'S', 1 }, { 'R', 2000 }, { 'C', 0 }, { 'S', 2 }, { 'R', 2000 } }, 0.2f },
-        { "clear while a loop waits", { { 'S', 1 }, { 'R', 2000 }, { 'S', 2 }, { 'R', 100 }, { 'C', 0 } }, 0.0f },
-        { "hand-over after the cleared request", { { 'S', 1 }, { 'C', 0 }, { 'S', 3 } }, 0.3f },
+        {"two hand-overs within one block", {{'S', 1}, {'S', 2}, {'R', 2000}}, 0.2f},
+        {"plain swap", {{'S', 1}, {'R', 2000}, {'S', 2}, {'R', 2000}}, 0.2f},
+        {"hand-over while another waits behind a fade",
+         {{'S', 1}, {'R', 2000}, {'S', 2}, {'R', 100}, {'S', 3}, {'R', 2000}},
+         0.3f},
+        {"clear, then a new loop", {{'S', 1}, {'R', 2000}, {'C', 0}, {'S', 2}, {'R', 2000}}, 0.2f},
+        {"clear while a loop waits", {{'S', 1}, {'R', 2000}, {'S', 2}, {'R', 100}, {'C', 0}}, 0.0f},
+        {"hand-over after the cleared request", {{'S', 1}, {'C', 0}, {'S', 3}}, 0.3f},
     };
 
     for (const auto& c : cases)
@@ -373,7 +377,7 @@ TEST (ReferencePlayer, LevelRampsOverFiftyMilliseconds)
     {
         float fromDb, toDb;
     };
-    const Case cases[] = { { 0.0f, -6.0f }, { -12.0f, 0.0f }, { 0.0f, -100.0f }, { -100.0f, 0.0f }, { 0.0f, -120.0f } };
+    const Case cases[] = {{0.0f, -6.0f}, {-12.0f, 0.0f}, {0.0f, -100.0f}, {-100.0f, 0.0f}, {0.0f, -120.0f}};
     const auto gainOf = [] (float db) { return db <= -100.0f ? 0.0 : std::pow (10.0, db / 20.0); };
 
     for (const auto& c : cases)
@@ -389,9 +393,9 @@ TEST (ReferencePlayer, LevelRampsOverFiftyMilliseconds)
         player.levelDb = c.toDb;
         const auto ramp = render (player, levelSteps + 100);
         const double from = gainOf (c.fromDb), to = gainOf (c.toDb);
-        for (int k : { 0, levelSteps / 2 - 1, levelSteps - 2 })
-            EXPECT_NEAR (ramp.left[static_cast<size_t> (k)], 0.5 * (from + (to - from) * (k + 1.0) / levelSteps),
-                         1e-4)
+        for (int k : {0, levelSteps / 2 - 1, levelSteps - 2})
+            EXPECT_NEAR (ramp.left[static_cast<size_t> (k)],
+                         0.5 * (from + (to - from) * (k + 1.0) / levelSteps), 1e-4)
                 << "sample " << k;
         EXPECT_FLOAT_EQ (ramp.left[levelSteps - 1], static_cast<float> (0.5 * to)) << "reached after 50 ms";
         EXPECT_FLOAT_EQ (ramp.left.back(), static_cast<float> (0.5 * to));
@@ -407,7 +411,7 @@ TEST (ReferencePlayer, PositionReadsAsSecondsInTheFile)
         double loopStart, expected;
     };
     // A rate of 0 plays at 44100 Hz.
-    const Case cases[] = { { 48000.0, 24000, 12.5, 13.0 }, { 0.0, 22050, 1.0, 1.5 } };
+    const Case cases[] = {{48000.0, 24000, 12.5, 13.0}, {0.0, 22050, 1.0, 1.5}};
 
     for (const auto& c : cases)
     {
@@ -429,7 +433,7 @@ TEST (ReferencePlayer, UnplayableLoopIsReplacedAtOnceByTheNextOne)
         const char* what;
         int channels, length;
     };
-    const Case cases[] = { { "mono", 1, 1000 }, { "empty", 2, 0 } };
+    const Case cases[] = {{"mono", 1, 1000}, {"empty", 2, 0}};
 
     for (const auto& c : cases)
     {
@@ -562,30 +566,39 @@ TEST (ReferencePlayer, RapidHandOversWhileTheAudioThreadRuns)
     ReferencePlayer player;
     player.prepare (rate);
 
-    std::atomic<bool> stop { false };
-    std::atomic<size_t> audioThreadAllocations { 0 };
-    std::atomic<int> blocksRendered { 0 };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> out (2, 128);
-                           AllocationCounter counter;
-                           while (! stop.load())
-                           {
-                               player.render (out, 1 + blocksRendered.load() % 128);
-                               ++blocksRendered;
-                           }
-                           audioThreadAllocations = counter.count();
-                       });
+    std::atomic<bool> stop {false};
+    std::atomic<size_t> audioThreadAllocations {0};
+    std::atomic<int> blocksRendered {0};
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> out (2, 128);
+            AllocationCounter counter;
+            while (!stop.load())
+            {
+                player.render (out, 1 + blocksRendered.load() % 128);
+                ++blocksRendered;
+            }
+            audioThreadAllocations = counter.count();
+        });
 
     juce::Random random (42);
     for (int i = 0; i < 20000; ++i)
     {
         switch (random.nextInt (6))
         {
-            case 0: player.clear(); break;
-            case 1: player.freeRetired(); break;
-            case 2: player.levelDb = -random.nextFloat() * 30.0f; break;
-            default: player.setBuffer (makeLoop (1 + random.nextInt (2000), 0.25f)); break;
+            case 0:
+                player.clear();
+                break;
+            case 1:
+                player.freeRetired();
+                break;
+            case 2:
+                player.levelDb = -random.nextFloat() * 30.0f;
+                break;
+            default:
+                player.setBuffer (makeLoop (1 + random.nextInt (2000), 0.25f));
+                break;
         }
         if (i % 64 == 0)
             std::this_thread::yield();
