@@ -10,14 +10,6 @@ const juce::Identifier secondaryVisibleId ("secondaryVisible");
 
 constexpr double listenFadeSeconds = 0.01;
 
-juce::AudioProcessor::BusesProperties makeBuses()
-{
-    return juce::AudioProcessor::BusesProperties()
-        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
-        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
-}
-
 /** A view of `count` channels of `source` from `first` on, `numSamples` long,
     limited to what the source really holds. It refers to the source's memory;
     up to 32 channels it needs no heap. */
@@ -30,7 +22,7 @@ juce::AudioBuffer<float> channelView (juce::AudioBuffer<float>& source, int firs
 }
 
 template <typename ParameterType, typename... Args>
-void addParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, Args&&... args)
+void addToLayout (juce::AudioProcessorValueTreeState::ParameterLayout& layout, Args&&... args)
 {
     layout.add (std::make_unique<ParameterType> (std::forward<Args> (args)...));
 }
@@ -42,6 +34,14 @@ juce::AudioParameterFloatAttributes withLabel (const juce::String& label, bool a
 } // namespace
 
 //==============================================================================
+juce::AudioProcessor::BusesProperties TessarinAudioProcessor::makeBuses()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
 TessarinAudioProcessor::TessarinAudioProcessor()
     : juce::AudioProcessor (makeBuses()),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
@@ -82,31 +82,31 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessarinAudioProcessor::crea
     const auto choiceNotAutomatable = juce::AudioParameterChoiceAttributes().withAutomatable (false);
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    addParameter<Float> (layout, ParameterID { "gain", 1 }, "Gain",
+    addToLayout<Float> (layout, ParameterID { "gain", 1 }, "Gain",
                          juce::NormalisableRange<float> (-60.0f, 12.0f, 0.1f, 1.0f), 0.0f, withLabel (" dB"));
-    addParameter<Float> (layout, ParameterID { "dryWet", 1 }, "Dry/Wet",
+    addToLayout<Float> (layout, ParameterID { "dryWet", 1 }, "Dry/Wet",
                          juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 100.0f, withLabel ("%"));
-    addParameter<Bool> (layout, ParameterID { "bypass", 1 }, "Bypass", false);
-    addParameter<Bool> (layout, ParameterID { "outputPrimaryEnable", 1 }, "mid", true);
-    addParameter<Bool> (layout, ParameterID { "outputSecondaryEnable", 1 }, "Side", true);
-    addParameter<Float> (layout, ParameterID { "transientLength", 1 }, "Transient Length",
+    addToLayout<Bool> (layout, ParameterID { "bypass", 1 }, "Bypass", false);
+    addToLayout<Bool> (layout, ParameterID { "outputPrimaryEnable", 1 }, "mid", true);
+    addToLayout<Bool> (layout, ParameterID { "outputSecondaryEnable", 1 }, "Side", true);
+    addToLayout<Float> (layout, ParameterID { "transientLength", 1 }, "Transient Length",
                          juce::NormalisableRange<float> (0.1f, 10.0f, 0.1f, 1.0f), 1.0f, withLabel (" ms"));
-    addParameter<Bool> (layout, ParameterID { "testSignalEnable", 1 }, "Test Signal", false, notAutomatable);
-    addParameter<Choice> (layout, ParameterID { "testSignalType", 1 }, "Test Type",
+    addToLayout<Bool> (layout, ParameterID { "testSignalEnable", 1 }, "Test Signal", false, notAutomatable);
+    addToLayout<Choice> (layout, ParameterID { "testSignalType", 1 }, "Test Type",
                           juce::StringArray { "Sine", "Sweep", "White Noise", "Pink Noise", "Silence" }, 0,
                           choiceNotAutomatable);
-    addParameter<Float> (layout, ParameterID { "testSignalFreq", 1 }, "Test Freq", testFrequencyRange, 1000.0f,
+    addToLayout<Float> (layout, ParameterID { "testSignalFreq", 1 }, "Test Freq", testFrequencyRange, 1000.0f,
                          withLabel (" Hz", false));
-    addParameter<Float> (layout, ParameterID { "testSignalLevelDb", 1 }, "Test Level",
+    addToLayout<Float> (layout, ParameterID { "testSignalLevelDb", 1 }, "Test Level",
                          juce::NormalisableRange<float> (-60.0f, 0.0f, 0.1f, 1.0f), -18.0f,
                          withLabel (" dBFS", false));
-    addParameter<Choice> (layout, ParameterID { "testSignalStereoMode", 1 }, "Stereo",
+    addToLayout<Choice> (layout, ParameterID { "testSignalStereoMode", 1 }, "Stereo",
                           juce::StringArray { "Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature" },
                           0, choiceNotAutomatable);
-    addParameter<Float> (layout, ParameterID { "testSignalSweepRate", 1 }, "Sweep Rate",
+    addToLayout<Float> (layout, ParameterID { "testSignalSweepRate", 1 }, "Sweep Rate",
                          juce::NormalisableRange<float> (1.0f, 60.0f, 0.5f, 1.0f), 10.0f,
                          withLabel (" s/dec", false));
-    addParameter<Float> (layout, ParameterID { "testSignalDcOffset", 1 }, "DC Offset",
+    addToLayout<Float> (layout, ParameterID { "testSignalDcOffset", 1 }, "DC Offset",
                          juce::NormalisableRange<float> (-10.0f, 10.0f, 0.01f, 0.4f, true), 0.0f,
                          withLabel (" %", false));
     return layout;
@@ -339,9 +339,9 @@ TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int num
 {
     Transport transport;
 
-    if (auto* playHead = getPlayHead())
+    if (auto* hostPlayHead = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = hostPlayHead->getPosition())
         {
             const auto ppq = position->getPpqPosition();
 

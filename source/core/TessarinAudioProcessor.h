@@ -184,6 +184,7 @@ private:
         double loopStart = 0.0;
     };
 
+    static BusesProperties makeBuses();
     bool renderReferenceLoop (int numSamples, bool sidechainPresent) noexcept;
     void crossfadeToReference (juce::AudioBuffer<float>& mainBus, const juce::AudioBuffer<float>& reference,
                                bool& preListenCopied) noexcept;
