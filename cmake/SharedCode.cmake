@@ -22,6 +22,14 @@ foreach (folder IN LISTS TESSARIN_SOURCE_FOLDERS)
 endforeach()
 target_include_directories (SharedCode INTERFACE "${PROJECT_BINARY_DIR}/generated")
 
+# Endpoints and stream credentials of the online services, compiled into a generated header.
+set (TESSARIN_UPDATE_HOST "www.kestrelfen.com" CACHE STRING "Host that serves the update version document (HTTPS)")
+set (TESSARIN_ANALYTICS_HOST "metrics.kestrelfen.com" CACHE STRING "Host of the usage-measurement service (HTTPS)")
+set (TESSARIN_ANALYTICS_MEASUREMENT_ID "K-7TQ4M2X9LB" CACHE STRING "Measurement id of the analytics stream")
+set (TESSARIN_ANALYTICS_API_SECRET "q8Zr3VnT0bLx5WcHy2PkAe" CACHE STRING "API secret of the analytics stream")
+configure_file ("${PROJECT_SOURCE_DIR}/cmake/OnlineServicesConfig.h.in"
+                "${PROJECT_BINARY_DIR}/generated/OnlineServicesConfig.h" @ONLY)
+
 target_compile_features (SharedCode INTERFACE cxx_std_17)
 
 target_compile_definitions (SharedCode INTERFACE

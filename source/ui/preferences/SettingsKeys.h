@@ -1,0 +1,260 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+/** Names of the per-user settings keys. Other code names a key through these constants
+    so that a typo cannot create a second, silently ignored key. */
+namespace SettingsKeys
+{
+// Look, layout and views
+constexpr const char* uiTheme = "uiTheme";
+constexpr const char* uiScale = "uiScale";
+constexpr const char* textScale = "textScale";
+constexpr const char* displayBrightness = "displayBrightness";
+constexpr const char* skinBgMode = "skinBgMode";
+constexpr const char* skinBgPath = "skinBgPath";
+constexpr const char* skinBgOpacity = "skinBgOpacity";
+constexpr const char* skinBgAnimate = "skinBgAnimate";
+constexpr const char* editorWidth = "editorWidth";
+constexpr const char* editorHeight = "editorHeight";
+constexpr const char* meteringPanelW = "meteringPanelW";
+constexpr const char* meteringVisible = "meteringVisible";
+constexpr const char* lufsVisible = "lufsVisible";
+constexpr const char* splitView = "splitView";
+constexpr const char* splitSpectrum = "splitSpectrum";
+constexpr const char* scopeDbCursor = "scopeDbCursor";
+constexpr const char* bandHints = "bandHints";
+constexpr const char* pianoKeyboard = "pianoKeyboard";
+constexpr const char* highDpiSpectrum = "highDpiSpectrum";
+constexpr const char* softwareRenderer = "softwareRenderer";
+
+// Meters
+constexpr const char* lufsScaleMin = "lufsScaleMin";
+constexpr const char* lufsScaleMax = "lufsScaleMax";
+constexpr const char* lufsTarget = "lufsTarget";
+constexpr const char* lufsUnit = "lufsUnit";
+constexpr const char* lufsRelative = "lufsRelative";
+constexpr const char* lufsStartupUnit = "lufsStartupUnit";
+constexpr const char* lufsResetOnPlay = "lufsResetOnPlay";
+constexpr const char* goniometerMode = "goniometerMode";
+
+// Keys, reference track, curve order and online services
+constexpr const char* keyboardShortcutsEnabled = "keyboardShortcutsEnabled";
+constexpr const char* keyRemapPrefix = "keyRemap_";
+constexpr const char* refRecentFiles = "refRecentFiles";
+constexpr const char* refBrowseDir = "refBrowseDir";
+constexpr const char* curveDrawOrder = "curveDrawOrder";
+constexpr const char* analyticsConsent = "analyticsConsent";
+constexpr const char* analyticsClientId = "analyticsClientId";
+constexpr const char* lastUpdateCheckDate = "lastUpdateCheckDate";
+constexpr const char* latestKnownVersion = "latestKnownVersion";
+
+// Per-theme trace colours (see themedColourKey)
+constexpr const char* midColour = "midColour";
+constexpr const char* sideColour = "sideColour";
+constexpr const char* refMidColour = "refMidColour";
+constexpr const char* refSideColour = "refSideColour";
+
+/** Number of entries of the key table ("keyRemap_0" .. "keyRemap_18"). */
+constexpr int numKeyCodes = 19;
+
+/** Most recent reference files kept in "refRecentFiles". */
+constexpr int maxRecentReferenceFiles = 8;
+
+/** "keyRemap_" followed by the decimal action id. */
+juce::String keyRemapKey (int actionId);
+} // namespace SettingsKeys
+
+/*  Typed readers and writers of the settings keys.
+
+    Each one is a single store access: open (the process-wide settings lock, a freshly
+    loaded file), get or set, for a writer an immediate save, close. When the store cannot
+    be opened readers give their defaults and writers write nothing. Message thread unless
+    stated; no reader is meant to be called per frame or per audio block.
+*/
+
+//==============================================================================
+// Look, layout and views
+
+/** "uiTheme": ids outside 0..9 give 2 (Balanced). */
+int loadUiTheme();
+void saveUiTheme (int themeId);
+
+/** "uiScale": taken only when finite and above 0, then clamped to 0.5..2.0; else `fallback`. */
+float loadUiScale (float fallback);
+void saveUiScale (float scale);
+
+/** "textScale": non-finite or not above 0 give 1.0; then clamped to 1.0..1.3. */
+float loadTextScale();
+void saveTextScale (float scale);
+
+/** "displayBrightness", default 1.0, unchecked here (the views clamp it to 0..2). */
+float loadDisplayBrightness();
+void saveDisplayBrightness (float brightness);
+
+/** The four skin-background keys, read and written together. */
+struct SkinBackgroundSettings
+{
+    int mode = 0;                 ///< 0 the theme's own picture, 1 none, 2 an image file
+    juce::String path;            ///< image file of mode 2, "" for none
+    float opacity = 0.35f;        ///< 0..1
+    bool animate = true;
+};
+
+/** Mode clamped to 0..2, opacity clamped to 0..1 (a non-finite opacity gives 0.35). */
+SkinBackgroundSettings loadSkinBackground();
+void saveSkinBackground (const SkinBackgroundSettings& settings);
+
+/** Unscaled window size in pixels, unchecked here (the editor clamps it). */
+struct EditorSize
+{
+    int width = 1100;
+    int height = 600;
+};
+
+/** "editorWidth" and "editorHeight"; 1100 x 600 when absent or the store is unavailable. */
+EditorSize loadEditorSize();
+void saveEditorSize (EditorSize size);
+
+/** `width` keeps its value unless "meteringPanelW" is stored; `visible` becomes
+    "meteringVisible" (default false). Both stay untouched when the store is unavailable. */
+void loadMeteringPanelLayout (int& width, bool& visible);
+void saveMeteringPanelLayout (int width, bool visible);
+
+bool loadLufsVisible();               ///< "lufsVisible", default false
+void saveLufsVisible (bool visible);
+bool loadSplitView();                 ///< "splitView", default false
+void saveSplitView (bool split);
+bool loadSplitSpectrum();             ///< "splitSpectrum", default false
+void saveSplitSpectrum (bool split);
+bool loadScopeDbCursor();             ///< "scopeDbCursor", default true
+void saveScopeDbCursor (bool show);
+bool loadBandHints();                 ///< "bandHints", default true
+void saveBandHints (bool show);
+bool loadPianoKeyboard();             ///< "pianoKeyboard", default false
+void savePianoKeyboard (bool show);
+bool loadHighDpiSpectrum();           ///< "highDpiSpectrum", default true
+void saveHighDpiSpectrum (bool highDpi);
+bool loadSoftwareRenderer();          ///< "softwareRenderer", default false
+void saveSoftwareRenderer (bool software);
+
+//==============================================================================
+// Meters
+
+/** Replaces both only when both keys are stored, both finite and min < max. */
+void loadLufsScale (float& min, float& max);
+void saveLufsScale (float min, float max);
+
+/** Replaces `target` only when "lufsTarget" is stored and finite. */
+void loadLufsTarget (float& target);
+void saveLufsTarget (float target);
+
+/** The last used loudness unit: "lufsUnit" when stored (outside 0..2 gives 0), else the
+    older "lufsRelative" when stored (true gives 1), else 0. */
+int loadLufsUnit();
+
+/** Writes "lufsUnit" and, for older readers, "lufsRelative" = (unit == 1). */
+void saveLufsUnit (int unit);
+
+/** "lufsStartupUnit": -1 ("last used") by default and for values outside 0..2. */
+int loadLufsStartupUnit();
+void saveLufsStartupUnit (int unit);
+
+bool loadLufsResetOnPlay();           ///< "lufsResetOnPlay", default false
+void saveLufsResetOnPlay (bool reset);
+
+/** "goniometerMode": values outside 0..1 give 0. */
+int loadGoniometerMode();
+void saveGoniometerMode (int mode);
+
+//==============================================================================
+// Keyboard shortcuts
+
+/** "keyboardShortcutsEnabled", default true. Asked on every key event, so the value is
+    cached once it has been read from a file that holds it; while the key is absent every
+    call reads the file again. Message thread. */
+bool loadKeyboardShortcutsEnabled();
+
+/** Writes the key and makes the cache follow it. Message thread. */
+void saveKeyboardShortcutsEnabled (bool enabled);
+
+/** Forgets the cached value, for when the settings file was replaced behind our back
+    (a fresh home folder in tests). Message thread. */
+void resetKeyboardShortcutsEnabledCache();
+
+/** For each stored "keyRemap_<n>" replaces entry n; the lower-case letter codes 97..122 are
+    read back as 65..90. Absent keys leave their entries. */
+void loadKeyRemap (int (&keyCodes)[SettingsKeys::numKeyCodes]);
+
+/** Writes all 19 entries in one access. */
+void saveKeyRemap (const int (&keyCodes)[SettingsKeys::numKeyCodes]);
+
+//==============================================================================
+// Reference track and curve order
+
+/** "refRecentFiles" split at newlines, empty entries dropped; newest first. */
+juce::StringArray loadRecentReferenceFiles();
+
+/** Moves `path` to the front of the recent list (dropping equal entries) and keeps at
+    most 8, in one access so two editors cannot lose each other's entries. An empty path or
+    one holding a line break is ignored. */
+void saveRecentReferenceFile (const juce::String& path);
+
+/** "refBrowseDir" when it names an existing folder by an absolute path; else File(). */
+juce::File loadReferenceBrowseFolder();
+void saveReferenceBrowseFolder (const juce::File& folder);
+
+juce::String loadCurveDrawOrderText();     ///< "curveDrawOrder", default ""
+void saveCurveDrawOrderText (const juce::String& text);
+
+//==============================================================================
+// Online services (any thread: the analytics and update threads use these too)
+
+bool loadAnalyticsConsent();          ///< "analyticsConsent", default false
+void saveAnalyticsConsent (bool consent);
+
+/** The stored "analyticsClientId"; when there is none, the id from `makeNewId`, stored in
+    the same access so that two instances cannot each create an id. */
+juce::String loadOrCreateAnalyticsClientId (const std::function<juce::String()>& makeNewId);
+
+juce::String loadLastUpdateCheckDate();    ///< "lastUpdateCheckDate" ("%Y-%m-%d"), default ""
+juce::String loadLatestKnownVersion();     ///< "latestKnownVersion", default ""
+
+/** Records a successful update check: both keys in one access. */
+void saveUpdateCheckResult (const juce::String& checkDate, const juce::String& latestVersion);
+
+//==============================================================================
+// Per-theme trace colours. These work on a file the caller has already opened
+// (`SettingsStore::open`) and open nothing themselves.
+
+/** Base name, "_" and the decimal theme id: ("midColour", 2) -> "midColour_2". */
+juce::String themedColourKey (const juce::String& baseName, int themeId);
+
+/** Removes the key when `colour` equals `paletteDefault` (so a later change of the
+    palette shows through), else stores the ARGB value as an int. Does not save. */
+void saveThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
+                       juce::Colour colour, juce::Colour paletteDefault);
+
+/** Calls `setter` with the stored colour, only when the key is stored. */
+void loadThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
+                       const std::function<void (juce::Colour)>& setter);
+
+/** The four trace colours of the spectrum view, as plain values. */
+struct TraceColours
+{
+    juce::Colour mid, side, refMid, refSide;
+
+    /** The palette defaults of a theme (ids outside 0..9 as `Theme::getPalette` resolves them). */
+    static TraceColours forTheme (int themeId);
+};
+
+/** Replaces each of the four colours that the current theme (`Theme::currentThemeId`)
+    has stored, in the order mid, side, refMid, refSide. Message thread. */
+void loadTraceColours (juce::PropertiesFile& file, TraceColours& colours);
+
+/** Stores the four colours for `themeId`, each removed when equal to that theme's
+    palette default; other themes' keys are left alone. Does not save. */
+void saveTraceColours (juce::PropertiesFile& file, int themeId, const TraceColours& colours);
