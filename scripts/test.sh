@@ -16,6 +16,27 @@ cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release "${ctest_args[@]}"
 
+echo "== Standalone app under Xvfb =="
+# A fresh HOME whose settings say today's update check is done, so the app
+# neither reads the user's settings nor reaches the network.
+app_home=$(mktemp -d)
+trap 'rm -rf "$app_home"' EXIT
+mkdir -p "$app_home/.config/Kestrelfen/Tessarin"
+cat > "$app_home/.config/Kestrelfen/Tessarin/Tessarin.settings" <<SETTINGS
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="lastUpdateCheckDate" val="$(date +%Y-%m-%d)"/>
+</PROPERTIES>
+SETTINGS
+# The app must still be running when timeout stops it after 5 s (status 124).
+app_status=0
+HOME="$app_home" xvfb-run -a timeout 5 build/release/Tessarin_artefacts/Release/Standalone/Tessarin || app_status=$?
+if [ "$app_status" -ne 124 ]; then
+    echo "The Standalone app exited early with status $app_status" >&2
+    exit 1
+fi
+echo "The Standalone app stayed up for 5 s"
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

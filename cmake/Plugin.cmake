@@ -1,0 +1,19 @@
+# The VST3 plug-in and the Standalone app. Both wrap the same processor, whose sources come from
+# SharedCode (an INTERFACE target, so they compile here with the plug-in client's definitions).
+
+juce_add_plugin (Tessarin
+    PRODUCT_NAME "Tessarin"
+    COMPANY_NAME "Kestrelfen"
+    VERSION "${PROJECT_VERSION}"
+    PLUGIN_MANUFACTURER_CODE KsFn
+    PLUGIN_CODE tSrn
+    FORMATS VST3 Standalone
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Fx
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_link_libraries (Tessarin PRIVATE SharedCode)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+/** The high-resolution counter that times the block callback.
+
+    On Windows it is the performance counter; elsewhere the steady clock. Both
+    are monotonic, lock-free and safe to call on the audio thread.
+*/
+namespace BlockClock
+{
+/** The counter's current value in ticks. Any thread. */
+int64_t now() noexcept;
+
+/** Converts a difference of two now() values to milliseconds. Any thread. */
+double ticksToMilliseconds (int64_t ticks) noexcept;
+} // namespace BlockClock

@@ -1,0 +1,469 @@
+#include "TessarinAudioProcessor.h"
+
+#include "BlockClock.h"
+
+namespace
+{
+const juce::Identifier channelModeId ("channelMode");
+const juce::Identifier primaryVisibleId ("primaryVisible");
+const juce::Identifier secondaryVisibleId ("secondaryVisible");
+
+constexpr double listenFadeSeconds = 0.01;
+
+/** A view of `count` channels of `source` from `first` on, `numSamples` long,
+    limited to what the source really holds. It refers to the source's memory;
+    up to 32 channels it needs no heap. */
+juce::AudioBuffer<float> channelView (juce::AudioBuffer<float>& source, int first, int count, int numSamples) noexcept
+{
+    first = juce::jlimit (0, source.getNumChannels(), first);
+    count = juce::jlimit (0, source.getNumChannels() - first, count);
+    numSamples = juce::jlimit (0, source.getNumSamples(), numSamples);
+    return { source.getArrayOfWritePointers() + first, count, numSamples };
+}
+
+template <typename ParameterType, typename... Args>
+void addToLayout (juce::AudioProcessorValueTreeState::ParameterLayout& layout, Args&&... args)
+{
+    layout.add (std::make_unique<ParameterType> (std::forward<Args> (args)...));
+}
+
+juce::AudioParameterFloatAttributes withLabel (const juce::String& label, bool automatable = true)
+{
+    return juce::AudioParameterFloatAttributes().withLabel (label).withAutomatable (automatable);
+}
+} // namespace
+
+//==============================================================================
+juce::AudioProcessor::BusesProperties TessarinAudioProcessor::makeBuses()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+TessarinAudioProcessor::TessarinAudioProcessor()
+    : juce::AudioProcessor (makeBuses()),
+      parameters (*this, nullptr, "Parameters", createParameterLayout())
+{
+    parameterListener = createParameterListener (parameters, dsp);
+
+    static const char* const testSignalIds[numTestSignalValues] = {
+        "testSignalEnable", "testSignalType", "testSignalFreq", "testSignalLevelDb",
+        "testSignalStereoMode", "testSignalSweepRate", "testSignalDcOffset"
+    };
+    for (int i = 0; i < numTestSignalValues; ++i)
+        rawTestSignalValues[(size_t) i] = parameters.getRawParameterValue (testSignalIds[i]);
+
+    analytics = makeAnalyticsManager();
+    updateChecker.checkIfDue();
+}
+
+TessarinAudioProcessor::~TessarinAudioProcessor()
+{
+    preListenBuffer.setSize (0, 0);
+    referenceBuffer.setSize (0, 0);
+    referencePlayer.freeBuffers();
+    // The remaining steps (update checker, analytics, sinks, listener, chain)
+    // follow from the reverse order of the members.
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout TessarinAudioProcessor::createParameterLayout()
+{
+    using Float = juce::AudioParameterFloat;
+    using Bool = juce::AudioParameterBool;
+    using Choice = juce::AudioParameterChoice;
+    using juce::ParameterID;
+
+    juce::NormalisableRange<float> testFrequencyRange (20.0f, 20000.0f);
+    testFrequencyRange.setSkewForCentre (1000.0f);
+
+    const auto notAutomatable = juce::AudioParameterBoolAttributes().withAutomatable (false);
+    const auto choiceNotAutomatable = juce::AudioParameterChoiceAttributes().withAutomatable (false);
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    addToLayout<Float> (layout, ParameterID { "gain", 1 }, "Gain",
+                         juce::NormalisableRange<float> (-60.0f, 12.0f, 0.1f, 1.0f), 0.0f, withLabel (" dB"));
+    addToLayout<Float> (layout, ParameterID { "dryWet", 1 }, "Dry/Wet",
+                         juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 100.0f, withLabel ("%"));
+    addToLayout<Bool> (layout, ParameterID { "bypass", 1 }, "Bypass", false);
+    addToLayout<Bool> (layout, ParameterID { "outputPrimaryEnable", 1 }, "mid", true);
+    addToLayout<Bool> (layout, ParameterID { "outputSecondaryEnable", 1 }, "Side", true);
+    addToLayout<Float> (layout, ParameterID { "transientLength", 1 }, "Transient Length",
+                         juce::NormalisableRange<float> (0.1f, 10.0f, 0.1f, 1.0f), 1.0f, withLabel (" ms"));
+    addToLayout<Bool> (layout, ParameterID { "testSignalEnable", 1 }, "Test Signal", false, notAutomatable);
+    addToLayout<Choice> (layout, ParameterID { "testSignalType", 1 }, "Test Type",
+                          juce::StringArray { "Sine", "Sweep", "White Noise", "Pink Noise", "Silence" }, 0,
+                          choiceNotAutomatable);
+    addToLayout<Float> (layout, ParameterID { "testSignalFreq", 1 }, "Test Freq", testFrequencyRange, 1000.0f,
+                         withLabel (" Hz", false));
+    addToLayout<Float> (layout, ParameterID { "testSignalLevelDb", 1 }, "Test Level",
+                         juce::NormalisableRange<float> (-60.0f, 0.0f, 0.1f, 1.0f), -18.0f,
+                         withLabel (" dBFS", false));
+    addToLayout<Choice> (layout, ParameterID { "testSignalStereoMode", 1 }, "Stereo",
+                          juce::StringArray { "Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature" },
+                          0, choiceNotAutomatable);
+    addToLayout<Float> (layout, ParameterID { "testSignalSweepRate", 1 }, "Sweep Rate",
+                         juce::NormalisableRange<float> (1.0f, 60.0f, 0.5f, 1.0f), 10.0f,
+                         withLabel (" s/dec", false));
+    addToLayout<Float> (layout, ParameterID { "testSignalDcOffset", 1 }, "DC Offset",
+                         juce::NormalisableRange<float> (-10.0f, 10.0f, 0.01f, 0.4f, true), 0.0f,
+                         withLabel (" %", false));
+    return layout;
+}
+
+//==============================================================================
+const juce::String TessarinAudioProcessor::getName() const { return "Tessarin"; }
+void TessarinAudioProcessor::releaseResources() {}
+double TessarinAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TessarinAudioProcessor::acceptsMidi() const { return false; }
+bool TessarinAudioProcessor::producesMidi() const { return false; }
+bool TessarinAudioProcessor::isMidiEffect() const { return false; }
+bool TessarinAudioProcessor::hasEditor() const { return true; }
+int TessarinAudioProcessor::getNumPrograms() { return 1; }
+int TessarinAudioProcessor::getCurrentProgram() { return 0; }
+void TessarinAudioProcessor::setCurrentProgram (int) {}
+void TessarinAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+const juce::String TessarinAudioProcessor::getProgramName (int)
+{
+    // VST3 publishes a program list even for a single program, and validators
+    // reject a program without a name.
+    return "Default";
+}
+
+juce::AudioProcessorParameter* TessarinAudioProcessor::getBypassParameter() const
+{
+    return parameters.getParameter ("bypass");
+}
+
+void TessarinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const auto numInputs = getTotalNumInputChannels();
+    // A host may announce a block size of 0; everything is sized for at least
+    // one sample so that a later block can still be processed in pieces.
+    preparedBlockSize = juce::jmax (1, samplesPerBlock);
+
+    dsp.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) numInputs });
+    testSignal.prepare (sampleRate);
+    referencePlayer.prepare (sampleRate);
+
+    referenceBuffer.setSize (2, preparedBlockSize, false, true, true);
+    referenceBuffer.clear();
+    preListenBuffer.setSize (juce::jmax (2, numInputs), preparedBlockSize, false, true, true);
+    preListenBuffer.clear();
+
+    listenRamp.reset (juce::jmax (0, (int) std::floor (sampleRate * listenFadeSeconds)));
+    listenRamp.setCurrentAndTargetValue (0.0f);
+    wasPlaying = false;
+
+    sinks.setSampleRate (sampleRate);
+}
+
+void TessarinAudioProcessor::reset()
+{
+    dsp.reset();
+    testSignal.reset();
+}
+
+juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
+{
+    if (analytics != nullptr)
+        analytics->trackEvent (AnalyticsEvent { "editor_opened", {} });
+
+    // The product's own editor replaces this generic one when it exists.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TessarinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    parameterListener->syncAll();
+    ++stateVersion;
+    sendChangeMessage();
+}
+
+bool TessarinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mainOutput = layouts.getMainOutputChannelSet();
+    const auto mainInput = layouts.getMainInputChannelSet();
+
+    if (mainOutput != juce::AudioChannelSet::stereo() || mainInput != mainOutput)
+        return false;
+
+    if (layouts.inputBuses.size() >= 2)
+    {
+        const auto& sidechain = layouts.inputBuses.getReference (1);
+        if (sidechain.size() > 0 && sidechain != juce::AudioChannelSet::stereo())
+            return false;
+    }
+    return true;
+}
+
+//==============================================================================
+void TessarinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples == 0)
+        return;
+
+    const auto startTicks = BlockClock::now();
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numInputs = getTotalNumInputChannels();
+    for (int channel = numInputs; channel < getTotalNumOutputChannels(); ++channel)
+        if (channel < buffer.getNumChannels())
+            buffer.clear (channel, 0, numSamples);
+
+    const int mainChannels = getChannelCountOfBus (true, 0);
+    const int sidechainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
+    auto sidechain = channelView (buffer, mainChannels, sidechainChannels, numSamples);
+    const bool sidechainPresent = sidechain.getNumChannels() > 0;
+    sidechainConnected.store (sidechainPresent);
+    const bool listening = listenToReference.load();
+
+    const bool rendered = renderReferenceLoop (numSamples, sidechainPresent);
+    auto loopView = channelView (referenceBuffer, 0, 2, numSamples);
+    const auto& reference = rendered ? loopView : sidechain;
+    const bool hasReference = rendered || sidechainPresent;
+    referenceActive.store (hasReference);
+
+    listenRamp.setTargetValue (listening && hasReference ? 1.0f : 0.0f);
+
+    bool preListenCopied = false;
+    if (listenRamp.isSmoothing() || listenRamp.getCurrentValue() > 0.0f)
+    {
+        auto mainBus = channelView (buffer, 0, mainChannels, numSamples);
+        crossfadeToReference (mainBus, reference, preListenCopied);
+    }
+
+    auto mainBus = channelView (buffer, 0, mainChannels, numSamples);
+    const bool testSignalOn = renderTestSignal (mainBus);
+    const auto transport = readTransport (numSamples);
+
+    if (preListenCopied && ! testSignalOn)
+        sinks.pushAudio (channelView (preListenBuffer, 0, mainBus.getNumChannels(), numSamples), mainBus);
+    else
+        sinks.pushAudio (mainBus);
+
+    sinks.setTransportInfo (transport.ppqAtBlockEnd, transport.playing, transport.loopLength, transport.loopStart);
+    sinks.pushGhostAudio (reference, hasReference);
+
+    processChain (buffer);
+
+    const auto durationMs = BlockClock::ticksToMilliseconds (BlockClock::now() - startTicks);
+    loadStats.update (durationMs, getSampleRate(), numSamples);
+}
+
+bool TessarinAudioProcessor::renderReferenceLoop (int numSamples, bool sidechainPresent) noexcept
+{
+    // A block longer than prepared must not write past the reference buffer, so
+    // the reference then falls back to the sidechain for that block.
+    const bool wanted = ! isNonRealtime()
+                        && referencePlayer.hasBuffer > 0
+                        && (referenceSource.load() == fileReference || ! sidechainPresent)
+                        && numSamples >= 1
+                        && referenceBuffer.getNumChannels() >= 2
+                        && referenceBuffer.getNumSamples() >= numSamples;
+
+    return wanted && referencePlayer.render (referenceBuffer, numSamples);
+}
+
+void TessarinAudioProcessor::crossfadeToReference (juce::AudioBuffer<float>& mainBus,
+                                                   const juce::AudioBuffer<float>& reference,
+                                                   bool& preListenCopied) noexcept
+{
+    const int numSamples = mainBus.getNumSamples();
+    const int numChannels = mainBus.getNumChannels();
+
+    preListenCopied = numSamples <= preListenBuffer.getNumSamples()
+                      && numChannels <= preListenBuffer.getNumChannels();
+    if (preListenCopied)
+        for (int channel = 0; channel < numChannels; ++channel)
+            preListenBuffer.copyFrom (channel, 0, mainBus, channel, 0, numSamples);
+
+    const int referenceChannels = reference.getNumSamples() >= numSamples ? reference.getNumChannels() : 0;
+    auto* const* main = mainBus.getArrayOfWritePointers();
+    const auto* const* ref = reference.getArrayOfReadPointers();
+
+    for (int sample = 0; sample < numSamples; ++sample)
+    {
+        const float g = listenRamp.getNextValue();
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const float x = main[channel][sample];
+            const float r = channel < referenceChannels ? ref[channel][sample] : 0.0f;
+            main[channel][sample] = (1.0f - g) * x + g * r;
+        }
+    }
+}
+
+bool TessarinAudioProcessor::renderTestSignal (juce::AudioBuffer<float>& mainBus) noexcept
+{
+    auto* enable = rawTestSignalValues[testEnable];
+    if (enable == nullptr || enable->load() <= 0.5f)
+    {
+        testSignal.active = false;
+        return false;
+    }
+
+    testSignal.active = true;
+    if (auto* value = rawTestSignalValues[testType])
+        testSignal.type = juce::roundToInt (value->load());
+    if (auto* value = rawTestSignalValues[testStereoMode])
+        testSignal.stereoMode = juce::roundToInt (value->load());
+    if (auto* value = rawTestSignalValues[testFrequency])
+        testSignal.frequencyHz = value->load();
+    if (auto* value = rawTestSignalValues[testLevel])
+        testSignal.levelDb = value->load();
+    if (auto* value = rawTestSignalValues[testSweepRate])
+        testSignal.sweepSecondsPerDecade = value->load();
+    if (auto* value = rawTestSignalValues[testDcOffset])
+        testSignal.dcOffsetPercent = value->load();
+
+    testSignal.render (mainBus);
+    return true;
+}
+
+TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int numSamples) noexcept
+{
+    Transport transport;
+
+    if (auto* hostPlayHead = getPlayHead())
+    {
+        if (const auto position = hostPlayHead->getPosition())
+        {
+            const auto ppq = position->getPpqPosition();
+
+            if (const auto bpm = position->getBpm())
+            {
+                hostBpm.store (*bpm);
+                const auto sampleRate = getSampleRate();
+                if (ppq.hasValue() && sampleRate > 0.0)
+                    transport.ppqAtBlockEnd = *ppq + numSamples * *bpm / (sampleRate * 60.0);
+            }
+
+            // The host's position may sit a rounding error before the loop start.
+            const auto loop = position->getLoopPoints();
+            if (loop.hasValue() && position->getIsLooping() && ppq.hasValue()
+                && loop->ppqStart < loop->ppqEnd
+                && loop->ppqStart - 1.0e-6 <= *ppq && *ppq < loop->ppqEnd)
+            {
+                transport.loopLength = loop->ppqEnd - loop->ppqStart;
+                transport.loopStart = loop->ppqStart;
+            }
+
+            transport.playing = position->getIsPlaying();
+
+            if (transport.playing && ! wasPlaying && resetLoudnessOnPlay)
+                dsp.loudness.requestReset();
+        }
+    }
+
+    wasPlaying = transport.playing;
+    return transport;
+}
+
+void TessarinAudioProcessor::processChain (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
+    {
+        dsp.process (buffer);
+        return;
+    }
+
+    // The chain's mixer and filters hold memory for the prepared block length
+    // only; a longer host block goes through in pieces of that length.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                        juce::jmin (preparedBlockSize, numSamples - start));
+        dsp.process (piece);
+    }
+}
+
+//==============================================================================
+void TessarinAudioProcessor::addAudioSink (IAudioDataSink* sink, int tap) { sinks.addSink (sink, tap); }
+void TessarinAudioProcessor::removeAudioSink (IAudioDataSink* sink) { sinks.removeSink (sink); }
+void TessarinAudioProcessor::addGhostSink (IGhostDataSink* sink) { sinks.addGhostSink (sink); }
+void TessarinAudioProcessor::removeGhostSink (IGhostDataSink* sink) { sinks.removeGhostSink (sink); }
+
+//==============================================================================
+float TessarinAudioProcessor::getMidPeakDb() const { return dsp.getMidPeakDb(); }
+float TessarinAudioProcessor::getSidePeakDb() const { return dsp.getSidePeakDb(); }
+
+float TessarinAudioProcessor::getMomentaryLufs() const { return dsp.loudness.momentaryLufs; }
+float TessarinAudioProcessor::getShortTermLufs() const { return dsp.loudness.shortTermLufs; }
+float TessarinAudioProcessor::getIntegratedLufs() const { return dsp.loudness.integratedLufs; }
+float TessarinAudioProcessor::getPeakDb() const { return dsp.loudness.peakDb; }
+float TessarinAudioProcessor::getDynamicsLu() const { return dsp.loudness.dynamicsLu; }
+float TessarinAudioProcessor::getCrestDb() const { return dsp.loudness.crestDb; }
+
+float TessarinAudioProcessor::getHeadroomDb() const
+{
+    const float peak = dsp.loudness.peakDb;
+    return peak <= -100.0f ? 0.0f : -peak;
+}
+
+float TessarinAudioProcessor::getLoudnessRangeLu() const { return dsp.loudness.loudnessRangeLu; }
+float TessarinAudioProcessor::getMomentaryMaxLufs() const { return dsp.loudness.momentaryMaxLufs; }
+float TessarinAudioProcessor::getShortTermMaxLufs() const { return dsp.loudness.shortTermMaxLufs; }
+float TessarinAudioProcessor::getPeakMaxDb() const { return dsp.loudness.peakMaxDb; }
+float TessarinAudioProcessor::getAverageDynamicsLu() const { return dsp.loudness.averageDynamicsLu; }
+float TessarinAudioProcessor::getDcOffsetDb() const { return dsp.dcLevelDb; }
+float TessarinAudioProcessor::getRmsDb() const { return dsp.loudness.rmsDb; }
+float TessarinAudioProcessor::getIntegratedRmsDb() const { return dsp.loudness.integratedRmsDb; }
+float TessarinAudioProcessor::getRmsMomentaryMaxDb() const { return dsp.loudness.rmsMomentaryMaxDb; }
+float TessarinAudioProcessor::getRmsMaxDb() const { return dsp.loudness.rmsMaxDb; }
+
+int TessarinAudioProcessor::copyShortTermHistory (float* destination, int maxCount) const
+{
+    return dsp.loudness.copyShortTermHistory (destination, maxCount);
+}
+
+void TessarinAudioProcessor::requestReset() { dsp.loudness.requestReset(); }
+
+//==============================================================================
+void TessarinAudioProcessor::setChannelMode (int mode)
+{
+    dsp.setChannelMode (mode);
+    displayState.setProperty (channelModeId, (mode >= 1 && mode <= 3) ? mode : 0, nullptr);
+}
+
+void TessarinAudioProcessor::setPrimaryVisible (bool visible)
+{
+    displayState.setProperty (primaryVisibleId, visible, nullptr);
+}
+
+bool TessarinAudioProcessor::isPrimaryVisible() const
+{
+    return displayState.getProperty (primaryVisibleId, true);
+}
+
+void TessarinAudioProcessor::setSecondaryVisible (bool visible)
+{
+    displayState.setProperty (secondaryVisibleId, visible, nullptr);
+}
+
+bool TessarinAudioProcessor::isSecondaryVisible() const
+{
+    return displayState.getProperty (secondaryVisibleId, true);
+}
+
+//==============================================================================
+// The plug-in client's entry point: the wrappers call it for every new instance.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TessarinAudioProcessor();
+}

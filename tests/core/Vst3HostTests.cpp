@@ -1,0 +1,243 @@
+#include "OfflineHome.h"
+#include "TestSignals.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+// Loads the built Tessarin.vst3 through the framework's own VST3 hosting, as a
+// host would, and drives it only through the hosting interfaces.
+
+namespace
+{
+juce::File findBuiltBundle()
+{
+    const auto artefacts = juce::File (TESSARIN_TEST_BUILD_DIR).getChildFile ("Tessarin_artefacts");
+    const auto bundles = artefacts.findChildFiles (juce::File::findDirectories, true, "Tessarin.vst3");
+    return bundles.isEmpty() ? juce::File() : bundles.getFirst();
+}
+
+bool runningUnderAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+    return true;
+ #else
+    return false;
+ #endif
+#else
+    return false;
+#endif
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+class Vst3HostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bundle = findBuiltBundle();
+        if (! bundle.isDirectory())
+            GTEST_SKIP() << "Tessarin.vst3 is not built in " << TESSARIN_TEST_BUILD_DIR << " (plug-in build off)";
+
+        format = std::make_unique<juce::VST3PluginFormat>();
+        format->findAllTypesForFile (descriptions, bundle.getFullPathName());
+        ASSERT_EQ (descriptions.size(), 1) << "the module must publish one processor class";
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        juce::String error;
+        auto instance = format->createInstanceFromDescription (*descriptions[0], 48000.0, 512, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    /** Sets a parameter by its plain value through the host interface. */
+    static void setPlain (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
+    {
+        auto* parameter = findParameter (plugin, name);
+        ASSERT_NE (parameter, nullptr) << name;
+        parameter->setValueNotifyingHost (normalised);
+    }
+
+    static void prepareStereo (juce::AudioPluginInstance& plugin, int blockSize)
+    {
+        plugin.setRateAndBufferSizeDetails (48000.0, blockSize);
+        plugin.prepareToPlay (48000.0, blockSize);
+    }
+
+    static void process (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+    }
+
+    OfflineHome home; // the plug-in runs in this process and reads the same HOME
+    juce::File bundle;
+    std::unique_ptr<juce::VST3PluginFormat> format;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+};
+} // namespace
+
+TEST_F (Vst3HostTest, DescribesAnEffectFromKestrelfen)
+{
+    const auto& description = *descriptions[0];
+    EXPECT_EQ (description.name, "Tessarin");
+    EXPECT_EQ (description.manufacturerName, "Kestrelfen");
+    EXPECT_EQ (description.version, "1.3.8");
+    EXPECT_EQ (description.category, "Fx");
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_FALSE (description.isInstrument);
+
+    // The class id: two fixed words, then the codes "KsFn" and "tSrn" read as
+    // big-endian integers, hashed the way the framework identifies a class.
+    juce::uint32 hash = 0;
+    for (juce::uint32 word : { 0xABCDEF01u, 0x9182FAEBu, 0x4B73466Eu, 0x7453726Eu })
+        hash = hash * 31 + word;
+    EXPECT_EQ (description.uniqueId, (int) hash);
+
+    auto plugin = createInstance();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_FALSE (plugin->acceptsMidi());
+    ASSERT_EQ (plugin->getBusCount (true), 2);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (plugin->getBus (true, 1)->getName(), "Sidechain");
+    EXPECT_EQ (plugin->getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin->getBus (true, 1)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin->getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (plugin->getBus (true, 0)->isEnabled());
+    EXPECT_FALSE (plugin->getBus (true, 1)->isEnabled());
+    EXPECT_EQ (plugin->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (plugin->getMainBusNumOutputChannels(), 2);
+
+    EXPECT_EQ (plugin->getNumPrograms(), 1);
+    EXPECT_EQ (plugin->getProgramName (0), "Default");
+}
+
+TEST_F (Vst3HostTest, PublishesExactlyTheThirteenParameters)
+{
+    auto plugin = createInstance();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Expected
+    {
+        const char* name;
+        const char* defaultText;
+        const char* minimumText;
+        const char* maximumText;
+        const char* label;
+        bool automatable;
+    };
+    const Expected expected[] = {
+        { "Gain", "0.0", "-60.0", "12.0", " dB", true },
+        { "Dry/Wet", "100", "0", "100", "%", true },
+        { "Bypass", "Off", "Off", "On", "", true },
+        { "mid", "On", "Off", "On", "", true },
+        { "Side", "On", "Off", "On", "", true },
+        { "Transient Length", "1.0", "0.1", "10.0", " ms", true },
+        { "Test Signal", "Off", "Off", "On", "", false },
+        { "Test Type", "Sine", "Sine", "Silence", "", false },
+        { "Test Freq", "1000.0000000", "20.0000000", "20000.0000000", " Hz", false },
+        { "Test Level", "-18.0", "-60.0", "0.0", " dBFS", false },
+        { "Stereo", "Mono", "Mono", "Quadrature", "", false },
+        { "Sweep Rate", "10.0", "1.0", "60.0", " s/dec", false },
+        { "DC Offset", "0.00", "-10.00", "10.00", " %", false },
+    };
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 13);
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* parameter = parameters[i];
+        const auto& e = expected[i];
+        SCOPED_TRACE (e.name);
+        EXPECT_EQ (parameter->getName (100), e.name);
+        EXPECT_EQ (parameter->getCurrentValueAsText(), e.defaultText);
+        EXPECT_EQ (parameter->getText (0.0f, 100), e.minimumText);
+        EXPECT_EQ (parameter->getText (1.0f, 100), e.maximumText);
+        EXPECT_EQ (parameter->getLabel(), e.label);
+        EXPECT_EQ (parameter->isAutomatable(), e.automatable);
+    }
+}
+
+TEST_F (Vst3HostTest, GainBypassAndTestSignalActOnTheAudio)
+{
+    auto plugin = createInstance();
+    ASSERT_NE (plugin, nullptr);
+    constexpr int blockSize = 512;
+    prepareStereo (*plugin, blockSize);
+
+    auto runBlocks = [&] (int count, int64_t& position)
+    {
+        juce::AudioBuffer<float> input (2, blockSize), output (2, blockSize);
+        for (int i = 0; i < count; ++i, position += blockSize)
+        {
+            TestSignals::fillSine (input, 440.0, 48000.0, 0.5f, position);
+            output.makeCopyOf (input);
+            process (*plugin, output);
+        }
+        return std::make_pair (input, output);
+    };
+    int64_t position = 0;
+
+    // -6 dB of gain: after the 50 ms ramp the sine comes out at half its level.
+    setPlain (*plugin, "Gain", (-6.0f + 60.0f) / 72.0f);
+    auto [input, output] = runBlocks (12, position);
+    EXPECT_NEAR (TestSignals::rmsDb (output, 0) - TestSignals::rmsDb (input, 0), -6.0f, 0.05f);
+    EXPECT_NEAR (TestSignals::rmsDb (output, 1) - TestSignals::rmsDb (input, 1), -6.0f, 0.05f);
+
+    // Bypass: the input comes back bit for bit.
+    setPlain (*plugin, "Bypass", 1.0f);
+    std::tie (input, output) = runBlocks (3, position);
+    EXPECT_TRUE (TestSignals::bitIdentical (input, output));
+
+    // The test signal (1 kHz sine at -18 dBFS) replaces the input.
+    setPlain (*plugin, "Bypass", 0.0f);
+    setPlain (*plugin, "Gain", 60.0f / 72.0f);
+    setPlain (*plugin, "Test Signal", 1.0f);
+    std::tie (input, output) = runBlocks (12, position);
+    EXPECT_NEAR (TestSignals::peakDb (output, 0), -18.0f, 0.1f);
+    EXPECT_NEAR (TestSignals::peakDb (output, 1), -18.0f, 0.1f);
+    int crossings = 0;
+    for (int i = 1; i < blockSize; ++i)
+        crossings += (output.getSample (0, i - 1) < 0.0f) != (output.getSample (0, i) < 0.0f) ? 1 : 0;
+    EXPECT_NEAR (crossings, 2 * 1000 * blockSize / 48000, 1); // 1 kHz, not the 440 Hz input
+
+    plugin->releaseResources();
+}
+
+TEST_F (Vst3HostTest, StateFromOneInstanceRestoresEveryParameterInAnother)
+{
+    auto first = createInstance();
+    auto second = createInstance();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    // "Test Signal" stays off: a restored state never starts the test signal.
+    const float values[] = { 0.25f, 0.4f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.75f, 0.3f, 0.6f, 0.8f, 0.2f, 0.9f };
+    const auto& parameters = first->getParameters();
+    ASSERT_EQ (parameters.size(), 13);
+    for (int i = 0; i < 13; ++i)
+        parameters[i]->setValueNotifyingHost (values[i]);
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto& restored = second->getParameters();
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ (restored[i]->getCurrentValueAsText(), parameters[i]->getCurrentValueAsText())
+            << parameters[i]->getName (100);
+}
