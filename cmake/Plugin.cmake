@@ -16,4 +16,6 @@ juce_add_plugin (Tessarin
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_link_libraries (Tessarin PRIVATE SharedCode)
+# Link-time optimisation only for what ships: on the test and benchmark binaries it would
+# multiply build time and memory for no benefit.
+target_link_libraries (Tessarin PRIVATE SharedCode PUBLIC juce::juce_recommended_lto_flags)

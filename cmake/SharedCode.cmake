@@ -68,5 +68,4 @@ target_link_libraries (SharedCode INTERFACE
     juce::juce_gui_extra
     PkgConfig::TESSARIN_CODECS
     juce::juce_recommended_config_flags
-    juce::juce_recommended_lto_flags
     juce::juce_recommended_warning_flags)
