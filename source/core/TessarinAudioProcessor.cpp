@@ -139,18 +139,19 @@ juce::AudioProcessorParameter* TessarinAudioProcessor::getBypassParameter() cons
 
 void TessarinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Hosts set these before preparing; doing it here as well keeps the block
+    // timing and the transport right for callers that only prepare.
+    setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
     const auto numInputs = getTotalNumInputChannels();
-    // A host may announce a block size of 0; everything is sized for at least
-    // one sample so that a later block can still be processed in pieces.
-    preparedBlockSize = juce::jmax (1, samplesPerBlock);
+    const auto scratchSamples = juce::jmax (1, samplesPerBlock);
 
-    dsp.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) numInputs });
+    dsp.prepare ({ sampleRate, (juce::uint32) juce::jmax (0, samplesPerBlock), (juce::uint32) numInputs });
     testSignal.prepare (sampleRate);
     referencePlayer.prepare (sampleRate);
 
-    referenceBuffer.setSize (2, preparedBlockSize, false, true, true);
+    referenceBuffer.setSize (2, scratchSamples, false, true, true);
     referenceBuffer.clear();
-    preListenBuffer.setSize (juce::jmax (2, numInputs), preparedBlockSize, false, true, true);
+    preListenBuffer.setSize (juce::jmax (2, numInputs), scratchSamples, false, true, true);
     preListenBuffer.clear();
 
     listenRamp.reset (juce::jmax (0, (int) std::floor (sampleRate * listenFadeSeconds)));
@@ -259,7 +260,7 @@ void TessarinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     sinks.setTransportInfo (transport.ppqAtBlockEnd, transport.playing, transport.loopLength, transport.loopStart);
     sinks.pushGhostAudio (reference, hasReference);
 
-    processChain (buffer);
+    dsp.process (buffer);
 
     const auto durationMs = BlockClock::ticksToMilliseconds (BlockClock::now() - startTicks);
     loadStats.update (durationMs, getSampleRate(), numSamples);
@@ -270,7 +271,7 @@ bool TessarinAudioProcessor::renderReferenceLoop (int numSamples, bool sidechain
     // A block longer than prepared must not write past the reference buffer, so
     // the reference then falls back to the sidechain for that block.
     const bool wanted = ! isNonRealtime()
-                        && referencePlayer.hasBuffer > 0
+                        && referencePlayer.hasLoop()
                         && (referenceSource.load() == fileReference || ! sidechainPresent)
                         && numSamples >= 1
                         && referenceBuffer.getNumChannels() >= 2
@@ -374,25 +375,6 @@ TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int num
     return transport;
 }
 
-void TessarinAudioProcessor::processChain (juce::AudioBuffer<float>& buffer) noexcept
-{
-    const int numSamples = buffer.getNumSamples();
-    if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
-    {
-        dsp.process (buffer);
-        return;
-    }
-
-    // The chain's mixer and filters hold memory for the prepared block length
-    // only; a longer host block goes through in pieces of that length.
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
-    {
-        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
-                                        juce::jmin (preparedBlockSize, numSamples - start));
-        dsp.process (piece);
-    }
-}
-
 //==============================================================================
 void TessarinAudioProcessor::addAudioSink (IAudioDataSink* sink, int tap) { sinks.addSink (sink, tap); }
 void TessarinAudioProcessor::removeAudioSink (IAudioDataSink* sink) { sinks.removeSink (sink); }
@@ -403,29 +385,29 @@ void TessarinAudioProcessor::removeGhostSink (IGhostDataSink* sink) { sinks.remo
 float TessarinAudioProcessor::getMidPeakDb() const { return dsp.getMidPeakDb(); }
 float TessarinAudioProcessor::getSidePeakDb() const { return dsp.getSidePeakDb(); }
 
-float TessarinAudioProcessor::getMomentaryLufs() const { return dsp.loudness.momentaryLufs; }
-float TessarinAudioProcessor::getShortTermLufs() const { return dsp.loudness.shortTermLufs; }
-float TessarinAudioProcessor::getIntegratedLufs() const { return dsp.loudness.integratedLufs; }
-float TessarinAudioProcessor::getPeakDb() const { return dsp.loudness.peakDb; }
-float TessarinAudioProcessor::getDynamicsLu() const { return dsp.loudness.dynamicsLu; }
-float TessarinAudioProcessor::getCrestDb() const { return dsp.loudness.crestDb; }
+float TessarinAudioProcessor::getMomentaryLufs() const { return dsp.loudness.getMomentaryLufs(); }
+float TessarinAudioProcessor::getShortTermLufs() const { return dsp.loudness.getShortTermLufs(); }
+float TessarinAudioProcessor::getIntegratedLufs() const { return dsp.loudness.getIntegratedLufs(); }
+float TessarinAudioProcessor::getPeakDb() const { return dsp.loudness.getPeakDb(); }
+float TessarinAudioProcessor::getDynamicsLu() const { return dsp.loudness.getDynamicsLu(); }
+float TessarinAudioProcessor::getCrestDb() const { return dsp.loudness.getCrestDb(); }
 
 float TessarinAudioProcessor::getHeadroomDb() const
 {
-    const float peak = dsp.loudness.peakDb;
+    const float peak = dsp.loudness.getPeakDb();
     return peak <= -100.0f ? 0.0f : -peak;
 }
 
-float TessarinAudioProcessor::getLoudnessRangeLu() const { return dsp.loudness.loudnessRangeLu; }
-float TessarinAudioProcessor::getMomentaryMaxLufs() const { return dsp.loudness.momentaryMaxLufs; }
-float TessarinAudioProcessor::getShortTermMaxLufs() const { return dsp.loudness.shortTermMaxLufs; }
-float TessarinAudioProcessor::getPeakMaxDb() const { return dsp.loudness.peakMaxDb; }
-float TessarinAudioProcessor::getAverageDynamicsLu() const { return dsp.loudness.averageDynamicsLu; }
-float TessarinAudioProcessor::getDcOffsetDb() const { return dsp.dcLevelDb; }
-float TessarinAudioProcessor::getRmsDb() const { return dsp.loudness.rmsDb; }
-float TessarinAudioProcessor::getIntegratedRmsDb() const { return dsp.loudness.integratedRmsDb; }
-float TessarinAudioProcessor::getRmsMomentaryMaxDb() const { return dsp.loudness.rmsMomentaryMaxDb; }
-float TessarinAudioProcessor::getRmsMaxDb() const { return dsp.loudness.rmsMaxDb; }
+float TessarinAudioProcessor::getLoudnessRangeLu() const { return dsp.loudness.getLoudnessRangeLu(); }
+float TessarinAudioProcessor::getMomentaryMaxLufs() const { return dsp.loudness.getMomentaryMaxLufs(); }
+float TessarinAudioProcessor::getShortTermMaxLufs() const { return dsp.loudness.getShortTermMaxLufs(); }
+float TessarinAudioProcessor::getPeakMaxDb() const { return dsp.loudness.getPeakMaxDb(); }
+float TessarinAudioProcessor::getAverageDynamicsLu() const { return dsp.loudness.getAverageDynamicsLu(); }
+float TessarinAudioProcessor::getDcOffsetDb() const { return dsp.dcLevelDb.load(); }
+float TessarinAudioProcessor::getRmsDb() const { return dsp.loudness.getRmsDb(); }
+float TessarinAudioProcessor::getIntegratedRmsDb() const { return dsp.loudness.getIntegratedRmsDb(); }
+float TessarinAudioProcessor::getRmsMomentaryMaxDb() const { return dsp.loudness.getRmsMomentaryMaxDb(); }
+float TessarinAudioProcessor::getRmsMaxDb() const { return dsp.loudness.getRmsMaxDb(); }
 
 int TessarinAudioProcessor::copyShortTermHistory (float* destination, int maxCount) const
 {

@@ -190,11 +190,6 @@ private:
                                bool& preListenCopied) noexcept;
     bool renderTestSignal (juce::AudioBuffer<float>& mainBus) noexcept;
     Transport readTransport (int numSamples) noexcept;
-    void processChain (juce::AudioBuffer<float>& buffer) noexcept;
-
-    // The block length dsp was prepared for; longer host blocks run through the
-    // chain in pieces of this size so that nothing prepared can overflow.
-    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessarinAudioProcessor)
 };

@@ -365,30 +365,31 @@ TEST_F (ProcessorTest, LoudnessResetsOnlyWhenPlaybackStarts)
     FakePlayHead playHead;
     processor->setPlayHead (&playHead);
     processor->prepareToPlay (48000.0, 480);
-    // While bypassed the chain leaves the meter's reset request alone, so each
-    // block's request can be read and taken here.
-    setParameter ("bypass", 1.0f);
+    int64_t seed = 1;
 
-    auto playBlock = [&] (bool playing, bool resetOnPlay)
+    // The meter measures in 100 ms blocks (ten host blocks here). A reset clears
+    // the maxima at once; the single host block that follows cannot complete a
+    // measuring block, so a cleared maximum still reads -100 after it.
+    auto run = [&] (int blocks, bool playing, bool resetOnPlay)
     {
         processor->resetLoudnessOnPlay = resetOnPlay;
         playHead.info.setIsPlaying (playing);
-        auto block = makeHostBuffer (480, 0.0f, 0.0f);
-        process (block);
-        return processor->dsp.loudness.resetRequested.exchange (false);
+        for (int i = 0; i < blocks; ++i)
+        {
+            auto block = TestSignals::makeNoise (2, 480, seed++, 0.5f);
+            process (block);
+        }
+        return processor->getMomentaryMaxLufs();
     };
 
-    EXPECT_FALSE (playBlock (false, true));
-    EXPECT_TRUE (playBlock (true, true));   // stopped -> playing
-    EXPECT_FALSE (playBlock (true, true));  // still playing
-    EXPECT_FALSE (playBlock (false, true));
-    EXPECT_FALSE (playBlock (true, false)); // a start with the option off
-    EXPECT_FALSE (playBlock (false, true));
-    EXPECT_TRUE (playBlock (true, true));
-
-    // A prepare forgets the playing state, so the next playing block is a start.
-    processor->prepareToPlay (48000.0, 480);
-    EXPECT_TRUE (playBlock (true, true));
+    EXPECT_GT (run (50, false, true), -100.0f);
+    EXPECT_EQ (run (1, true, true), -100.0f);   // stopped -> playing
+    EXPECT_GT (run (49, true, true), -100.0f);
+    EXPECT_GT (run (1, true, true), -100.0f);   // still playing: no second reset
+    EXPECT_GT (run (9, false, true), -100.0f);
+    EXPECT_GT (run (1, true, false), -100.0f);  // a start with the option off
+    EXPECT_GT (run (9, false, true), -100.0f);
+    EXPECT_EQ (run (1, true, true), -100.0f);
 }
 
 TEST_F (ProcessorTest, ChannelDisplayStateLivesInTheDisplayTree)
@@ -397,7 +398,7 @@ TEST_F (ProcessorTest, ChannelDisplayStateLivesInTheDisplayTree)
     EXPECT_TRUE (processor->isSecondaryVisible());
 
     processor->setChannelMode (7);
-    EXPECT_EQ (processor->dsp.channelMode, 7);
+    EXPECT_EQ (processor->dsp.getChannelMode(), 7);
     EXPECT_EQ ((int) processor->displayState.getProperty ("channelMode"), 0);
     processor->setChannelMode (2);
     EXPECT_EQ ((int) processor->displayState.getProperty ("channelMode"), 2);
