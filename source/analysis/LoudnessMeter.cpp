@@ -222,7 +222,9 @@ void LoudnessMeter::process (const float* left, const float* right, int numSampl
 {
     takeResetRequest();
 
-    if (left == nullptr || numSamples <= 0)
+    // Before the first prepare there are no gating histories to write into: measure nothing
+    // rather than write out of bounds.
+    if (left == nullptr || numSamples <= 0 || momentaryPowers.empty())
         return;
 
     clearFilters();

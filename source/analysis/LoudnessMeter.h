@@ -41,7 +41,8 @@ public:
 
     /** Honours a pending reset request, then measures numSamples frames. A null right channel
         measures the left one as both channels (its peak counted once). A null left channel or
-        numSamples <= 0 measures nothing. Measuring thread; never allocates, locks or blocks. */
+        numSamples <= 0 measures nothing, and so does any call before the first prepare.
+        Measuring thread; never allocates, locks or blocks. */
     void process (const float* left, const float* right, int numSamples) noexcept;
 
     /** Asks the measuring thread to clear the long-term results (integrated, range, maxima,

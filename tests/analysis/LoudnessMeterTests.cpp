@@ -270,6 +270,10 @@ TEST (LoudnessMeter, FreshPreparedAndSilentMetersReadNoValue)
     EXPECT_EQ (meter.getSampleRate(), 48000.0);
     EXPECT_EQ (meter.getBlockSize(), 4800);
 
+    // Before prepare there is nowhere to keep a gating history, so nothing is measured.
+    feed (meter, makeSine (1000.0, 48000.0, 0.5f, 0.5f, 4800 * 20));
+    expectNoValues (meter, "after audio before prepare");
+
     meter.prepare (44100.0);
     expectNoValues (meter, "after prepare");
 
