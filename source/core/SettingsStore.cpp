@@ -38,12 +38,12 @@ private:
         const auto& original = getFile();
 
         // An empty or vanished file holds nothing to lose.
-        if (! original.existsAsFile() || original.getSize() == 0)
+        if (!original.existsAsFile() || original.getSize() == 0)
             return originalKept = true;
 
         auto backup = SettingsStore::getBackupFile();
 
-        if (backup.existsAsFile() && ! backup.hasIdenticalContentTo (original))
+        if (backup.existsAsFile() && !backup.hasIdenticalContentTo (original))
             backup = backup.getNonexistentSibling (false);
 
         if (backup.existsAsFile() || original.copyFileTo (backup))
@@ -110,7 +110,7 @@ juce::PropertiesFile::Options SettingsStore::makeSettingsOptions()
 
 juce::File SettingsStore::getSettingsFile()
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // The framework's own Linux place is ~/<folderName>; per-user configuration belongs
     // in the XDG configuration folder instead.
     const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
@@ -118,11 +118,10 @@ juce::File SettingsStore::getSettingsFile()
     if (appData == juce::File())
         return {};
 
-    return appData.getChildFile (vendorFolder)
-        .getChildFile (juce::String (applicationName) + settingsSuffix);
-   #else
+    return appData.getChildFile (vendorFolder).getChildFile (juce::String (applicationName) + settingsSuffix);
+#else
     return makeSettingsOptions().getDefaultFile();
-   #endif
+#endif
 }
 
 juce::File SettingsStore::getSettingsFolder()

@@ -23,7 +23,8 @@ public:
     {
     public:
         Access() = default;
-        Access (juce::CriticalSection* lockToRelease, std::unique_ptr<juce::PropertiesFile> openedFile) noexcept;
+        Access (juce::CriticalSection* lockToRelease,
+                std::unique_ptr<juce::PropertiesFile> openedFile) noexcept;
         Access (Access&& other) noexcept;
         Access& operator= (Access&& other) noexcept;
         ~Access();

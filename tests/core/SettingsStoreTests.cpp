@@ -83,6 +83,11 @@ TEST_F (SettingsStoreTest, WriterCreatesAnXmlFileAndKeepsOtherKeys)
     EXPECT_TRUE (xml->hasTagName ("PROPERTIES"));
     EXPECT_EQ (xml->getNumChildElements(), 2);
 
+    // The same bytes as the Windows build writes, so a copied settings file stays readable.
+    const auto text = settingsFile().loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
+    EXPECT_TRUE (text.contains ("<VALUE name=\"beta\" val=\"two\"/>\r\n")) << text;
+
     EXPECT_EQ (read ("alpha"), "3");
     EXPECT_EQ (read ("beta"), "two");
 }
@@ -126,11 +131,12 @@ TEST_F (SettingsStoreTest, ConcurrentWritersOfDifferentKeysAllPersist)
     std::vector<std::thread> workers;
 
     for (int t = 0; t < threads; ++t)
-        workers.emplace_back ([t]
-        {
-            for (int i = 0; i < writesPerThread; ++i)
-                write ("thread" + juce::String (t) + "_" + juce::String (i), t * 1000 + i);
-        });
+        workers.emplace_back (
+            [t]
+            {
+                for (int i = 0; i < writesPerThread; ++i)
+                    write ("thread" + juce::String (t) + "_" + juce::String (i), t * 1000 + i);
+            });
 
     for (auto& w : workers)
         w.join();
@@ -140,7 +146,8 @@ TEST_F (SettingsStoreTest, ConcurrentWritersOfDifferentKeysAllPersist)
 
     for (int t = 0; t < threads; ++t)
         for (int i = 0; i < writesPerThread; ++i)
-            EXPECT_EQ (access->getIntValue ("thread" + juce::String (t) + "_" + juce::String (i), -1), t * 1000 + i);
+            EXPECT_EQ (access->getIntValue ("thread" + juce::String (t) + "_" + juce::String (i), -1),
+                       t * 1000 + i);
 }
 
 TEST_F (SettingsStoreTest, UnreadableFileReadsAsDefaultsAndIsKeptBeforeTheFirstWrite)
@@ -170,10 +177,11 @@ TEST_F (SettingsStoreTest, EarlierBackupIsNeverOverwrittenByALaterOne)
     write ("k", 1);
 
     EXPECT_EQ (SettingsStore::getBackupFile().loadFileAsString(), "first broken file");
-    const auto backups = settingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.bak");
+    const auto backups =
+        settingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.bak");
     ASSERT_EQ (backups.size(), 2);
-    EXPECT_TRUE (backups[0].loadFileAsString() == "second broken file"
-                 || backups[1].loadFileAsString() == "second broken file");
+    EXPECT_TRUE (backups[0].loadFileAsString() == "second broken file" ||
+                 backups[1].loadFileAsString() == "second broken file");
 }
 
 TEST_F (SettingsStoreTest, UnreadableFileIsNotReplacedWhenNoBackupCanBeMade)

@@ -6,6 +6,8 @@ namespace Theme
 {
 namespace
 {
+// Five slots per row keep the palette columns readable.
+// clang-format off
 constexpr std::array<Palette, numThemes> palettes {
     // 0 Dark
     Palette { 0xFF0D0F0Du, 0xFF111411u, 0xFF1A1F1Au, 0xFF2A2D2Bu, 0xFF1E221Eu,
@@ -58,16 +60,24 @@ constexpr std::array<Palette, numThemes> palettes {
               0xFFFFFFFFu, 0xFFDCDCDEu, 0xFF75757Cu, 0xFF66666Cu, 0xFF0B0910u,
               0xCCFFFFFFu, 0xB3FFFFFFu, 0xB3D2C4FFu, 0xFF6E6E74u, 0xFFC4A6FFu },
 };
+// clang-format on
 
-const char* const names[numThemes] { "Dark", "Light", "Balanced", "Halloween", "Merry Christmas",
-                                     "Techno", "DnB", "Hip-Hop", "SynthWave", "Corvalune" };
+const char* const names[numThemes] {"Dark",   "Light", "Balanced", "Halloween", "Merry Christmas",
+                                    "Techno", "DnB",   "Hip-Hop",  "SynthWave", "Corvalune"};
 
-const char* const skinBackgrounds[numThemes] { "", "", "", "halloweenbg_svg", "christmasbg_svg",
-                                               "technobg_svg", "dnbbg_svg", "hiphopbg_svg",
-                                               "synthwavebg_svg", "corvalunebg_svg" };
+const char* const skinBackgrounds[numThemes] {"",
+                                              "",
+                                              "",
+                                              "halloweenbg_svg",
+                                              "christmasbg_svg",
+                                              "technobg_svg",
+                                              "dnbbg_svg",
+                                              "hiphopbg_svg",
+                                              "synthwavebg_svg",
+                                              "corvalunebg_svg"};
 
-constexpr std::array<ThemeId, numThemes> displayOrder { balanced, dark, light, halloween, merryChristmas,
-                                                        techno, drumAndBass, hipHop, synthWave, corvalune };
+constexpr std::array<ThemeId, numThemes> displayOrder {
+    balanced, dark, light, halloween, merryChristmas, techno, drumAndBass, hipHop, synthWave, corvalune};
 
 constexpr int resolvedIndex (int id) noexcept
 {
@@ -142,7 +152,7 @@ void applyTheme (int id) noexcept
 
 void setTextScale (float scale) noexcept
 {
-    if (! std::isfinite (scale))
+    if (!std::isfinite (scale))
         textScale = minTextScale;
     else
         textScale = juce::jlimit (minTextScale, maxTextScale, scale);

@@ -98,9 +98,9 @@ void saveDisplayBrightness (float brightness);
 /** The four skin-background keys, read and written together. */
 struct SkinBackgroundSettings
 {
-    int mode = 0;                 ///< 0 the theme's own picture, 1 none, 2 an image file
-    juce::String path;            ///< image file of mode 2, "" for none
-    float opacity = 0.35f;        ///< 0..1
+    int mode = 0;          ///< 0 the theme's own picture, 1 none, 2 an image file
+    juce::String path;     ///< image file of mode 2, "" for none
+    float opacity = 0.35f; ///< 0..1
     bool animate = true;
 };
 
@@ -124,21 +124,21 @@ void saveEditorSize (EditorSize size);
 void loadMeteringPanelLayout (int& width, bool& visible);
 void saveMeteringPanelLayout (int width, bool visible);
 
-bool loadLufsVisible();               ///< "lufsVisible", default false
+bool loadLufsVisible(); ///< "lufsVisible", default false
 void saveLufsVisible (bool visible);
-bool loadSplitView();                 ///< "splitView", default false
+bool loadSplitView(); ///< "splitView", default false
 void saveSplitView (bool split);
-bool loadSplitSpectrum();             ///< "splitSpectrum", default false
+bool loadSplitSpectrum(); ///< "splitSpectrum", default false
 void saveSplitSpectrum (bool split);
-bool loadScopeDbCursor();             ///< "scopeDbCursor", default true
+bool loadScopeDbCursor(); ///< "scopeDbCursor", default true
 void saveScopeDbCursor (bool show);
-bool loadBandHints();                 ///< "bandHints", default true
+bool loadBandHints(); ///< "bandHints", default true
 void saveBandHints (bool show);
-bool loadPianoKeyboard();             ///< "pianoKeyboard", default false
+bool loadPianoKeyboard(); ///< "pianoKeyboard", default false
 void savePianoKeyboard (bool show);
-bool loadHighDpiSpectrum();           ///< "highDpiSpectrum", default true
+bool loadHighDpiSpectrum(); ///< "highDpiSpectrum", default true
 void saveHighDpiSpectrum (bool highDpi);
-bool loadSoftwareRenderer();          ///< "softwareRenderer", default false
+bool loadSoftwareRenderer(); ///< "softwareRenderer", default false
 void saveSoftwareRenderer (bool software);
 
 //==============================================================================
@@ -163,7 +163,7 @@ void saveLufsUnit (int unit);
 int loadLufsStartupUnit();
 void saveLufsStartupUnit (int unit);
 
-bool loadLufsResetOnPlay();           ///< "lufsResetOnPlay", default false
+bool loadLufsResetOnPlay(); ///< "lufsResetOnPlay", default false
 void saveLufsResetOnPlay (bool reset);
 
 /** "goniometerMode": values outside 0..1 give 0. */
@@ -207,21 +207,21 @@ void saveRecentReferenceFile (const juce::String& path);
 juce::File loadReferenceBrowseFolder();
 void saveReferenceBrowseFolder (const juce::File& folder);
 
-juce::String loadCurveDrawOrderText();     ///< "curveDrawOrder", default ""
+juce::String loadCurveDrawOrderText(); ///< "curveDrawOrder", default ""
 void saveCurveDrawOrderText (const juce::String& text);
 
 //==============================================================================
 // Online services (any thread: the analytics and update threads use these too)
 
-bool loadAnalyticsConsent();          ///< "analyticsConsent", default false
+bool loadAnalyticsConsent(); ///< "analyticsConsent", default false
 void saveAnalyticsConsent (bool consent);
 
 /** The stored "analyticsClientId"; when there is none, the id from `makeNewId`, stored in
     the same access so that two instances cannot each create an id. */
 juce::String loadOrCreateAnalyticsClientId (const std::function<juce::String()>& makeNewId);
 
-juce::String loadLastUpdateCheckDate();    ///< "lastUpdateCheckDate" ("%Y-%m-%d"), default ""
-juce::String loadLatestKnownVersion();     ///< "latestKnownVersion", default ""
+juce::String loadLastUpdateCheckDate(); ///< "lastUpdateCheckDate" ("%Y-%m-%d"), default ""
+juce::String loadLatestKnownVersion();  ///< "latestKnownVersion", default ""
 
 /** Records a successful update check: both keys in one access. */
 void saveUpdateCheckResult (const juce::String& checkDate, const juce::String& latestVersion);

@@ -52,7 +52,8 @@ juce::var editorSizeText()
 juce::var skinText()
 {
     const auto s = loadSkinBackground();
-    return juce::String (s.mode) + "|" + s.path + "|" + juce::String (s.opacity) + "|" + (s.animate ? "on" : "off");
+    return juce::String (s.mode) + "|" + s.path + "|" + juce::String (s.opacity) + "|" +
+           (s.animate ? "on" : "off");
 }
 
 juce::var meteringLayoutText (int width)
@@ -80,34 +81,34 @@ juce::var lufsTargetValue()
 TEST_F (SettingsKeysTest, EveryReaderGivesItsDefaultWithoutAFileAndCreatesNone)
 {
     const std::pair<const char*, std::pair<Reader, juce::var>> cases[] {
-        { "uiTheme", { [] { return loadUiTheme(); }, 2 } },
-        { "uiScale", { [] { return loadUiScale (1.25f); }, 1.25f } },
-        { "textScale", { [] { return loadTextScale(); }, 1.0f } },
-        { "displayBrightness", { [] { return loadDisplayBrightness(); }, 1.0f } },
-        { "skin", { skinText, "0||0.35|on" } },
-        { "editorSize", { editorSizeText, "1100x600" } },
-        { "meteringPanel", { [] { return meteringLayoutText (180); }, "180 hidden" } },
-        { "lufsVisible", { [] { return loadLufsVisible(); }, false } },
-        { "splitView", { [] { return loadSplitView(); }, false } },
-        { "splitSpectrum", { [] { return loadSplitSpectrum(); }, false } },
-        { "scopeDbCursor", { [] { return loadScopeDbCursor(); }, true } },
-        { "bandHints", { [] { return loadBandHints(); }, true } },
-        { "pianoKeyboard", { [] { return loadPianoKeyboard(); }, false } },
-        { "highDpiSpectrum", { [] { return loadHighDpiSpectrum(); }, true } },
-        { "softwareRenderer", { [] { return loadSoftwareRenderer(); }, false } },
-        { "lufsScale", { lufsScaleText, "-15..2" } },
-        { "lufsTarget", { lufsTargetValue, -7.0f } },
-        { "lufsUnit", { [] { return loadLufsUnit(); }, 0 } },
-        { "lufsStartupUnit", { [] { return loadLufsStartupUnit(); }, -1 } },
-        { "lufsResetOnPlay", { [] { return loadLufsResetOnPlay(); }, false } },
-        { "goniometerMode", { [] { return loadGoniometerMode(); }, 0 } },
-        { "keyboardShortcutsEnabled", { [] { return loadKeyboardShortcutsEnabled(); }, true } },
-        { "refRecentFiles", { [] { return loadRecentReferenceFiles().size(); }, 0 } },
-        { "refBrowseDir", { [] { return loadReferenceBrowseFolder().getFullPathName(); }, "" } },
-        { "curveDrawOrder", { [] { return loadCurveDrawOrderText(); }, "" } },
-        { "analyticsConsent", { [] { return loadAnalyticsConsent(); }, false } },
-        { "lastUpdateCheckDate", { [] { return loadLastUpdateCheckDate(); }, "" } },
-        { "latestKnownVersion", { [] { return loadLatestKnownVersion(); }, "" } },
+        {"uiTheme", {[] { return loadUiTheme(); }, 2}},
+        {"uiScale", {[] { return loadUiScale (1.25f); }, 1.25f}},
+        {"textScale", {[] { return loadTextScale(); }, 1.0f}},
+        {"displayBrightness", {[] { return loadDisplayBrightness(); }, 1.0f}},
+        {"skin", {skinText, "0||0.35|on"}},
+        {"editorSize", {editorSizeText, "1100x600"}},
+        {"meteringPanel", {[] { return meteringLayoutText (180); }, "180 hidden"}},
+        {"lufsVisible", {[] { return loadLufsVisible(); }, false}},
+        {"splitView", {[] { return loadSplitView(); }, false}},
+        {"splitSpectrum", {[] { return loadSplitSpectrum(); }, false}},
+        {"scopeDbCursor", {[] { return loadScopeDbCursor(); }, true}},
+        {"bandHints", {[] { return loadBandHints(); }, true}},
+        {"pianoKeyboard", {[] { return loadPianoKeyboard(); }, false}},
+        {"highDpiSpectrum", {[] { return loadHighDpiSpectrum(); }, true}},
+        {"softwareRenderer", {[] { return loadSoftwareRenderer(); }, false}},
+        {"lufsScale", {lufsScaleText, "-15..2"}},
+        {"lufsTarget", {lufsTargetValue, -7.0f}},
+        {"lufsUnit", {[] { return loadLufsUnit(); }, 0}},
+        {"lufsStartupUnit", {[] { return loadLufsStartupUnit(); }, -1}},
+        {"lufsResetOnPlay", {[] { return loadLufsResetOnPlay(); }, false}},
+        {"goniometerMode", {[] { return loadGoniometerMode(); }, 0}},
+        {"keyboardShortcutsEnabled", {[] { return loadKeyboardShortcutsEnabled(); }, true}},
+        {"refRecentFiles", {[] { return loadRecentReferenceFiles().size(); }, 0}},
+        {"refBrowseDir", {[] { return loadReferenceBrowseFolder().getFullPathName(); }, ""}},
+        {"curveDrawOrder", {[] { return loadCurveDrawOrderText(); }, ""}},
+        {"analyticsConsent", {[] { return loadAnalyticsConsent(); }, false}},
+        {"lastUpdateCheckDate", {[] { return loadLastUpdateCheckDate(); }, ""}},
+        {"latestKnownVersion", {[] { return loadLatestKnownVersion(); }, ""}},
     };
 
     for (const auto& [name, c] : cases)
@@ -118,46 +119,54 @@ TEST_F (SettingsKeysTest, EveryReaderGivesItsDefaultWithoutAFileAndCreatesNone)
 
 TEST_F (SettingsKeysTest, ReadersValidateWhatIsStored)
 {
-    struct Case { const char* key; const char* stored; Reader read; juce::var expected; };
+    struct Case
+    {
+        const char* key;
+        const char* stored;
+        Reader read;
+        juce::var expected;
+    };
     const Case cases[] {
-        { "uiTheme", "12", [] { return loadUiTheme(); }, 2 },
-        { "uiTheme", "-1", [] { return loadUiTheme(); }, 2 },
-        { "uiTheme", "9", [] { return loadUiTheme(); }, 9 },
-        { "uiTheme", "not a number", [] { return loadUiTheme(); }, 0 }, // the framework reads text as 0
-        { "uiScale", "0", [] { return loadUiScale (1.0f); }, 1.0f },
-        { "uiScale", "-2", [] { return loadUiScale (1.0f); }, 1.0f },
-        { "uiScale", "abc", [] { return loadUiScale (1.1f); }, 1.1f },
-        { "uiScale", "3", [] { return loadUiScale (1.0f); }, 2.0f },
-        { "uiScale", "0.2", [] { return loadUiScale (1.0f); }, 0.5f },
-        { "uiScale", "1.5", [] { return loadUiScale (1.0f); }, 1.5f },
-        { "textScale", "0", [] { return loadTextScale(); }, 1.0f },
-        { "textScale", "0.5", [] { return loadTextScale(); }, 1.0f },
-        { "textScale", "1.15", [] { return loadTextScale(); }, 1.15f },
-        { "textScale", "2", [] { return loadTextScale(); }, 1.3f },
-        { "textScale", "1e999", [] { return loadTextScale(); }, 1.0f },
-        { "displayBrightness", "3.5", [] { return loadDisplayBrightness(); }, 3.5f },
-        { "skinBgMode", "7", skinText, "2||0.35|on" },
-        { "skinBgMode", "-3", skinText, "0||0.35|on" },
-        { "skinBgOpacity", "1.5", skinText, "0||1|on" },
-        { "skinBgOpacity", "-0.5", skinText, "0||0|on" },
-        { "skinBgAnimate", "0", skinText, "0||0.35|off" },
-        { "meteringPanelW", "400", [] { return meteringLayoutText (180); }, "400 hidden" },
-        { "meteringVisible", "1", [] { return meteringLayoutText (180); }, "180 shown" },
-        { "lufsTarget", "-14", lufsTargetValue, -14.0f },
-        { "lufsTarget", "1e999", lufsTargetValue, -7.0f },
-        { "lufsUnit", "5", [] { return loadLufsUnit(); }, 0 },
-        { "lufsUnit", "2", [] { return loadLufsUnit(); }, 2 },
-        { "lufsRelative", "1", [] { return loadLufsUnit(); }, 1 },
-        { "lufsRelative", "0", [] { return loadLufsUnit(); }, 0 },
-        { "lufsStartupUnit", "5", [] { return loadLufsStartupUnit(); }, -1 },
-        { "lufsStartupUnit", "2", [] { return loadLufsStartupUnit(); }, 2 },
-        { "goniometerMode", "2", [] { return loadGoniometerMode(); }, 0 },
-        { "goniometerMode", "1", [] { return loadGoniometerMode(); }, 1 },
-        { "bandHints", "0", [] { return loadBandHints(); }, false },
-        { "pianoKeyboard", "1", [] { return loadPianoKeyboard(); }, true },
-        { "refRecentFiles", "/a.wav\n\n/b.wav\n", [] { return loadRecentReferenceFiles().joinIntoString ("|"); }, "/a.wav|/b.wav" },
-        { "refBrowseDir", "relative/folder", [] { return loadReferenceBrowseFolder().getFullPathName(); }, "" },
-        { "refBrowseDir", "/no/such/folder/anywhere", [] { return loadReferenceBrowseFolder().getFullPathName(); }, "" },
+        {"uiTheme", "12", [] { return loadUiTheme(); }, 2},
+        {"uiTheme", "-1", [] { return loadUiTheme(); }, 2},
+        {"uiTheme", "9", [] { return loadUiTheme(); }, 9},
+        {"uiTheme", "not a number", [] { return loadUiTheme(); }, 0}, // the framework reads text as 0
+        {"uiScale", "0", [] { return loadUiScale (1.0f); }, 1.0f},
+        {"uiScale", "-2", [] { return loadUiScale (1.0f); }, 1.0f},
+        {"uiScale", "abc", [] { return loadUiScale (1.1f); }, 1.1f},
+        {"uiScale", "3", [] { return loadUiScale (1.0f); }, 2.0f},
+        {"uiScale", "0.2", [] { return loadUiScale (1.0f); }, 0.5f},
+        {"uiScale", "1.5", [] { return loadUiScale (1.0f); }, 1.5f},
+        {"textScale", "0", [] { return loadTextScale(); }, 1.0f},
+        {"textScale", "0.5", [] { return loadTextScale(); }, 1.0f},
+        {"textScale", "1.15", [] { return loadTextScale(); }, 1.15f},
+        {"textScale", "2", [] { return loadTextScale(); }, 1.3f},
+        {"textScale", "1e999", [] { return loadTextScale(); }, 1.0f},
+        {"displayBrightness", "3.5", [] { return loadDisplayBrightness(); }, 3.5f},
+        {"skinBgMode", "7", skinText, "2||0.35|on"},
+        {"skinBgMode", "-3", skinText, "0||0.35|on"},
+        {"skinBgOpacity", "1.5", skinText, "0||1|on"},
+        {"skinBgOpacity", "-0.5", skinText, "0||0|on"},
+        {"skinBgAnimate", "0", skinText, "0||0.35|off"},
+        {"meteringPanelW", "400", [] { return meteringLayoutText (180); }, "400 hidden"},
+        {"meteringVisible", "1", [] { return meteringLayoutText (180); }, "180 shown"},
+        {"lufsTarget", "-14", lufsTargetValue, -14.0f},
+        {"lufsTarget", "1e999", lufsTargetValue, -7.0f},
+        {"lufsUnit", "5", [] { return loadLufsUnit(); }, 0},
+        {"lufsUnit", "2", [] { return loadLufsUnit(); }, 2},
+        {"lufsRelative", "1", [] { return loadLufsUnit(); }, 1},
+        {"lufsRelative", "0", [] { return loadLufsUnit(); }, 0},
+        {"lufsStartupUnit", "5", [] { return loadLufsStartupUnit(); }, -1},
+        {"lufsStartupUnit", "2", [] { return loadLufsStartupUnit(); }, 2},
+        {"goniometerMode", "2", [] { return loadGoniometerMode(); }, 0},
+        {"goniometerMode", "1", [] { return loadGoniometerMode(); }, 1},
+        {"bandHints", "0", [] { return loadBandHints(); }, false},
+        {"pianoKeyboard", "1", [] { return loadPianoKeyboard(); }, true},
+        {"refRecentFiles", "/a.wav\n\n/b.wav\n",
+         [] { return loadRecentReferenceFiles().joinIntoString ("|"); }, "/a.wav|/b.wav"},
+        {"refBrowseDir", "relative/folder", [] { return loadReferenceBrowseFolder().getFullPathName(); }, ""},
+        {"refBrowseDir", "/no/such/folder/anywhere",
+         [] { return loadReferenceBrowseFolder().getFullPathName(); }, ""},
     };
 
     for (const auto& c : cases)
@@ -170,22 +179,26 @@ TEST_F (SettingsKeysTest, ReadersValidateWhatIsStored)
 
 TEST_F (SettingsKeysTest, LufsScaleIsTakenOnlyAsAFiniteOrderedPair)
 {
-    struct Case { const char* min; const char* max; const char* expected; };
+    struct Case
+    {
+        const char* min;
+        const char* max;
+        const char* expected;
+    };
     const Case cases[] {
-        { "-20", "-5", "-20..-5" },
-        { "-20", "-30", "-15..2" },
-        { "-20", nullptr, "-15..2" },
-        { nullptr, "-5", "-15..2" },
-        { "-20", "-20", "-15..2" },
-        { "-1e999", "0", "-15..2" },
+        {"-20", "-5", "-20..-5"},  {"-20", "-30", "-15..2"}, {"-20", nullptr, "-15..2"},
+        {nullptr, "-5", "-15..2"}, {"-20", "-20", "-15..2"}, {"-1e999", "0", "-15..2"},
     };
 
     for (const auto& c : cases)
     {
         forgetFile();
-        if (c.min != nullptr) storeRaw (SettingsKeys::lufsScaleMin, c.min);
-        if (c.max != nullptr) storeRaw (SettingsKeys::lufsScaleMax, c.max);
-        EXPECT_EQ (lufsScaleText().toString(), c.expected) << (c.min ? c.min : "-") << " / " << (c.max ? c.max : "-");
+        if (c.min != nullptr)
+            storeRaw (SettingsKeys::lufsScaleMin, c.min);
+        if (c.max != nullptr)
+            storeRaw (SettingsKeys::lufsScaleMax, c.max);
+        EXPECT_EQ (lufsScaleText().toString(), c.expected)
+            << (c.min ? c.min : "-") << " / " << (c.max ? c.max : "-");
     }
 }
 
@@ -197,8 +210,8 @@ TEST_F (SettingsKeysTest, WritersPersistAtOnceAndLeaveOtherKeysAlone)
     saveUiScale (1.25f);
     saveTextScale (1.15f);
     saveDisplayBrightness (1.6f);
-    saveSkinBackground ({ 2, "/pictures/sky.png", 0.5f, false });
-    saveEditorSize ({ 1400, 800 });
+    saveSkinBackground ({2, "/pictures/sky.png", 0.5f, false});
+    saveEditorSize ({1400, 800});
     saveMeteringPanelLayout (240, true);
     saveLufsVisible (true);
     saveSplitView (true);
@@ -218,30 +231,30 @@ TEST_F (SettingsKeysTest, WritersPersistAtOnceAndLeaveOtherKeysAlone)
     saveUpdateCheckResult ("2026-12-14", "1.4.0");
 
     const std::pair<const char*, std::pair<Reader, juce::var>> expected[] {
-        { "uiTheme", { [] { return loadUiTheme(); }, 7 } },
-        { "uiScale", { [] { return loadUiScale (1.0f); }, 1.25f } },
-        { "textScale", { [] { return loadTextScale(); }, 1.15f } },
-        { "displayBrightness", { [] { return loadDisplayBrightness(); }, 1.6f } },
-        { "skin", { skinText, "2|/pictures/sky.png|0.5|off" } },
-        { "editorSize", { editorSizeText, "1400x800" } },
-        { "meteringPanel", { [] { return meteringLayoutText (180); }, "240 shown" } },
-        { "lufsVisible", { [] { return loadLufsVisible(); }, true } },
-        { "splitView", { [] { return loadSplitView(); }, true } },
-        { "splitSpectrum", { [] { return loadSplitSpectrum(); }, true } },
-        { "scopeDbCursor", { [] { return loadScopeDbCursor(); }, false } },
-        { "bandHints", { [] { return loadBandHints(); }, false } },
-        { "pianoKeyboard", { [] { return loadPianoKeyboard(); }, true } },
-        { "highDpiSpectrum", { [] { return loadHighDpiSpectrum(); }, false } },
-        { "softwareRenderer", { [] { return loadSoftwareRenderer(); }, true } },
-        { "lufsScale", { lufsScaleText, "-30..0" } },
-        { "lufsTarget", { lufsTargetValue, -14.0f } },
-        { "lufsStartupUnit", { [] { return loadLufsStartupUnit(); }, 2 } },
-        { "lufsResetOnPlay", { [] { return loadLufsResetOnPlay(); }, true } },
-        { "goniometerMode", { [] { return loadGoniometerMode(); }, 1 } },
-        { "curveDrawOrder", { [] { return loadCurveDrawOrderText(); }, "ref,peak,main" } },
-        { "analyticsConsent", { [] { return loadAnalyticsConsent(); }, true } },
-        { "lastUpdateCheckDate", { [] { return loadLastUpdateCheckDate(); }, "2026-12-14" } },
-        { "latestKnownVersion", { [] { return loadLatestKnownVersion(); }, "1.4.0" } },
+        {"uiTheme", {[] { return loadUiTheme(); }, 7}},
+        {"uiScale", {[] { return loadUiScale (1.0f); }, 1.25f}},
+        {"textScale", {[] { return loadTextScale(); }, 1.15f}},
+        {"displayBrightness", {[] { return loadDisplayBrightness(); }, 1.6f}},
+        {"skin", {skinText, "2|/pictures/sky.png|0.5|off"}},
+        {"editorSize", {editorSizeText, "1400x800"}},
+        {"meteringPanel", {[] { return meteringLayoutText (180); }, "240 shown"}},
+        {"lufsVisible", {[] { return loadLufsVisible(); }, true}},
+        {"splitView", {[] { return loadSplitView(); }, true}},
+        {"splitSpectrum", {[] { return loadSplitSpectrum(); }, true}},
+        {"scopeDbCursor", {[] { return loadScopeDbCursor(); }, false}},
+        {"bandHints", {[] { return loadBandHints(); }, false}},
+        {"pianoKeyboard", {[] { return loadPianoKeyboard(); }, true}},
+        {"highDpiSpectrum", {[] { return loadHighDpiSpectrum(); }, false}},
+        {"softwareRenderer", {[] { return loadSoftwareRenderer(); }, true}},
+        {"lufsScale", {lufsScaleText, "-30..0"}},
+        {"lufsTarget", {lufsTargetValue, -14.0f}},
+        {"lufsStartupUnit", {[] { return loadLufsStartupUnit(); }, 2}},
+        {"lufsResetOnPlay", {[] { return loadLufsResetOnPlay(); }, true}},
+        {"goniometerMode", {[] { return loadGoniometerMode(); }, 1}},
+        {"curveDrawOrder", {[] { return loadCurveDrawOrderText(); }, "ref,peak,main"}},
+        {"analyticsConsent", {[] { return loadAnalyticsConsent(); }, true}},
+        {"lastUpdateCheckDate", {[] { return loadLastUpdateCheckDate(); }, "2026-12-14"}},
+        {"latestKnownVersion", {[] { return loadLatestKnownVersion(); }, "1.4.0"}},
     };
 
     for (const auto& [name, c] : expected)
@@ -250,7 +263,7 @@ TEST_F (SettingsKeysTest, WritersPersistAtOnceAndLeaveOtherKeysAlone)
 
 TEST_F (SettingsKeysTest, LufsUnitWritesTheOlderRelativeFlagAlongside)
 {
-    for (int unit : { 0, 1, 2 })
+    for (int unit : {0, 1, 2})
     {
         saveLufsUnit (unit);
         EXPECT_EQ (rawValue (SettingsKeys::lufsUnit), juce::String (unit));
@@ -330,7 +343,8 @@ TEST_F (SettingsKeysTest, ThemedColourKeysExistOnlyWhileTheColourDiffersFromTheP
 
     EXPECT_EQ (rawValue ("midColour_7"), "<absent>");
     EXPECT_EQ (rawValue ("refMidColour_7"), "<absent>");
-    EXPECT_EQ (rawValue ("sideColour_7"), juce::String ((int) 0xFF123456u)) << "opaque colours are negative ints";
+    EXPECT_EQ (rawValue ("sideColour_7"), juce::String ((int) 0xFF123456u))
+        << "opaque colours are negative ints";
     EXPECT_EQ (rawValue ("refSideColour_7"), juce::String ((int) 0x80ABCDEFu));
     EXPECT_EQ (rawValue ("midColour_2"), "-1");
 
@@ -398,7 +412,7 @@ TEST_F (SettingsKeysTest, BrowseFolderIsUsedOnlyWhileItExists)
 
 TEST_F (SettingsKeysTest, AnalyticsClientIdIsCreatedOnceAcrossThreads)
 {
-    std::atomic<int> created { 0 };
+    std::atomic<int> created {0};
     const auto makeId = [&] { return "id" + juce::String (++created); };
 
     juce::String a, b;
@@ -414,14 +428,15 @@ TEST_F (SettingsKeysTest, AnalyticsClientIdIsCreatedOnceAcrossThreads)
 
 TEST_F (SettingsKeysTest, ServiceThreadAndMessageThreadWritesBothPersist)
 {
-    std::thread updater ([]
-    {
-        for (int i = 0; i < 20; ++i)
-            saveUpdateCheckResult ("2026-12-" + juce::String (10 + i), "1.4." + juce::String (i));
-    });
+    std::thread updater (
+        []
+        {
+            for (int i = 0; i < 20; ++i)
+                saveUpdateCheckResult ("2026-12-" + juce::String (10 + i), "1.4." + juce::String (i));
+        });
 
     for (int i = 0; i < 20; ++i)
-        saveEditorSize ({ 1100 + i, 600 + i });
+        saveEditorSize ({1100 + i, 600 + i});
 
     updater.join();
 
