@@ -1,3 +1,4 @@
+#include "ChannelMode.h"
 #include "LoopBuffer.h"
 #include "SettingsStore.h"
 #include "TessarinAudioProcessor.h"

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "ChannelMode.h"
 #include "LoopBuffer.h"
 #include "OfflineHome.h"
 #include "ProcessorTestSupport.h"
