@@ -10,27 +10,38 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
+        // A unique name: CTest runs many test processes at once.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tessarin-home-", "", false))
+                      .getChildFile ("tessarin-home-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
         if (const char* old = std::getenv ("HOME"))
             previous = old;
+        if (const char* old = std::getenv ("XDG_CONFIG_HOME"))
+            previousXdgConfig = old;
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        // JUCE prefers XDG_CONFIG_HOME over ~/.config for the application-data folder.
+        ::unsetenv ("XDG_CONFIG_HOME");
     }
 
     ~TemporaryHome()
     {
-        if (previous.isNotEmpty())
-            ::setenv ("HOME", previous.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
+        restore ("HOME", previous);
+        restore ("XDG_CONFIG_HOME", previousXdgConfig);
         folder.deleteRecursively();
     }
 
     const juce::File& path() const { return folder; }
 
 private:
+    static void restore (const char* name, const juce::String& value)
+    {
+        if (value.isNotEmpty())
+            ::setenv (name, value.toRawUTF8(), 1);
+        else
+            ::unsetenv (name);
+    }
+
     juce::File folder;
-    juce::String previous;
+    juce::String previous, previousXdgConfig;
 };
