@@ -1,12 +1,13 @@
 #include "TessarinAudioProcessor.h"
 
 #include "BlockClock.h"
+#include "DisplayStateIds.h"
 
 namespace
 {
-const juce::Identifier channelModeId ("channelMode");
-const juce::Identifier primaryVisibleId ("primaryVisible");
-const juce::Identifier secondaryVisibleId ("secondaryVisible");
+const juce::Identifier& channelModeId = DisplayStateIds::channelMode;
+const juce::Identifier& primaryVisibleId = DisplayStateIds::primaryVisible;
+const juce::Identifier& secondaryVisibleId = DisplayStateIds::secondaryVisible;
 
 constexpr double listenFadeSeconds = 0.01;
 
@@ -178,20 +179,87 @@ juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
 
 void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    // The product's editor copies its UI state into the display tree here once it exists;
+    // until then the tree is saved as it stands.
+    writeStateBlob (parameters, copyDisplayState(), destData);
 }
 
 void TessarinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    auto restoredDisplay = copyDisplayState();
+    if (! restoreStateBlob (parameters, restoredDisplay, data, sizeInBytes))
         return;
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    parameterListener->syncAll();
+    replaceDisplayState (restoredDisplay);
+
+    if (auto* testEnable = parameters.getParameter ("testSignalEnable"); testEnable != nullptr
+                                                                          && testEnable->getValue() > 0.0f)
+        testEnable->setValueNotifyingHost (0.0f);
+
+    if (parameterListener != nullptr)
+        parameterListener->syncAll();
+
     ++stateVersion;
     sendChangeMessage();
+}
+
+void TessarinAudioProcessor::writeStateBlob (juce::AudioProcessorValueTreeState& parameterTree,
+                                             const juce::ValueTree& display, juce::MemoryBlock& destination)
+{
+    juce::ValueTree root ("PluginState");
+    root.setProperty ("version", stateBlobVersion, nullptr);
+    root.appendChild (parameterTree.copyState(), nullptr);
+    if (display.isValid())
+        root.appendChild (display.createCopy(), nullptr);
+
+    if (const auto xml = root.createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+bool TessarinAudioProcessor::restoreStateBlob (juce::AudioProcessorValueTreeState& parameterTree,
+                                               juce::ValueTree& display, const void* data, int sizeInBytes)
+{
+    // getXmlFromBinary checks the magic and a positive length, and cuts a length that
+    // runs past the bytes present.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return false;
+
+    const auto root = juce::ValueTree::fromXml (*xml);
+    if (! root.isValid() || ! root.hasType ("PluginState")
+        || static_cast<int> (root.getProperty ("version", 0)) != stateBlobVersion)
+        return false;
+
+    const auto parameterState = root.getChildWithName (parameterTree.state.getType());
+    if (! parameterState.isValid())
+        return false;
+
+    parameterTree.replaceState (parameterState);
+
+    // Older versions named the tree "DisplaySettings". It is kept under today's name, or a
+    // later restore would look for the old name and drop the display state it carries.
+    auto restoredDisplay = root.getChildWithName (DisplayStateIds::type);
+    if (! restoredDisplay.isValid())
+        restoredDisplay = root.getChildWithName (DisplayStateIds::legacyType);
+    if (restoredDisplay.isValid())
+    {
+        juce::ValueTree renamed (DisplayStateIds::type);
+        renamed.copyPropertiesAndChildrenFrom (restoredDisplay, nullptr);
+        display = renamed;
+    }
+    return true;
+}
+
+juce::ValueTree TessarinAudioProcessor::copyDisplayState() const
+{
+    const juce::ScopedLock lock (displayStateLock);
+    return displayState.createCopy();
+}
+
+void TessarinAudioProcessor::replaceDisplayState (const juce::ValueTree& newState)
+{
+    const juce::ScopedLock lock (displayStateLock);
+    displayState.copyPropertiesAndChildrenFrom (newState, nullptr);
 }
 
 bool TessarinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -420,26 +488,31 @@ void TessarinAudioProcessor::requestReset() { dsp.loudness.requestReset(); }
 void TessarinAudioProcessor::setChannelMode (int mode)
 {
     dsp.setChannelMode (mode);
+    const juce::ScopedLock lock (displayStateLock);
     displayState.setProperty (channelModeId, (mode >= 1 && mode <= 3) ? mode : 0, nullptr);
 }
 
 void TessarinAudioProcessor::setPrimaryVisible (bool visible)
 {
+    const juce::ScopedLock lock (displayStateLock);
     displayState.setProperty (primaryVisibleId, visible, nullptr);
 }
 
 bool TessarinAudioProcessor::isPrimaryVisible() const
 {
+    const juce::ScopedLock lock (displayStateLock);
     return displayState.getProperty (primaryVisibleId, true);
 }
 
 void TessarinAudioProcessor::setSecondaryVisible (bool visible)
 {
+    const juce::ScopedLock lock (displayStateLock);
     displayState.setProperty (secondaryVisibleId, visible, nullptr);
 }
 
 bool TessarinAudioProcessor::isSecondaryVisible() const
 {
+    const juce::ScopedLock lock (displayStateLock);
     return displayState.getProperty (secondaryVisibleId, true);
 }
 

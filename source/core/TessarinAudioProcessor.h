@@ -62,6 +62,26 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** Writes the state blob: "PluginState" (version 1) holding the parameter tree's state
+        and a copy of `display`, in JUCE's binary XML wrapper. Leaves `destination` as it was
+        when the XML cannot be made. Any thread. */
+    static void writeStateBlob (juce::AudioProcessorValueTreeState& parameterTree, const juce::ValueTree& display,
+                                juce::MemoryBlock& destination);
+
+    /** Restores the parameters from a state blob and, when it carries one, sets `display` to
+        its display tree (always of type "Display"). Returns false, changing nothing, when the
+        blob is not acceptable. Any thread. */
+    static bool restoreStateBlob (juce::AudioProcessorValueTreeState& parameterTree, juce::ValueTree& display,
+                                  const void* data, int sizeInBytes);
+
+    /** The only "version" of the state blob this processor writes and reads. */
+    static constexpr int stateBlobVersion = 1;
+
+    /** A deep copy of the display tree, taken under its lock. Any thread. */
+    juce::ValueTree copyDisplayState() const;
+    /** Replaces the display tree's properties and children under its lock. Any thread. */
+    void replaceDisplayState (const juce::ValueTree& newState);
+
     /** The "bypass" parameter, so that the host's bypass switch drives it and no
         wrapper adds a bypass parameter of its own. */
     juce::AudioProcessorParameter* getBypassParameter() const override;
@@ -114,8 +134,11 @@ public:
 
     /** The 13 host parameters (state type "Parameters"). */
     juce::AudioProcessorValueTreeState parameters;
-    /** The editor's display state (type "Display"). Message thread. */
+    /** The editor's display state (type "Display"). The host may save or restore the state
+        on any thread, so every access from outside goes through copyDisplayState and
+        replaceDisplayState, which hold displayStateLock. */
     juce::ValueTree displayState { "Display" };
+    mutable juce::CriticalSection displayStateLock;
     /** Incremented after every successful state restore; the editor compares it. */
     std::atomic<int32_t> stateVersion { 0 };
     /** Gain, mix, bypass, channel mode, audition filters and loudness meter. */

@@ -255,3 +255,90 @@ TEST_F (Vst3HostTest, StateFromOneInstanceRestoresEveryParameterInAnother)
         EXPECT_EQ (restored[i]->getCurrentValueAsText(), parameters[i]->getCurrentValueAsText())
             << parameters[i]->getName (100);
 }
+
+namespace
+{
+/** The host wraps the component's state in XML of its own ("IComponent", base64); our
+    blob sits inside it, after whatever the plug-in wrapper puts before it. */
+struct HostState
+{
+    explicit HostState (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+        if (hostXml == nullptr || (component = hostXml->getChildByName ("IComponent")) == nullptr)
+            return;
+        componentState.fromBase64Encoding (component->getAllSubText());
+        blobStart = componentState.toString().indexOf ("VC2!");
+        if (blobStart >= 0)
+            blobSize = 9 + (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (componentState.getData())
+                                                                  + blobStart + 4);
+    }
+
+    bool isValid() const { return blobStart >= 0 && blobStart + blobSize <= (int) componentState.getSize(); }
+
+    std::unique_ptr<juce::XmlElement> blobXml() const
+    {
+        return juce::AudioProcessor::getXmlFromBinary (static_cast<const char*> (componentState.getData()) + blobStart,
+                                                       blobSize);
+    }
+
+    /** This state with our blob replaced by another, ready for the host's setStateInformation. */
+    juce::MemoryBlock withBlob (const juce::MemoryBlock& blob) const
+    {
+        juce::MemoryBlock newComponent (componentState);
+        newComponent.removeSection ((size_t) blobStart, (size_t) blobSize);
+        newComponent.insert (blob.getData(), blob.getSize(), (size_t) blobStart);
+        auto xml = std::make_unique<juce::XmlElement> (*hostXml);
+        xml->getChildByName ("IComponent")->deleteAllTextElements();
+        xml->getChildByName ("IComponent")->addTextElement (newComponent.toBase64Encoding());
+        juce::MemoryBlock out;
+        juce::AudioProcessor::copyXmlToBinary (*xml, out);
+        return out;
+    }
+
+    std::unique_ptr<juce::XmlElement> hostXml;
+    juce::XmlElement* component = nullptr;
+    juce::MemoryBlock componentState;
+    int blobStart = -1, blobSize = 0;
+};
+} // namespace
+
+TEST_F (Vst3HostTest, DisplayStateTravelsThroughTheHostIntoAFreshInstance)
+{
+    auto first = createInstance();
+    auto second = createInstance();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    // The host cannot reach the display tree except through the state, so the first
+    // instance is given one by a crafted blob and must hand it on unchanged.
+    const auto crafted = juce::parseXML ("<PluginState version=\"1\"><Parameters>"
+                                         "<PARAM id=\"gain\" value=\"-9.5\"/></Parameters>"
+                                         "<Display viewMode=\"2\" fftOrder=\"15\" refFilePath=\"/music/ref.wav\""
+                                         " presetName=\"Loud\"/></PluginState>");
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*crafted, blob);
+    const HostState initial (*first);
+    ASSERT_TRUE (initial.isValid());
+    const auto craftedState = initial.withBlob (blob);
+    first->setStateInformation (craftedState.getData(), (int) craftedState.getSize());
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    const HostState fromSecond (*second);
+    ASSERT_TRUE (fromSecond.isValid());
+    const auto xml = fromSecond.blobXml();
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PluginState"));
+    const auto* display = xml->getChildByName ("Display");
+    ASSERT_NE (display, nullptr);
+    EXPECT_EQ (display->getIntAttribute ("viewMode"), 2);
+    EXPECT_EQ (display->getIntAttribute ("fftOrder"), 15);
+    EXPECT_EQ (display->getStringAttribute ("refFilePath"), "/music/ref.wav");
+    EXPECT_EQ (display->getStringAttribute ("presetName"), "Loud");
+    EXPECT_EQ (second->getParameters()[0]->getCurrentValueAsText(), "-9.5");
+}
