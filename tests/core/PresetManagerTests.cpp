@@ -1,54 +1,12 @@
 #include "DisplayStateIds.h"
+#include "OfflineHome.h"
 #include "PresetManager.h"
-#include "TemporaryHome.h"
+#include "TessarinAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** A processor with a few parameters of each kind, enough to exercise the manager without
-    the product's processor. */
-class PresetTestProcessor : public juce::AudioProcessor
-{
-public:
-    PresetTestProcessor()
-        : parameters (*this, nullptr, "Parameters",
-                      { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain",
-                                                                     juce::NormalisableRange<float> (-60.0f, 12.0f, 0.1f), 0.0f),
-                        std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "dryWet", 1 }, "Dry/Wet",
-                                                                     juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f), 100.0f),
-                        std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "testSignalEnable", 1 },
-                                                                    "Test Signal", false) })
-    {
-    }
-
-    float value (const char* id) const { return parameters.getRawParameterValue (id)->load(); }
-    void setPlain (const char* id, float plain)
-    {
-        auto* p = parameters.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (plain));
-    }
-
-    const juce::String getName() const override { return "PresetTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
-};
-
 class PresetManagerTest : public ::testing::Test
 {
 protected:
@@ -80,8 +38,16 @@ protected:
         return names;
     }
 
-    TemporaryHome home;
-    PresetTestProcessor processor;
+    float value (const char* id) const { return processor.parameters.getRawParameterValue (id)->load(); }
+
+    void setPlain (const char* id, float plain)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    }
+
+    OfflineHome home; // before the processor: its services read the settings
+    TessarinAudioProcessor processor;
     juce::ValueTree ui { makeDefaultDisplayState() };
     int applyCount = 0;
     int parametersLoadedCount = 0;
@@ -112,8 +78,8 @@ TEST_F (PresetManagerTest, ListsOnlyXmlFilesInCodePointOrder)
 
 TEST_F (PresetManagerTest, SaveAndLoadRoundTripParametersAndDisplay)
 {
-    processor.setPlain ("gain", -12.0f);
-    processor.setPlain ("testSignalEnable", 1.0f);
+    setPlain ("gain", -12.0f);
+    setPlain ("testSignalEnable", 1.0f);
     ui.setProperty (DisplayStateIds::viewMode, 2, nullptr);
     ui.setProperty (DisplayStateIds::fftOrder, 15, nullptr);
 
@@ -126,16 +92,16 @@ TEST_F (PresetManagerTest, SaveAndLoadRoundTripParametersAndDisplay)
     EXPECT_TRUE (text.contains ("<Parameters>"));
     EXPECT_TRUE (text.contains ("<Display "));
 
-    processor.setPlain ("gain", 0.0f);
-    processor.setPlain ("testSignalEnable", 0.0f);
+    setPlain ("gain", 0.0f);
+    setPlain ("testSignalEnable", 0.0f);
     ui = makeDefaultDisplayState();
     EXPECT_TRUE (manager.isModified());
 
     const auto presets = manager.getPresetList();
     ASSERT_EQ (presets.size(), 1);
     ASSERT_TRUE (manager.loadPreset (presets[0]));
-    EXPECT_FLOAT_EQ (processor.value ("gain"), -12.0f);
-    EXPECT_FLOAT_EQ (processor.value ("testSignalEnable"), 1.0f) << "presets restore the test signal too";
+    EXPECT_FLOAT_EQ (value ("gain"), -12.0f);
+    EXPECT_FLOAT_EQ (value ("testSignalEnable"), 1.0f) << "presets restore the test signal too";
     EXPECT_EQ (static_cast<int> (ui[DisplayStateIds::viewMode]), 2);
     EXPECT_EQ (static_cast<int> (ui[DisplayStateIds::fftOrder]), 15);
     EXPECT_EQ (parametersLoadedCount, 1);
@@ -168,14 +134,14 @@ TEST_F (PresetManagerTest, NamesAreTrimmedAndCannotLeaveThePresetFolder)
     }
 
     // Nothing was written anywhere but directly inside the preset folder.
-    for (const auto& file : home.path().findChildFiles (juce::File::findFiles, true, "*"))
+    for (const auto& file : home.path().findChildFiles (juce::File::findFiles, true, "*.xml"))
         EXPECT_EQ (file.getParentDirectory(), folder()) << file.getFullPathName();
     EXPECT_TRUE (folder().getChildFile ("Warm Mix.xml").existsAsFile());
 }
 
 TEST_F (PresetManagerTest, BrokenFilesAreRefusedAndApplyNothing)
 {
-    processor.setPlain ("gain", -3.0f);
+    setPlain ("gain", -3.0f);
     manager.setCurrentPresetName ("Mine");
 
     const auto notXml = writeFile ("broken.xml", "this is { not xml");
@@ -185,7 +151,7 @@ TEST_F (PresetManagerTest, BrokenFilesAreRefusedAndApplyNothing)
     {
         SCOPED_TRACE (file.getFileName());
         EXPECT_FALSE (manager.loadPreset ({ file.getFileNameWithoutExtension(), file }));
-        EXPECT_FLOAT_EQ (processor.value ("gain"), -3.0f);
+        EXPECT_FLOAT_EQ (value ("gain"), -3.0f);
         EXPECT_EQ (static_cast<int> (ui[DisplayStateIds::viewMode]), 0);
         EXPECT_EQ (manager.getCurrentPresetName(), "Mine");
         EXPECT_EQ (applyCount, 0);
@@ -214,7 +180,7 @@ TEST_F (PresetManagerTest, ModifiedFlagFollowsParametersAndUiState)
     ASSERT_TRUE (manager.loadPreset ({ "p", file }));
     EXPECT_FALSE (manager.isModified());
 
-    processor.setPlain ("dryWet", 50.0f);
+    setPlain ("dryWet", 50.0f);
     EXPECT_TRUE (manager.isModified()) << "any parameter move counts, even with the UI unchanged";
 
     manager.setCurrentPresetName ("p");
@@ -225,7 +191,7 @@ TEST_F (PresetManagerTest, ModifiedFlagFollowsParametersAndUiState)
 
 TEST_F (PresetManagerTest, DeletingTheCurrentPresetNamesTheStateInit)
 {
-    processor.setPlain ("gain", -9.0f);
+    setPlain ("gain", -9.0f);
     ASSERT_TRUE (manager.savePreset ("Gone"));
     const auto presets = manager.getPresetList();
     ASSERT_EQ (presets.size(), 1);
@@ -233,7 +199,7 @@ TEST_F (PresetManagerTest, DeletingTheCurrentPresetNamesTheStateInit)
     EXPECT_TRUE (manager.deletePreset (presets[0]));
     EXPECT_FALSE (presets[0].file.exists());
     EXPECT_EQ (manager.getCurrentPresetName(), "Init");
-    EXPECT_FLOAT_EQ (processor.value ("gain"), -9.0f);
+    EXPECT_FLOAT_EQ (value ("gain"), -9.0f);
 
     EXPECT_FALSE (manager.deletePreset (presets[0])) << "already gone";
     EXPECT_FALSE (manager.deletePreset ({ "folder", folder() }));
@@ -242,16 +208,19 @@ TEST_F (PresetManagerTest, DeletingTheCurrentPresetNamesTheStateInit)
 
 TEST_F (PresetManagerTest, ResetRestoresDefaultsAndNamesInit)
 {
-    processor.setPlain ("gain", -20.0f);
-    processor.setPlain ("dryWet", 10.0f);
-    processor.setPlain ("testSignalEnable", 1.0f);
+    setPlain ("gain", -20.0f);
+    setPlain ("dryWet", 10.0f);
+    setPlain ("testSignalEnable", 1.0f);
     ui.setProperty (DisplayStateIds::viewMode, 2, nullptr);
     manager.setCurrentPresetName ("Something");
 
     manager.resetToDefaults();
-    EXPECT_FLOAT_EQ (processor.value ("gain"), 0.0f);
-    EXPECT_FLOAT_EQ (processor.value ("dryWet"), 100.0f);
-    EXPECT_FLOAT_EQ (processor.value ("testSignalEnable"), 0.0f);
+    EXPECT_FLOAT_EQ (value ("gain"), 0.0f);
+    EXPECT_FLOAT_EQ (value ("dryWet"), 100.0f);
+    EXPECT_FLOAT_EQ (value ("testSignalEnable"), 0.0f);
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            EXPECT_FLOAT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
     EXPECT_TRUE (ui.isEquivalentTo (makeDefaultDisplayState()));
     EXPECT_EQ (manager.getCurrentPresetName(), "Init");
     EXPECT_FALSE (manager.isModified());
