@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 
 #include "DisplayStateIds.h"
+#include "SettingsStore.h"
 
 namespace
 {
@@ -48,10 +49,8 @@ PresetManager::~PresetManager()
 
 juce::File PresetManager::getDefaultPresetsFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Kestrelfen")
-        .getChildFile ("Tessarin")
-        .getChildFile ("Presets");
+    // Beside the settings file, so the two can never drift apart.
+    return SettingsStore::getSettingsFolder().getChildFile ("Presets");
 }
 
 juce::Array<PresetInfo> PresetManager::getPresetList() const

@@ -27,8 +27,8 @@ public:
     explicit PresetManager (juce::AudioProcessorValueTreeState& parameterTree);
     ~PresetManager() override;
 
-    /** The folder the presets live in: Kestrelfen/Tessarin/Presets in the user's
-        application-data folder. */
+    /** The folder the presets live in: "Presets" beside the settings file
+        (Kestrelfen/Tessarin/Presets in the user's application-data folder). */
     static juce::File getDefaultPresetsFolder();
 
     const juce::File& getPresetsFolder() const { return presetsFolder; }
