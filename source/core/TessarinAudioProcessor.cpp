@@ -5,10 +5,6 @@
 
 namespace
 {
-const juce::Identifier& channelModeId = DisplayStateIds::channelMode;
-const juce::Identifier& primaryVisibleId = DisplayStateIds::primaryVisible;
-const juce::Identifier& secondaryVisibleId = DisplayStateIds::secondaryVisible;
-
 constexpr double listenFadeSeconds = 0.01;
 
 /** A view of `count` channels of `source` from `first` on, `numSamples` long,
@@ -489,31 +485,31 @@ void TessarinAudioProcessor::setChannelMode (int mode)
 {
     dsp.setChannelMode (mode);
     const juce::ScopedLock lock (displayStateLock);
-    displayState.setProperty (channelModeId, (mode >= 1 && mode <= 3) ? mode : 0, nullptr);
+    displayState.setProperty (DisplayStateIds::channelMode, (mode >= 1 && mode <= 3) ? mode : 0, nullptr);
 }
 
 void TessarinAudioProcessor::setPrimaryVisible (bool visible)
 {
     const juce::ScopedLock lock (displayStateLock);
-    displayState.setProperty (primaryVisibleId, visible, nullptr);
+    displayState.setProperty (DisplayStateIds::primaryVisible, visible, nullptr);
 }
 
 bool TessarinAudioProcessor::isPrimaryVisible() const
 {
     const juce::ScopedLock lock (displayStateLock);
-    return displayState.getProperty (primaryVisibleId, true);
+    return displayState.getProperty (DisplayStateIds::primaryVisible, true);
 }
 
 void TessarinAudioProcessor::setSecondaryVisible (bool visible)
 {
     const juce::ScopedLock lock (displayStateLock);
-    displayState.setProperty (secondaryVisibleId, visible, nullptr);
+    displayState.setProperty (DisplayStateIds::secondaryVisible, visible, nullptr);
 }
 
 bool TessarinAudioProcessor::isSecondaryVisible() const
 {
     const juce::ScopedLock lock (displayStateLock);
-    return displayState.getProperty (secondaryVisibleId, true);
+    return displayState.getProperty (DisplayStateIds::secondaryVisible, true);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "AnalyticsManager.h"
 #include "AudioSinkRegistry.h"
+#include "DisplayStateIds.h"
 #include "IChannelDisplayState.h"
 #include "ILufsSource.h"
 #include "IPeakLevelSource.h"
@@ -137,7 +138,7 @@ public:
     /** The editor's display state (type "Display"). The host may save or restore the state
         on any thread, so every access from outside goes through copyDisplayState and
         replaceDisplayState, which hold displayStateLock. */
-    juce::ValueTree displayState { "Display" };
+    juce::ValueTree displayState { DisplayStateIds::type };
     mutable juce::CriticalSection displayStateLock;
     /** Incremented after every successful state restore; the editor compares it. */
     std::atomic<int32_t> stateVersion { 0 };
