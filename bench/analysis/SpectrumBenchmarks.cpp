@@ -56,8 +56,8 @@ void BM_SpectrumEngine_ProcessFrame (benchmark::State& state)
     state.SetLabel (backendName);
 }
 BENCHMARK (BM_SpectrumEngine_ProcessFrame)
-    ->ArgNames ({ "order", "mode" })
-    ->ArgsProduct ({ { 11, 13, 16 }, { 0, 2 } })
+    ->ArgNames ({"order", "mode"})
+    ->ArgsProduct ({{11, 13, 16}, {0, 2}})
     ->Unit (benchmark::kMicrosecond);
 
 /** args: order; 1500 columns on a 20 Hz .. 20 kHz logarithmic axis. */
@@ -80,7 +80,11 @@ void BM_ReassignedSpectrumEngine_AnalyseFrame (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
     state.SetLabel (backendName);
 }
-BENCHMARK (BM_ReassignedSpectrumEngine_AnalyseFrame)->ArgName ("order")->Arg (11)->Arg (13)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ReassignedSpectrumEngine_AnalyseFrame)
+    ->ArgName ("order")
+    ->Arg (11)
+    ->Arg (13)
+    ->Unit (benchmark::kMicrosecond);
 
 /** The yardstick: two real-to-complex FFTW transforms on aligned buffers, planned with
     FFTW_ESTIMATE (arg 1 = 0, as JUCE plans) or FFTW_MEASURE (arg 1 = 1). */
@@ -108,8 +112,8 @@ void BM_Fftw_TwoRealTransforms (benchmark::State& state)
     fftwf_free (out);
 }
 BENCHMARK (BM_Fftw_TwoRealTransforms)
-    ->ArgNames ({ "order", "measure" })
-    ->ArgsProduct ({ { 11, 13, 16 }, { 0, 1 } })
+    ->ArgNames ({"order", "measure"})
+    ->ArgsProduct ({{11, 13, 16}, {0, 1}})
     ->Unit (benchmark::kMicrosecond);
 
 /** juce::dsp::FFT on this binary's backend: two real transforms, or one complex transform. */
@@ -143,7 +147,7 @@ void BM_JuceFft_Transforms (benchmark::State& state)
     state.SetLabel (backendName);
 }
 BENCHMARK (BM_JuceFft_Transforms)
-    ->ArgNames ({ "order", "complex" })
-    ->ArgsProduct ({ { 11, 13, 16 }, { 0, 1 } })
+    ->ArgNames ({"order", "complex"})
+    ->ArgsProduct ({{11, 13, 16}, {0, 1}})
     ->Unit (benchmark::kMicrosecond);
 } // namespace

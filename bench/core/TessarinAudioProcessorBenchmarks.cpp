@@ -94,8 +94,8 @@ static void BM_TessarinAudioProcessor_ProcessBlock (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations() * blockSize);
     const double blockSeconds = blockSize / 48000.0;
-    state.counters["realtime %"] = benchmark::Counter (state.iterations() * blockSeconds / 100.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime %"] = benchmark::Counter (
+        state.iterations() * blockSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     for (auto& sink : sinks)
         processor.removeAudioSink (&sink);

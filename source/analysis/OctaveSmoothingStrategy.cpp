@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-OctaveSmoothingStrategy::OctaveSmoothingStrategy (float halfWidthRatio_)
-    : halfWidthRatio (halfWidthRatio_)
-{
-}
+OctaveSmoothingStrategy::OctaveSmoothingStrategy (float halfWidthRatio_) : halfWidthRatio (halfWidthRatio_) {}
 
 void OctaveSmoothingStrategy::prepare (int numBins, double sampleRate, int fftSize,
                                        std::vector<BinRange>& ranges)
@@ -25,7 +22,7 @@ void OctaveSmoothingStrategy::prepare (int numBins, double sampleRate, int fftSi
         // Bin 0 (DC) is never averaged in: it would drag the lowest bins towards it.
         const auto lo = std::max (static_cast<int> ((f / w) / binHz), 1);
         const auto hi = std::min (static_cast<int> ((w * f) / binHz), last);
-        ranges[static_cast<size_t> (i)] = { lo, std::max (hi, lo) };
+        ranges[static_cast<size_t> (i)] = {lo, std::max (hi, lo)};
     }
 }
 
@@ -49,8 +46,8 @@ void OctaveSmoothingStrategy::apply (std::vector<float>& values, const std::vect
         // Clamped so that ranges prepared for another size can never index past the sums.
         const auto lo = std::clamp (ranges[i].lo, 0, last);
         const auto hi = std::clamp (ranges[i].hi, lo, last);
-        scratch[i] = (prefix[static_cast<size_t> (hi) + 1] - prefix[static_cast<size_t> (lo)])
-                     / static_cast<float> (hi - lo + 1);
+        scratch[i] = (prefix[static_cast<size_t> (hi) + 1] - prefix[static_cast<size_t> (lo)]) /
+                     static_cast<float> (hi - lo + 1);
     }
 
     values.swap (scratch);

@@ -13,8 +13,8 @@ public:
 
     void prepare (int numBins, double sampleRate, int fftSize, std::vector<BinRange>& ranges) override;
 
-    void apply (std::vector<float>& values, const std::vector<BinRange>& ranges,
-                std::vector<float>& prefix, std::vector<float>& scratch) noexcept override;
+    void apply (std::vector<float>& values, const std::vector<BinRange>& ranges, std::vector<float>& prefix,
+                std::vector<float>& scratch) noexcept override;
 
     /** The half-width ratio w given at construction. */
     float getHalfWidthRatio() const noexcept { return halfWidthRatio; }

@@ -27,7 +27,8 @@ void ReassignedSpectrumEngine::setFftOrder (int order, double newSampleRate, flo
         const auto a = static_cast<float> (i) * step;
         // d/di of the window: the cosine terms' coefficients times 1, 2 and 3, times d(a)/di.
         windowDerivative[static_cast<size_t> (i)] =
-            (0.48829f * std::sin (a) - 0.28256f * std::sin (2.0f * a) + 0.03504f * std::sin (3.0f * a)) * step;
+            (0.48829f * std::sin (a) - 0.28256f * std::sin (2.0f * a) + 0.03504f * std::sin (3.0f * a)) *
+            step;
     }
 
     const auto n = static_cast<size_t> (fftSize);
@@ -45,14 +46,16 @@ void ReassignedSpectrumEngine::analyseFrame (const std::vector<float>& leftHisto
                                              int channelMode, int numColumns, const FrequencyAxis& axis,
                                              std::vector<float>& outDb)
 {
-    const auto length = static_cast<int> (std::min ({ leftHistory.size(), rightHistory.size(),
-                                                      static_cast<size_t> (std::numeric_limits<int>::max()) }));
-    analyseFrame (leftHistory.data(), rightHistory.data(), length, ringStart, channelMode, numColumns, axis, outDb);
+    const auto length = static_cast<int> (std::min (
+        {leftHistory.size(), rightHistory.size(), static_cast<size_t> (std::numeric_limits<int>::max())}));
+    analyseFrame (leftHistory.data(), rightHistory.data(), length, ringStart, channelMode, numColumns, axis,
+                  outDb);
 }
 
 void ReassignedSpectrumEngine::analyseFrame (const float* leftHistory, const float* rightHistory,
-                                             int historyLength, int ringStart, int channelMode, int numColumns,
-                                             const FrequencyAxis& axis, std::vector<float>& outDb)
+                                             int historyLength, int ringStart, int channelMode,
+                                             int numColumns, const FrequencyAxis& axis,
+                                             std::vector<float>& outDb)
 {
     outDb.assign (static_cast<size_t> (std::max (numColumns, 0)), floorDb);
 
@@ -75,7 +78,8 @@ void ReassignedSpectrumEngine::analyseFrame (const float* leftHistory, const flo
     }
 }
 
-void ReassignedSpectrumEngine::readFrame (const float* left, const float* right, int start, int channelMode) noexcept
+void ReassignedSpectrumEngine::readFrame (const float* left, const float* right, int start,
+                                          int channelMode) noexcept
 {
     for (int i = 0; i < fftSize; ++i)
     {
@@ -84,16 +88,16 @@ void ReassignedSpectrumEngine::readFrame (const float* left, const float* right,
     }
 }
 
-void ReassignedSpectrumEngine::reassign (const std::vector<float>& frameToAnalyse, std::vector<float>& frequencies,
-                                         std::vector<float>& magnitudes)
+void ReassignedSpectrumEngine::reassign (const std::vector<float>& frameToAnalyse,
+                                         std::vector<float>& frequencies, std::vector<float>& magnitudes)
 {
     if (fftSize <= 0 || frameToAnalyse.size() != static_cast<size_t> (fftSize))
         return;
 
     for (size_t i = 0; i < frameToAnalyse.size(); ++i)
     {
-        windowedFrame[i] = { frameToAnalyse[i] * window[i], 0.0f };
-        derivativeFrame[i] = { frameToAnalyse[i] * windowDerivative[i], 0.0f };
+        windowedFrame[i] = {frameToAnalyse[i] * window[i], 0.0f};
+        derivativeFrame[i] = {frameToAnalyse[i] * windowDerivative[i], 0.0f};
     }
 
     transform (windowedFrame, windowedSpectrum);
@@ -121,7 +125,8 @@ void ReassignedSpectrumEngine::reassign (const std::vector<float>& frameToAnalys
     }
 }
 
-void ReassignedSpectrumEngine::transform (const std::vector<Complex>& input, std::vector<Complex>& output) const noexcept
+void ReassignedSpectrumEngine::transform (const std::vector<Complex>& input,
+                                          std::vector<Complex>& output) const noexcept
 {
     fft->perform (reinterpret_cast<const juce::dsp::Complex<float>*> (input.data()),
                   reinterpret_cast<juce::dsp::Complex<float>*> (output.data()), false);
@@ -134,7 +139,8 @@ void ReassignedSpectrumEngine::collectColumnPeaks (int numColumns, const Frequen
     // The magnitude that reads 12 dB above the floor.
     const auto thresholdDb = floorDb + 12.0f;
     const auto threshold = thresholdDb > -100.0f
-                               ? static_cast<float> (fftSize) * std::pow (10.0f, thresholdDb / 20.0f) / SpectrumMath::magnitudeScale
+                               ? static_cast<float> (fftSize) * std::pow (10.0f, thresholdDb / 20.0f) /
+                                     SpectrumMath::magnitudeScale
                                : 0.0f;
     const auto width = static_cast<float> (numColumns);
 
@@ -144,11 +150,11 @@ void ReassignedSpectrumEngine::collectColumnPeaks (int numColumns, const Frequen
         const auto frequency = reassignedFrequency[k];
 
         // Written as "not at least" so that NaNs are skipped as well.
-        if (! (mag >= threshold) || ! (frequency >= axis.minHz && frequency <= axis.maxHz))
+        if (!(mag >= threshold) || !(frequency >= axis.minHz && frequency <= axis.maxHz))
             continue;
 
         const auto x = axis.frequencyToX (frequency, width);
-        if (! (x > -0.5f && x < width - 0.5f))
+        if (!(x > -0.5f && x < width - 0.5f))
             continue;
 
         const auto column = static_cast<size_t> (std::lround (x));

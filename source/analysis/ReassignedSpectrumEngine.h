@@ -38,9 +38,8 @@ public:
                        std::vector<float>& outDb);
 
     /** The same for rings given as pointers with their length in samples. */
-    void analyseFrame (const float* leftHistory, const float* rightHistory, int historyLength,
-                       int ringStart, int channelMode, int numColumns, const FrequencyAxis& axis,
-                       std::vector<float>& outDb);
+    void analyseFrame (const float* leftHistory, const float* rightHistory, int historyLength, int ringStart,
+                       int channelMode, int numColumns, const FrequencyAxis& axis, std::vector<float>& outDb);
 
     /** Reassigns one frame of fftSize samples: frequencies (Hz) and magnitudes are resized to
         numBins (allocating only when they are smaller). A frame of another size is ignored. */

@@ -14,8 +14,8 @@ constexpr float attackThresholdDb = 0.5f;
 /** Writes the windowed primary and secondary signals as one interleaved complex sequence,
     reading the ring from `start` in two runs so that no index needs a modulo. */
 template <typename Split>
-void fillPacked (float* packed, const float* window, const float* left, const float* right,
-                 int size, int start, Split split) noexcept
+void fillPacked (float* packed, const float* window, const float* left, const float* right, int size,
+                 int start, Split split) noexcept
 {
     const auto firstRun = size - start;
 
@@ -27,8 +27,7 @@ void fillPacked (float* packed, const float* window, const float* left, const fl
 }
 } // namespace
 
-SpectrumEngine::SpectrumEngine()
-    : strategy (std::make_unique<NoSmoothingStrategy>())
+SpectrumEngine::SpectrumEngine() : strategy (std::make_unique<NoSmoothingStrategy>())
 {
     setFftOrder (13, -90.0f);
 }
@@ -60,7 +59,7 @@ void SpectrumEngine::setFftOrder (int order, float newFloorDb)
 void SpectrumEngine::setSampleRate (double newSampleRate)
 {
     // A rate of 0 or a NaN would turn the smoothing ranges into undefined float-to-int casts.
-    if (! (std::isfinite (newSampleRate) && newSampleRate > 0.0))
+    if (!(std::isfinite (newSampleRate) && newSampleRate > 0.0))
         return;
 
     sampleRate = newSampleRate;
@@ -75,7 +74,8 @@ void SpectrumEngine::setSmoothing (int mode)
     if (mode == 0)
         strategy = std::make_unique<NoSmoothingStrategy>();
     else if (mode >= 1 && mode <= 3)
-        strategy = std::make_unique<OctaveSmoothingStrategy> (std::pow (2.0f, 1.0f / static_cast<float> (3 << mode)));
+        strategy = std::make_unique<OctaveSmoothingStrategy> (
+            std::pow (2.0f, 1.0f / static_cast<float> (3 << mode)));
 
     strategy->prepare (numBins, sampleRate, fftSize, binRanges);
 }
@@ -97,16 +97,18 @@ void SpectrumEngine::updateTilt()
     }
 }
 
-bool SpectrumEngine::processFrame (const std::vector<float>& leftHistory, const std::vector<float>& rightHistory,
-                                   int ringStart, std::vector<float>& primaryDb, std::vector<float>& secondaryDb)
+bool SpectrumEngine::processFrame (const std::vector<float>& leftHistory,
+                                   const std::vector<float>& rightHistory, int ringStart,
+                                   std::vector<float>& primaryDb, std::vector<float>& secondaryDb)
 {
-    const auto length = static_cast<int> (std::min ({ leftHistory.size(), rightHistory.size(),
-                                                      static_cast<size_t> (std::numeric_limits<int>::max()) }));
+    const auto length = static_cast<int> (std::min (
+        {leftHistory.size(), rightHistory.size(), static_cast<size_t> (std::numeric_limits<int>::max())}));
     return processFrame (leftHistory.data(), rightHistory.data(), length, ringStart, primaryDb, secondaryDb);
 }
 
 bool SpectrumEngine::processFrame (const float* leftHistory, const float* rightHistory, int historyLength,
-                                   int ringStart, std::vector<float>& primaryDb, std::vector<float>& secondaryDb)
+                                   int ringStart, std::vector<float>& primaryDb,
+                                   std::vector<float>& secondaryDb)
 {
     resetOutput (primaryDb);
     resetOutput (secondaryDb);
@@ -145,25 +147,31 @@ void SpectrumEngine::fillWorkBuffer (const float* left, const float* right, int 
     switch (channelMode)
     {
         case 1: // left and right
-            fillPacked (packed, w, left, right, fftSize, start, [] (float l, float r, float wi, float* out) {
-                out[0] = l * wi;
-                out[1] = r * wi;
-            });
+            fillPacked (packed, w, left, right, fftSize, start,
+                        [] (float l, float r, float wi, float* out)
+                        {
+                            out[0] = l * wi;
+                            out[1] = r * wi;
+                        });
             break;
 
         case 2: // both curves derive from the mid signal, which needs only the real part
         case 3:
-            fillPacked (packed, w, left, right, fftSize, start, [] (float l, float r, float wi, float* out) {
-                out[0] = (l + r) * 0.5f * wi;
-                out[1] = 0.0f;
-            });
+            fillPacked (packed, w, left, right, fftSize, start,
+                        [] (float l, float r, float wi, float* out)
+                        {
+                            out[0] = (l + r) * 0.5f * wi;
+                            out[1] = 0.0f;
+                        });
             break;
 
         default: // mid and side
-            fillPacked (packed, w, left, right, fftSize, start, [] (float l, float r, float wi, float* out) {
-                out[0] = (l + r) * 0.5f * wi;
-                out[1] = (l - r) * 0.5f * wi;
-            });
+            fillPacked (packed, w, left, right, fftSize, start,
+                        [] (float l, float r, float wi, float* out)
+                        {
+                            out[0] = (l + r) * 0.5f * wi;
+                            out[1] = (l - r) * 0.5f * wi;
+                        });
             break;
     }
 }
@@ -240,6 +248,6 @@ void SpectrumEngine::applyBallistics (const float* mags, std::vector<float>& out
         const auto fresh = SpectrumMath::magnitudeToDb (mags[k], scale, floor);
         const auto old = out[k];
         // Written as "not at most" so that a NaN left in the caller's curve is replaced at once.
-        out[k] = ! (fresh - old <= attackThresholdDb) ? fresh : follow * fresh + hold * old;
+        out[k] = !(fresh - old <= attackThresholdDb) ? fresh : follow * fresh + hold * old;
     }
 }

@@ -48,8 +48,8 @@ public:
                        int ringStart, std::vector<float>& primaryDb, std::vector<float>& secondaryDb);
 
     /** The same for rings given as pointers with their length in samples. */
-    bool processFrame (const float* leftHistory, const float* rightHistory, int historyLength,
-                       int ringStart, std::vector<float>& primaryDb, std::vector<float>& secondaryDb);
+    bool processFrame (const float* leftHistory, const float* rightHistory, int historyLength, int ringStart,
+                       std::vector<float>& primaryDb, std::vector<float>& secondaryDb);
 
     int getFftOrder() const noexcept { return fftOrder; }
     int getFftSize() const noexcept { return fftSize; }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
-    #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace SpectrumMath
@@ -16,8 +16,8 @@ std::vector<float> makeBlackmanHarris (int n)
     for (int i = 0; i < n; ++i)
     {
         const auto a = static_cast<float> (i) * step;
-        window[static_cast<size_t> (i)] = 0.35875f - 0.48829f * std::cos (a) + 0.14128f * std::cos (2.0f * a)
-                                          - 0.01168f * std::cos (3.0f * a);
+        window[static_cast<size_t> (i)] = 0.35875f - 0.48829f * std::cos (a) +
+                                          0.14128f * std::cos (2.0f * a) - 0.01168f * std::cos (3.0f * a);
     }
     return window;
 }

@@ -13,7 +13,10 @@ namespace SpectrumMath
 constexpr int minFftOrder = 8;
 constexpr int maxFftOrder = 16;
 
-inline int clampFftOrder (int order) noexcept { return std::clamp (order, minFftOrder, maxFftOrder); }
+inline int clampFftOrder (int order) noexcept
+{
+    return std::clamp (order, minFftOrder, maxFftOrder);
+}
 
 /** 2 / 0.35875: twice the reciprocal of the Blackman-Harris window's coherent gain, so that a
     full-scale sine at a bin centre reads 0 dBFS once divided by N. */
@@ -42,14 +45,16 @@ inline float fastLog2 (float x) noexcept
     // Split x = 2^e * m with m in [sqrt(0.5), sqrt(2)), where the series below converges fastest.
     const auto offset = bits - 0x3f3504f3;
     const auto exponent = offset >> 23;
-    const std::int32_t mantissaBits = bits - static_cast<std::int32_t> (static_cast<std::uint32_t> (exponent) << 23);
+    const std::int32_t mantissaBits =
+        bits - static_cast<std::int32_t> (static_cast<std::uint32_t> (exponent) << 23);
     float m;
     std::memcpy (&m, &mantissaBits, sizeof m);
 
     // ln m = 2 atanh s = 2 (s + s^3/3 + s^5/5 + ...), s = (m - 1) / (m + 1), |s| < 0.1716.
     const auto s = (m - 1.0f) / (m + 1.0f);
     const auto s2 = s * s;
-    const auto series = 1.0f + s2 * (1.0f / 3.0f + s2 * (1.0f / 5.0f + s2 * (1.0f / 7.0f + s2 * (1.0f / 9.0f))));
+    const auto series =
+        1.0f + s2 * (1.0f / 3.0f + s2 * (1.0f / 5.0f + s2 * (1.0f / 7.0f + s2 * (1.0f / 9.0f))));
     constexpr float twoOverLn2 = 2.8853900817779268f;
     return static_cast<float> (exponent) + s * series * twoOverLn2;
 }

@@ -3,9 +3,9 @@
 #include <juce_core/juce_core.h>
 
 #if JUCE_WINDOWS
- #include <windows.h>
+#include <windows.h>
 #else
- #include <chrono>
+#include <chrono>
 #endif
 
 namespace BlockClock

@@ -1,6 +1,7 @@
 #include "ParameterListener.h"
 
-ParameterListener::ParameterListener (juce::AudioProcessorValueTreeState& parametersToUse, IDSPProcessor& dspToUse)
+ParameterListener::ParameterListener (juce::AudioProcessorValueTreeState& parametersToUse,
+                                      IDSPProcessor& dspToUse)
     : parameters (&parametersToUse), dsp (&dspToUse)
 {
 }
@@ -13,8 +14,8 @@ ParameterListener::~ParameterListener()
 
 const juce::StringArray& ParameterListener::processingParameterIds()
 {
-    static const juce::StringArray ids { "gain", "dryWet", "bypass",
-                                         "outputPrimaryEnable", "outputSecondaryEnable", "transientLength" };
+    static const juce::StringArray ids {
+        "gain", "dryWet", "bypass", "outputPrimaryEnable", "outputSecondaryEnable", "transientLength"};
     return ids;
 }
 

@@ -5,7 +5,7 @@
 
 namespace
 {
-const juce::Identifier presetRootType { "Preset" };
+const juce::Identifier presetRootType {"Preset"};
 
 /** The UI state a preset file describes: the defaults overridden by the file's "Display",
     without the optional spectrum settings the file leaves out. */
@@ -24,7 +24,7 @@ juce::ValueTree uiStateFromPreset (const juce::XmlElement& root)
     }
 
     for (const auto& optional : DisplayStateIds::optionalSpectrumProperties)
-        if (! fromFile.hasProperty (optional))
+        if (!fromFile.hasProperty (optional))
             uiState.removeProperty (optional, nullptr);
 
     return uiState;
@@ -57,12 +57,11 @@ juce::Array<PresetInfo> PresetManager::getPresetList() const
 {
     juce::Array<PresetInfo> presets;
     for (const auto& file : presetsFolder.findChildFiles (juce::File::findFiles, false, "*.xml"))
-        presets.add ({ file.getFileNameWithoutExtension(), file });
+        presets.add ({file.getFileNameWithoutExtension(), file});
 
     // Code-point order, so upper-case names come before lower-case ones on every platform.
-    std::sort (presets.begin(), presets.end(), [] (const PresetInfo& a, const PresetInfo& b) {
-        return a.name.compare (b.name) < 0;
-    });
+    std::sort (presets.begin(), presets.end(),
+               [] (const PresetInfo& a, const PresetInfo& b) { return a.name.compare (b.name) < 0; });
     return presets;
 }
 
@@ -77,7 +76,7 @@ bool PresetManager::loadPreset (const PresetInfo& info)
         return false;
 
     const auto parameterState = juce::ValueTree::fromXml (*parametersXml);
-    if (! parameterState.isValid())
+    if (!parameterState.isValid())
         return false;
 
     // Everything in the file is applied, or nothing: a preset without parameters would
@@ -126,7 +125,7 @@ bool PresetManager::savePreset (const juce::String& name)
         root.addChildElement (uiXml.release());
 
     presetsFolder.createDirectory();
-    if (! root.writeTo (file))
+    if (!root.writeTo (file))
         return false;
 
     currentName = legalName;
@@ -137,9 +136,9 @@ bool PresetManager::savePreset (const juce::String& name)
 
 bool PresetManager::deletePreset (const PresetInfo& info)
 {
-    if (info.file.getFullPathName().isEmpty() || ! info.file.existsAsFile())
+    if (info.file.getFullPathName().isEmpty() || !info.file.existsAsFile())
         return false;
-    if (! info.file.deleteFile())
+    if (!info.file.deleteFile())
         return false;
 
     if (info.name == currentName)
@@ -177,9 +176,9 @@ bool PresetManager::isModified() const
 {
     if (modified.load (std::memory_order_relaxed))
         return true;
-    if (! uiStateProvider || ! baseline.isValid())
+    if (!uiStateProvider || !baseline.isValid())
         return false;
-    return ! uiStateProvider().isEquivalentTo (baseline);
+    return !uiStateProvider().isEquivalentTo (baseline);
 }
 
 void PresetManager::parameterValueChanged (int, float)

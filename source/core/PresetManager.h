@@ -70,11 +70,11 @@ private:
     juce::File fileForName (const juce::String& legalName) const;
 
     juce::AudioProcessorValueTreeState& parameters;
-    juce::String currentName { initName };
+    juce::String currentName {initName};
     juce::File presetsFolder;
     // Written by whichever thread changes a parameter (the host may automate on the audio
     // thread), read on the message thread; a lone flag, so relaxed ordering is enough.
-    std::atomic<bool> modified { false };
+    std::atomic<bool> modified {false};
     juce::ValueTree baseline;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)

@@ -14,13 +14,13 @@
 struct ProcessingLoadStats
 {
     /** Running mean of the callback's duration in milliseconds (weight 0.01 per block). */
-    std::atomic<double> averageMs { 0.0 };
+    std::atomic<double> averageMs {0.0};
     /** Longest callback seen, in milliseconds. */
-    std::atomic<double> peakMs { 0.0 };
+    std::atomic<double> peakMs {0.0};
     /** Running mean of duration / block duration x 100 (weight 0.01 per block). */
-    std::atomic<double> loadPercent { 0.0 };
+    std::atomic<double> loadPercent {0.0};
     /** Number of timed blocks. */
-    std::atomic<int32_t> blockCount { 0 };
+    std::atomic<int32_t> blockCount {0};
 
     /** Adds one timed block: its duration in ms, the sample rate in Hz and its
         length in samples. A block without samples or without a sample rate adds

@@ -10,12 +10,13 @@ constexpr double listenFadeSeconds = 0.01;
 /** A view of `count` channels of `source` from `first` on, `numSamples` long,
     limited to what the source really holds. It refers to the source's memory;
     up to 32 channels it needs no heap. */
-juce::AudioBuffer<float> channelView (juce::AudioBuffer<float>& source, int first, int count, int numSamples) noexcept
+juce::AudioBuffer<float> channelView (juce::AudioBuffer<float>& source, int first, int count,
+                                      int numSamples) noexcept
 {
     first = juce::jlimit (0, source.getNumChannels(), first);
     count = juce::jlimit (0, source.getNumChannels() - first, count);
     numSamples = juce::jlimit (0, source.getNumSamples(), numSamples);
-    return { source.getArrayOfWritePointers() + first, count, numSamples };
+    return {source.getArrayOfWritePointers() + first, count, numSamples};
 }
 
 template <typename ParameterType, typename... Args>
@@ -40,15 +41,13 @@ juce::AudioProcessor::BusesProperties TessarinAudioProcessor::makeBuses()
 }
 
 TessarinAudioProcessor::TessarinAudioProcessor()
-    : juce::AudioProcessor (makeBuses()),
-      parameters (*this, nullptr, "Parameters", createParameterLayout())
+    : juce::AudioProcessor (makeBuses()), parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
     parameterListener = createParameterListener (parameters, dsp);
 
     static const char* const testSignalIds[numTestSignalValues] = {
-        "testSignalEnable", "testSignalType", "testSignalFreq", "testSignalLevelDb",
-        "testSignalStereoMode", "testSignalSweepRate", "testSignalDcOffset"
-    };
+        "testSignalEnable",     "testSignalType",      "testSignalFreq",    "testSignalLevelDb",
+        "testSignalStereoMode", "testSignalSweepRate", "testSignalDcOffset"};
     for (int i = 0; i < numTestSignalValues; ++i)
         rawTestSignalValues[(size_t) i] = parameters.getRawParameterValue (testSignalIds[i]);
 
@@ -79,46 +78,71 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessarinAudioProcessor::crea
     const auto choiceNotAutomatable = juce::AudioParameterChoiceAttributes().withAutomatable (false);
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    addToLayout<Float> (layout, ParameterID { "gain", 1 }, "Gain",
-                         juce::NormalisableRange<float> (-60.0f, 12.0f, 0.1f, 1.0f), 0.0f, withLabel (" dB"));
-    addToLayout<Float> (layout, ParameterID { "dryWet", 1 }, "Dry/Wet",
-                         juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 100.0f, withLabel ("%"));
-    addToLayout<Bool> (layout, ParameterID { "bypass", 1 }, "Bypass", false);
-    addToLayout<Bool> (layout, ParameterID { "outputPrimaryEnable", 1 }, "mid", true);
-    addToLayout<Bool> (layout, ParameterID { "outputSecondaryEnable", 1 }, "Side", true);
-    addToLayout<Float> (layout, ParameterID { "transientLength", 1 }, "Transient Length",
-                         juce::NormalisableRange<float> (0.1f, 10.0f, 0.1f, 1.0f), 1.0f, withLabel (" ms"));
-    addToLayout<Bool> (layout, ParameterID { "testSignalEnable", 1 }, "Test Signal", false, notAutomatable);
-    addToLayout<Choice> (layout, ParameterID { "testSignalType", 1 }, "Test Type",
-                          juce::StringArray { "Sine", "Sweep", "White Noise", "Pink Noise", "Silence" }, 0,
-                          choiceNotAutomatable);
-    addToLayout<Float> (layout, ParameterID { "testSignalFreq", 1 }, "Test Freq", testFrequencyRange, 1000.0f,
-                         withLabel (" Hz", false));
-    addToLayout<Float> (layout, ParameterID { "testSignalLevelDb", 1 }, "Test Level",
-                         juce::NormalisableRange<float> (-60.0f, 0.0f, 0.1f, 1.0f), -18.0f,
-                         withLabel (" dBFS", false));
-    addToLayout<Choice> (layout, ParameterID { "testSignalStereoMode", 1 }, "Stereo",
-                          juce::StringArray { "Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature" },
-                          0, choiceNotAutomatable);
-    addToLayout<Float> (layout, ParameterID { "testSignalSweepRate", 1 }, "Sweep Rate",
-                         juce::NormalisableRange<float> (1.0f, 60.0f, 0.5f, 1.0f), 10.0f,
-                         withLabel (" s/dec", false));
-    addToLayout<Float> (layout, ParameterID { "testSignalDcOffset", 1 }, "DC Offset",
-                         juce::NormalisableRange<float> (-10.0f, 10.0f, 0.01f, 0.4f, true), 0.0f,
-                         withLabel (" %", false));
+    addToLayout<Float> (layout, ParameterID {"gain", 1}, "Gain",
+                        juce::NormalisableRange<float> (-60.0f, 12.0f, 0.1f, 1.0f), 0.0f, withLabel (" dB"));
+    addToLayout<Float> (layout, ParameterID {"dryWet", 1}, "Dry/Wet",
+                        juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 100.0f, withLabel ("%"));
+    addToLayout<Bool> (layout, ParameterID {"bypass", 1}, "Bypass", false);
+    addToLayout<Bool> (layout, ParameterID {"outputPrimaryEnable", 1}, "mid", true);
+    addToLayout<Bool> (layout, ParameterID {"outputSecondaryEnable", 1}, "Side", true);
+    addToLayout<Float> (layout, ParameterID {"transientLength", 1}, "Transient Length",
+                        juce::NormalisableRange<float> (0.1f, 10.0f, 0.1f, 1.0f), 1.0f, withLabel (" ms"));
+    addToLayout<Bool> (layout, ParameterID {"testSignalEnable", 1}, "Test Signal", false, notAutomatable);
+    addToLayout<Choice> (layout, ParameterID {"testSignalType", 1}, "Test Type",
+                         juce::StringArray {"Sine", "Sweep", "White Noise", "Pink Noise", "Silence"}, 0,
+                         choiceNotAutomatable);
+    addToLayout<Float> (layout, ParameterID {"testSignalFreq", 1}, "Test Freq", testFrequencyRange, 1000.0f,
+                        withLabel (" Hz", false));
+    addToLayout<Float> (layout, ParameterID {"testSignalLevelDb", 1}, "Test Level",
+                        juce::NormalisableRange<float> (-60.0f, 0.0f, 0.1f, 1.0f), -18.0f,
+                        withLabel (" dBFS", false));
+    addToLayout<Choice> (
+        layout, ParameterID {"testSignalStereoMode", 1}, "Stereo",
+        juce::StringArray {"Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature"}, 0,
+        choiceNotAutomatable);
+    addToLayout<Float> (layout, ParameterID {"testSignalSweepRate", 1}, "Sweep Rate",
+                        juce::NormalisableRange<float> (1.0f, 60.0f, 0.5f, 1.0f), 10.0f,
+                        withLabel (" s/dec", false));
+    addToLayout<Float> (layout, ParameterID {"testSignalDcOffset", 1}, "DC Offset",
+                        juce::NormalisableRange<float> (-10.0f, 10.0f, 0.01f, 0.4f, true), 0.0f,
+                        withLabel (" %", false));
     return layout;
 }
 
 //==============================================================================
-const juce::String TessarinAudioProcessor::getName() const { return "Tessarin"; }
+const juce::String TessarinAudioProcessor::getName() const
+{
+    return "Tessarin";
+}
 void TessarinAudioProcessor::releaseResources() {}
-double TessarinAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool TessarinAudioProcessor::acceptsMidi() const { return false; }
-bool TessarinAudioProcessor::producesMidi() const { return false; }
-bool TessarinAudioProcessor::isMidiEffect() const { return false; }
-bool TessarinAudioProcessor::hasEditor() const { return true; }
-int TessarinAudioProcessor::getNumPrograms() { return 1; }
-int TessarinAudioProcessor::getCurrentProgram() { return 0; }
+double TessarinAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool TessarinAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool TessarinAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool TessarinAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+bool TessarinAudioProcessor::hasEditor() const
+{
+    return true;
+}
+int TessarinAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int TessarinAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void TessarinAudioProcessor::setCurrentProgram (int) {}
 void TessarinAudioProcessor::changeProgramName (int, const juce::String&) {}
 
@@ -142,7 +166,7 @@ void TessarinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     const auto numInputs = getTotalNumInputChannels();
     const auto scratchSamples = juce::jmax (1, samplesPerBlock);
 
-    dsp.prepare ({ sampleRate, (juce::uint32) juce::jmax (0, samplesPerBlock), (juce::uint32) numInputs });
+    dsp.prepare ({sampleRate, (juce::uint32) juce::jmax (0, samplesPerBlock), (juce::uint32) numInputs});
     testSignal.prepare (sampleRate);
     referencePlayer.prepare (sampleRate);
 
@@ -167,7 +191,7 @@ void TessarinAudioProcessor::reset()
 juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
 {
     if (analytics != nullptr)
-        analytics->trackEvent (AnalyticsEvent { "editor_opened", {} });
+        analytics->trackEvent (AnalyticsEvent {"editor_opened", {}});
 
     // The product's own editor replaces this generic one when it exists.
     return new juce::GenericAudioProcessorEditor (*this);
@@ -183,13 +207,13 @@ void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TessarinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto restoredDisplay = copyDisplayState();
-    if (! restoreStateBlob (parameters, restoredDisplay, data, sizeInBytes))
+    if (!restoreStateBlob (parameters, restoredDisplay, data, sizeInBytes))
         return;
 
     replaceDisplayState (restoredDisplay);
 
-    if (auto* testEnable = parameters.getParameter ("testSignalEnable"); testEnable != nullptr
-                                                                          && testEnable->getValue() > 0.0f)
+    if (auto* testEnable = parameters.getParameter ("testSignalEnable");
+        testEnable != nullptr && testEnable->getValue() > 0.0f)
         testEnable->setValueNotifyingHost (0.0f);
 
     if (parameterListener != nullptr)
@@ -222,12 +246,12 @@ bool TessarinAudioProcessor::restoreStateBlob (juce::AudioProcessorValueTreeStat
         return false;
 
     const auto root = juce::ValueTree::fromXml (*xml);
-    if (! root.isValid() || ! root.hasType ("PluginState")
-        || static_cast<int> (root.getProperty ("version", 0)) != stateBlobVersion)
+    if (!root.isValid() || !root.hasType ("PluginState") ||
+        static_cast<int> (root.getProperty ("version", 0)) != stateBlobVersion)
         return false;
 
     const auto parameterState = root.getChildWithName (parameterTree.state.getType());
-    if (! parameterState.isValid())
+    if (!parameterState.isValid())
         return false;
 
     parameterTree.replaceState (parameterState);
@@ -235,7 +259,7 @@ bool TessarinAudioProcessor::restoreStateBlob (juce::AudioProcessorValueTreeStat
     // Older versions named the tree "DisplaySettings". It is kept under today's name, or a
     // later restore would look for the old name and drop the display state it carries.
     auto restoredDisplay = root.getChildWithName (DisplayStateIds::type);
-    if (! restoredDisplay.isValid())
+    if (!restoredDisplay.isValid())
         restoredDisplay = root.getChildWithName (DisplayStateIds::legacyType);
     if (restoredDisplay.isValid())
     {
@@ -316,12 +340,13 @@ void TessarinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const bool testSignalOn = renderTestSignal (mainBus);
     const auto transport = readTransport (numSamples);
 
-    if (preListenCopied && ! testSignalOn)
+    if (preListenCopied && !testSignalOn)
         sinks.pushAudio (channelView (preListenBuffer, 0, mainBus.getNumChannels(), numSamples), mainBus);
     else
         sinks.pushAudio (mainBus);
 
-    sinks.setTransportInfo (transport.ppqAtBlockEnd, transport.playing, transport.loopLength, transport.loopStart);
+    sinks.setTransportInfo (transport.ppqAtBlockEnd, transport.playing, transport.loopLength,
+                            transport.loopStart);
     sinks.pushGhostAudio (reference, hasReference);
 
     dsp.process (buffer);
@@ -334,12 +359,10 @@ bool TessarinAudioProcessor::renderReferenceLoop (int numSamples, bool sidechain
 {
     // A block longer than prepared must not write past the reference buffer, so
     // the reference then falls back to the sidechain for that block.
-    const bool wanted = ! isNonRealtime()
-                        && referencePlayer.hasLoop()
-                        && (referenceSource.load() == fileReference || ! sidechainPresent)
-                        && numSamples >= 1
-                        && referenceBuffer.getNumChannels() >= 2
-                        && referenceBuffer.getNumSamples() >= numSamples;
+    const bool wanted = !isNonRealtime() && referencePlayer.hasLoop() &&
+                        (referenceSource.load() == fileReference || !sidechainPresent) && numSamples >= 1 &&
+                        referenceBuffer.getNumChannels() >= 2 &&
+                        referenceBuffer.getNumSamples() >= numSamples;
 
     return wanted && referencePlayer.render (referenceBuffer, numSamples);
 }
@@ -351,8 +374,8 @@ void TessarinAudioProcessor::crossfadeToReference (juce::AudioBuffer<float>& mai
     const int numSamples = mainBus.getNumSamples();
     const int numChannels = mainBus.getNumChannels();
 
-    preListenCopied = numSamples <= preListenBuffer.getNumSamples()
-                      && numChannels <= preListenBuffer.getNumChannels();
+    preListenCopied =
+        numSamples <= preListenBuffer.getNumSamples() && numChannels <= preListenBuffer.getNumChannels();
     if (preListenCopied)
         for (int channel = 0; channel < numChannels; ++channel)
             preListenBuffer.copyFrom (channel, 0, mainBus, channel, 0, numSamples);
@@ -420,9 +443,8 @@ TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int num
 
             // The host's position may sit a rounding error before the loop start.
             const auto loop = position->getLoopPoints();
-            if (loop.hasValue() && position->getIsLooping() && ppq.hasValue()
-                && loop->ppqStart < loop->ppqEnd
-                && loop->ppqStart - 1.0e-6 <= *ppq && *ppq < loop->ppqEnd)
+            if (loop.hasValue() && position->getIsLooping() && ppq.hasValue() &&
+                loop->ppqStart < loop->ppqEnd && loop->ppqStart - 1.0e-6 <= *ppq && *ppq < loop->ppqEnd)
             {
                 transport.loopLength = loop->ppqEnd - loop->ppqStart;
                 transport.loopStart = loop->ppqStart;
@@ -430,7 +452,7 @@ TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int num
 
             transport.playing = position->getIsPlaying();
 
-            if (transport.playing && ! wasPlaying && resetLoudnessOnPlay)
+            if (transport.playing && !wasPlaying && resetLoudnessOnPlay)
                 dsp.loudness.requestReset();
         }
     }
@@ -440,21 +462,57 @@ TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int num
 }
 
 //==============================================================================
-void TessarinAudioProcessor::addAudioSink (IAudioDataSink* sink, int tap) { sinks.addSink (sink, tap); }
-void TessarinAudioProcessor::removeAudioSink (IAudioDataSink* sink) { sinks.removeSink (sink); }
-void TessarinAudioProcessor::addGhostSink (IGhostDataSink* sink) { sinks.addGhostSink (sink); }
-void TessarinAudioProcessor::removeGhostSink (IGhostDataSink* sink) { sinks.removeGhostSink (sink); }
+void TessarinAudioProcessor::addAudioSink (IAudioDataSink* sink, int tap)
+{
+    sinks.addSink (sink, tap);
+}
+void TessarinAudioProcessor::removeAudioSink (IAudioDataSink* sink)
+{
+    sinks.removeSink (sink);
+}
+void TessarinAudioProcessor::addGhostSink (IGhostDataSink* sink)
+{
+    sinks.addGhostSink (sink);
+}
+void TessarinAudioProcessor::removeGhostSink (IGhostDataSink* sink)
+{
+    sinks.removeGhostSink (sink);
+}
 
 //==============================================================================
-float TessarinAudioProcessor::getMidPeakDb() const { return dsp.getMidPeakDb(); }
-float TessarinAudioProcessor::getSidePeakDb() const { return dsp.getSidePeakDb(); }
+float TessarinAudioProcessor::getMidPeakDb() const
+{
+    return dsp.getMidPeakDb();
+}
+float TessarinAudioProcessor::getSidePeakDb() const
+{
+    return dsp.getSidePeakDb();
+}
 
-float TessarinAudioProcessor::getMomentaryLufs() const { return dsp.loudness.getMomentaryLufs(); }
-float TessarinAudioProcessor::getShortTermLufs() const { return dsp.loudness.getShortTermLufs(); }
-float TessarinAudioProcessor::getIntegratedLufs() const { return dsp.loudness.getIntegratedLufs(); }
-float TessarinAudioProcessor::getPeakDb() const { return dsp.loudness.getPeakDb(); }
-float TessarinAudioProcessor::getDynamicsLu() const { return dsp.loudness.getDynamicsLu(); }
-float TessarinAudioProcessor::getCrestDb() const { return dsp.loudness.getCrestDb(); }
+float TessarinAudioProcessor::getMomentaryLufs() const
+{
+    return dsp.loudness.getMomentaryLufs();
+}
+float TessarinAudioProcessor::getShortTermLufs() const
+{
+    return dsp.loudness.getShortTermLufs();
+}
+float TessarinAudioProcessor::getIntegratedLufs() const
+{
+    return dsp.loudness.getIntegratedLufs();
+}
+float TessarinAudioProcessor::getPeakDb() const
+{
+    return dsp.loudness.getPeakDb();
+}
+float TessarinAudioProcessor::getDynamicsLu() const
+{
+    return dsp.loudness.getDynamicsLu();
+}
+float TessarinAudioProcessor::getCrestDb() const
+{
+    return dsp.loudness.getCrestDb();
+}
 
 float TessarinAudioProcessor::getHeadroomDb() const
 {
@@ -462,23 +520,56 @@ float TessarinAudioProcessor::getHeadroomDb() const
     return peak <= -100.0f ? 0.0f : -peak;
 }
 
-float TessarinAudioProcessor::getLoudnessRangeLu() const { return dsp.loudness.getLoudnessRangeLu(); }
-float TessarinAudioProcessor::getMomentaryMaxLufs() const { return dsp.loudness.getMomentaryMaxLufs(); }
-float TessarinAudioProcessor::getShortTermMaxLufs() const { return dsp.loudness.getShortTermMaxLufs(); }
-float TessarinAudioProcessor::getPeakMaxDb() const { return dsp.loudness.getPeakMaxDb(); }
-float TessarinAudioProcessor::getAverageDynamicsLu() const { return dsp.loudness.getAverageDynamicsLu(); }
-float TessarinAudioProcessor::getDcOffsetDb() const { return dsp.dcLevelDb.load(); }
-float TessarinAudioProcessor::getRmsDb() const { return dsp.loudness.getRmsDb(); }
-float TessarinAudioProcessor::getIntegratedRmsDb() const { return dsp.loudness.getIntegratedRmsDb(); }
-float TessarinAudioProcessor::getRmsMomentaryMaxDb() const { return dsp.loudness.getRmsMomentaryMaxDb(); }
-float TessarinAudioProcessor::getRmsMaxDb() const { return dsp.loudness.getRmsMaxDb(); }
+float TessarinAudioProcessor::getLoudnessRangeLu() const
+{
+    return dsp.loudness.getLoudnessRangeLu();
+}
+float TessarinAudioProcessor::getMomentaryMaxLufs() const
+{
+    return dsp.loudness.getMomentaryMaxLufs();
+}
+float TessarinAudioProcessor::getShortTermMaxLufs() const
+{
+    return dsp.loudness.getShortTermMaxLufs();
+}
+float TessarinAudioProcessor::getPeakMaxDb() const
+{
+    return dsp.loudness.getPeakMaxDb();
+}
+float TessarinAudioProcessor::getAverageDynamicsLu() const
+{
+    return dsp.loudness.getAverageDynamicsLu();
+}
+float TessarinAudioProcessor::getDcOffsetDb() const
+{
+    return dsp.dcLevelDb.load();
+}
+float TessarinAudioProcessor::getRmsDb() const
+{
+    return dsp.loudness.getRmsDb();
+}
+float TessarinAudioProcessor::getIntegratedRmsDb() const
+{
+    return dsp.loudness.getIntegratedRmsDb();
+}
+float TessarinAudioProcessor::getRmsMomentaryMaxDb() const
+{
+    return dsp.loudness.getRmsMomentaryMaxDb();
+}
+float TessarinAudioProcessor::getRmsMaxDb() const
+{
+    return dsp.loudness.getRmsMaxDb();
+}
 
 int TessarinAudioProcessor::copyShortTermHistory (float* destination, int maxCount) const
 {
     return dsp.loudness.copyShortTermHistory (destination, maxCount);
 }
 
-void TessarinAudioProcessor::requestReset() { dsp.loudness.requestReset(); }
+void TessarinAudioProcessor::requestReset()
+{
+    dsp.loudness.requestReset();
+}
 
 //==============================================================================
 void TessarinAudioProcessor::setChannelMode (int mode)

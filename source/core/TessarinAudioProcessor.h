@@ -28,11 +28,11 @@
     service threads. The editor reads and writes several members directly; the
     comment on each says which thread writes it.
 */
-class TessarinAudioProcessor : public juce::AudioProcessor
-                             , public juce::ChangeBroadcaster
-                             , public IPeakLevelSource
-                             , public ILufsSource
-                             , public IChannelDisplayState
+class TessarinAudioProcessor : public juce::AudioProcessor,
+                               public juce::ChangeBroadcaster,
+                               public IPeakLevelSource,
+                               public ILufsSource,
+                               public IChannelDisplayState
 {
 public:
     TessarinAudioProcessor();
@@ -66,8 +66,8 @@ public:
     /** Writes the state blob: "PluginState" (version 1) holding the parameter tree's state
         and a copy of `display`, in JUCE's binary XML wrapper. Leaves `destination` as it was
         when the XML cannot be made. Any thread. */
-    static void writeStateBlob (juce::AudioProcessorValueTreeState& parameterTree, const juce::ValueTree& display,
-                                juce::MemoryBlock& destination);
+    static void writeStateBlob (juce::AudioProcessorValueTreeState& parameterTree,
+                                const juce::ValueTree& display, juce::MemoryBlock& destination);
 
     /** Restores the parameters from a state blob and, when it carries one, sets `display` to
         its display tree (always of type "Display"). Returns false, changing nothing, when the
@@ -138,10 +138,10 @@ public:
     /** The editor's display state (type "Display"). The host may save or restore the state
         on any thread, so every access from outside goes through copyDisplayState and
         replaceDisplayState, which hold displayStateLock. */
-    juce::ValueTree displayState { DisplayStateIds::type };
+    juce::ValueTree displayState {DisplayStateIds::type};
     mutable juce::CriticalSection displayStateLock;
     /** Incremented after every successful state restore; the editor compares it. */
-    std::atomic<int32_t> stateVersion { 0 };
+    std::atomic<int32_t> stateVersion {0};
     /** Gain, mix, bypass, channel mode, audition filters and loudness meter. */
     TessarinDSP dsp;
     /** Routes the six processing parameters into dsp. */
@@ -153,7 +153,7 @@ public:
     /** Usage events; its thread runs for the processor's life. */
     std::unique_ptr<AnalyticsManager> analytics;
     /** The daily version check; started at most once, by the constructor. */
-    UpdateChecker updateChecker { "1.3.8" };
+    UpdateChecker updateChecker {"1.3.8"};
     /** Rendered into the main bus while "testSignalEnable" is on. Audio thread. */
     TestSignalGenerator testSignal;
 
@@ -175,9 +175,9 @@ public:
 
     /** The user listens to the reference instead of the mix. Written by the
         editor, read by the audio thread. */
-    std::atomic<bool> listenToReference { false };
+    std::atomic<bool> listenToReference {false};
     /** A ReferenceSource. Written by the editor, read by the audio thread. */
-    std::atomic<int32_t> referenceSource { sidechainReference };
+    std::atomic<int32_t> referenceSource {sidechainReference};
     /** Plays the reference loop on the audio thread. */
     ReferencePlayer referencePlayer;
     /** Receives the rendered reference loop; sized in prepareToPlay. Audio thread. */
@@ -186,13 +186,13 @@ public:
         Audio thread. */
     juce::AudioBuffer<float> preListenBuffer;
     /** Written by the audio thread every block: the sidechain has channels. */
-    std::atomic<bool> sidechainConnected { false };
+    std::atomic<bool> sidechainConnected {false};
     /** Written by the audio thread every block: a reference signal exists. */
-    std::atomic<bool> referenceActive { false };
+    std::atomic<bool> referenceActive {false};
     /** The 10 ms crossfade between mix (0) and reference (1). Audio thread. */
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> listenRamp;
     /** Last tempo the host reported, BPM. Written by the audio thread. */
-    std::atomic<double> hostBpm { 120.0 };
+    std::atomic<double> hostBpm {120.0};
     /** Reset the loudness meter when the host starts playing. Written by the
         editor only, read by the audio thread. */
     bool resetLoudnessOnPlay = false;

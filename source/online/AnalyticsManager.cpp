@@ -14,10 +14,10 @@ constexpr const char* collectPath = "/mp/collect";
 juce::String operatingSystemName()
 {
     static const std::pair<juce::SystemStats::OperatingSystemType, const char*> names[] = {
-        { juce::SystemStats::Windows11, "Windows 11" },   { juce::SystemStats::Windows10, "Windows 10" },
-        { juce::SystemStats::Windows8_1, "Windows 8.1" }, { juce::SystemStats::Windows8_0, "Windows 8.0" },
-        { juce::SystemStats::Windows7, "Windows 7" },     { juce::SystemStats::WinVista, "Windows Vista" },
-        { juce::SystemStats::WinXP, "Windows XP" },       { juce::SystemStats::Win2000, "Windows 2000" },
+        {juce::SystemStats::Windows11, "Windows 11"},   {juce::SystemStats::Windows10, "Windows 10"},
+        {juce::SystemStats::Windows8_1, "Windows 8.1"}, {juce::SystemStats::Windows8_0, "Windows 8.0"},
+        {juce::SystemStats::Windows7, "Windows 7"},     {juce::SystemStats::WinVista, "Windows Vista"},
+        {juce::SystemStats::WinXP, "Windows XP"},       {juce::SystemStats::Win2000, "Windows 2000"},
     };
 
     const auto type = juce::SystemStats::getOperatingSystemType();
@@ -32,10 +32,10 @@ juce::String operatingSystemName()
 juce::String pluginFormatName()
 {
     static const std::pair<juce::AudioProcessor::WrapperType, const char*> names[] = {
-        { juce::AudioProcessor::wrapperType_VST3, "VST3" },
-        { juce::AudioProcessor::wrapperType_AudioUnit, "AU" },
-        { juce::AudioProcessor::wrapperType_AAX, "AAX" },
-        { juce::AudioProcessor::wrapperType_Standalone, "Standalone" },
+        {juce::AudioProcessor::wrapperType_VST3, "VST3"},
+        {juce::AudioProcessor::wrapperType_AudioUnit, "AU"},
+        {juce::AudioProcessor::wrapperType_AAX, "AAX"},
+        {juce::AudioProcessor::wrapperType_Standalone, "Standalone"},
     };
 
     for (const auto& [candidate, name] : names)
@@ -79,7 +79,7 @@ AnalyticsManager::~AnalyticsManager()
 
 void AnalyticsManager::trackEvent (const AnalyticsEvent& event)
 {
-    if (! hasConsent())
+    if (!hasConsent())
         return;
 
     {
@@ -142,14 +142,14 @@ juce::String AnalyticsManager::makeRequestBody (const juce::String& clientId, co
 
     auto root = std::make_unique<juce::DynamicObject>();
     root->setProperty ("client_id", clientId);
-    root->setProperty ("events", juce::Array<juce::var> { juce::var (entry.release()) });
+    root->setProperty ("events", juce::Array<juce::var> {juce::var (entry.release())});
 
     return juce::JSON::toString (juce::var (root.release()));
 }
 
 AnalyticsEvent AnalyticsManager::makePluginLoadedEvent()
 {
-    AnalyticsEvent event { "plugin_loaded", {} };
+    AnalyticsEvent event {"plugin_loaded", {}};
     event.params.set ("version", TESSARIN_VERSION_STRING);
     event.params.set ("os", operatingSystemName());
     event.params.set ("format", pluginFormatName());
@@ -166,7 +166,7 @@ juce::URL AnalyticsManager::getCollectUrl() const
 //==============================================================================
 void AnalyticsManager::run()
 {
-    while (! mustStop())
+    while (!mustStop())
     {
         wakeEvent.wait (-1);
         wakeEvent.reset();
@@ -180,7 +180,7 @@ void AnalyticsManager::run()
                 return;
 
             // Consent withdrawn while events waited: they must not go out after all.
-            if (! hasConsent())
+            if (!hasConsent())
             {
                 takeQueue();
                 break;

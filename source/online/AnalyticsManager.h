@@ -64,12 +64,12 @@ private:
     const juce::String serviceBaseUrl;
 
     juce::CriticalSection queueLock;
-    std::vector<AnalyticsEvent> queue;   // appended by any thread, moved out by the analytics thread
+    std::vector<AnalyticsEvent> queue; // appended by any thread, moved out by the analytics thread
 
-    juce::WaitableEvent wakeEvent { true };
+    juce::WaitableEvent wakeEvent {true};
 
     // Written by the destructor's thread, read by the analytics thread.
-    std::atomic<bool> stopping { false };
+    std::atomic<bool> stopping {false};
 
     juce::CriticalSection streamLock;
     juce::WebInputStream* activeStream = nullptr;

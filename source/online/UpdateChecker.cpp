@@ -33,7 +33,7 @@ juce::String readLimitedBody (juce::WebInputStream& stream, const juce::Thread& 
     juce::MemoryOutputStream body;
     char buffer[4096];
 
-    while (! worker.threadShouldExit())
+    while (!worker.threadShouldExit())
     {
         const auto numRead = stream.read (buffer, (int) sizeof (buffer));
 
@@ -105,7 +105,7 @@ void UpdateChecker::checkIfDue()
 {
     int expected = 0;
 
-    if (! started.compare_exchange_strong (expected, 1))
+    if (!started.compare_exchange_strong (expected, 1))
         return;
 
     if (loadLastUpdateCheckDate() != todayDateString())
@@ -177,7 +177,7 @@ juce::String UpdateChecker::fetchBody()
     juce::String body;
 
     // An error page can carry JSON too; only a 2xx reply is a version document.
-    if (stream->connect (nullptr) && ! threadShouldExit() && isSuccessStatus (stream->getStatusCode()))
+    if (stream->connect (nullptr) && !threadShouldExit() && isSuccessStatus (stream->getStatusCode()))
         body = readLimitedBody (*stream, *this);
 
     const juce::ScopedLock sl (streamLock);
@@ -189,14 +189,14 @@ juce::String UpdateChecker::readVersion (const juce::String& body)
 {
     const auto document = juce::JSON::parse (body);
 
-    if (! document.isObject())
+    if (!document.isObject())
         return {};
 
     const auto value = document.getProperty ("version", {});
 
     // A number counts by its text; true, null, arrays and objects have no
     // meaningful version text and would otherwise be stored as garbage.
-    if (! (value.isString() || value.isInt() || value.isInt64() || value.isDouble()))
+    if (!(value.isString() || value.isInt() || value.isInt64() || value.isDouble()))
         return {};
 
     const auto version = value.toString();

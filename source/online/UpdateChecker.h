@@ -25,8 +25,7 @@ juce::String todayDateString();
     installed callback on the message thread. Failures are silent, store
     nothing and are not retried within this instance.
 */
-class UpdateChecker : public juce::Thread
-                    , public juce::AsyncUpdater
+class UpdateChecker : public juce::Thread, public juce::AsyncUpdater
 {
 public:
     /** Receives the fetched version and whether it is newer than the running one. */
@@ -75,7 +74,7 @@ private:
     const juce::String serviceBaseUrl;
 
     // Written by the first checkIfDue caller (compare-and-swap), read by later callers.
-    std::atomic<int> started { 0 };
+    std::atomic<int> started {0};
 
     juce::CriticalSection streamLock;
     juce::WebInputStream* activeStream = nullptr;

@@ -44,7 +44,7 @@ TEST (ReassignedSpectrumEngine, SineBetweenBinsLandsOnTheColumnOfItsTrueFrequenc
     const auto axis = linearAxis (980.0f, 1030.0f); // 0.1 Hz per column
     const int columns = 500;
 
-    for (const double hz : { 1003.0, 1005.0, 1010.0 })
+    for (const double hz : {1003.0, 1005.0, 1010.0})
     {
         SCOPED_TRACE (hz);
         const auto tone = sine (n, hz, rate, 1.0f, 0.3);
@@ -52,7 +52,8 @@ TEST (ReassignedSpectrumEngine, SineBetweenBinsLandsOnTheColumnOfItsTrueFrequenc
         engine.analyseFrame (tone, tone, 0, 0, columns, axis, out);
         ASSERT_EQ (out.size(), static_cast<size_t> (columns));
         EXPECT_NEAR (loudestFrequency (out, axis), hz, 0.15);
-        EXPECT_NEAR (*std::max_element (out.begin(), out.end()), 0.0f, 1.0f); // within the window's scalloping
+        EXPECT_NEAR (*std::max_element (out.begin(), out.end()), 0.0f,
+                     1.0f); // within the window's scalloping
     }
 }
 
@@ -63,7 +64,7 @@ TEST (ReassignedSpectrumEngine, TwoCloseSinesFallOnDifferentColumns)
     const auto axis = linearAxis (980.0f, 1030.0f);
     const int columns = 500;
 
-    for (const int order : { 15, 16 })
+    for (const int order : {15, 16})
     {
         SCOPED_TRACE (order);
         auto engine = makeEngine (order);
@@ -94,13 +95,18 @@ TEST (ReassignedSpectrumEngine, LeftRightModeAnalysesTheLeftChannelAndOthersTheM
     const auto left = sine (n, 1000.0, rate, 1.0f);
     const auto right = sine (n, 3000.0, rate, 1.0f);
 
-    auto levelNear = [&] (const std::vector<float>& out, float hz) {
+    auto levelNear = [&] (const std::vector<float>& out, float hz)
+    {
         const auto c = static_cast<long> (std::lround (axis.frequencyToX (hz, columns)));
         return *std::max_element (out.begin() + c - 3, out.begin() + c + 4);
     };
 
-    struct Case { int mode; float at1k, at3k; };
-    for (const auto c : { Case { 1, 0.0f, -100.0f }, Case { 0, -6.02f, -6.02f }, Case { 3, -6.02f, -6.02f } })
+    struct Case
+    {
+        int mode;
+        float at1k, at3k;
+    };
+    for (const auto c : {Case {1, 0.0f, -100.0f}, Case {0, -6.02f, -6.02f}, Case {3, -6.02f, -6.02f}})
     {
         SCOPED_TRACE (c.mode);
         std::vector<float> out;
@@ -118,8 +124,12 @@ TEST (ReassignedSpectrumEngine, OnlyBinsMoreThanTwelveDecibelsAboveTheFloorAreDr
     const auto bin = 100;
     const auto hz = binCentre (bin, n, rate);
 
-    struct Case { float levelDb; bool drawn; };
-    for (const auto c : { Case { -69.0f, false }, Case { -67.0f, true }, Case { -10.0f, true } })
+    struct Case
+    {
+        float levelDb;
+        bool drawn;
+    };
+    for (const auto c : {Case {-69.0f, false}, Case {-67.0f, true}, Case {-10.0f, true}})
     {
         SCOPED_TRACE (c.levelDb);
         const auto tone = sine (n, hz, rate, std::pow (10.0f, c.levelDb / 20.0f));
@@ -166,7 +176,7 @@ TEST (ReassignedSpectrumEngine, FftOrderIsClampedAndBadRatesAreIgnored)
 
 TEST (ReassignedSpectrumEngine, AnalyseFrameDoesNotAllocateWhileTheColumnCountStays)
 {
-    for (const int order : { 11, 13 })
+    for (const int order : {11, 13})
     {
         auto engine = makeEngine (order);
         const auto n = engine.getFftSize();
@@ -176,7 +186,7 @@ TEST (ReassignedSpectrumEngine, AnalyseFrameDoesNotAllocateWhileTheColumnCountSt
         engine.analyseFrame (left, right, 3, 0, 1500, axis, out);
 
         AllocationCounter counter;
-        for (const int mode : { 0, 1, 3 })
+        for (const int mode : {0, 1, 3})
             engine.analyseFrame (left, right, 100, mode, 1500, axis, out);
         EXPECT_EQ (counter.count(), 0u) << "order " << order;
     }

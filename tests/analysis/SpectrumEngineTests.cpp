@@ -44,17 +44,19 @@ TEST (SpectrumEngine, FullScaleSineAtBinCentreReadsZeroDbfsInEveryChannelSplit)
     // Each row: channel mode, left and right gains of one sine at a bin centre, and the
     // levels the two curves must read. Mid/Side and Left/Right also prove that the two curves
     // come apart cleanly although they share one transform.
-    struct Case { int mode; float leftGain, rightGain, primaryDb, secondaryDb; };
+    struct Case
+    {
+        int mode;
+        float leftGain, rightGain, primaryDb, secondaryDb;
+    };
     const Case cases[] = {
-        { 1, 1.0f, 0.5f, 0.0f, -6.0206f },   // left, right
-        { 1, 0.0f, 1.0f, -90.0f, 0.0f },
-        { 0, 1.0f, 1.0f, 0.0f, -90.0f },     // mid, side
-        { 0, 1.0f, -1.0f, -90.0f, 0.0f },
-        { 0, 1.0f, 0.0f, -6.0206f, -6.0206f },
-        { 3, 1.0f, 0.0f, -6.0206f, -6.0206f }, // mono sum on both curves
+        {1, 1.0f, 0.5f, 0.0f, -6.0206f},                                    // left, right
+        {1, 0.0f, 1.0f, -90.0f, 0.0f},       {0, 1.0f, 1.0f, 0.0f, -90.0f}, // mid, side
+        {0, 1.0f, -1.0f, -90.0f, 0.0f},      {0, 1.0f, 0.0f, -6.0206f, -6.0206f},
+        {3, 1.0f, 0.0f, -6.0206f, -6.0206f}, // mono sum on both curves
     };
 
-    for (const int order : { 8, 13, 16 })
+    for (const int order : {8, 13, 16})
     {
         const auto n = 1 << order;
         const int bin = n / 16 + 3;
@@ -78,7 +80,7 @@ TEST (SpectrumEngine, SilenceReadsTheFloorAndHigherCurvesFallByTheDecayRule)
     const auto n = 1 << 11;
     const std::vector<float> silence (static_cast<size_t> (n), 0.0f);
 
-    for (const int mode : { 0, 1, 2, 3 })
+    for (const int mode : {0, 1, 2, 3})
     {
         SCOPED_TRACE (mode);
         auto engine = makeEngine (11, rate, mode);
@@ -92,7 +94,8 @@ TEST (SpectrumEngine, SilenceReadsTheFloorAndHigherCurvesFallByTheDecayRule)
             ASSERT_EQ (fresh.secondary[k], -90.0f);
         }
 
-        Curves high { std::vector<float> (fresh.primary.size(), 0.0f), std::vector<float> (fresh.primary.size(), -40.0f) };
+        Curves high {std::vector<float> (fresh.primary.size(), 0.0f),
+                     std::vector<float> (fresh.primary.size(), -40.0f)};
         engine.processFrame (silence, silence, 0, high.primary, high.secondary);
         EXPECT_NEAR (high.primary[100], 0.05f * -90.0f, 1e-4);
         EXPECT_NEAR (high.secondary[100], 0.05f * -90.0f + 0.95f * -40.0f, 1e-4);
@@ -105,11 +108,14 @@ TEST (SpectrumEngine, BallisticsTakeRisesAboveHalfADecibelAtOnceAndReleaseWithDe
     const int bin = 200;
     const auto tone = sine (n, binCentre (bin, n, rate), rate, 1.0f);
 
-    struct Case { float stepDb, expectedDb; };
+    struct Case
+    {
+        float stepDb, expectedDb;
+    };
     const Case cases[] = {
-        { 0.6f, -20.0f + 0.6f },                  // above the threshold: taken at once
-        { 0.4f, -20.0f + 0.05f * 0.4f },           // below it: 5 % of the way per frame
-        { -20.0f, -20.0f + 0.05f * -20.0f },
+        {0.6f, -20.0f + 0.6f},         // above the threshold: taken at once
+        {0.4f, -20.0f + 0.05f * 0.4f}, // below it: 5 % of the way per frame
+        {-20.0f, -20.0f + 0.05f * -20.0f},
     };
 
     for (const auto& c : cases)
@@ -117,8 +123,8 @@ TEST (SpectrumEngine, BallisticsTakeRisesAboveHalfADecibelAtOnceAndReleaseWithDe
         SCOPED_TRACE (c.stepDb);
         auto engine = makeEngine (12);
         engine.decay = 0.95f;
-        Curves curves { std::vector<float> (static_cast<size_t> (n / 2 + 1), -20.0f),
-                        std::vector<float> (static_cast<size_t> (n / 2 + 1), -20.0f) };
+        Curves curves {std::vector<float> (static_cast<size_t> (n / 2 + 1), -20.0f),
+                       std::vector<float> (static_cast<size_t> (n / 2 + 1), -20.0f)};
         const auto stepped = scaled (tone, std::pow (10.0f, (-20.0f + c.stepDb) / 20.0f));
         engine.processFrame (stepped, stepped, 0, curves.primary, curves.secondary);
         EXPECT_NEAR (curves.primary[bin], c.expectedDb, 0.01);
@@ -188,7 +194,7 @@ TEST (SpectrumEngine, SmoothedCurveIsTheMeanOfItsRangeOfTheUnsmoothedCurve)
     auto plain = makeEngine (order);
     const auto raw = analyse (plain, left, right);
 
-    for (const int mode : { 1, 2, 3 })
+    for (const int mode : {1, 2, 3})
     {
         SCOPED_TRACE (mode);
         auto smoothing = makeEngine (order);
@@ -197,7 +203,7 @@ TEST (SpectrumEngine, SmoothedCurveIsTheMeanOfItsRangeOfTheUnsmoothedCurve)
         const auto& ranges = smoothing.getBinRanges();
 
         EXPECT_EQ (smoothed.primary[0], raw.primary[0]);
-        for (const size_t k : { size_t { 1 }, size_t { 50 }, size_t { 210 }, size_t { 1000 }, size_t { 4096 } })
+        for (const size_t k : {size_t {1}, size_t {50}, size_t {210}, size_t {1000}, size_t {4096}})
         {
             double mean = 0.0;
             for (int j = ranges[k].lo; j <= ranges[k].hi; ++j)
@@ -211,14 +217,18 @@ TEST (SpectrumEngine, SmoothedCurveIsTheMeanOfItsRangeOfTheUnsmoothedCurve)
 TEST (SpectrumEngine, SmoothingRangesSpanTheFractionalOctaveAroundEachBin)
 {
     // N = 8192 at 48 kHz: bin 100 lies at about 586 Hz.
-    struct Case { int mode; size_t bin; int lo, hi; };
+    struct Case
+    {
+        int mode;
+        size_t bin;
+        int lo, hi;
+    };
     const Case cases[] = {
-        { 1, 100, 89, 112 },  // 1/3 octave: f / 2^(1/6) .. f * 2^(1/6)
-        { 2, 100, 94, 105 },  // 1/6 octave
-        { 3, 100, 97, 102 },  // 1/12 octave
-        { 1, 1, 1, 1 },       // DC never joins a range
-        { 1, 0, 0, 0 },
-        { 1, 4000, 3563, 4096 }, // capped at the last bin
+        {1, 100, 89, 112},                        // 1/3 octave: f / 2^(1/6) .. f * 2^(1/6)
+        {2, 100, 94, 105},                        // 1/6 octave
+        {3, 100, 97, 102},                        // 1/12 octave
+        {1, 1, 1, 1},                             // DC never joins a range
+        {1, 0, 0, 0},      {1, 4000, 3563, 4096}, // capped at the last bin
     };
 
     for (const auto& c : cases)
@@ -291,8 +301,12 @@ TEST (SpectrumEngine, TonalTransientSplitSeparatesSteadyFromChangingInput)
 //==============================================================================
 TEST (SpectrumEngine, FftOrderIsClampedToTheSupportedRange)
 {
-    struct Case { int requested, used; };
-    for (const auto c : { Case { -3, 8 }, Case { 0, 8 }, Case { 7, 8 }, Case { 8, 8 }, Case { 16, 16 }, Case { 17, 16 }, Case { 40, 16 } })
+    struct Case
+    {
+        int requested, used;
+    };
+    for (const auto c :
+         {Case {-3, 8}, Case {0, 8}, Case {7, 8}, Case {8, 8}, Case {16, 16}, Case {17, 16}, Case {40, 16}})
     {
         SpectrumEngine engine;
         engine.setFftOrder (c.requested, -90.0f);
@@ -305,12 +319,12 @@ TEST (SpectrumEngine, FftOrderIsClampedToTheSupportedRange)
 TEST (SpectrumEngine, OutputsSizedForAnotherOrderAreResetInsteadOfOverrun)
 {
     const int bin = 40;
-    for (const auto orders : { std::pair { 13, 11 }, std::pair { 11, 16 } })
+    for (const auto orders : {std::pair {13, 11}, std::pair {11, 16}})
     {
         SCOPED_TRACE (testing::Message() << orders.first << " -> " << orders.second);
         auto engine = makeEngine (orders.first);
         const auto oldSize = static_cast<size_t> (engine.getNumBins());
-        Curves curves { std::vector<float> (oldSize, -3.0f), std::vector<float> (oldSize, -3.0f) };
+        Curves curves {std::vector<float> (oldSize, -3.0f), std::vector<float> (oldSize, -3.0f)};
 
         engine.setFftOrder (orders.second, -90.0f);
         const auto n = engine.getFftSize();
@@ -345,7 +359,7 @@ TEST (SpectrumEngine, RingIsReadFromItsOldestSampleForAnyStartIndex)
     auto engine = makeEngine (order, rate, 0);
     const auto linear = analyse (engine, left, right);
 
-    for (const int start : { 1, 1000, n - 1, -1, -n - 5, 3 * n + 7 })
+    for (const int start : {1, 1000, n - 1, -1, -n - 5, 3 * n + 7})
     {
         SCOPED_TRACE (start);
         const auto first = ((start % n) + n) % n;
@@ -373,7 +387,7 @@ TEST (SpectrumEngine, NonFiniteSamplesDoNotStickInTheCurvesOrTheRunningMeans)
     broken[10] = std::numeric_limits<float>::quiet_NaN();
     broken[11] = std::numeric_limits<float>::infinity();
 
-    for (const int mode : { 0, 2 })
+    for (const int mode : {0, 2})
     {
         SCOPED_TRACE (mode);
         auto engine = makeEngine (order, rate, mode);
@@ -392,7 +406,7 @@ TEST (SpectrumEngine, NonFiniteSamplesDoNotStickInTheCurvesOrTheRunningMeans)
 
 TEST (SpectrumEngine, ProcessFrameDoesNotAllocateOnceConfigured)
 {
-    for (const int order : { 8, 13, 16 })
+    for (const int order : {8, 13, 16})
     {
         const auto n = 1 << order;
         const auto left = noise (n, 7), right = noise (n, 8);
@@ -401,11 +415,11 @@ TEST (SpectrumEngine, ProcessFrameDoesNotAllocateOnceConfigured)
         engine.slopeDbPerOct = 4.5f;
         engine.updateTilt();
         engine.decay = 0.85f;
-        Curves curves { std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f),
-                        std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f) };
+        Curves curves {std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f),
+                       std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f)};
 
         AllocationCounter counter;
-        for (const int mode : { 0, 1, 2, 3 })
+        for (const int mode : {0, 1, 2, 3})
         {
             engine.channelMode = mode;
             engine.processFrame (left, right, 17, curves.primary, curves.secondary);

@@ -12,8 +12,9 @@ inline std::vector<float> sine (int length, double frequency, double sampleRate,
 {
     std::vector<float> ring (static_cast<size_t> (length));
     for (int i = 0; i < length; ++i)
-        ring[static_cast<size_t> (i)] = amplitude * static_cast<float> (std::sin (
-                                            2.0 * 3.14159265358979323846 * frequency * i / sampleRate + phase));
+        ring[static_cast<size_t> (i)] =
+            amplitude *
+            static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * frequency * i / sampleRate + phase));
     return ring;
 }
 
@@ -45,5 +46,8 @@ inline std::vector<float> noise (int length, std::uint32_t seed, float amplitude
 }
 
 /** Frequency in Hz of the centre of FFT bin k. */
-inline double binCentre (int k, int fftSize, double sampleRate) { return k * sampleRate / fftSize; }
+inline double binCentre (int k, int fftSize, double sampleRate)
+{
+    return k * sampleRate / fftSize;
+}
 } // namespace SpectrumTestRings

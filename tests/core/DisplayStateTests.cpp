@@ -9,13 +9,13 @@ TEST (DisplayState, DefaultTreeHasTwentyEightPropertiesInOrderAndNoChildren)
     EXPECT_EQ (tree.getNumChildren(), 0);
     ASSERT_EQ (tree.getNumProperties(), 28);
 
-    const char* expectedOrder[] = { "channelMode", "viewMode", "vScale", "timeDivision", "timeOffset",
-                                    "scopeSync", "scopeFreeWindow", "spectralColoring", "primaryVisible",
-                                    "secondaryVisible", "ghostVisible", "infinitePeak", "wtfFftIndex",
-                                    "wtfScrollSpeed", "wtfReassign", "wtfColorScheme", "fftOrder",
-                                    "overlapFactor", "curveDecay", "slope", "smoothing", "refPanelVisible",
-                                    "refFilePath", "refLoopStart", "refLoopEnd", "refMatchLoudness",
-                                    "refTrimDb", "refSource" };
+    const char* expectedOrder[] = {
+        "channelMode",      "viewMode",        "vScale",           "timeDivision",   "timeOffset",
+        "scopeSync",        "scopeFreeWindow", "spectralColoring", "primaryVisible", "secondaryVisible",
+        "ghostVisible",     "infinitePeak",    "wtfFftIndex",      "wtfScrollSpeed", "wtfReassign",
+        "wtfColorScheme",   "fftOrder",        "overlapFactor",    "curveDecay",     "slope",
+        "smoothing",        "refPanelVisible", "refFilePath",      "refLoopStart",   "refLoopEnd",
+        "refMatchLoudness", "refTrimDb",       "refSource"};
     for (int i = 0; i < 28; ++i)
         EXPECT_EQ (tree.getPropertyName (i).toString(), expectedOrder[i]) << "at index " << i;
 

@@ -22,19 +22,19 @@ struct ParameterRow
 // Texts come from the framework's default conversions: a float shows as many
 // decimals as its step needs (seven without a step), a switch "On"/"Off".
 const ParameterRow expectedParameters[] = {
-    { "gain", "Gain", -60.0f, 12.0f, 0.0f, "0.0", " dB", true },
-    { "dryWet", "Dry/Wet", 0.0f, 100.0f, 100.0f, "100", "%", true },
-    { "bypass", "Bypass", 0.0f, 1.0f, 0.0f, "Off", "", true },
-    { "outputPrimaryEnable", "mid", 0.0f, 1.0f, 1.0f, "On", "", true },
-    { "outputSecondaryEnable", "Side", 0.0f, 1.0f, 1.0f, "On", "", true },
-    { "transientLength", "Transient Length", 0.1f, 10.0f, 1.0f, "1.0", " ms", true },
-    { "testSignalEnable", "Test Signal", 0.0f, 1.0f, 0.0f, "Off", "", false },
-    { "testSignalType", "Test Type", 0.0f, 4.0f, 0.0f, "Sine", "", false },
-    { "testSignalFreq", "Test Freq", 20.0f, 20000.0f, 1000.0f, "1000.0000000", " Hz", false },
-    { "testSignalLevelDb", "Test Level", -60.0f, 0.0f, -18.0f, "-18.0", " dBFS", false },
-    { "testSignalStereoMode", "Stereo", 0.0f, 5.0f, 0.0f, "Mono", "", false },
-    { "testSignalSweepRate", "Sweep Rate", 1.0f, 60.0f, 10.0f, "10.0", " s/dec", false },
-    { "testSignalDcOffset", "DC Offset", -10.0f, 10.0f, 0.0f, "0.00", " %", false },
+    {"gain", "Gain", -60.0f, 12.0f, 0.0f, "0.0", " dB", true},
+    {"dryWet", "Dry/Wet", 0.0f, 100.0f, 100.0f, "100", "%", true},
+    {"bypass", "Bypass", 0.0f, 1.0f, 0.0f, "Off", "", true},
+    {"outputPrimaryEnable", "mid", 0.0f, 1.0f, 1.0f, "On", "", true},
+    {"outputSecondaryEnable", "Side", 0.0f, 1.0f, 1.0f, "On", "", true},
+    {"transientLength", "Transient Length", 0.1f, 10.0f, 1.0f, "1.0", " ms", true},
+    {"testSignalEnable", "Test Signal", 0.0f, 1.0f, 0.0f, "Off", "", false},
+    {"testSignalType", "Test Type", 0.0f, 4.0f, 0.0f, "Sine", "", false},
+    {"testSignalFreq", "Test Freq", 20.0f, 20000.0f, 1000.0f, "1000.0000000", " Hz", false},
+    {"testSignalLevelDb", "Test Level", -60.0f, 0.0f, -18.0f, "-18.0", " dBFS", false},
+    {"testSignalStereoMode", "Stereo", 0.0f, 5.0f, 0.0f, "Mono", "", false},
+    {"testSignalSweepRate", "Sweep Rate", 1.0f, 60.0f, 10.0f, "10.0", " s/dec", false},
+    {"testSignalDcOffset", "DC Offset", -10.0f, 10.0f, 0.0f, "0.00", " %", false},
 };
 
 /** Records the chain setters that the listener calls, in order. */
@@ -143,8 +143,9 @@ TEST (ParameterListener, PushesAllSixOnCreationAndRoutesChanges)
     RecordingDsp dsp;
 
     auto listener = createParameterListener (tree, dsp);
-    EXPECT_EQ (dsp.calls, (std::vector<juce::String> { "gain", "mix", "bypassed", "primary", "secondary", "transient" }));
-    EXPECT_EQ (dsp.values, (std::vector<float> { 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f }));
+    EXPECT_EQ (dsp.calls,
+               (std::vector<juce::String> {"gain", "mix", "bypassed", "primary", "secondary", "transient"}));
+    EXPECT_EQ (dsp.values, (std::vector<float> {0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f}));
 
     struct Change
     {
@@ -154,13 +155,13 @@ TEST (ParameterListener, PushesAllSixOnCreationAndRoutesChanges)
         float argument;
     };
     const Change changes[] = {
-        { "gain", -6.5f, "gain", -6.5f },
-        { "dryWet", 50.0f, "mix", 0.5f },
-        { "bypass", 0.5f, "bypassed", 0.0f }, // exactly one half is off
-        { "bypass", 0.51f, "bypassed", 1.0f },
-        { "outputPrimaryEnable", 0.0f, "primary", 0.0f },
-        { "outputSecondaryEnable", 1.0f, "secondary", 1.0f },
-        { "transientLength", 2.5f, "transient", 2.5f },
+        {"gain", -6.5f, "gain", -6.5f},
+        {"dryWet", 50.0f, "mix", 0.5f},
+        {"bypass", 0.5f, "bypassed", 0.0f}, // exactly one half is off
+        {"bypass", 0.51f, "bypassed", 1.0f},
+        {"outputPrimaryEnable", 0.0f, "primary", 0.0f},
+        {"outputSecondaryEnable", 1.0f, "secondary", 1.0f},
+        {"transientLength", 2.5f, "transient", 2.5f},
     };
     for (const auto& change : changes)
     {
@@ -178,9 +179,9 @@ TEST (ParameterListener, PushesAllSixOnCreationAndRoutesChanges)
     dsp.values.clear();
     auto* dryWet = tree.getParameter ("dryWet");
     dryWet->setValueNotifyingHost (dryWet->convertTo0to1 (25.0f));
-    for (const char* id : { "testSignalEnable", "testSignalFreq", "testSignalType", "testSignalDcOffset" })
+    for (const char* id : {"testSignalEnable", "testSignalFreq", "testSignalType", "testSignalDcOffset"})
         tree.getParameter (id)->setValueNotifyingHost (0.7f);
-    EXPECT_EQ (dsp.calls, std::vector<juce::String> { "mix" });
+    EXPECT_EQ (dsp.calls, std::vector<juce::String> {"mix"});
     EXPECT_FLOAT_EQ (dsp.values[0], 0.25f);
 
     // Once destroyed the listener is gone from the tree.

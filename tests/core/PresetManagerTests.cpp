@@ -13,9 +13,11 @@ protected:
     PresetManagerTest()
     {
         manager.uiStateProvider = [this] { return ui.createCopy(); };
-        manager.applyUiState = [this] (const juce::ValueTree& state) {
+        manager.applyUiState = [this] (const juce::ValueTree& state)
+        {
             for (int i = 0; i < state.getNumProperties(); ++i)
-                ui.setProperty (state.getPropertyName (i), state.getProperty (state.getPropertyName (i)), nullptr);
+                ui.setProperty (state.getPropertyName (i), state.getProperty (state.getPropertyName (i)),
+                                nullptr);
             ++applyCount;
         };
         manager.onParametersLoaded = [this] { ++parametersLoadedCount; };
@@ -48,10 +50,10 @@ protected:
 
     OfflineHome home; // before the processor: its services read the settings
     TessarinAudioProcessor processor;
-    juce::ValueTree ui { makeDefaultDisplayState() };
+    juce::ValueTree ui {makeDefaultDisplayState()};
     int applyCount = 0;
     int parametersLoadedCount = 0;
-    PresetManager manager { processor.parameters };
+    PresetManager manager {processor.parameters};
 };
 } // namespace
 
@@ -73,7 +75,7 @@ TEST_F (PresetManagerTest, ListsOnlyXmlFilesInCodePointOrder)
     writeFile ("notes.txt", "text");
     folder().getChildFile ("folder.xml").createDirectory();
 
-    EXPECT_EQ (listedNames(), juce::StringArray ({ "A", "a", "b" }));
+    EXPECT_EQ (listedNames(), juce::StringArray ({"A", "a", "b"}));
 }
 
 TEST_F (PresetManagerTest, SaveAndLoadRoundTripParametersAndDisplay)
@@ -116,9 +118,15 @@ TEST_F (PresetManagerTest, NamesAreTrimmedAndCannotLeaveThePresetFolder)
         const char* name;
         bool saved;
     };
-    const Case cases[] = { { "  Warm Mix  ", true }, { "../escape", true },   { "a/b", true },
-                           { "back\\slash", true }, { "/etc/passwd", true }, { "   ", false },
-                           { "", false },           { "..", false },         { "/", false } };
+    const Case cases[] = {{"  Warm Mix  ", true},
+                          {"../escape", true},
+                          {"a/b", true},
+                          {"back\\slash", true},
+                          {"/etc/passwd", true},
+                          {"   ", false},
+                          {"", false},
+                          {"..", false},
+                          {"/", false}};
 
     for (const auto& c : cases)
     {
@@ -147,10 +155,10 @@ TEST_F (PresetManagerTest, BrokenFilesAreRefusedAndApplyNothing)
     const auto notXml = writeFile ("broken.xml", "this is { not xml");
     const auto noParameters = writeFile ("noparams.xml", "<Preset><Display viewMode=\"2\"/></Preset>");
 
-    for (const auto& file : { notXml, noParameters })
+    for (const auto& file : {notXml, noParameters})
     {
         SCOPED_TRACE (file.getFileName());
-        EXPECT_FALSE (manager.loadPreset ({ file.getFileNameWithoutExtension(), file }));
+        EXPECT_FALSE (manager.loadPreset ({file.getFileNameWithoutExtension(), file}));
         EXPECT_FLOAT_EQ (value ("gain"), -3.0f);
         EXPECT_EQ (static_cast<int> (ui[DisplayStateIds::viewMode]), 0);
         EXPECT_EQ (manager.getCurrentPresetName(), "Mine");
@@ -163,10 +171,11 @@ TEST_F (PresetManagerTest, MissingSpectrumSettingsKeepThePresentOnes)
 {
     ui.setProperty (DisplayStateIds::fftOrder, 15, nullptr);
     ui.setProperty (DisplayStateIds::smoothing, 3, nullptr);
-    const auto file = writeFile ("partial.xml", "<Preset><Parameters><PARAM id=\"gain\" value=\"-6\"/></Parameters>"
-                                                "<Display viewMode=\"1\" smoothing=\"1\"/></Preset>");
+    const auto file =
+        writeFile ("partial.xml", "<Preset><Parameters><PARAM id=\"gain\" value=\"-6\"/></Parameters>"
+                                  "<Display viewMode=\"1\" smoothing=\"1\"/></Preset>");
 
-    ASSERT_TRUE (manager.loadPreset ({ "partial", file }));
+    ASSERT_TRUE (manager.loadPreset ({"partial", file}));
     EXPECT_EQ (static_cast<int> (ui[DisplayStateIds::fftOrder]), 15) << "absent from the file: kept";
     EXPECT_EQ (static_cast<int> (ui[DisplayStateIds::smoothing]), 1) << "present in the file: applied";
     EXPECT_EQ (static_cast<int> (ui[DisplayStateIds::viewMode]), 1);
@@ -177,7 +186,7 @@ TEST_F (PresetManagerTest, MissingSpectrumSettingsKeepThePresentOnes)
 TEST_F (PresetManagerTest, ModifiedFlagFollowsParametersAndUiState)
 {
     const auto file = writeFile ("p.xml", "<Preset><Parameters/><Display/></Preset>");
-    ASSERT_TRUE (manager.loadPreset ({ "p", file }));
+    ASSERT_TRUE (manager.loadPreset ({"p", file}));
     EXPECT_FALSE (manager.isModified());
 
     setPlain ("dryWet", 50.0f);
@@ -202,7 +211,7 @@ TEST_F (PresetManagerTest, DeletingTheCurrentPresetNamesTheStateInit)
     EXPECT_FLOAT_EQ (value ("gain"), -9.0f);
 
     EXPECT_FALSE (manager.deletePreset (presets[0])) << "already gone";
-    EXPECT_FALSE (manager.deletePreset ({ "folder", folder() }));
+    EXPECT_FALSE (manager.deletePreset ({"folder", folder()}));
     EXPECT_FALSE (manager.deletePreset ({}));
 }
 

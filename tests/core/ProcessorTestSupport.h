@@ -75,7 +75,7 @@ class FakePlayHead : public juce::AudioPlayHead
 public:
     juce::Optional<PositionInfo> getPosition() const override
     {
-        if (! hasPosition)
+        if (!hasPosition)
             return {};
         return info;
     }

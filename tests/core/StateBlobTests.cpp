@@ -60,7 +60,7 @@ protected:
             const auto name = tree.getPropertyName (i);
             const auto value = tree[name];
             if (value.isBool())
-                tree.setProperty (name, ! static_cast<bool> (value), nullptr);
+                tree.setProperty (name, !static_cast<bool> (value), nullptr);
             else if (value.isInt())
                 tree.setProperty (name, static_cast<int> (value) + 1, nullptr);
             else if (value.isDouble())
@@ -142,7 +142,8 @@ TEST_F (StateBlobTest, RoundTripRestoresEveryParameterAndDisplayPropertyButTheTe
         ASSERT_NE (ranged, nullptr);
         const auto id = ranged->getParameterID();
         if (id == "testSignalEnable")
-            EXPECT_FLOAT_EQ (plain (*processor, id), 0.0f) << "a restored project never starts with the test signal";
+            EXPECT_FLOAT_EQ (plain (*processor, id), 0.0f)
+                << "a restored project never starts with the test signal";
         else
             EXPECT_FLOAT_EQ (plain (*processor, id), plain (source, id)) << id;
     }
@@ -163,12 +164,14 @@ TEST_F (StateBlobTest, UnacceptableBlobsChangeNothingAndReportNothing)
     processor->replaceDisplayState (display);
 
     const auto valid = blobOf (*processor);
-    auto withLength = [&valid] (int32_t length) {
+    auto withLength = [&valid] (int32_t length)
+    {
         auto blob = valid;
         std::memcpy (static_cast<char*> (blob.getData()) + 4, &length, 4); // little-endian host
         return blob;
     };
-    const auto params = "<Parameters><PARAM id=\"gain\" value=\"-40\"/></Parameters><Display viewMode=\"1\"/>";
+    const auto params =
+        "<Parameters><PARAM id=\"gain\" value=\"-40\"/></Parameters><Display viewMode=\"1\"/>";
 
     struct Case
     {
@@ -176,17 +179,23 @@ TEST_F (StateBlobTest, UnacceptableBlobsChangeNothingAndReportNothing)
         juce::MemoryBlock blob;
     };
     const Case cases[] = {
-        { "version 2", blobFromXml (juce::String ("<PluginState version=\"2\">") + params + "</PluginState>") },
-        { "no version", blobFromXml (juce::String ("<PluginState>") + params + "</PluginState>") },
-        { "other root", blobFromXml (juce::String ("<State version=\"1\">") + params + "</State>") },
-        { "no parameters", blobFromXml ("<PluginState version=\"1\"><Display viewMode=\"1\"/></PluginState>") },
-        { "eight bytes", juce::MemoryBlock (valid.getData(), 8) },
-        { "empty", juce::MemoryBlock() },
-        { "zero length", withLength (0) },
-        { "negative length", withLength (-5) },
-        { "no magic", [&valid] { auto b = valid; static_cast<char*> (b.getData())[0] = 'X'; return b; }() },
-        { "truncated xml", juce::MemoryBlock (valid.getData(), valid.getSize() / 2) },
-        { "plain text", juce::MemoryBlock ("hello world, not a blob", 23) },
+        {"version 2", blobFromXml (juce::String ("<PluginState version=\"2\">") + params + "</PluginState>")},
+        {"no version", blobFromXml (juce::String ("<PluginState>") + params + "</PluginState>")},
+        {"other root", blobFromXml (juce::String ("<State version=\"1\">") + params + "</State>")},
+        {"no parameters", blobFromXml ("<PluginState version=\"1\"><Display viewMode=\"1\"/></PluginState>")},
+        {"eight bytes", juce::MemoryBlock (valid.getData(), 8)},
+        {"empty", juce::MemoryBlock()},
+        {"zero length", withLength (0)},
+        {"negative length", withLength (-5)},
+        {"no magic",
+         [&valid]
+         {
+             auto b = valid;
+             static_cast<char*> (b.getData())[0] = 'X';
+             return b;
+         }()},
+        {"truncated xml", juce::MemoryBlock (valid.getData(), valid.getSize() / 2)},
+        {"plain text", juce::MemoryBlock ("hello world, not a blob", 23)},
     };
 
     const auto versionBefore = processor->stateVersion.load();
@@ -204,8 +213,9 @@ TEST_F (StateBlobTest, UnacceptableBlobsChangeNothingAndReportNothing)
 
 TEST_F (StateBlobTest, LengthBeyondTheBytesPresentIsCutToThem)
 {
-    auto blob = blobFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-12\"/></Parameters>"
-                             "</PluginState>");
+    auto blob =
+        blobFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-12\"/></Parameters>"
+                     "</PluginState>");
     const int32_t tooLong = 0x7000000;
     std::memcpy (static_cast<char*> (blob.getData()) + 4, &tooLong, 4);
     restore (blob);
@@ -218,8 +228,9 @@ TEST_F (StateBlobTest, MissingDisplayChildKeepsTheDisplayTree)
     display.setProperty (DisplayStateIds::viewMode, 2, nullptr);
     processor->replaceDisplayState (display);
 
-    restore (blobFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-12\"/></Parameters>"
-                          "</PluginState>"));
+    restore (
+        blobFromXml ("<PluginState version=\"1\"><Parameters><PARAM id=\"gain\" value=\"-12\"/></Parameters>"
+                     "</PluginState>"));
     EXPECT_FLOAT_EQ (plain (*processor, "gain"), -12.0f);
     EXPECT_EQ (static_cast<int> (processor->copyDisplayState()[DisplayStateIds::viewMode]), 2);
 }
@@ -235,12 +246,14 @@ TEST_F (StateBlobTest, LegacyDisplaySettingsRestoreAsDisplayAndLaterBlobsStillRe
 
     restore (blobFromXml ("<PluginState version=\"1\"><Parameters/><Display viewMode=\"2\"/></PluginState>"));
     display = processor->copyDisplayState();
-    EXPECT_EQ (static_cast<int> (display[DisplayStateIds::viewMode]), 2) << "a later blob's display must not be dropped";
+    EXPECT_EQ (static_cast<int> (display[DisplayStateIds::viewMode]), 2)
+        << "a later blob's display must not be dropped";
     EXPECT_FALSE (display.hasProperty (DisplayStateIds::fftOrder));
 
     restore (blobFromXml ("<PluginState version=\"1\"><Parameters/><Display viewMode=\"0\"/>"
                           "<DisplaySettings viewMode=\"1\"/></PluginState>"));
-    EXPECT_EQ (static_cast<int> (processor->copyDisplayState()[DisplayStateIds::viewMode]), 0) << "Display wins";
+    EXPECT_EQ (static_cast<int> (processor->copyDisplayState()[DisplayStateIds::viewMode]), 0)
+        << "Display wins";
 }
 
 TEST_F (StateBlobTest, RandomAndMutatedBlobsLeaveTheProcessorIntact)
@@ -267,7 +280,8 @@ TEST_F (StateBlobTest, RandomAndMutatedBlobsLeaveTheProcessorIntact)
             auto* bytes = static_cast<uint8_t*> (blob.getData());
             const int flips = 1 + random.nextInt (8);
             for (int i = 0; i < flips; ++i)
-                bytes[random.nextInt (static_cast<int> (blob.getSize()))] = static_cast<uint8_t> (random.nextInt (256));
+                bytes[random.nextInt (static_cast<int> (blob.getSize()))] =
+                    static_cast<uint8_t> (random.nextInt (256));
             if (random.nextBool())
                 blob.setSize (static_cast<size_t> (random.nextInt (static_cast<int> (blob.getSize()) + 1)));
         }
@@ -294,19 +308,21 @@ TEST_F (StateBlobTest, HostThreadStateCallsWhileTheMessageThreadWritesTheDisplay
     source.replaceDisplayState (movedDisplayState());
     const auto blob = blobOf (source);
 
-    std::atomic<bool> done { false };
-    std::thread host ([&] {
-        for (int i = 0; i < 300; ++i)
+    std::atomic<bool> done {false};
+    std::thread host (
+        [&]
         {
-            juce::MemoryBlock saved;
-            processor->getStateInformation (saved);
-            processor->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
-        }
-        done = true;
-    });
+            for (int i = 0; i < 300; ++i)
+            {
+                juce::MemoryBlock saved;
+                processor->getStateInformation (saved);
+                processor->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+            }
+            done = true;
+        });
 
     int writes = 0;
-    while (! done)
+    while (!done)
     {
         auto display = processor->copyDisplayState();
         display.setProperty (DisplayStateIds::viewMode, writes++ % 3, nullptr);

@@ -111,9 +111,9 @@ TEST (ProcessorStress, EveryRateAndBlockSizeGivesFiniteOutput)
     {
         int prepared, processed;
     };
-    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    for (double rate : {44100.0, 48000.0, 96000.0, 192000.0})
     {
-        for (Size size : { Size { 1, 1 }, Size { 17, 17 }, Size { 512, 512 }, Size { 4096, 4096 }, Size { 512, 1500 } })
+        for (Size size : {Size {1, 1}, Size {17, 17}, Size {512, 512}, Size {4096, 4096}, Size {512, 1500}})
         {
             processor.prepareToPlay (rate, size.prepared);
             for (int kind = 0; kind < 3; ++kind) // silence, noise, impulse

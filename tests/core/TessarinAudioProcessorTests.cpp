@@ -37,11 +37,12 @@ protected:
         sidechain channels (when enabled) with `sidechainValue`. */
     juce::AudioBuffer<float> makeHostBuffer (int numSamples, float mainValue, float sidechainValue)
     {
-        const int channels = juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
+        const int channels =
+            juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
         juce::AudioBuffer<float> buffer (channels, numSamples);
         for (int ch = 0; ch < channels; ++ch)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), ch < 2 ? mainValue : sidechainValue,
-                                               numSamples);
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch),
+                                               ch < 2 ? mainValue : sidechainValue, numSamples);
         return buffer;
     }
 
@@ -62,18 +63,18 @@ TEST_F (ProcessorTest, AcceptsOnlyStereoMainBusWithDisabledOrStereoSidechain)
         bool supported;
     };
     const Case cases[] = {
-        { "stereo, sidechain disabled", { Set::stereo(), Set::disabled() }, { Set::stereo() }, true },
-        { "stereo, sidechain stereo", { Set::stereo(), Set::stereo() }, { Set::stereo() }, true },
-        { "stereo without a sidechain bus", { Set::stereo() }, { Set::stereo() }, true },
-        { "mono main bus", { Set::mono(), Set::disabled() }, { Set::mono() }, false },
-        { "mono output", { Set::stereo(), Set::disabled() }, { Set::mono() }, false },
-        { "input differs from output", { Set::mono(), Set::disabled() }, { Set::stereo() }, false },
-        { "main input disabled", { Set::disabled(), Set::disabled() }, { Set::stereo() }, false },
-        { "no output bus", { Set::stereo(), Set::disabled() }, {}, false },
-        { "no input bus", {}, { Set::stereo() }, false },
-        { "mono sidechain", { Set::stereo(), Set::mono() }, { Set::stereo() }, false },
-        { "surround sidechain", { Set::stereo(), Set::create5point1() }, { Set::stereo() }, false },
-        { "surround main bus", { Set::create5point1(), Set::disabled() }, { Set::create5point1() }, false },
+        {"stereo, sidechain disabled", {Set::stereo(), Set::disabled()}, {Set::stereo()}, true},
+        {"stereo, sidechain stereo", {Set::stereo(), Set::stereo()}, {Set::stereo()}, true},
+        {"stereo without a sidechain bus", {Set::stereo()}, {Set::stereo()}, true},
+        {"mono main bus", {Set::mono(), Set::disabled()}, {Set::mono()}, false},
+        {"mono output", {Set::stereo(), Set::disabled()}, {Set::mono()}, false},
+        {"input differs from output", {Set::mono(), Set::disabled()}, {Set::stereo()}, false},
+        {"main input disabled", {Set::disabled(), Set::disabled()}, {Set::stereo()}, false},
+        {"no output bus", {Set::stereo(), Set::disabled()}, {}, false},
+        {"no input bus", {}, {Set::stereo()}, false},
+        {"mono sidechain", {Set::stereo(), Set::mono()}, {Set::stereo()}, false},
+        {"surround sidechain", {Set::stereo(), Set::create5point1()}, {Set::stereo()}, false},
+        {"surround main bus", {Set::create5point1(), Set::disabled()}, {Set::create5point1()}, false},
     };
 
     for (const auto& c : cases)
@@ -123,14 +124,14 @@ TEST_F (ProcessorTest, PrepareSizesScratchBuffersAndTellsEachSinkTheRateOnce)
     EXPECT_EQ (processor->referenceBuffer.getNumSamples(), 512);
     EXPECT_EQ (processor->preListenBuffer.getNumChannels(), 4);
     EXPECT_EQ (processor->preListenBuffer.getNumSamples(), 512);
-    EXPECT_EQ (first.sampleRates, std::vector<double> { 48000.0 });
-    EXPECT_EQ (second.sampleRates, std::vector<double> { 48000.0 });
+    EXPECT_EQ (first.sampleRates, std::vector<double> {48000.0});
+    EXPECT_EQ (second.sampleRates, std::vector<double> {48000.0});
     EXPECT_TRUE (ghostOnly.sampleRates.empty());
 
     processor->prepareToPlay (96000.0, 0);
     EXPECT_EQ (processor->referenceBuffer.getNumSamples(), 1);
     EXPECT_EQ (processor->preListenBuffer.getNumSamples(), 1);
-    EXPECT_EQ (first.sampleRates, (std::vector<double> { 48000.0, 96000.0 }));
+    EXPECT_EQ (first.sampleRates, (std::vector<double> {48000.0, 96000.0}));
 
     processor->removeAudioSink (&first);
     processor->removeAudioSink (&second);
@@ -179,7 +180,7 @@ TEST_F (ProcessorTest, ListenCrossfadeFeedsTapZeroTheMixAndTapOneWhatIsHeard)
     processor->listenToReference = true;
     block = makeHostBuffer (480, 1.0f, -0.5f);
     process (block);
-    for (int s : { 0, 239, 479 })
+    for (int s : {0, 239, 479})
     {
         const float g = (float) (s + 1) / 480.0f;
         EXPECT_NEAR (monitor.lastAudio.getSample (0, s), (1.0f - g) * 1.0f + g * -0.5f, 1.0e-5f) << s;
@@ -196,7 +197,7 @@ TEST_F (ProcessorTest, ListenCrossfadeFeedsTapZeroTheMixAndTapOneWhatIsHeard)
     EXPECT_NEAR (monitor.lastAudio.getSample (0, 0), (479.0f / 480.0f) * -0.5f + (1.0f / 480.0f), 1.0e-5f);
     EXPECT_EQ (monitor.lastAudio.getSample (0, 479), 1.0f);
 
-    for (auto* sink : { &analysis, &monitor, &oddTap })
+    for (auto* sink : {&analysis, &monitor, &oddTap})
         processor->removeAudioSink (sink);
     processor->removeGhostSink (&ghost);
 }
@@ -244,7 +245,7 @@ TEST_F (ProcessorTest, TestSignalReachesEverySinkAndReplacesTheCrossfade)
 
     EXPECT_TRUE (TestSignals::bitIdentical (analysis.lastAudio, monitor.lastAudio));
     EXPECT_NEAR (TestSignals::peakDb (monitor.lastAudio, 0), -6.0f, 0.1f); // a 1 kHz sine at -6 dBFS
-    EXPECT_EQ (ghost.lastGhost.getSample (0, 0), -0.5f);                  // the reference is still the sidechain
+    EXPECT_EQ (ghost.lastGhost.getSample (0, 0), -0.5f); // the reference is still the sidechain
     processor->removeAudioSink (&analysis);
     processor->removeAudioSink (&monitor);
     processor->removeGhostSink (&ghost);
@@ -312,15 +313,15 @@ TEST_F (ProcessorTest, TransportReportsBlockEndPositionAndLoop)
         double ppqAtEnd, loopLength, reportedLoopStart;
     };
     const Case cases[] = {
-        { "tempo and position", 120.0, 4.0, false, 0.0, 0.0, 4.02, 0.0, 0.0 },
-        { "no tempo", {}, 4.0, false, 0.0, 0.0, 0.0, 0.0, 0.0 },
-        { "no position", 120.0, {}, false, 0.0, 0.0, 0.0, 0.0, 0.0 },
-        { "inside the loop", 120.0, 10.0, true, 8.0, 16.0, 10.02, 8.0, 8.0 },
-        { "a hair before the loop start", 120.0, 8.0 - 5.0e-7, true, 8.0, 16.0, 8.02 - 5.0e-7, 8.0, 8.0 },
-        { "clearly before the loop start", 120.0, 7.9, true, 8.0, 16.0, 7.92, 0.0, 0.0 },
-        { "at the loop end", 120.0, 16.0, true, 8.0, 16.0, 16.02, 0.0, 0.0 },
-        { "loop points without looping", 120.0, 10.0, false, 8.0, 16.0, 10.02, 0.0, 0.0 },
-        { "empty loop", 120.0, 8.0, true, 8.0, 8.0, 8.02, 0.0, 0.0 },
+        {"tempo and position", 120.0, 4.0, false, 0.0, 0.0, 4.02, 0.0, 0.0},
+        {"no tempo", {}, 4.0, false, 0.0, 0.0, 0.0, 0.0, 0.0},
+        {"no position", 120.0, {}, false, 0.0, 0.0, 0.0, 0.0, 0.0},
+        {"inside the loop", 120.0, 10.0, true, 8.0, 16.0, 10.02, 8.0, 8.0},
+        {"a hair before the loop start", 120.0, 8.0 - 5.0e-7, true, 8.0, 16.0, 8.02 - 5.0e-7, 8.0, 8.0},
+        {"clearly before the loop start", 120.0, 7.9, true, 8.0, 16.0, 7.92, 0.0, 0.0},
+        {"at the loop end", 120.0, 16.0, true, 8.0, 16.0, 16.02, 0.0, 0.0},
+        {"loop points without looping", 120.0, 10.0, false, 8.0, 16.0, 10.02, 0.0, 0.0},
+        {"empty loop", 120.0, 8.0, true, 8.0, 8.0, 8.02, 0.0, 0.0},
     };
 
     for (const auto& c : cases)
@@ -329,7 +330,7 @@ TEST_F (ProcessorTest, TransportReportsBlockEndPositionAndLoop)
         playHead.info.setBpm (c.bpm);
         playHead.info.setPpqPosition (c.ppq);
         playHead.info.setIsLooping (c.looping);
-        playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { c.loopStart, c.loopEnd });
+        playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints {c.loopStart, c.loopEnd});
         playHead.info.setIsPlaying (true);
 
         auto block = makeHostBuffer (480, 0.0f, 0.0f);
@@ -346,7 +347,7 @@ TEST_F (ProcessorTest, TransportReportsBlockEndPositionAndLoop)
     EXPECT_EQ (processor->hostBpm.load(), 90.0);
 
     // A play head without a position, then none at all: a stopped transport at 0.
-    for (bool withPlayHead : { true, false })
+    for (bool withPlayHead : {true, false})
     {
         playHead.hasPosition = false;
         processor->setPlayHead (withPlayHead ? &playHead : nullptr);
@@ -383,11 +384,11 @@ TEST_F (ProcessorTest, LoudnessResetsOnlyWhenPlaybackStarts)
     };
 
     EXPECT_GT (run (50, false, true), -100.0f);
-    EXPECT_EQ (run (1, true, true), -100.0f);   // stopped -> playing
+    EXPECT_EQ (run (1, true, true), -100.0f); // stopped -> playing
     EXPECT_GT (run (49, true, true), -100.0f);
-    EXPECT_GT (run (1, true, true), -100.0f);   // still playing: no second reset
+    EXPECT_GT (run (1, true, true), -100.0f); // still playing: no second reset
     EXPECT_GT (run (9, false, true), -100.0f);
-    EXPECT_GT (run (1, true, false), -100.0f);  // a start with the option off
+    EXPECT_GT (run (1, true, false), -100.0f); // a start with the option off
     EXPECT_GT (run (9, false, true), -100.0f);
     EXPECT_EQ (run (1, true, true), -100.0f);
 }
@@ -422,12 +423,14 @@ TEST_F (ProcessorTest, ChannelDisplayStateLivesInTheDisplayTree)
 TEST_F (ProcessorTest, LufsSourceReadsUnmeasuredDefaults)
 {
     const ILufsSource& lufs = *processor;
-    for (float value : { lufs.getMomentaryLufs(), lufs.getShortTermLufs(), lufs.getIntegratedLufs(), lufs.getPeakDb(),
-                         lufs.getLoudnessRangeLu(), lufs.getMomentaryMaxLufs(), lufs.getShortTermMaxLufs(),
-                         lufs.getPeakMaxDb(), lufs.getDcOffsetDb(), lufs.getRmsDb(), lufs.getIntegratedRmsDb(),
-                         lufs.getRmsMomentaryMaxDb(), lufs.getRmsMaxDb() })
+    for (float value :
+         {lufs.getMomentaryLufs(), lufs.getShortTermLufs(), lufs.getIntegratedLufs(), lufs.getPeakDb(),
+          lufs.getLoudnessRangeLu(), lufs.getMomentaryMaxLufs(), lufs.getShortTermMaxLufs(),
+          lufs.getPeakMaxDb(), lufs.getDcOffsetDb(), lufs.getRmsDb(), lufs.getIntegratedRmsDb(),
+          lufs.getRmsMomentaryMaxDb(), lufs.getRmsMaxDb()})
         EXPECT_EQ (value, -100.0f);
-    for (float value : { lufs.getDynamicsLu(), lufs.getCrestDb(), lufs.getAverageDynamicsLu(), lufs.getHeadroomDb() })
+    for (float value :
+         {lufs.getDynamicsLu(), lufs.getCrestDb(), lufs.getAverageDynamicsLu(), lufs.getHeadroomDb()})
         EXPECT_EQ (value, 0.0f);
 
     float history[8];

@@ -22,11 +22,11 @@ bool runningUnderAddressSanitizer()
 #if defined(__SANITIZE_ADDRESS__)
     return true;
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer)
     return true;
- #else
+#else
     return false;
- #endif
+#endif
 #else
     return false;
 #endif
@@ -40,7 +40,8 @@ void expectDefaultText (const juce::String& actual, const juce::String& expected
     if (expected.containsOnly ("0123456789.-") && expected.containsChar ('.'))
     {
         EXPECT_EQ (actual.fromFirstOccurrenceOf (".", false, false).length(),
-                   expected.fromFirstOccurrenceOf (".", false, false).length()) << actual;
+                   expected.fromFirstOccurrenceOf (".", false, false).length())
+            << actual;
         EXPECT_NEAR (actual.getDoubleValue(), expected.getDoubleValue(), 1.0e-4) << actual;
     }
     else
@@ -63,8 +64,9 @@ protected:
     void SetUp() override
     {
         bundle = findBuiltBundle();
-        if (! bundle.isDirectory())
-            GTEST_SKIP() << "Tessarin.vst3 is not built in " << TESSARIN_TEST_BUILD_DIR << " (plug-in build off)";
+        if (!bundle.isDirectory())
+            GTEST_SKIP() << "Tessarin.vst3 is not built in " << TESSARIN_TEST_BUILD_DIR
+                         << " (plug-in build off)";
 
         format = std::make_unique<juce::VST3PluginFormat>();
         format->findAllTypesForFile (descriptions, bundle.getFullPathName());
@@ -119,7 +121,7 @@ TEST_F (Vst3HostTest, DescribesAnEffectFromKestrelfen)
     // The class id: two fixed words, then the codes "KsFn" and "tSrn" read as
     // big-endian integers, hashed the way the framework identifies a class.
     juce::uint32 hash = 0;
-    for (juce::uint32 word : { 0xABCDEF01u, 0x9182FAEBu, 0x4B73466Eu, 0x7453726Eu })
+    for (juce::uint32 word : {0xABCDEF01u, 0x9182FAEBu, 0x4B73466Eu, 0x7453726Eu})
         hash = hash * 31 + word;
     EXPECT_EQ (description.uniqueId, (int) hash);
 
@@ -154,19 +156,19 @@ TEST_F (Vst3HostTest, PublishesExactlyTheThirteenParameters)
         bool automatable;
     };
     const Expected expected[] = {
-        { "Gain", "0.0", "-60.0", "12.0", " dB", true },
-        { "Dry/Wet", "100", "0", "100", "%", true },
-        { "Bypass", "Off", "Off", "On", "", true },
-        { "mid", "On", "Off", "On", "", true },
-        { "Side", "On", "Off", "On", "", true },
-        { "Transient Length", "1.0", "0.1", "10.0", " ms", true },
-        { "Test Signal", "Off", "Off", "On", "", false },
-        { "Test Type", "Sine", "Sine", "Silence", "", false },
-        { "Test Freq", "1000.0000000", "20.0000000", "20000.0000000", " Hz", false },
-        { "Test Level", "-18.0", "-60.0", "0.0", " dBFS", false },
-        { "Stereo", "Mono", "Mono", "Quadrature", "", false },
-        { "Sweep Rate", "10.0", "1.0", "60.0", " s/dec", false },
-        { "DC Offset", "0.00", "-10.00", "10.00", " %", false },
+        {"Gain", "0.0", "-60.0", "12.0", " dB", true},
+        {"Dry/Wet", "100", "0", "100", "%", true},
+        {"Bypass", "Off", "Off", "On", "", true},
+        {"mid", "On", "Off", "On", "", true},
+        {"Side", "On", "Off", "On", "", true},
+        {"Transient Length", "1.0", "0.1", "10.0", " ms", true},
+        {"Test Signal", "Off", "Off", "On", "", false},
+        {"Test Type", "Sine", "Sine", "Silence", "", false},
+        {"Test Freq", "1000.0000000", "20.0000000", "20000.0000000", " Hz", false},
+        {"Test Level", "-18.0", "-60.0", "0.0", " dBFS", false},
+        {"Stereo", "Mono", "Mono", "Quadrature", "", false},
+        {"Sweep Rate", "10.0", "1.0", "60.0", " s/dec", false},
+        {"DC Offset", "0.00", "-10.00", "10.00", " %", false},
     };
 
     const auto& parameters = plugin->getParameters();
@@ -239,7 +241,7 @@ TEST_F (Vst3HostTest, StateFromOneInstanceRestoresEveryParameterInAnother)
     ASSERT_NE (second, nullptr);
 
     // "Test Signal" stays off: a restored state never starts the test signal.
-    const float values[] = { 0.25f, 0.4f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.75f, 0.3f, 0.6f, 0.8f, 0.2f, 0.9f };
+    const float values[] = {0.25f, 0.4f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.75f, 0.3f, 0.6f, 0.8f, 0.2f, 0.9f};
     const auto& parameters = first->getParameters();
     ASSERT_EQ (parameters.size(), 13);
     for (int i = 0; i < 13; ++i)
@@ -272,16 +274,16 @@ struct HostState
         componentState.fromBase64Encoding (component->getAllSubText());
         blobStart = componentState.toString().indexOf ("VC2!");
         if (blobStart >= 0)
-            blobSize = 9 + (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (componentState.getData())
-                                                                  + blobStart + 4);
+            blobSize = 9 + (int) juce::ByteOrder::littleEndianInt (
+                               static_cast<const char*> (componentState.getData()) + blobStart + 4);
     }
 
     bool isValid() const { return blobStart >= 0 && blobStart + blobSize <= (int) componentState.getSize(); }
 
     std::unique_ptr<juce::XmlElement> blobXml() const
     {
-        return juce::AudioProcessor::getXmlFromBinary (static_cast<const char*> (componentState.getData()) + blobStart,
-                                                       blobSize);
+        return juce::AudioProcessor::getXmlFromBinary (
+            static_cast<const char*> (componentState.getData()) + blobStart, blobSize);
     }
 
     /** This state with our blob replaced by another, ready for the host's setStateInformation. */
@@ -314,10 +316,11 @@ TEST_F (Vst3HostTest, DisplayStateTravelsThroughTheHostIntoAFreshInstance)
 
     // The host cannot reach the display tree except through the state, so the first
     // instance is given one by a crafted blob and must hand it on unchanged.
-    const auto crafted = juce::parseXML ("<PluginState version=\"1\"><Parameters>"
-                                         "<PARAM id=\"gain\" value=\"-9.5\"/></Parameters>"
-                                         "<Display viewMode=\"2\" fftOrder=\"15\" refFilePath=\"/music/ref.wav\""
-                                         " presetName=\"Loud\"/></PluginState>");
+    const auto crafted =
+        juce::parseXML ("<PluginState version=\"1\"><Parameters>"
+                        "<PARAM id=\"gain\" value=\"-9.5\"/></Parameters>"
+                        "<Display viewMode=\"2\" fftOrder=\"15\" refFilePath=\"/music/ref.wav\""
+                        " presetName=\"Loud\"/></PluginState>");
     juce::MemoryBlock blob;
     juce::AudioProcessor::copyXmlToBinary (*crafted, blob);
     const HostState initial (*first);

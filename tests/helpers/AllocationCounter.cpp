@@ -26,8 +26,14 @@ void* countedAllocateAligned (std::size_t size, std::align_val_t alignment)
 }
 } // namespace
 
-void* operator new (std::size_t size) { return countedAllocate (size); }
-void* operator new[] (std::size_t size) { return countedAllocate (size); }
+void* operator new (std::size_t size)
+{
+    return countedAllocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return countedAllocate (size);
+}
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
     ++allocationsOnThisThread;
@@ -38,19 +44,52 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
     ++allocationsOnThisThread;
     return std::malloc (size == 0 ? 1 : size);
 }
-void* operator new (std::size_t size, std::align_val_t a) { return countedAllocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return countedAllocateAligned (size, a); }
+void* operator new (std::size_t size, std::align_val_t a)
+{
+    return countedAllocateAligned (size, a);
+}
+void* operator new[] (std::size_t size, std::align_val_t a)
+{
+    return countedAllocateAligned (size, a);
+}
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free (p);
+}
 
 AllocationCounter::AllocationCounter() : start (allocationsOnThisThread) {}
 AllocationCounter::~AllocationCounter() = default;
 
-std::size_t AllocationCounter::count() const { return allocationsOnThisThread - start; }
+std::size_t AllocationCounter::count() const
+{
+    return allocationsOnThisThread - start;
+}

@@ -24,5 +24,5 @@ private:
     }
 
     juce::Logger* previous;
-    std::atomic<bool> forcedKill { false };
+    std::atomic<bool> forcedKill {false};
 };

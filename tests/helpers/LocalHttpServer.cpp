@@ -9,11 +9,16 @@ juce::String reasonPhrase (int status)
 {
     switch (status)
     {
-        case 200: return "OK";
-        case 204: return "No Content";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default:  return "Status";
+        case 200:
+            return "OK";
+        case 204:
+            return "No Content";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
     }
 }
 
@@ -21,7 +26,7 @@ juce::String reasonPhrase (int status)
 bool readSome (juce::StreamingSocket& socket, juce::MemoryBlock& into, juce::uint32 deadline,
                const juce::Thread& owner)
 {
-    while (! owner.threadShouldExit() && juce::Time::getMillisecondCounter() < deadline)
+    while (!owner.threadShouldExit() && juce::Time::getMillisecondCounter() < deadline)
     {
         const auto ready = socket.waitUntilReady (true, pollMs);
 
@@ -84,8 +89,7 @@ juce::String LocalHttpServer::Request::header (const juce::String& name) const
 }
 
 //==============================================================================
-LocalHttpServer::LocalHttpServer()
-    : juce::Thread ("LocalHttpServer")
+LocalHttpServer::LocalHttpServer() : juce::Thread ("LocalHttpServer")
 {
     respondWith (200, "{}");
 
@@ -122,7 +126,10 @@ void LocalHttpServer::setHandler (Handler newHandler)
 
 void LocalHttpServer::respondWith (int status, const juce::String& body, const juce::String& contentType)
 {
-    setHandler ([status, body, contentType] (const Request&) { return Response { status, body, contentType }; });
+    setHandler (
+        [status, body, contentType] (const Request&) {
+            return Response {status, body, contentType};
+        });
 }
 
 void LocalHttpServer::setHanging (bool shouldHang)
@@ -171,7 +178,7 @@ int LocalHttpServer::findClosedPort()
 {
     juce::StreamingSocket probe;
 
-    if (! probe.createListener (0, "127.0.0.1"))
+    if (!probe.createListener (0, "127.0.0.1"))
         return 0;
 
     const auto freePort = probe.getBoundPort();
@@ -188,7 +195,7 @@ LocalHttpServer::Handler LocalHttpServer::currentHandler() const
 //==============================================================================
 void LocalHttpServer::run()
 {
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
         if (listener.waitUntilReady (true, pollMs) != 1)
             continue;
@@ -219,7 +226,7 @@ void LocalHttpServer::serve (juce::StreamingSocket& connection)
 {
     Request request;
 
-    if (! readRequest (connection, request))
+    if (!readRequest (connection, request))
         return;
 
     {
@@ -249,7 +256,7 @@ bool LocalHttpServer::readRequest (juce::StreamingSocket& connection, Request& r
 
     while (headerEnd < 0)
     {
-        if (! readSome (connection, received, deadline, *this))
+        if (!readSome (connection, received, deadline, *this))
             return false;
 
         const std::string text (static_cast<const char*> (received.getData()), received.getSize());
@@ -280,9 +287,10 @@ bool LocalHttpServer::readRequest (juce::StreamingSocket& connection, Request& r
         writeAll (connection, juce::MemoryBlock ("HTTP/1.1 100 Continue\r\n\r\n", 25));
 
     while (received.getSize() < bodyStart + contentLength)
-        if (! readSome (connection, received, deadline, *this))
+        if (!readSome (connection, received, deadline, *this))
             return false;
 
-    request.body = juce::MemoryBlock (static_cast<const char*> (received.getData()) + bodyStart, contentLength);
+    request.body =
+        juce::MemoryBlock (static_cast<const char*> (received.getData()) + bodyStart, contentLength);
     return true;
 }

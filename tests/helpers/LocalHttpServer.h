@@ -20,9 +20,9 @@ public:
     struct Request
     {
         juce::String method;
-        juce::String path;                ///< Without the query.
-        juce::String rawQuery;            ///< Text after '?', still escaped.
-        juce::StringArray headerLines;    ///< "Name: value", as received.
+        juce::String path;             ///< Without the query.
+        juce::String rawQuery;         ///< Text after '?', still escaped.
+        juce::StringArray headerLines; ///< "Name: value", as received.
         juce::MemoryBlock body;
 
         /** Query parameters in order, decoded. */
@@ -56,7 +56,8 @@ public:
     /** Replaces the reply for later requests (default: 200 with an empty JSON object). */
     void setHandler (Handler newHandler);
     /** Shortcut for a handler that always gives the same reply. */
-    void respondWith (int status, const juce::String& body, const juce::String& contentType = "application/json");
+    void respondWith (int status, const juce::String& body,
+                      const juce::String& contentType = "application/json");
     /** In hanging mode connections are accepted and kept open without a reply. */
     void setHanging (bool shouldHang);
 
@@ -80,10 +81,10 @@ private:
     juce::StreamingSocket listener;
     int port = 0;
 
-    mutable juce::CriticalSection lock;   // guards handler, hanging, requests and parked
+    mutable juce::CriticalSection lock; // guards handler, hanging, requests and parked
     Handler handler;
     bool hanging = false;
     std::vector<Request> requests;
     std::vector<std::unique_ptr<juce::StreamingSocket>> parked;
-    std::atomic<int> numConnections { 0 };
+    std::atomic<int> numConnections {0};
 };

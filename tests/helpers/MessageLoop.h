@@ -11,7 +11,7 @@ inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeo
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-    while (! condition())
+    while (!condition())
     {
         if (juce::Time::getMillisecondCounter() >= deadline)
             return false;

@@ -9,21 +9,21 @@
 namespace TestSignals
 {
 /** Fills every channel with the same sine, starting at phase 0 at sample `startSample`. */
-inline void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double sampleRate,
-                      float amplitude, int64_t startSample = 0)
+inline void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double sampleRate, float amplitude,
+                      int64_t startSample = 0)
 {
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const auto phase = juce::MathConstants<double>::twoPi * frequency
-                           * static_cast<double> (startSample + i) / sampleRate;
+        const auto phase = juce::MathConstants<double>::twoPi * frequency *
+                           static_cast<double> (startSample + i) / sampleRate;
         const auto value = amplitude * static_cast<float> (std::sin (phase));
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             buffer.setSample (ch, i, value);
     }
 }
 
-inline juce::AudioBuffer<float> makeSine (int channels, int samples, double frequency,
-                                          double sampleRate, float amplitude)
+inline juce::AudioBuffer<float> makeSine (int channels, int samples, double frequency, double sampleRate,
+                                          float amplitude)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
     fillSine (buffer, frequency, sampleRate, amplitude);

@@ -32,7 +32,7 @@ juce::String storedClientId()
 
 AnalyticsEvent presetEvent (const juce::String& name)
 {
-    AnalyticsEvent event { "preset_loaded", {} };
+    AnalyticsEvent event {"preset_loaded", {}};
     event.params.set ("name", name);
     return event;
 }
@@ -96,10 +96,10 @@ TEST (AnalyticsManager, WithoutConsentNothingIsSentAndNoClientIdIsCreated)
         AnalyticsManager toServer ({}, server.getBaseUrl());
         AnalyticsManager toHook (hooked.makeSender(), server.getBaseUrl());
 
-        for (auto* manager : { &toServer, &toHook })
+        for (auto* manager : {&toServer, &toHook})
         {
             EXPECT_FALSE (manager->hasConsent());
-            manager->trackEvent ({ "editor_opened", {} });
+            manager->trackEvent ({"editor_opened", {}});
             manager->trackEvent (presetEvent ("Master"));
         }
 
@@ -118,11 +118,11 @@ TEST (AnalyticsManager, ConsentGivenLaterDoesNotBringBackTheLoadEvent)
     AnalyticsManager manager (log.makeSender());
 
     setConsent (true);
-    manager.trackEvent ({ "editor_opened", {} });
+    manager.trackEvent ({"editor_opened", {}});
 
     ASSERT_TRUE (log.waitFor (1));
     juce::Thread::sleep (100);
-    EXPECT_EQ (log.names(), std::vector<juce::String> { "editor_opened" });
+    EXPECT_EQ (log.names(), std::vector<juce::String> {"editor_opened"});
 }
 
 TEST (AnalyticsManager, PostsOneRequestPerEventInOrderWithCredentialsInTheQuery)
@@ -132,11 +132,11 @@ TEST (AnalyticsManager, PostsOneRequestPerEventInOrderWithCredentialsInTheQuery)
     LocalHttpServer server;
     server.respondWith (204, "");
 
-    std::vector<juce::String> expectedNames { "plugin_loaded", "editor_opened" };
+    std::vector<juce::String> expectedNames {"plugin_loaded", "editor_opened"};
 
     {
         AnalyticsManager manager ({}, server.getBaseUrl());
-        manager.trackEvent ({ "editor_opened", {} });
+        manager.trackEvent ({"editor_opened", {}});
 
         for (int i = 0; i < 10; ++i)
         {
@@ -162,7 +162,7 @@ TEST (AnalyticsManager, PostsOneRequestPerEventInOrderWithCredentialsInTheQuery)
         EXPECT_EQ (request.method, "POST");
         EXPECT_EQ (request.path, "/mp/collect");
         const auto query = request.queryParameters();
-        EXPECT_EQ (query.getAllKeys(), juce::StringArray ({ "measurement_id", "api_secret" }));
+        EXPECT_EQ (query.getAllKeys(), juce::StringArray ({"measurement_id", "api_secret"}));
         EXPECT_EQ (query["measurement_id"], TESSARIN_ANALYTICS_MEASUREMENT_ID);
         EXPECT_EQ (query["api_secret"], TESSARIN_ANALYTICS_API_SECRET);
         EXPECT_EQ (request.countHeaders ("Content-Type"), 1);
@@ -197,18 +197,18 @@ TEST (AnalyticsManager, PostsOneRequestPerEventInOrderWithCredentialsInTheQuery)
     const auto loaded = eventOf (requests[0])["params"];
     EXPECT_EQ (loaded.getDynamicObject()->getProperties().size(), 3);
     EXPECT_EQ (loaded["version"].toString(), "1.3.8");
-    EXPECT_EQ (loaded["os"].toString(), "Unknown OS");   // only Windows versions have names
-    EXPECT_EQ (loaded["format"].toString(), "Unknown");  // the test binary is no plug-in wrapper
+    EXPECT_EQ (loaded["os"].toString(), "Unknown OS");  // only Windows versions have names
+    EXPECT_EQ (loaded["format"].toString(), "Unknown"); // the test binary is no plug-in wrapper
 
     EXPECT_EQ (eventOf (requests[1])["params"].getDynamicObject()->getProperties().size(), 0);
 }
 
 TEST (AnalyticsManager, RequestBodyKeepsParameterOrderAndCaseInsensitiveKeys)
 {
-    AnalyticsEvent event { "channel_mode_changed", {} };
+    AnalyticsEvent event {"channel_mode_changed", {}};
     event.params.set ("mode", "Left/Right");
     event.params.set ("extra", "1");
-    event.params.set ("MODE", "Mono (L+R)");   // replaces the first value, keeps its place
+    event.params.set ("MODE", "Mono (L+R)"); // replaces the first value, keeps its place
 
     const auto body = juce::JSON::parse (AnalyticsManager::makeRequestBody ("abc", event));
     const auto params = body["events"][0]["params"];
@@ -228,14 +228,14 @@ TEST (AnalyticsManager, SenderHookSeesEveryEventInOrderInsteadOfARequest)
     LocalHttpServer server;
     SentLog log;
 
-    std::vector<juce::String> expected { "plugin_loaded" };
+    std::vector<juce::String> expected {"plugin_loaded"};
 
     {
         AnalyticsManager manager (log.makeSender(), server.getBaseUrl());
 
         for (int i = 0; i < 10; ++i)
         {
-            manager.trackEvent ({ "event_" + juce::String (i), {} });
+            manager.trackEvent ({"event_" + juce::String (i), {}});
             expected.push_back ("event_" + juce::String (i));
         }
 
@@ -255,16 +255,17 @@ TEST (AnalyticsManager, WithdrawnConsentDropsEventsStillWaiting)
     SentLog log;
     auto record = log.makeSender();
 
-    AnalyticsManager manager ([&] (const AnalyticsEvent& e)
-                              {
-                                  record (e);
+    AnalyticsManager manager (
+        [&] (const AnalyticsEvent& e)
+        {
+            record (e);
 
-                                  if (e.name == "plugin_loaded")
-                                  {
-                                      firstSendEntered.signal();
-                                      releaseFirstSend.wait (generousWaitMs);
-                                  }
-                              });
+            if (e.name == "plugin_loaded")
+            {
+                firstSendEntered.signal();
+                releaseFirstSend.wait (generousWaitMs);
+            }
+        });
 
     ASSERT_TRUE (firstSendEntered.wait (generousWaitMs));
 
@@ -276,11 +277,11 @@ TEST (AnalyticsManager, WithdrawnConsentDropsEventsStillWaiting)
     juce::Thread::sleep (300);
 
     setConsent (true);
-    manager.trackEvent ({ "editor_opened", {} });
+    manager.trackEvent ({"editor_opened", {}});
     ASSERT_TRUE (log.waitFor (2));
     juce::Thread::sleep (100);
 
-    EXPECT_EQ (log.names(), (std::vector<juce::String> { "plugin_loaded", "editor_opened" }));
+    EXPECT_EQ (log.names(), (std::vector<juce::String> {"plugin_loaded", "editor_opened"}));
 }
 
 TEST (AnalyticsManager, ConcurrentCallersShareOneClientId)
@@ -296,13 +297,14 @@ TEST (AnalyticsManager, ConcurrentCallersShareOneClientId)
     std::vector<std::unique_ptr<std::thread>> threads;
 
     for (int i = 0; i < numThreads; ++i)
-        threads.push_back (std::make_unique<std::thread> ([&]
-        {
-            go.wait();
-            const auto id = manager.getOrCreateClientId();
-            const std::lock_guard<std::mutex> lock (mutex);
-            ids.add (id);
-        }));
+        threads.push_back (std::make_unique<std::thread> (
+            [&]
+            {
+                go.wait();
+                const auto id = manager.getOrCreateClientId();
+                const std::lock_guard<std::mutex> lock (mutex);
+                ids.add (id);
+            }));
 
     go.signal();
 
@@ -329,7 +331,7 @@ TEST (AnalyticsManager, DestructionDuringAStalledRequestReturnsWithinTheStopTime
     for (int i = 0; i < 3; ++i)
         manager->trackEvent (presetEvent ("Never sent " + juce::String (i)));
 
-    juce::Thread::sleep (100);   // let the request reach its wait for the reply
+    juce::Thread::sleep (100); // let the request reach its wait for the reply
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     manager.reset();
@@ -337,5 +339,5 @@ TEST (AnalyticsManager, DestructionDuringAStalledRequestReturnsWithinTheStopTime
 
     EXPECT_FALSE (killDetector.sawForcedKill());
     EXPECT_LT (elapsedMs, 2000.0);
-    EXPECT_EQ (server.getNumConnections(), 1);   // queued events were dropped, not sent
+    EXPECT_EQ (server.getNumConnections(), 1); // queued events were dropped, not sent
 }

@@ -15,8 +15,8 @@ constexpr const char* runningVersion = "1.3.8";
 juce::String readSetting (const juce::String& key, const juce::String& fallback = "<absent>")
 {
     auto access = SettingsStore::open();
-    const auto value = access.file != nullptr && access.file->containsKey (key) ? access.file->getValue (key)
-                                                                                  : fallback;
+    const auto value =
+        access.file != nullptr && access.file->containsKey (key) ? access.file->getValue (key) : fallback;
     SettingsStore::close (access);
     return value;
 }
@@ -53,7 +53,7 @@ struct CallbackLog
 void runCheck (UpdateChecker& checker)
 {
     checker.checkIfDue();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! checker.isThreadRunning(); }, generousWaitMs));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return !checker.isThreadRunning(); }, generousWaitMs));
     pumpMessagesFor (50);
 }
 } // namespace
@@ -69,18 +69,18 @@ TEST (CompareVersions, OrdersDottedNumbersPartByPart)
     };
 
     const Case cases[] = {
-        { "1.3.10", "1.3.8", 1 },       // numeric, not text, order
-        { "1.4", "1.3.8", 1 },
-        { "1.3", "1.3.0", 0 },          // a missing part counts as 0
-        { "2", "1.9.9", 1 },
-        { "1.3.8", "1.3.9", -1 },
-        { "1.3.8-beta", "1.3.8", 0 },   // a part reads up to its first non-digit
-        { "v1.4", "1.3.8", -1 },        // no leading digits: 0
-        { "", "1.3.8", -1 },
-        { "", "", 0 },
-        { "1..3", "1.0.3", 0 },         // an empty part between dots is a 0
-        { " 1.4", "1.3.8", 1 },         // leading blanks are skipped
-        { "99999999999999999999.0", "1.3.8", 1 },   // too large for an int: still the larger
+        {"1.3.10", "1.3.8", 1}, // numeric, not text, order
+        {"1.4", "1.3.8", 1},
+        {"1.3", "1.3.0", 0}, // a missing part counts as 0
+        {"2", "1.9.9", 1},
+        {"1.3.8", "1.3.9", -1},
+        {"1.3.8-beta", "1.3.8", 0}, // a part reads up to its first non-digit
+        {"v1.4", "1.3.8", -1},      // no leading digits: 0
+        {"", "1.3.8", -1},
+        {"", "", 0},
+        {"1..3", "1.0.3", 0},                   // an empty part between dots is a 0
+        {" 1.4", "1.3.8", 1},                   // leading blanks are skipped
+        {"99999999999999999999.0", "1.3.8", 1}, // too large for an int: still the larger
     };
 
     for (const auto& c : cases)
@@ -108,10 +108,10 @@ TEST (UpdateChecker, AcceptedDocumentIsStoredAndReportedOnTheMessageThread)
     };
 
     const Case cases[] = {
-        { R"({"version": "1.4.0", "notes": "ignored"})", "1.4.0", true },
-        { R"({"version": "1.3.8"})", "1.3.8", false },   // reported even when not newer
-        { R"({"version": "1.2"})", "1.2", false },
-        { R"({"version": 1.4})", "1.4", true },          // a number counts by its text
+        {R"({"version": "1.4.0", "notes": "ignored"})", "1.4.0", true},
+        {R"({"version": "1.3.8"})", "1.3.8", false}, // reported even when not newer
+        {R"({"version": "1.2"})", "1.2", false},
+        {R"({"version": 1.4})", "1.4", true}, // a number counts by its text
     };
 
     for (const auto& c : cases)
@@ -153,7 +153,7 @@ TEST (UpdateChecker, ChecksAtMostOncePerInstanceAndPerCalendarDay)
     {
         UpdateChecker checker (runningVersion, server.getBaseUrl());
         runCheck (checker);
-        checker.checkIfDue();   // a second call on the same instance does nothing
+        checker.checkIfDue(); // a second call on the same instance does nothing
         pumpMessagesFor (100);
         EXPECT_FALSE (checker.isThreadRunning());
     }
@@ -201,19 +201,19 @@ TEST (UpdateChecker, UnusableRepliesAreSilentAndStoreNothing)
     const auto padding = juce::String::repeatedString (" ", UpdateChecker::maxBodyBytes);
 
     const Case cases[] = {
-        { "empty body", 200, "" },
-        { "empty version", 200, R"({"version": ""})" },
-        { "missing version", 200, R"({"name": "Tessarin"})" },
-        { "boolean version", 200, R"({"version": true})" },
-        { "object version", 200, R"({"version": {"major": 2}})" },
-        { "null version", 200, R"({"version": null})" },
-        { "array instead of object", 200, R"(["1.4.0"])" },
-        { "not JSON", 200, "<html>1.4.0</html>" },
-        { "404 page with JSON", 404, R"({"version": "9.9.9"})" },
-        { "500 page with JSON", 500, R"({"version": "9.9.9"})" },
-        { "body over the limit", 200, R"({"version": "9.9.9"})" + padding },
-        { "version text over the limit", 200,
-          R"({"version": "9.)" + juce::String::repeatedString ("9", UpdateChecker::maxVersionLength) + "\"}" },
+        {"empty body", 200, ""},
+        {"empty version", 200, R"({"version": ""})"},
+        {"missing version", 200, R"({"name": "Tessarin"})"},
+        {"boolean version", 200, R"({"version": true})"},
+        {"object version", 200, R"({"version": {"major": 2}})"},
+        {"null version", 200, R"({"version": null})"},
+        {"array instead of object", 200, R"(["1.4.0"])"},
+        {"not JSON", 200, "<html>1.4.0</html>"},
+        {"404 page with JSON", 404, R"({"version": "9.9.9"})"},
+        {"500 page with JSON", 500, R"({"version": "9.9.9"})"},
+        {"body over the limit", 200, R"({"version": "9.9.9"})" + padding},
+        {"version text over the limit", 200,
+         R"({"version": "9.)" + juce::String::repeatedString ("9", UpdateChecker::maxVersionLength) + "\"}"},
     };
 
     for (const auto& c : cases)
@@ -265,7 +265,7 @@ TEST (UpdateChecker, DestructionCancelsAStalledRequestWithinTheStopTimeout)
     checker->setCallback (log.makeCallback());
     checker->checkIfDue();
     ASSERT_TRUE (server.waitForConnections (1, generousWaitMs));
-    juce::Thread::sleep (100);   // let the request reach its wait for the reply
+    juce::Thread::sleep (100); // let the request reach its wait for the reply
     ASSERT_TRUE (checker->isThreadRunning());
 
     const auto start = juce::Time::getMillisecondCounterHiRes();

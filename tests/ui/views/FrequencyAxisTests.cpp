@@ -18,10 +18,10 @@ FrequencyAxis makeAxis (float lowHz, float highHz, int scale)
 TEST (FrequencyAxis, PositionAndFrequencyRoundTripOnBothScales)
 {
     const float width = 937.0f;
-    for (const auto& axis : { makeAxis (20.0f, 20000.0f, FrequencyAxis::logarithmicScale),
-                              makeAxis (5.86f, 24000.0f, FrequencyAxis::logarithmicScale),
-                              makeAxis (0.0f, 96000.0f, FrequencyAxis::linearScale),
-                              makeAxis (20.0f, 22050.0f, FrequencyAxis::linearScale) })
+    for (const auto& axis : {makeAxis (20.0f, 20000.0f, FrequencyAxis::logarithmicScale),
+                             makeAxis (5.86f, 24000.0f, FrequencyAxis::logarithmicScale),
+                             makeAxis (0.0f, 96000.0f, FrequencyAxis::linearScale),
+                             makeAxis (20.0f, 22050.0f, FrequencyAxis::linearScale)})
     {
         SCOPED_TRACE (testing::Message() << axis.minHz << ".." << axis.maxHz << " scale " << axis.scale);
         for (float x = 0.0f; x <= width; x += 13.7f)
@@ -48,11 +48,11 @@ TEST (FrequencyAxis, KnownPositions)
 TEST (FrequencyAxis, EdgesAndDegenerateRanges)
 {
     const auto log = makeAxis (20.0f, 20000.0f, FrequencyAxis::logarithmicScale);
-    EXPECT_EQ (log.frequencyToX (0.0f, 500.0f), 0.0f);          // not minus infinity
+    EXPECT_EQ (log.frequencyToX (0.0f, 500.0f), 0.0f); // not minus infinity
     EXPECT_EQ (log.frequencyToX (-100.0f, 500.0f), 0.0f);
-    EXPECT_LT (log.frequencyToX (10.0f, 500.0f), 0.0f);         // below the range: left of the plot
-    EXPECT_GT (log.frequencyToX (40000.0f, 500.0f), 500.0f);    // not clamped either
-    EXPECT_EQ (log.xToFrequency (-50.0f, 500.0f), 20.0f);       // the inverse is clamped
+    EXPECT_LT (log.frequencyToX (10.0f, 500.0f), 0.0f);      // below the range: left of the plot
+    EXPECT_GT (log.frequencyToX (40000.0f, 500.0f), 500.0f); // not clamped either
+    EXPECT_EQ (log.xToFrequency (-50.0f, 500.0f), 20.0f);    // the inverse is clamped
     EXPECT_EQ (log.xToFrequency (550.0f, 500.0f), 20000.0f);
     EXPECT_EQ (log.xToFrequency (100.0f, 0.0f), 20.0f);
     EXPECT_EQ (log.frequencyAtFraction (-1.0f), 20.0f);
