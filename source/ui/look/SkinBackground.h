@@ -9,6 +9,10 @@ public:
         static SkinBackground s;
         return s;
     }
-    juce::Colour dimAlpha (juce::Colour c) { return showing ? c.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (c.getAlpha() * 0.55f))) : c; }
+    juce::Colour dimAlpha (juce::Colour c)
+    {
+        return showing ? c.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (c.getAlpha() * 0.55f)))
+                       : c;
+    }
     bool showing = false;
 };
