@@ -1,6 +1,5 @@
 #include "PillStyle.h"
 
-#include "SkinBackground.h"
 #include "Theme.h"
 #include "Typography.h"
 
@@ -23,7 +22,8 @@ float textWidth (const juce::Font& font, const juce::String& text)
 
 juce::Colour dimmedFill()
 {
-    return SkinBackground::instance().dimAlpha (juce::Colour (Theme::buttonFill));
+    // No skin picture exists yet, so the fill is never dimmed.
+    return juce::Colour (Theme::buttonFill);
 }
 
 juce::Colour halved (juce::Colour colour)

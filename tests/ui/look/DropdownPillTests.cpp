@@ -263,10 +263,6 @@ TEST (DropdownPill, RendersEveryStateInBothThemes)
             c->repaint();
     };
     ComponentRender::writeThemedSet (sheet, "DropdownPill-states", retheme);
-
-    ScopedSkinPicture skin;
-    sheet.stripes = true;
-    ComponentRender::writeThemedSet (sheet, "DropdownPill-states-skin", retheme);
 }
 
 TEST (DropdownPill, SeparatorAndDisabledOutlineColours)

@@ -58,10 +58,6 @@ TEST (PillButton, RendersEveryStateInBothThemes)
             c->repaint();
     };
     ComponentRender::writeThemedSet (sheet, "PillButton-states", retheme);
-
-    ScopedSkinPicture skin;
-    sheet.stripes = true;
-    ComponentRender::writeThemedSet (sheet, "PillButton-states-skin", retheme);
 }
 
 TEST (PillButton, FillsFollowTheToggleAndEnabledStates)

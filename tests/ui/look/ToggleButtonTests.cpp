@@ -391,8 +391,4 @@ TEST (ToggleButton, RendersEveryStateInBothThemes)
             c->repaint();
     };
     ComponentRender::writeThemedSet (sheet, "ToggleButton-states", retheme);
-
-    ScopedSkinPicture skin;
-    sheet.stripes = true;
-    ComponentRender::writeThemedSet (sheet, "ToggleButton-states-skin", retheme);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComponentRender.h"
-#include "SkinBackground.h"
+#include "TessarinLnfHolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,6 +39,9 @@ public:
     static constexpr int margin = 8;
 
     bool stripes = false;
+
+    // Text renders in the embedded typeface only while the product's look is installed.
+    std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
 
     void paint (juce::Graphics& g) override
     {
@@ -104,11 +107,4 @@ inline bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
            std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
-/** Shows a skin picture for the scope, so widget fills are dimmed. */
-class ScopedSkinPicture
-{
-public:
-    ScopedSkinPicture() { SkinBackground::instance().showing = true; }
-    ~ScopedSkinPicture() { SkinBackground::instance().showing = false; }
-};
 } // namespace WidgetTestSupport
