@@ -1,17 +1,11 @@
 #include "AudioVisualizerBase.h"
 
+#include "PixelAlignedCachedImage.h"
+
 #include <cmath>
 
 namespace
 {
-float displayScaleOf (const juce::Component& component)
-{
-    if (auto* display =
-            juce::Desktop::getInstance().getDisplays().getDisplayForRect (component.getScreenBounds()))
-        return (float) display->scale;
-    return 1.0f;
-}
-
 bool isAcceptedSampleRate (double rate) noexcept
 {
     return std::isfinite (rate) && rate >= AudioVisualizerBase::minSampleRate &&
@@ -108,7 +102,7 @@ int AudioVisualizerBase::drainReferenceQueue (StereoSampleFifo& queue, bool paus
 
 float AudioVisualizerBase::getPhysicalScale() const
 {
-    return juce::Component::getApproximateScaleFactorForComponent (this) * displayScaleOf (*this);
+    return juce::Component::getApproximateScaleFactorForComponent (this) * getDisplayScale (*this);
 }
 
 juce::Image AudioVisualizerBase::createCacheImage (int width, int height)
@@ -130,7 +124,7 @@ bool AudioVisualizerBase::updateCachedScale (float& stored) const
 
 bool AudioVisualizerBase::updatePixelPhase (juce::Point<float>& stored) const
 {
-    const auto origin = localPointToGlobal (juce::Point<float>()) * displayScaleOf (*this);
+    const auto origin = localPointToGlobal (juce::Point<float>()) * getDisplayScale (*this);
     const juce::Point<float> phase (origin.x - std::floor (origin.x), origin.y - std::floor (origin.y));
     if (phase.getDistanceFrom (stored) <= 0.01f)
         return false;
