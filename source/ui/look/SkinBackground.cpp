@@ -38,14 +38,27 @@ bool hasSvgExtension (const juce::File& file)
 }
 
 /** Releases what the picture holds when the framework shuts down (a plug-in module's last
-    instance going), before the framework's own objects are torn down. */
+    instance going), before the framework's own objects are torn down. A host that starts
+    the framework again later gets a new one. */
 struct ReleaseAtShutdown : public juce::DeletedAtShutdown
 {
     ~ReleaseAtShutdown() override
     {
         SkinBackground::instance().releaseResources();
         SkinAnimations::releaseResources();
+        registered = false;
     }
+
+    static void ensureRegistered()
+    {
+        if (!registered)
+        {
+            registered = true;
+            new ReleaseAtShutdown();
+        }
+    }
+
+    static inline bool registered = false;
 };
 } // namespace
 
@@ -63,12 +76,7 @@ SkinBackground::ScopedUser::~ScopedUser()
 SkinBackground& SkinBackground::instance()
 {
     static SkinBackground object;
-    static const auto registered = []
-    {
-        new ReleaseAtShutdown();
-        return true;
-    }();
-    juce::ignoreUnused (registered);
+    ReleaseAtShutdown::ensureRegistered();
     return object;
 }
 
