@@ -1,5 +1,6 @@
 #include "PictureDecoder.h"
 
+#include "GifDecoder.h"
 #include "ImageDimensions.h"
 
 #if JUCE_LINUX || JUCE_BSD
@@ -174,14 +175,10 @@ juce::Image decode (const void* data, size_t size)
 
     if (startsWith (data, size, {0xFF, 0xD8, 0xFF}))
         return decodeJpeg (data, size);
-#else
-    juce::ignoreUnused (startsWith);
 #endif
 
-    // The framework's GIF reader fills a frame cut short with blank pixels; a GIF that
-    // lacks its trailer byte was cut short, and is refused as the other formats are.
-    if (startsWith (data, size, {'G', 'I', 'F'}) && static_cast<const juce::uint8*> (data)[size - 1] != 0x3B)
-        return {};
+    if (startsWith (data, size, {'G', 'I', 'F'}))
+        return GifDecoder::decodeFirstFrame (data, size);
 
     return juce::ImageFileFormat::loadFrom (data, size);
 }

@@ -8,8 +8,8 @@
     `ImageDimensions`' limits is refused before any pixel memory is allocated. On Linux
     the framework's PNG and JPEG readers run on the system's libpng and libjpeg with
     error handlers that return into the library (a damaged PNG crashes the process), so
-    PNG and JPEG are decoded here through those libraries' own safe error paths; GIF goes
-    to the framework's reader. Any thread.
+    PNG and JPEG are decoded here through those libraries' own safe error paths; GIF has a
+    decoder of its own (`GifDecoder`). Any thread.
 */
 namespace PictureDecoder
 {
