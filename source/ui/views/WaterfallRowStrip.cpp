@@ -7,19 +7,30 @@
 
 namespace
 {
-using NativeColours = std::array<juce::PixelARGB, 256>;
+// The history is opaque: three bytes a pixel, and a software renderer copies such rows into an
+// opaque window without per-pixel blending.
+using StripPixel = juce::PixelRGB;
+constexpr auto stripFormat = juce::Image::RGB;
+using NativeColours = std::array<StripPixel, 256>;
+
+StripPixel toStripPixel (juce::Colour colour) noexcept
+{
+    StripPixel pixel;
+    pixel.set (colour.getPixelARGB());
+    return pixel;
+}
 
 NativeColours toNativeColours (const WaterfallRowStrip::ColourTable& colours) noexcept
 {
     NativeColours native;
     for (size_t i = 0; i < native.size(); ++i)
-        native[i] = juce::Colour (colours[i]).getPixelARGB();
+        native[i] = toStripPixel (juce::Colour (colours[i]));
     return native;
 }
 
-juce::PixelARGB* rowPixels (const juce::Image::BitmapData& data, int row) noexcept
+StripPixel* rowPixels (const juce::Image::BitmapData& data, int row) noexcept
 {
-    return reinterpret_cast<juce::PixelARGB*> (data.getLinePointer (row));
+    return reinterpret_cast<StripPixel*> (data.getLinePointer (row));
 }
 
 int roundedCorner (int logical, float scale, float phase) noexcept
@@ -67,7 +78,7 @@ void WaterfallRowStrip::layout (juce::Rectangle<int> bounds, float physicalScale
         return;
     }
 
-    image = juce::Image (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+    image = juce::Image (stripFormat, width, height, true, juce::NativeImageType());
     image.clear (image.getBounds(), background);
     pixelIndex.assign (static_cast<size_t> (width) * static_cast<size_t> (height), std::int16_t (-1));
     rowGain.assign (static_cast<size_t> (height), 1.0f);
@@ -101,10 +112,10 @@ void WaterfallRowStrip::drawRow (const std::vector<float>& levelsDb, float minDb
     const auto native = toNativeColours (colours);
     const auto range = maxDb - minDb;
     const auto storeIndices = hasIndexBuffer();
-    const auto rowBytes = static_cast<size_t> (width) * sizeof (juce::PixelARGB);
+    const auto rowBytes = static_cast<size_t> (width) * sizeof (StripPixel);
 
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    jassert (pixels.pixelStride == static_cast<int> (sizeof (juce::PixelARGB)));
+    jassert (pixels.pixelStride == static_cast<int> (sizeof (StripPixel)));
 
     auto firstRow = -1;
 
@@ -149,7 +160,7 @@ void WaterfallRowStrip::recolour (const ColourTable& colours, juce::Colour backg
         return;
 
     const auto native = toNativeColours (colours);
-    const auto empty = background.getPixelARGB();
+    const auto empty = toStripPixel (background);
     const auto width = image.getWidth();
 
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
