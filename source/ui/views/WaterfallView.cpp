@@ -1,6 +1,7 @@
 #include "WaterfallView.h"
 
 #include "ReadoutFormatting.h"
+#include "SkinBackground.h"
 #include "Theme.h"
 #include "Typography.h"
 #include "WaterfallDecorations.h"
@@ -524,7 +525,7 @@ void WaterfallView::paintBackground (juce::Graphics& g)
                 g.excludeClipRegion (strip->getBounds().reduced (margin));
     }
 
-    g.fillAll (backgroundColour);
+    SkinBackground::paintBehind (g, *this);
 }
 
 void WaterfallView::drawStripImage (juce::Graphics& g, const RowStrip& strip) const

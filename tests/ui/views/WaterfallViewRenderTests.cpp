@@ -85,6 +85,18 @@ TEST (WaterfallViewRender, ReferenceStripAndReadout)
         }
 }
 
+// Writes waterfall-skin-synthwave@1x.png: the theme's picture shows around the opaque history.
+TEST (WaterfallViewRender, SkinPictureAroundTheHistory)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::synthWave);
+    WaterfallDriver driver (1200, 700);
+    driver.view.applyThemeColours();
+    auto sweep = makeGenerator (TestSignalGenerator::sweep);
+    driver.feedGenerator (sweep, 3.0);
+    ComponentRender::paintAndWrite (driver.view, "waterfall-skin-synthwave", 1.0f);
+}
+
 TEST (WaterfallViewRender, ReadoutBoxOnlyWhenEnabledButCrosshairAlways)
 {
     WaterfallDriver driver (800, 400);
