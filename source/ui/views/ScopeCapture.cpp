@@ -17,7 +17,7 @@ int wrapIndex (long long a, int m) noexcept
 }
 } // namespace
 
-ScopeCapture::ScopeCapture()
+ScopeCapture::ScopeCapture() : colourFrame (static_cast<size_t> (SpectralColourEngine::fftSize), 0.0f)
 {
     updateWindow();
 }
@@ -107,6 +107,7 @@ void ScopeCapture::captureHostSynced (const Input& input)
     const auto t = writePosition;
     writePosition = end;
     auto from = end;
+    auto tailFrom = L; // on a wrap: the end of the window that the samples before the wrap fill
 
     if (end > t)
     {
@@ -127,6 +128,11 @@ void ScopeCapture::captureHostSynced (const Input& input)
             drawnExtent = 0;
         }
         from = 0;
+
+        // The samples of this tick that came before the wrap belong at the end of the window,
+        // or that stretch would show the previous pass (or nothing, on the first one).
+        if (!jumpedBack)
+            tailFrom = std::max (t, L - std::max (0, input.numNew - end));
     }
 
     // After a jump back (host loop or relocation) only the samples of this tick are known to
@@ -135,26 +141,36 @@ void ScopeCapture::captureHostSynced (const Input& input)
     if (jumpedBack)
         from = std::max (from, end - input.numNew);
 
-    if (from < end)
+    if (tailFrom < L)
     {
-        const auto d = input.main.writePos;
-        fill (input.main, from, end - from,
-              wrapIndex (static_cast<long long> (d) - end + from, input.main.size));
-
-        const auto g = input.ghost.size;
-        if (input.captureGhost && g >= 1)
-            captureGhost (
-                input.ghost, from, end - from,
-                wrapIndex (from + static_cast<long long> (wrapIndex (input.ghost.writePos - end, g)), g));
-
-        notifyWritten (from, end);
+        captureSynced (input, tailFrom, L, end + L);
+        if (channelMode != channelModeTonalTransient)
+            drawnExtent = L;
     }
+    if (from < end)
+        captureSynced (input, from, end, end);
     drawnExtent = std::max (drawnExtent, writePosition);
 
     blankOutsideLoop();
 
     if (input.spectralColouring && end >= 1)
-        colourHostSynced (end, sr);
+        colourHostSynced (end, tailFrom, sr);
+}
+
+void ScopeCapture::captureSynced (const Input& input, int from, int to, int newestOffset)
+{
+    // Position p takes the history sample (newestOffset - p) samples before the write position,
+    // for the live signal and the reference alike.
+    const auto count = to - from;
+    fill (input.main, from, count,
+          wrapIndex (static_cast<long long> (input.main.writePos) - newestOffset + from, input.main.size));
+
+    const auto g = input.ghost.size;
+    if (input.captureGhost && g >= 1)
+        captureGhost (input.ghost, from, count,
+                      wrapIndex (static_cast<long long> (input.ghost.writePos) - newestOffset + from, g));
+
+    notifyWritten (from, to);
 }
 
 void ScopeCapture::captureFreeRunning (const Input& input)
@@ -249,37 +265,43 @@ void ScopeCapture::blankOutsideLoop()
     }
 }
 
-void ScopeCapture::colourHostSynced (int end, double sampleRate)
+void ScopeCapture::colourHostSynced (int end, int tailFrom, double sampleRate)
 {
     if (hueProgress > end)
-        hueProgress = 0;
-
-    while (hueProgress < end)
     {
-        const auto chunkEnd = std::min (end, hueProgress + colourChunk);
-        const auto centre = (hueProgress + chunkEnd) / 2;
-        const auto primaryPosition =
-            spectralEngine.colourPosition (capturePrimary.data(), end, centre, sampleRate);
-        const auto secondaryPosition =
-            spectralEngine.colourPosition (captureSecondary.data(), end, centre, sampleRate);
-        std::fill (huePrimary.begin() + hueProgress, huePrimary.begin() + chunkEnd, primaryPosition);
-        std::fill (hueSecondary.begin() + hueProgress, hueSecondary.begin() + chunkEnd, secondaryPosition);
-        hueProgress = chunkEnd;
+        colourRange (tailFrom, captureLength, end - 1, sampleRate);
+        hueProgress = 0;
+    }
+
+    colourRange (hueProgress, end, end - 1, sampleRate);
+    hueProgress = std::max (hueProgress, end);
+}
+
+void ScopeCapture::colourRange (int from, int to, int newest, double sampleRate)
+{
+    for (auto chunkStart = from; chunkStart < to;)
+    {
+        const auto chunkEnd = std::min (to, chunkStart + colourChunk);
+        const auto centre = (chunkStart + chunkEnd) / 2;
+        const auto primaryPosition = colourPositionAt (capturePrimary, newest, centre, sampleRate);
+        const auto secondaryPosition = colourPositionAt (captureSecondary, newest, centre, sampleRate);
+        std::fill (huePrimary.begin() + chunkStart, huePrimary.begin() + chunkEnd, primaryPosition);
+        std::fill (hueSecondary.begin() + chunkStart, hueSecondary.begin() + chunkEnd, secondaryPosition);
+        chunkStart = chunkEnd;
     }
 }
 
 void ScopeCapture::colourFreeRunning (int from, int count, double sampleRate)
 {
     const auto L = captureLength;
+    const auto newest = wrapIndex (writePosition - 1, L);
     auto f = from;
     for (auto remaining = count; remaining > 0;)
     {
         const auto chunk = std::min (remaining, colourChunk);
         const auto centre = (f + chunk / 2) % L;
-        const auto primaryPosition =
-            spectralEngine.colourPosition (capturePrimary.data(), L, centre, sampleRate);
-        const auto secondaryPosition =
-            spectralEngine.colourPosition (captureSecondary.data(), L, centre, sampleRate);
+        const auto primaryPosition = colourPositionAt (capturePrimary, newest, centre, sampleRate);
+        const auto secondaryPosition = colourPositionAt (captureSecondary, newest, centre, sampleRate);
         for (int k = 0; k < chunk; ++k)
         {
             const auto p = static_cast<size_t> ((f + k) % L);
@@ -289,6 +311,27 @@ void ScopeCapture::colourFreeRunning (int from, int count, double sampleRate)
         f = (f + chunk) % L;
         remaining -= chunk;
     }
+}
+
+float ScopeCapture::colourPositionAt (const std::vector<float>& buffer, int newest, int centre,
+                                      double sampleRate)
+{
+    // The frame is read back in time from the newest sample, around the wrap of the window,
+    // and ends no later than the newest sample: what lies beyond it in the buffer is an
+    // older pass (or nothing yet), and a frame cut off there would splatter a low tone
+    // across the whole spectrum.
+    constexpr int size = SpectralColourEngine::fftSize;
+    const auto L = captureLength;
+    const auto centreAge = wrapIndex (newest - centre, L);
+    const auto lastAge = std::max (0, centreAge - (size / 2 - 1));
+
+    for (int j = 0; j < size; ++j)
+    {
+        const auto age = lastAge + (size - 1 - j);
+        colourFrame[static_cast<size_t> (j)] =
+            age < L ? buffer[static_cast<size_t> (wrapIndex (newest - age, L))] : 0.0f;
+    }
+    return spectralEngine.colourPosition (colourFrame.data(), size, size / 2, sampleRate);
 }
 
 void ScopeCapture::notifyWritten (int from, int to)

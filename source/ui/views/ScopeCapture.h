@@ -35,7 +35,8 @@ public:
     static constexpr int numTimeDivisions = 8;
     static constexpr int numFreeWindows = 6;
     static constexpr double maxTimeOffsetBeats = 32.0;
-    /** Positions whose spectral colour is computed from one frame. */
+    /** Positions that share one spectral colour, computed from a frame of 2048 samples around
+        their middle that ends no later than the newest sample. */
     static constexpr int colourChunk = 512;
 
     /** Window length in beats by time division ("1/16" .. "8bar"; a bar is four beats). */
@@ -144,8 +145,11 @@ private:
     void fill (const ScopeHistory& history, int position, int count, int historyIndex);
     void captureGhost (const ScopeHistory& ghost, int position, int count, int ghostIndex);
     void blankOutsideLoop();
-    void colourHostSynced (int end, double sampleRate);
+    void captureSynced (const Input& input, int from, int to, int newestOffset);
+    void colourHostSynced (int end, int tailFrom, double sampleRate);
+    void colourRange (int from, int to, int newest, double sampleRate);
     void colourFreeRunning (int from, int count, double sampleRate);
+    float colourPositionAt (const std::vector<float>& buffer, int newest, int centre, double sampleRate);
     void rotateCapture (int shift);
     void notifyWritten (int from, int to);
     void notifyCleared (int from, int to);
@@ -177,4 +181,5 @@ private:
 
     ScopeEnvelope envelope, ghostEnvelope;
     SpectralColourEngine spectralEngine;
+    std::vector<float> colourFrame; // one transform's worth, read out of the circular window
 };

@@ -30,6 +30,18 @@ struct FakeHistory
         }
     }
 
+    /** Pushes `count` samples of a signal (the same on both channels), indexed like push. */
+    template <typename Signal> void pushSignal (int count, Signal&& signal)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto x = signal (pushed++);
+            left[(size_t) writePos] = x;
+            right[(size_t) writePos] = x;
+            writePos = (writePos + 1) % (int) left.size();
+        }
+    }
+
     ScopeHistory view() const { return {left.data(), right.data(), (int) left.size(), writePos}; }
 
     std::vector<float> left, right;
@@ -54,6 +66,12 @@ struct CaptureRig
     {
         history.push (count);
         ghost.push (count);
+        return tickPushed (count, transport);
+    }
+
+    /** One tick over the `count` samples pushed last. */
+    bool tickPushed (int count, ScopeTransport::State transport = {})
+    {
         ScopeCapture::Input input;
         input.main = history.view();
         input.ghost = ghost.view();
@@ -226,11 +244,18 @@ TEST (ScopeCapture, HostSyncStepsBackJumpsAndWraps)
     EXPECT_EQ (rig.capture.getWritePosition(), 12480);
     EXPECT_TRUE (rig.written.empty());
 
-    // The window's own wrap (the position moves on into the next beat) fills from the start.
+    // Playing on to just before the window's end, then across it: the tick's samples land on
+    // both sides of the wrap, the older ones at the end of the window.
+    rig.tick (11320, at (23800, 0));
+    ASSERT_EQ (rig.capture.getWritePosition(), 23800);
     rig.clearRecords();
-    rig.tick (480, at (240, 1));
-    EXPECT_EQ (rig.capture.getWritePosition(), 240);
-    EXPECT_EQ (rig.written, (std::vector<Range> {{0, 240}}));
+    rig.tick (480, at (280, 1));
+    EXPECT_EQ (rig.capture.getWritePosition(), 280);
+    EXPECT_EQ (rig.written, (std::vector<Range> {{23800, 24000}, {0, 280}}));
+    EXPECT_EQ (rig.sampleAt (279), rig.history.pushed);
+    EXPECT_EQ (rig.sampleAt (0), rig.history.pushed - 279);
+    EXPECT_EQ (rig.sampleAt (23999), rig.history.pushed - 280);
+    EXPECT_EQ (rig.sampleAt (23800), rig.history.pushed - 479);
     EXPECT_EQ (rig.pictureClears, 0); // other modes overwrite the old pass column by column
 
     rig.tick (480, at (12000, 1));
@@ -405,24 +430,16 @@ TEST (ScopeCapture, NonFiniteSamplesAreCapturedAsSilenceAndColoursStayValid)
     rig.capture.setSyncMode (1);
     rig.spectral = true;
 
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
     for (int block = 0; block < 30; ++block)
     {
-        rig.history.push (0); // keep indices; overwrite the next samples by hand below
-        for (int i = 0; i < 512; ++i)
-        {
-            const auto value = (block == 3 && i == 10)  ? std::numeric_limits<float>::quiet_NaN()
-                               : (block == 4 && i == 0) ? std::numeric_limits<float>::infinity()
-                                                        : std::sin (0.1f * (float) (block * 512 + i));
-            rig.history.left[(size_t) rig.history.writePos] = value;
-            rig.history.right[(size_t) rig.history.writePos] = value;
-            rig.history.writePos = (rig.history.writePos + 1) % (int) rig.history.left.size();
-        }
-        ScopeCapture::Input input;
-        input.main = rig.history.view();
-        input.spectralColouring = true;
-        input.numNew = 512;
-        input.sampleRate = rig.rate;
-        rig.capture.process (input);
+        rig.history.pushSignal (
+            512,
+            [&] (int i) {
+                return i == 1546 ? nan : i == 2049 ? inf : i == 2050 ? -inf : std::sin (0.1f * (float) i);
+            });
+        rig.tickPushed (512);
     }
 
     const auto& env = rig.capture.getEnvelope();
@@ -435,35 +452,44 @@ TEST (ScopeCapture, NonFiniteSamplesAreCapturedAsSilenceAndColoursStayValid)
             ASSERT_TRUE (std::isfinite (v));
 }
 
-TEST (ScopeCapture, SpectralColourPositionsFollowTheSignal)
+TEST (ScopeCapture, SpectralColourOfEveryChunkFollowsTheSignalAtDisplayRate)
 {
-    for (auto [hz, low, high] : {std::tuple {60.0, 0.0f, 0.25f}, std::tuple {9000.0, 0.65f, 0.83f}})
+    // Ticks of 16 ms as the display timer brings them; the frame of the newest chunk must not
+    // run into the older pass (or the empty window) beyond the write position.
+    struct Case
     {
-        SCOPED_TRACE (hz);
+        int syncMode;
+        double hz;
+        float low, high;
+    };
+    const Case cases[] = {
+        {1, 50.0, 0.0f, 0.2f}, {1, 9000.0, 0.65f, 0.83f}, {0, 50.0, 0.0f, 0.2f}, {0, 9000.0, 0.65f, 0.83f}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << (c.syncMode == 0 ? "host sync " : "free ") << c.hz << " Hz");
         CaptureRig rig;
         rig.capture.setChannelMode (0);
-        rig.capture.setSyncMode (1);
-        ScopeCapture::Input input;
-        input.spectralColouring = true;
-        input.numNew = 2400;
-        input.sampleRate = rig.rate;
-        for (int block = 0; block < 10; ++block)
+        rig.capture.setSyncMode (c.syncMode);
+        rig.spectral = true;
+        for (int tick = 0; tick < 80; ++tick)
         {
-            for (int i = 0; i < 2400; ++i)
-            {
-                const auto x =
-                    (float) std::sin (juce::MathConstants<double>::twoPi * hz * (block * 2400 + i) / 48000.0);
-                rig.history.left[(size_t) rig.history.writePos] = x;
-                rig.history.right[(size_t) rig.history.writePos] = x;
-                rig.history.writePos = (rig.history.writePos + 1) % (int) rig.history.left.size();
-            }
-            input.main = rig.history.view();
-            rig.capture.process (input);
+            rig.history.pushSignal (768,
+                                    [&] (int i) {
+                                        return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi *
+                                                                        c.hz * i / 48000.0);
+                                    });
+            rig.tickPushed (768, {(rig.history.pushed + 0.5) / samplesPerBeat, true, 0.0, 0.0});
         }
-        // Mid/side of a mono tone: the mid trace takes the tone's colour, the silent side red.
-        const auto position = rig.capture.getHuePrimary()[12000];
-        EXPECT_GE (position, low);
-        EXPECT_LE (position, high);
-        EXPECT_EQ (rig.capture.getHueSecondary()[12000], 0.0f);
+
+        ASSERT_EQ (rig.capture.getCaptureLength(), samplesPerBeat);
+        int outside = 0;
+        for (auto position : rig.capture.getHuePrimary())
+            if (position < c.low || position > c.high)
+                ++outside;
+        EXPECT_EQ (outside, 0);
+        // Mid/side of a mono tone: the silent side trace is red.
+        for (auto position : rig.capture.getHueSecondary())
+            ASSERT_EQ (position, 0.0f);
     }
 }
