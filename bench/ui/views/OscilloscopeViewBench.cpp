@@ -11,11 +11,13 @@ namespace
 {
 constexpr int ticksPerSecond = 1000 / AudioVisualizerBase::timerIntervalMs;
 
-/** A visible 1600 x 900 view in host sync with the longest window (8 bars at 40 bpm ask for
-    48 s: one whole history), the reference trace on and the host playing. */
+/** A visible 1600 x 900 view with the longest window, the reference trace on and the host
+    playing: free-running 10 s, or host sync over 8 bars at 90 bpm (21.3 s). Both are capped to
+    the history where it holds less (192 kHz); in host sync the play position then cycles
+    through the captured part, so every tick writes new columns. */
 struct ScopeBenchRig
 {
-    explicit ScopeBenchRig (double rate, bool spectral)
+    ScopeBenchRig (double rate, int syncMode, bool spectral)
         : sampleRate (rate), blockSize ((int) std::lround (rate / ticksPerSecond)), block (2, blockSize)
     {
         view = std::make_unique<OscilloscopeView>();
@@ -23,7 +25,9 @@ struct ScopeBenchRig
         view->setVisible (true);
         view->setBounds (0, 0, 1600, 900);
         view->setSampleRate (rate);
-        view->setTempo (40.0);
+        view->setSyncMode (syncMode);
+        view->setFreeWindow (5);
+        view->setTempo (tempo);
         view->setTimeDivision (7);
         view->setGhostVisible (true);
         view->setGhostActive (true);
@@ -49,19 +53,23 @@ struct ScopeBenchRig
         view->pushAudio (block);
         view->pushGhostAudio (block);
         samples += blockSize;
-        view->setTransportInfo (samples / sampleRate * 40.0 / 60.0, true, 0.0, 0.0);
+        const auto capturedBeats = view->getWindowMs() / 60000.0 * tempo;
+        view->setTransportInfo (std::fmod (samples / sampleRate * tempo / 60.0, capturedBeats), true, 0.0,
+                                0.0);
         view->timerCallback();
     }
 
     void paint (float scale)
     {
+        // An opaque window's backing store on Linux is an RGB image.
         if (!image.isValid())
-            image = juce::Image (juce::Image::ARGB, (int) (1600 * scale), (int) (900 * scale), true);
+            image = juce::Image (juce::Image::RGB, (int) (1600 * scale), (int) (900 * scale), true);
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         view->paintEntireComponent (g, false);
     }
 
+    static constexpr double tempo = 90.0;
     TemporaryHome home;
     double sampleRate;
     int blockSize;
@@ -71,24 +79,24 @@ struct ScopeBenchRig
     double samples = 0.0;
 };
 
-/** One 16 ms display tick with a tick's worth of new audio. args: sample rate, spectral colour. */
+/** One 16 ms display tick with a tick's worth of new audio. args: rate, sync mode, spectral colour. */
 void BM_OscilloscopeView_Tick (benchmark::State& state)
 {
-    ScopeBenchRig rig ((double) state.range (0), state.range (1) != 0);
+    ScopeBenchRig rig ((double) state.range (0), (int) state.range (1), state.range (2) != 0);
     for (auto _ : state)
         rig.tick();
     state.SetItemsProcessed (state.iterations() * rig.blockSize);
     state.counters["window"] = rig.view->getCapture().getCaptureLength();
 }
 BENCHMARK (BM_OscilloscopeView_Tick)
-    ->ArgNames ({"rate", "spectral"})
-    ->ArgsProduct ({{48000, 192000}, {0, 1}})
+    ->ArgNames ({"rate", "sync", "spectral"})
+    ->ArgsProduct ({{48000, 192000}, {0, 1}, {0, 1}})
     ->Unit (benchmark::kMicrosecond);
 
 /** The paint of every frame: grid and trace images blitted, cursor, band, label. */
 void BM_OscilloscopeView_Paint (benchmark::State& state)
 {
-    ScopeBenchRig rig (48000.0, state.range (0) != 0);
+    ScopeBenchRig rig (48000.0, 1, state.range (0) != 0);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -107,7 +115,7 @@ BENCHMARK (BM_OscilloscopeView_Paint)
 /** A paint that rebuilds the whole trace image (after a setting, zoom or scroll change). */
 void BM_OscilloscopeView_PaintRebuild (benchmark::State& state)
 {
-    ScopeBenchRig rig (48000.0, state.range (0) != 0);
+    ScopeBenchRig rig (48000.0, 1, state.range (0) != 0);
     for (auto _ : state)
     {
         rig.view->needsRender = true;

@@ -407,12 +407,19 @@ void OscilloscopeView::updateLayout()
         cacheScale = getPhysicalScale();
     updatePixelPhase (pixelPhase);
 
+    // Over a flat background the grid image is opaque, background included, so the paint
+    // copies it instead of blending it.
     const auto size = getBackingImageSize ((float) getWidth(), (float) getHeight(), cacheScale, pixelPhase);
-    gridImage = createCacheImage (size.x, size.y);
+    gridImage = opaqueTraces ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::NativeImageType())
+                             : createCacheImage (size.x, size.y);
 
     juce::Graphics g (gridImage);
+    if (opaqueTraces)
+        g.fillAll (backgroundColour);
     g.addTransform (juce::AffineTransform::scale (cacheScale).translated (pixelPhase.x, pixelPhase.y));
     paintGrid (g);
+
+    needsRender = true; // an opaque trace image carries the plot's part of the grid
 }
 
 void OscilloscopeView::paintGrid (juce::Graphics& g)
@@ -569,11 +576,23 @@ void OscilloscopeView::rebuildTraceImage()
     if (traceImagePixelBounds.isEmpty())
         return;
 
-    if (!traceImage.isValid() || traceImage.getWidth() != traceImagePixelBounds.getWidth() ||
-        traceImage.getHeight() != traceImagePixelBounds.getHeight())
-        traceImage = createCacheImage (traceImagePixelBounds.getWidth(), traceImagePixelBounds.getHeight());
-    else
-        traceImage.clear (traceImage.getBounds());
+    // Over a flat background the plot's grid is baked into an opaque trace image, which the
+    // paint copies without blending; over a skin picture the traces stay transparent.
+    const auto format = opaqueTraces ? juce::Image::RGB : juce::Image::ARGB;
+    const auto width = traceImagePixelBounds.getWidth(), height = traceImagePixelBounds.getHeight();
+    if (!traceImage.isValid() || traceImage.getFormat() != format || traceImage.getWidth() != width ||
+        traceImage.getHeight() != height)
+        traceImage = juce::Image (format, width, height, true, juce::NativeImageType());
+
+    if (opaqueTraces)
+    {
+        if (!plotBackground.isValid() || plotBackground.getWidth() != width ||
+            plotBackground.getHeight() != height)
+            plotBackground = juce::Image (juce::Image::RGB, width, height, false, juce::NativeImageType());
+        juce::Graphics g (plotBackground);
+        g.drawImageAt (gridImage, -traceImagePixelBounds.getX(), -traceImagePixelBounds.getY());
+    }
+    clearTraceRegion (traceImage.getBounds());
 
     renderTraceColumns (0, capture.getDrawnExtent());
     clearOutsideLoop();
@@ -598,7 +617,7 @@ void OscilloscopeView::renderTraceColumns (int from, int to)
         return;
 
     const juce::Rectangle<int> columns (c0, 0, c1 - c0, height);
-    traceImage.clear (columns);
+    clearTraceRegion (columns);
     juce::Graphics g (traceImage);
     g.reduceClipRegion (columns);
 
@@ -762,7 +781,7 @@ void OscilloscopeView::clearColumns (int from, int to)
     const auto c0 = std::clamp ((int) ((from - visible.getStart()) / spc), 0, width);
     const auto c1 = std::clamp ((int) ((to - visible.getStart()) / spc), 0, width);
     if (c0 < c1)
-        traceImage.clear ({c0, 0, c1 - c0, traceImage.getHeight()});
+        clearTraceRegion ({c0, 0, c1 - c0, traceImage.getHeight()});
 }
 
 void OscilloscopeView::clearOutsideLoop()
@@ -788,14 +807,26 @@ void OscilloscopeView::clearOutsideLoop()
 void OscilloscopeView::clearTraceImage()
 {
     if (traceImage.isValid())
-        traceImage.clear (traceImage.getBounds());
+        clearTraceRegion (traceImage.getBounds());
+}
+
+void OscilloscopeView::clearTraceRegion (juce::Rectangle<int> area)
+{
+    if (traceImage.getFormat() == juce::Image::RGB && plotBackground.isValid())
+    {
+        juce::Graphics g (traceImage);
+        g.reduceClipRegion (area);
+        g.drawImageAt (plotBackground, 0, 0);
+    }
+    else
+    {
+        traceImage.clear (area);
+    }
 }
 
 //==============================================================================
 void OscilloscopeView::paintVisualization (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-
     // The scale of the context itself: the display's and every transform above the view,
     // also when the view is painted into an image.
     const auto contextScale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -807,25 +838,41 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     }
     if (updatePixelPhase (pixelPhase))
         stale = true;
+    if (const auto opaque = backgroundColour.isOpaque(); opaque != opaqueTraces)
+    {
+        opaqueTraces = opaque;
+        stale = true;
+    }
     if (stale)
     {
         updateLayout();
         needsRender = true;
     }
 
-    drawCacheImage (g, gridImage, cacheScale, pixelPhase);
+    const auto hasCapture = !capture.getPrimary().empty();
+    if (hasCapture && (needsRender || isImageBackingLost (traceImage)))
+        rebuildTraceImage();
 
-    if (!capture.getPrimary().empty())
+    // Both images are drawn in physical pixels, one image pixel on one screen pixel.
+    const juce::AffineTransform toPhysical (cacheScale, 0.0f, pixelPhase.x, 0.0f, cacheScale, pixelPhase.y);
+    const auto showTraces = hasCapture && traceImage.isValid() && !traceImagePixelBounds.isEmpty();
+    if (!opaqueTraces || !gridImage.isValid())
+        g.fillAll (backgroundColour);
     {
-        if (needsRender || isImageBackingLost (traceImage))
-            rebuildTraceImage();
+        juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (toPhysical.inverted());
+        if (showTraces && traceImage.getFormat() == juce::Image::RGB)
+            g.excludeClipRegion (traceImagePixelBounds); // the opaque trace image holds that part of the grid
+        if (!g.isClipEmpty())
+            g.drawImageAt (gridImage, 0, 0);
+    }
 
-        if (traceImage.isValid() && !traceImagePixelBounds.isEmpty())
+    if (hasCapture)
+    {
+        if (showTraces)
         {
             juce::Graphics::ScopedSaveState state (g);
-            g.addTransform (
-                juce::AffineTransform (cacheScale, 0.0f, pixelPhase.x, 0.0f, cacheScale, pixelPhase.y)
-                    .inverted());
+            g.addTransform (toPhysical.inverted());
             g.reduceClipRegion (traceImagePixelBounds);
             g.drawImageAt (traceImage, traceImagePixelBounds.getX(), traceImagePixelBounds.getY());
         }

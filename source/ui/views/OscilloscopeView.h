@@ -187,6 +187,7 @@ private:
     void clearColumns (int from, int to);
     void clearOutsideLoop();
     void clearTraceImage();
+    void clearTraceRegion (juce::Rectangle<int> area);
     void drawEnvelopeTrace (juce::Graphics& g, const std::vector<float>& buffer, Lane lane,
                             juce::Colour colour, float alphaFactor, int c0, int c1, int to,
                             juce::Range<int> visible, double spc);
@@ -224,6 +225,8 @@ private:
     juce::Image gridImage;
     juce::Image traceImage;
     juce::Rectangle<int> traceImagePixelBounds;
+    juce::Image plotBackground; // background and grid of the plot, what an opaque trace image clears to
+    bool opaqueTraces = true;   // false while a picture shows behind the view
     juce::Rectangle<float> plotBounds;
     float cacheScale = 0.0f;
     juce::Point<float> pixelPhase;
