@@ -5,6 +5,7 @@
 #include "ScopedThemeState.h"
 #include "SettingsKeys.h"
 #include "TemporaryHome.h"
+#include "TestSignals.h"
 #include "Theme.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -174,17 +176,17 @@ TEST_F (OscilloscopeViewTest, TimeLabelsShowTheWindowThatWasCaptured)
     // 120 bpm (16 s) both show, and say, what was captured.
     setRate (192000.0);
     for (const auto& setup : {std::function<void()> (
-                                 [&]
-                                 {
-                                     view->setSyncMode (1);
-                                     view->setFreeWindow (5);
-                                 }),
-                             std::function<void()> (
-                                 [&]
-                                 {
-                                     view->setSyncMode (0);
-                                     view->setTimeDivision (7);
-                                 })})
+                                  [&]
+                                  {
+                                      view->setSyncMode (1);
+                                      view->setFreeWindow (5);
+                                  }),
+                              std::function<void()> (
+                                  [&]
+                                  {
+                                      view->setSyncMode (0);
+                                      view->setTimeDivision (7);
+                                  })})
     {
         setup();
         feedSine (2048, 1000.0, 192000.0);
@@ -426,4 +428,49 @@ TEST_F (OscilloscopeViewTest, ViewsOutliveOrPredeceaseTheHintRegistry)
     EXPECT_EQ (hintManager->getEntries().size(), 1u);
     hintManager.reset(); // the editor's registry goes first: the view's handle stays harmless
     view.reset();
+}
+
+// Runs on two threads: label it for the ThreadSanitizer stage.
+TEST (OscilloscopeViewThreads, AudioThreadFeedsWhileTheDisplayTicks)
+{
+    TemporaryHome home;
+    OscilloscopeView view;
+    view.stopTimer();
+    view.setVisible (true);
+    view.setBounds (0, 0, 400, 200);
+    view.setGhostVisible (true);
+    view.setGhostActive (true);
+    view.setSpectralColouring (true);
+    view.setSampleRate (48000.0);
+
+    std::atomic<bool> done {false};
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> block (2, 256);
+            double ppq = 0.0;
+            for (int i = 0; i < 4000; ++i)
+            {
+                TestSignals::fillSine (block, 220.0, 48000.0, 0.5f, (int64_t) i * 256);
+                view.pushAudio (block);
+                view.pushGhostAudio (block);
+                ppq += 256.0 / 24000.0;
+                view.setTransportInfo (ppq, (i / 1000) % 2 == 0, 4.0, (double) (i % 7));
+            }
+            done = true;
+        });
+
+    int ticks = 0;
+    while (!done || ticks < 10)
+    {
+        view.timerCallback();
+        if (ticks % 20 == 0)
+            ComponentRender::paint (view);
+        ++ticks;
+    }
+    audio.join();
+    view.timerCallback();
+
+    for (auto v : view.getCapture().getPrimary())
+        ASSERT_TRUE (std::isfinite (v));
 }
