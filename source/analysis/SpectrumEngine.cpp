@@ -12,13 +12,13 @@ namespace
 constexpr float tonalMeanRetention = 0.85f;
 constexpr float attackThresholdDb = 0.5f;
 
-/** Writes the windowed primary and secondary signals, reading the ring from `start` in two
-    runs so that no index needs a modulo. */
+/** Writes the windowed primary and secondary signals from `size` samples of a ring of
+    `ringLength` starting at `start`, in two runs so that no index needs a modulo. */
 template <typename Split>
 void fillInputsFromRing (float* primary, float* secondary, const float* window, const float* left,
-                         const float* right, int size, int start, Split split) noexcept
+                         const float* right, int size, int ringLength, int start, Split split) noexcept
 {
-    const auto firstRun = size - start;
+    const auto firstRun = std::min (size, ringLength - start);
 
     for (int i = 0; i < firstRun; ++i)
         split (left[start + i], right[start + i], window[i], primary[i], secondary[i]);
@@ -83,6 +83,12 @@ void SpectrumEngine::setFftOrder (int order, float newFloorDb)
 
     updateTilt();
     setSmoothing (smoothingMode);
+}
+
+void SpectrumEngine::setFloorDb (float newFloorDb) noexcept
+{
+    if (std::isfinite (newFloorDb))
+        floorDb = newFloorDb;
 }
 
 void SpectrumEngine::setSampleRate (double newSampleRate)
@@ -154,7 +160,8 @@ bool SpectrumEngine::processFrame (const float* leftHistory, const float* rightH
     if (leftHistory == nullptr || rightHistory == nullptr || historyLength < fftSize)
         return false;
 
-    fillInputs (leftHistory, rightHistory, SpectrumMath::wrapRingStart (ringStart, fftSize));
+    fillInputs (leftHistory, rightHistory, historyLength,
+                SpectrumMath::wrapRingStart (ringStart, historyLength));
 
     auto* plan = FftwPlanCache::getInstance().getForwardPlan (fftOrder);
     fftwf_execute_dft_r2c (plan, primaryInput.get(),
@@ -197,7 +204,7 @@ void SpectrumEngine::resetOutput (std::vector<float>& outDb) const
         outDb.assign (static_cast<size_t> (numBins), floorDb);
 }
 
-void SpectrumEngine::fillInputs (const float* left, const float* right, int start) noexcept
+void SpectrumEngine::fillInputs (const float* left, const float* right, int ringLength, int start) noexcept
 {
     auto* primary = primaryInput.get();
     auto* secondary = secondaryInput.get();
@@ -206,7 +213,7 @@ void SpectrumEngine::fillInputs (const float* left, const float* right, int star
     switch (channelMode)
     {
         case 1: // left and right
-            fillInputsFromRing (primary, secondary, w, left, right, fftSize, start,
+            fillInputsFromRing (primary, secondary, w, left, right, fftSize, ringLength, start,
                                 [] (float l, float r, float wi, float& p, float& s)
                                 {
                                     p = l * wi;
@@ -216,13 +223,13 @@ void SpectrumEngine::fillInputs (const float* left, const float* right, int star
 
         case 2: // both curves derive from the mid signal
         case 3:
-            fillInputsFromRing (primary, secondary, w, left, right, fftSize, start,
+            fillInputsFromRing (primary, secondary, w, left, right, fftSize, ringLength, start,
                                 [] (float l, float r, float wi, float& p, float&)
                                 { p = (l + r) * 0.5f * wi; });
             break;
 
         default: // mid and side
-            fillInputsFromRing (primary, secondary, w, left, right, fftSize, start,
+            fillInputsFromRing (primary, secondary, w, left, right, fftSize, ringLength, start,
                                 [] (float l, float r, float wi, float& p, float& s)
                                 {
                                     p = (l + r) * 0.5f * wi;

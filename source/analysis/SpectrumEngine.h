@@ -30,6 +30,10 @@ public:
     */
     void setFftOrder (int order, float floorDb);
 
+    /** The lowest level produced, in dB, from the next frame on; a non-finite value is
+        ignored. */
+    void setFloorDb (float newFloorDb) noexcept;
+
     /** Rate in Hz used for the tilt and the smoothing ranges. */
     void setSampleRate (double newSampleRate);
 
@@ -40,9 +44,12 @@ public:
     /** Recomputes the per-bin tilt gains from slopeDbPerOct and the sample rate. */
     void updateTilt();
 
-    /** Analyses fftSize samples of two history rings whose oldest sample is at ringStart
-        (wrapped into the ring, so any value is safe) and updates the two output curves, which
-        carry the previous frame's values in for the ballistics.
+    /** Analyses the fftSize samples of two history rings that start at ringStart (wrapped
+        into the ring, so any value is safe) and run on, wrapping at the ring's length, and
+        updates the two output curves, which carry the previous frame's values in for the
+        ballistics. A ring of exactly fftSize samples is read from its oldest sample when
+        ringStart is its write position; a longer ring lets a caller analyse any stretch of its
+        recent history.
 
         An output vector whose size is not numBins (say, one kept from before an FFT-order
         change) is first reset to numBins values of floorDb. Returns false, analysing nothing,
@@ -82,7 +89,7 @@ private:
     // fftwf_malloc'd floats; a spectrum holds numBins interleaved (re, im) pairs.
     using FftwBuffer = std::unique_ptr<float[], FftwDeleter>;
 
-    void fillInputs (const float* left, const float* right, int start) noexcept;
+    void fillInputs (const float* left, const float* right, int ringLength, int start) noexcept;
     bool needsSecondTransform() const noexcept { return channelMode == 0 || channelMode == 1; }
     bool tiltIsOn() const noexcept;
     void scaledPower (const float* spectrum, float* power) const noexcept;
