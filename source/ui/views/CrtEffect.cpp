@@ -76,41 +76,40 @@ void CrtEffect::updateVignetteColumns (int width, float k)
 }
 
 template <typename Pixel>
-void CrtEffect::processPixels (juce::Image::BitmapData& data, float amount, float frameGain,
-                               float k) const noexcept
+void CrtEffect::processPixels (juce::Image::BitmapData& data, float amount, float frameGain, float k) noexcept
 {
     const auto cy = (float) data.height / 2.0f;
     const bool full = amount >= 1.0f;
+    rowFactors.resize ((size_t) data.width);
 
     for (int y = 0; y < data.height; ++y)
     {
         const auto dy = (float) y - cy;
         const auto rowTerm = 1.0f - vignetteDepth * k * dy * dy;
         const auto rowGain = ((y & 1) != 0 ? oddLineLevel : 1.0f) * frameGain;
-        auto* line = data.getLinePointer (y);
+        for (int x = 0; x < data.width; ++x)
+            rowFactors[(size_t) x] = (rowTerm - vignetteColumns[(size_t) x]) * rowGain;
 
+        auto* line = data.getLinePointer (y);
         for (int x = 0; x < data.width; ++x)
         {
             auto& pixel = *reinterpret_cast<Pixel*> (line + x * data.pixelStride);
             const int r = pixel.getRed(), g = pixel.getGreen(), b = pixel.getBlue();
-            const auto luminance =
-                std::min (255, (int) (0.299f * (float) r + 0.587f * (float) g + 0.114f * (float) b));
-            const auto level =
-                (rowTerm - vignetteColumns[(size_t) x]) * rowGain * contrastTable[(size_t) luminance];
-
+            // Integer weights give the exact integer part of 0.299 R + 0.587 G + 0.114 B.
+            const auto luminance = std::min (255, (299 * r + 587 * g + 114 * b) / 1000);
+            const auto level = rowFactors[(size_t) x] * contrastTable[(size_t) luminance];
             const auto targetRed = redShare * level, targetGreen = level, targetBlue = blueShare * level;
+
             // Premultiplied components never exceed alpha; an opaque pixel is not limited.
             const int alpha = pixel.getAlpha();
-            const auto limit = [alpha] (int c) { return std::min (c, alpha); };
+            const auto limit = [alpha] (int c) { return (juce::uint8) std::min (c, alpha); };
 
             if (full)
-                pixel.setARGB ((juce::uint8) alpha, (juce::uint8) limit (toComponent (targetRed)),
-                               (juce::uint8) limit (toComponent (targetGreen)),
-                               (juce::uint8) limit (toComponent (targetBlue)));
+                pixel.setARGB ((juce::uint8) alpha, limit (toComponent (targetRed)),
+                               limit (toComponent (targetGreen)), limit (toComponent (targetBlue)));
             else
-                pixel.setARGB ((juce::uint8) alpha, (juce::uint8) limit (blend (r, targetRed, amount)),
-                               (juce::uint8) limit (blend (g, targetGreen, amount)),
-                               (juce::uint8) limit (blend (b, targetBlue, amount)));
+                pixel.setARGB ((juce::uint8) alpha, limit (blend (r, targetRed, amount)),
+                               limit (blend (g, targetGreen, amount)), limit (blend (b, targetBlue, amount)));
         }
     }
 }

@@ -34,9 +34,10 @@ private:
     void buildContrastTable() noexcept;
     void updateVignetteColumns (int width, float k);
     template <typename Pixel>
-    void processPixels (juce::Image::BitmapData& data, float amount, float frameGain, float k) const noexcept;
+    void processPixels (juce::Image::BitmapData& data, float amount, float frameGain, float k) noexcept;
 
     std::vector<float> vignetteColumns;
+    std::vector<float> rowFactors; // vignette, scan line and frame gain of the row being drawn
     std::array<float, 256> contrastTable {};
     bool tableReady = false;
     juce::Random random;

@@ -48,7 +48,8 @@ float slopeBetween (float f1, float l1, float f2, float l2)
     return std::abs (octaves) < 0.001f ? 0.0f : (l2 - l1) / octaves;
 }
 
-float levelAtFrequency (float hz, const std::vector<float>& curve, int fftSize, int numBins, double sampleRate)
+float levelAtFrequency (float hz, const std::vector<float>& curve, int fftSize, int numBins,
+                        double sampleRate)
 {
     if (curve.empty() || numBins < 2 || fftSize <= 0 || sampleRate <= 0.0)
         return 0.0f;

@@ -26,7 +26,8 @@ float slopeBetween (float f1, float l1, float f2, float l2);
 /** The level of the bin nearest to `hz` in a curve of `numBins` bins from an FFT of `fftSize`
     at `sampleRate`, the bin kept within 1 .. min (curve size, numBins) - 1; 0 when the curve
     is empty, numBins < 2, or the size or rate is not positive. */
-float levelAtFrequency (float hz, const std::vector<float>& curve, int fftSize, int numBins, double sampleRate);
+float levelAtFrequency (float hz, const std::vector<float>& curve, int fftSize, int numBins,
+                        double sampleRate);
 
 /** Width of the text's glyphs laid out in the font, rounded up. */
 int measureTextWidth (const juce::Font& font, const juce::String& text);

@@ -164,6 +164,22 @@ TEST (ToggleButton, HoverZonesOfASplitPill)
     SyntheticMouse::exit (b, {100.0f, 14.0f});
     EXPECT_EQ (b.getHoverZone(), -1);
 
+    // Crossing the divider repaints once; moving within a zone does not repaint.
+    b.setVisible (true);
+    auto& repaints = RepaintCounter::installOn (b);
+    SyntheticMouse::enter (b, {5.0f, 14.0f});
+    const auto afterEnter = repaints.count;
+    SyntheticMouse::move (b, {20.0f, 14.0f});
+    EXPECT_EQ (repaints.count, afterEnter);
+    SyntheticMouse::move (b, {30.0f, 14.0f});
+    SyntheticMouse::move (b, {40.0f, 14.0f});
+    EXPECT_EQ (repaints.count, afterEnter + 1);
+
+    // The shown state repaints only when it changes.
+    b.setShownOn (true);
+    b.setShownOn (true);
+    EXPECT_EQ (repaints.count, afterEnter + 2);
+
     // Only a split pill tracks zones.
     ToggleButton plain ("FREEZE", juce::Colours::orange, 14.0f);
     plain.setBounds (0, 0, 60, 28);
