@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HopSchedule.h"
 #include "StereoSampleFifo.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -17,7 +18,7 @@ struct GhostTrace
     GhostTrace() : fifo (queueCapacity, 1) {}
 
     StereoSampleFifo fifo;
-    int hopCounter = 0;
+    HopSchedule hops;
     std::vector<float> rawPrimary, rawSecondary;
     std::vector<float> displayPrimary, displaySecondary;
     bool snapDisplay = true;
