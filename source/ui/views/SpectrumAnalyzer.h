@@ -278,6 +278,8 @@ private:
     juce::Image curvesImage;
     bool curvesDirty = true;
     bool curvesImageFullRes = false;
+    float curvesLayerScale = 1.0f;
+    juce::Point<float> curvesOrigin; // the layer's top-left, in the pixels of its scale
     std::array<FadeStrip, 2> fadeStrips;
     size_t lastFadeStrip = 0;
     juce::Rectangle<float> plotArea;

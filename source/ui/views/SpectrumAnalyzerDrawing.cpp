@@ -101,10 +101,9 @@ juce::AffineTransform SpectrumAnalyzer::plotTransform() const
 //==============================================================================
 void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (Theme::background));
-
     if (getWidth() < 1 || getHeight() < 1)
     {
+        g.fillAll (juce::Colour (Theme::background));
         curvesImage = {};
         return;
     }
@@ -126,6 +125,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
         renderGridLayer();
         markCurvesDirty();
     }
+    // The grid layer carries the background: one opaque copy instead of a fill and a blend.
     drawCacheImage (g, gridImage, gridScale, pixelPhase);
 
     drawInfrasoundGlow (g);
@@ -134,9 +134,10 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
         renderCurvesLayer();
 
     if (curvesImageFullRes)
-        drawCacheImage (g, curvesImage, gridScale, pixelPhase);
+        drawCacheImage (g, curvesImage, curvesLayerScale, pixelPhase - curvesOrigin);
     else
-        drawImageRegion (g, curvesImage, 0, 0, getWidth(), getHeight());
+        drawImageRegion (g, curvesImage, juce::roundToInt (curvesOrigin.x), juce::roundToInt (curvesOrigin.y),
+                         curvesImage.getWidth(), curvesImage.getHeight());
 
     if (audition.active)
         audition.draw (g, plotArea, axis, juce::Colour (Theme::background));
@@ -156,8 +157,16 @@ void SpectrumAnalyzer::renderGridLayer()
     context.pianoStripHeight = pianoKeyboard ? static_cast<int> (PianoKeyboard::stripHeight) : 0;
     context.split = splitSpectrum;
 
-    gridImage = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
-                                 gridScale, pixelPhase);
+    const auto grid = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
+                                       gridScale, pixelPhase);
+
+    // Opaque: the view is, and copying an opaque layer costs half of blending one over a fill.
+    gridImage = juce::Image (juce::Image::RGB, grid.getWidth(), grid.getHeight(), false, juce::NativeImageType());
+    {
+        juce::Graphics g (gridImage);
+        g.fillAll (juce::Colour (Theme::background));
+        g.drawImageAt (grid, 0, 0);
+    }
     gridDirty = false;
 }
 
@@ -166,22 +175,25 @@ void SpectrumAnalyzer::renderCurvesLayer()
     const auto fullScale = gridScale > 0.0f ? gridScale : getPhysicalScale();
     const auto layerScale = highDpi ? fullScale : std::min (1.0f, fullScale);
     curvesImageFullRes = layerScale >= fullScale - 0.001f;
+    curvesLayerScale = layerScale;
     const auto phase = curvesImageFullRes ? pixelPhase : juce::Point<float>();
 
-    const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
-    const auto size = curvesImageFullRes
-                          ? getBackingImageSize (width, height, layerScale, phase)
-                          : juce::Point<int> (std::max (1, juce::roundToInt (width * layerScale)),
-                                              std::max (1, juce::roundToInt (height * layerScale)));
+    // The layer covers only the plot, from the whole pixel at its top-left corner, so that
+    // clearing and blitting it skips the labels around it.
+    const auto corner = plotArea.getTopLeft() * layerScale + phase;
+    const auto far = plotArea.getBottomRight() * layerScale + phase;
+    curvesOrigin = {std::floor (corner.x), std::floor (corner.y)};
+    const auto width = std::max (1, static_cast<int> (std::ceil (far.x - curvesOrigin.x)));
+    const auto height = std::max (1, static_cast<int> (std::ceil (far.y - curvesOrigin.y)));
 
-    if (curvesImage.isValid() && curvesImage.getWidth() == size.x && curvesImage.getHeight() == size.y)
+    if (curvesImage.isValid() && curvesImage.getWidth() == width && curvesImage.getHeight() == height)
         curvesImage.clear (curvesImage.getBounds());
     else
-        curvesImage = createCacheImage (size.x, size.y);
+        curvesImage = createCacheImage (width, height);
 
     {
         juce::Graphics g (curvesImage);
-        const auto layerTransform = juce::AffineTransform::scale (layerScale).translated (phase);
+        const auto layerTransform = juce::AffineTransform::scale (layerScale).translated (phase - curvesOrigin);
         g.addTransform (layerTransform);
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
         drawCurveKinds (g, layerTransform);

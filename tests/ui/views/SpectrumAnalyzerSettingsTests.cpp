@@ -1,5 +1,6 @@
 #include "SpectrumAnalyzerTestSupport.h"
 
+#include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -296,4 +297,38 @@ TEST (SpectrumSettings, NothingIsWrittenWhenNothingChanged)
     file.setLastModificationTime (firstWrite - juce::RelativeTime::hours (1));
     saveSpectrumSettings (view);
     EXPECT_EQ (file.getLastModificationTime(), firstWrite - juce::RelativeTime::hours (1));
+}
+
+TEST (SpectrumAnalyzerControls, ThemeChangeTakesThePaletteAndTheColoursStoredForThatTheme)
+{
+    ScopedThemeState theme;
+    TemporaryHome home;
+    store ({{"midColour_1", (int) 0xff336699}});
+
+    Theme::applyTheme (Theme::dark);
+    SpectrumAnalyzer view;
+    EXPECT_EQ (view.getMidColour(), juce::Colour (Theme::getPalette (Theme::dark).primaryTrace));
+
+    Theme::applyTheme (Theme::light);
+    view.applyThemeColours();
+    EXPECT_EQ (view.getMidColour(), juce::Colour (0xff336699));
+    EXPECT_EQ (view.getSideColour(), juce::Colour (Theme::getPalette (Theme::light).secondaryTrace));
+}
+
+TEST (SpectrumAnalyzerControls, FullScreenButtonReportsClicksButNotTheEditorsOwnState)
+{
+    ViewFixture f;
+    std::vector<bool> calls;
+    f.view.onFullscreenToggled = [&] (bool on) { calls.push_back (on); };
+
+    auto* button = dynamic_cast<juce::Button*> (f.view.getChildComponent (0));
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getBounds(), juce::Rectangle<int> (1600 - 50, 28, 24, 24));
+
+    button->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return calls.size() == 1; }, 2000));
+    f.view.setFullscreenState (false);
+    button->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return calls.size() == 2; }, 2000));
+    EXPECT_EQ (calls, (std::vector<bool> {true, true}));
 }
