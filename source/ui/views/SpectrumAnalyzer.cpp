@@ -19,13 +19,6 @@ bool isUsable (float value) noexcept
     return std::isfinite (value);
 }
 
-/** Where a ring of `length` holds the sample `back` places before `position`. */
-int ringIndex (int position, int back, int length) noexcept
-{
-    const auto i = (position - back) % length;
-    return i < 0 ? i + length : i;
-}
-
 const char* const fullscreenIcon =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 12 12" width="12" height="12">)"
     R"(<g fill="none" stroke="#000" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round">)"

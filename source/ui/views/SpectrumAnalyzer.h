@@ -218,7 +218,7 @@ private:
 
     // Drawing
     void layoutPlot();
-    void renderGridLayer();
+    void renderGridLayer (bool opaque);
     void renderCurvesLayer();
     void drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform);
     juce::Rectangle<float> curveBand (bool secondary) const;
@@ -275,6 +275,7 @@ private:
     ToggleButton fullscreenButton;
     juce::Image gridImage;
     bool gridDirty = true;
+    bool gridOpaque = false; // the grid layer carries the theme background
     juce::Image curvesImage;
     bool curvesDirty = true;
     bool curvesImageFullRes = false;

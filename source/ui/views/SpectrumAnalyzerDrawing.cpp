@@ -4,6 +4,7 @@
 #include "PianoKeyboard.h"
 #include "PixelAlignedCachedImage.h"
 #include "PixelAlignedDrawing.h"
+#include "SkinBackground.h"
 #include "Theme.h"
 
 #include <cmath>
@@ -103,7 +104,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
 {
     if (getWidth() < 1 || getHeight() < 1)
     {
-        g.fillAll (juce::Colour (Theme::background));
+        SkinBackground::paintBehind (g, *this);
         curvesImage = {};
         return;
     }
@@ -117,15 +118,22 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     if (!onScreen)
         phase = {};
 
+    // Without a background picture the grid layer carries the theme background: one opaque
+    // copy instead of a fill and a blend. With one, the picture shows through the grid.
+    auto& skin = SkinBackground::instance();
+    skin.ensureLoaded();
+    const auto skinShowing = skin.isShowing();
+    if (skinShowing)
+        SkinBackground::paintBehind (g, *this);
+
     if (gridDirty || !gridImage.isValid() || std::abs (scale - gridScale) > 0.01f || phaseMoved ||
-        isImageBackingLost (gridImage))
+        gridOpaque == skinShowing || isImageBackingLost (gridImage))
     {
         gridScale = scale;
         pixelPhase = phase;
-        renderGridLayer();
+        renderGridLayer (!skinShowing);
         markCurvesDirty();
     }
-    // The grid layer carries the background: one opaque copy instead of a fill and a blend.
     drawCacheImage (g, gridImage, gridScale, pixelPhase);
 
     drawInfrasoundGlow (g);
@@ -146,7 +154,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     drawPointerOverlays (g);
 }
 
-void SpectrumAnalyzer::renderGridLayer()
+void SpectrumAnalyzer::renderGridLayer (bool opaque)
 {
     GridContext context;
     context.applyThemeColours();
@@ -157,15 +165,18 @@ void SpectrumAnalyzer::renderGridLayer()
     context.pianoStripHeight = pianoKeyboard ? static_cast<int> (PianoKeyboard::stripHeight) : 0;
     context.split = splitSpectrum;
 
-    const auto grid = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
-                                       gridScale, pixelPhase);
+    gridImage = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
+                                 gridScale, pixelPhase);
+    gridOpaque = opaque;
 
-    // Opaque: the view is, and copying an opaque layer costs half of blending one over a fill.
-    gridImage = juce::Image (juce::Image::RGB, grid.getWidth(), grid.getHeight(), false, juce::NativeImageType());
+    if (opaque)
     {
-        juce::Graphics g (gridImage);
+        juce::Image withBackground (juce::Image::RGB, gridImage.getWidth(), gridImage.getHeight(), false,
+                                    juce::NativeImageType());
+        juce::Graphics g (withBackground);
         g.fillAll (juce::Colour (Theme::background));
-        g.drawImageAt (grid, 0, 0);
+        g.drawImageAt (gridImage, 0, 0);
+        gridImage = withBackground;
     }
     gridDirty = false;
 }
@@ -193,7 +204,8 @@ void SpectrumAnalyzer::renderCurvesLayer()
 
     {
         juce::Graphics g (curvesImage);
-        const auto layerTransform = juce::AffineTransform::scale (layerScale).translated (phase - curvesOrigin);
+        const auto layerTransform =
+            juce::AffineTransform::scale (layerScale).translated (phase - curvesOrigin);
         g.addTransform (layerTransform);
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
         drawCurveKinds (g, layerTransform);

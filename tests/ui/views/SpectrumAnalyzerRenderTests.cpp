@@ -2,6 +2,7 @@
 
 #include "ComponentRender.h"
 #include "ScopedThemeState.h"
+#include "SkinBackground.h"
 #include "Theme.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +116,38 @@ TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
     f.view.mouseDown (SyntheticMouse::event (f.view, at (2500.0f, 0.3f),
                                              juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
     writeRenders (f.view, "audition-notch");
+}
+
+TEST (SpectrumAnalyzerRender, BackgroundPictureShowsThroughTheGrid)
+{
+    // SynthWave's built-in picture behind the view: the plot shows it between the grid lines.
+    auto& skin = SkinBackground::instance();
+    const auto savedMode = skin.getMode();
+    const auto savedPath = skin.getPath();
+    const auto savedOpacity = skin.getOpacity();
+    const auto savedAnimate = skin.getAnimate();
+    ScopedThemeState theme;
+    Theme::applyTheme (Theme::synthWave);
+    skin.setBackground (SkinBackground::themeDefault, {}, 0.6f);
+    skin.setAnimate (false);
+
+    {
+        ViewFixture f;
+        f.view.applyThemeColours();
+        feedPinkNoise (f);
+        f.view.setFillMode (1);
+        const auto plain = ComponentRender::paintAndWrite (f.view, "spectrum-skin-synthwave", 1.0f);
+        ComponentRender::paintAndWrite (f.view, "spectrum-skin-synthwave", 2.0f);
+
+        // Some pixels of the empty upper plot differ from the flat theme background.
+        const auto background = juce::Colour (Theme::background);
+        int differing = 0;
+        for (int x = 100; x < 1500; x += 50)
+            differing += plain.getPixelAt (x, 60) != background ? 1 : 0;
+        EXPECT_GT (differing, 10);
+    }
+
+    skin.setBackground (savedMode, juce::File (savedPath), savedOpacity);
+    skin.setAnimate (savedAnimate);
+    skin.releaseResources();
 }
