@@ -1,5 +1,6 @@
 #include "ComponentRender.h"
 #include "HintManager.h"
+#include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "StereoMeteringPanel.h"
 #include "TestSignals.h"
@@ -458,6 +459,72 @@ TEST (StereoMeteringPanel, RendersInBothModesAndThemes)
                         juce::String (size.w) + "x" + juce::String (size.h) + "-" + themeName);
                     EXPECT_EQ (image.getWidth(), juce::roundToInt (size.w * scale));
                 }
+}
+
+TEST (StereoMeteringPanel, RendersAWideMixAsACloud)
+{
+    // Low-passed noise in the middle, a quieter independent noise on the sides: the trace is an
+    // upright cloud, the polar shape a lobe around the mono bin.
+    auto random = std::make_shared<juce::Random> (12);
+    auto lowPassed = std::make_shared<float> (0.0f);
+    const SampleAt mix = [random, lowPassed] (int64_t)
+    {
+        *lowPassed += 0.2f * ((random->nextFloat() * 2.0f - 1.0f) - *lowPassed);
+        const float mid = 1.6f * *lowPassed, side = 0.15f * (random->nextFloat() * 2.0f - 1.0f);
+        return std::pair {mid + side, mid - side};
+    };
+
+    ScopedThemeState restore;
+    for (auto mode : {GoniometerMode::lissajous, GoniometerMode::polar})
+        for (auto [themeId, themeName] : {std::pair {Theme::dark, "dark"}, std::pair {Theme::light, "light"}})
+        {
+            Theme::applyTheme (themeId);
+            ShownPanel shown (180, 484);
+            shown.panel.setGoniometerMode (mode);
+            ScaledHost host (shown.panel, 2.0f);
+            shown.feed.tick (mix, 40);
+            host.paintAndWrite (juce::String ("StereoMeteringPanel-wide-mix-") +
+                                (mode == GoniometerMode::polar ? "polar-" : "lissajous-") + themeName);
+            EXPECT_GT (shown.panel.getCorrelation(), 0.5f);
+        }
+}
+
+TEST (StereoMeteringPanel, PlotAndBarsKeepTheirBackgroundOverASkinPicture)
+{
+    ScopedSkinPicture picture;
+    ShownPanel shown (180, 484);
+    shown.panel.setGoniometerMode (GoniometerMode::polar);
+    // Mostly mid with a little independent side: a lobe around the mono bin, every band positive.
+    auto side = std::make_shared<juce::Random> (14);
+    shown.feed.tick (noise (13,
+                            [side] (float n)
+                            {
+                                const float s = 0.1f * (side->nextFloat() * 2.0f - 1.0f);
+                                return std::pair {0.5f * n + s, 0.5f * n - s};
+                            }),
+                     30);
+
+    const auto image =
+        ComponentRender::paintAndWrite (shown.panel, "StereoMeteringPanel-polar-skin-synthwave", 1.0f);
+    ComponentRender::paintAndWrite (shown.panel, "StereoMeteringPanel-polar-skin-synthwave", 2.0f);
+    const auto background = juce::Colour (Theme::background);
+
+    // The picture shows around the sections...
+    int pictureShows = 0;
+    for (int x = 2; x < 180; x += 8)
+        pictureShows += image.getPixelAt (x, 12) != background ? 1 : 0;
+    EXPECT_GT (pictureShows, 5);
+
+    // ...but the plot square and the empty lower half of every band are the plain background.
+    const auto plot = shown.panel.getGoniometerArea();
+    EXPECT_EQ (image.getPixelAt (plot.getX() + 2, plot.getY() + 2), background);
+    const auto octaves = shown.panel.getOctaveArea();
+    const float slot = (float) (octaves.getWidth() - 8) / 10.0f;
+    const int below = octaves.getY() + 22 + (octaves.getHeight() - 44) * 3 / 4;
+    for (int b = 0; b < 10; ++b)
+        EXPECT_EQ (image.getPixelAt (octaves.getX() + 4 + juce::roundToInt ((b + 0.5f) * slot), below),
+                   background)
+            << "band " << b;
 }
 
 // The audio thread pushes blocks while the message thread ticks, paints and switches modes;
