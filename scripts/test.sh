@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Tessarin and runs the whole test suite twice:
-# once in Release and once under AddressSanitizer + UndefinedBehaviorSanitizer.
-# A third stage runs the tests of the code shared between the audio thread and
-# the message thread under ThreadSanitizer.
+# Sets up a fresh machine, builds Tessarin and runs the test suite in three stages:
+# the whole suite in Release (with the VST3 host test and the Standalone app check), the
+# whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests that
+# run code on two threads (ctest label "threads") under ThreadSanitizer. The sanitizer
+# stages build only the test binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,17 +39,16 @@ fi
 echo "The Standalone app stayed up for 5 s"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+# The plug-in is not built here (its host test ran in Release), so the VST3 host tests skip.
 cmake --preset asan
-cmake --build --preset asan -j "$jobs"
+cmake --build --preset asan --target TessarinTests -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
     ctest --preset asan "${ctest_args[@]}"
 
-# ThreadSanitizer is slow and its build is large, so only the test binary is built
-# and only the tests that exercise the cross-thread code run.
-echo "== ThreadSanitizer build (cross-thread tests) =="
+echo "== ThreadSanitizer build (tests labelled threads) =="
 cmake --preset tsan
 cmake --build --preset tsan --target TessarinTests -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --preset tsan "${ctest_args[@]}" -R AudioSinkRegistry
+    ctest --preset tsan "${ctest_args[@]}" -L threads

@@ -1,5 +1,6 @@
 #include "SpectrumEngine.h"
 
+#include "Level.h"
 #include "NoSmoothingStrategy.h"
 #include "OctaveSmoothingStrategy.h"
 #include "SpectrumMath.h"
@@ -93,7 +94,7 @@ void SpectrumEngine::updateTilt()
     {
         const auto f = static_cast<float> (i) * binHz;
         const auto tiltDb = slopeDbPerOct * std::log2 (f / 1000.0f);
-        tiltGains[static_cast<size_t> (i)] = tiltDb > -100.0f ? std::pow (10.0f, tiltDb / 20.0f) : 0.0f;
+        tiltGains[static_cast<size_t> (i)] = Level::gainFromDb (tiltDb);
     }
 }
 

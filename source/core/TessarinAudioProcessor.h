@@ -11,6 +11,7 @@
 #include "ReferencePlayer.h"
 #include "ReferenceSource.h"
 #include "TessarinDSP.h"
+#include "TessarinVersion.h"
 #include "TestSignalGenerator.h"
 #include "UpdateChecker.h"
 
@@ -153,7 +154,7 @@ public:
     /** Usage events; its thread runs for the processor's life. */
     std::unique_ptr<AnalyticsManager> analytics;
     /** The daily version check; started at most once, by the constructor. */
-    UpdateChecker updateChecker {"1.3.8"};
+    UpdateChecker updateChecker {TESSARIN_VERSION_STRING};
     /** Rendered into the main bus while "testSignalEnable" is on. Audio thread. */
     TestSignalGenerator testSignal;
 
@@ -194,8 +195,8 @@ public:
     /** Last tempo the host reported, BPM. Written by the audio thread. */
     std::atomic<double> hostBpm {120.0};
     /** Reset the loudness meter when the host starts playing. Written by the
-        editor only, read by the audio thread. */
-    bool resetLoudnessOnPlay = false;
+        editor, read by the audio thread. */
+    std::atomic<bool> resetLoudnessOnPlay {false};
     /** The host's playing state in the previous block. Audio side only. */
     bool wasPlaying = false;
 
