@@ -1,0 +1,94 @@
+#pragma once
+
+#include "DropdownPill.h"
+#include "HintManager.h"
+#include "VerticalDivider.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+/** The FFT-size items "256" .. "65536": 1 shifted left by 8 to 16. */
+juce::StringArray makeFftSizeItems();
+
+/** The overlap items "2x" .. "64x". */
+juce::StringArray makeOverlapItems();
+
+/** Overlap pill index of a factor: 2 → 0, 8 → 2, 16 → 3, 32 → 4, 64 → 5; anything else,
+    4 included, → 1. */
+int overlapFactorToIndex (int factor);
+
+/** Decay pill index of a curve decay coefficient: the first choice within 0.001, else "Med". */
+int decayToIndex (float decay);
+
+/** Slope pill index of a tilt in dB per octave: the first choice within 0.01, else "0". */
+int slopeToIndex (float slopeDbPerOctave);
+
+/** The thin line at the bottom of the window: on the left the hint the editor's
+    `HintManager` has on top (key label bright and bold, then the text dimmed); on the right
+    five drop-down pills of the spectrum analysis with their labels, shown only while the
+    spectrum view is active. The bar holds no logic for the pills' effects: the editor sets
+    their indexes and `onSelect` actions. Hovering a pill pushes its own hint.
+    Message thread.
+*/
+class HintBar : public juce::Component
+{
+public:
+    /** Overlap factors by pill index. */
+    static constexpr std::array<int, 6> overlapChoices {2, 4, 8, 16, 32, 64};
+    /** Curve decay coefficients by pill index ("Off", "Fast", "Med", "Slow", "XSlow"). */
+    static constexpr std::array<float, 5> decayChoices {0.0f, 0.85f, 0.95f, 0.99f, 0.997f};
+    /** Spectrum tilt in dB per octave by pill index. */
+    static constexpr std::array<float, 5> slopeChoices {0.0f, 1.5f, 3.0f, 4.5f, 6.0f};
+    /** FFT order of pill index 0 (256 points); index i is order 8 + i. */
+    static constexpr int smallestFftOrder = 8;
+
+    HintBar();
+    ~HintBar() override;
+
+    /** The registry the pills' hover hints go to; registers the bar as the mouse listener of
+        the five pills (again is harmless). */
+    void setHintManager (HintManager* manager);
+
+    /** Shows the content; repaints only when it differs from what is shown. */
+    void setHint (const HintManager::HintContent& content);
+
+    /** Shows or hides the five pills and their dividers (the spectrum view is active or not). */
+    void setControlsVisible (bool shouldBeVisible);
+
+    const juce::String& getKeys() const noexcept { return keys; }
+    const juce::String& getText() const noexcept { return text; }
+
+    /** Where the hint line is drawn: from x 12 to 12 pixels short of its right end, which is
+        8 pixels before the leftmost visible label (smoothing, slope or decay) or, with the
+        pills hidden, the bar's right edge. */
+    juce::Rectangle<int> getHintLineBounds() const;
+
+    /** Where the label of pill i (0 FFT size .. 4 smoothing) is drawn. */
+    juce::Rectangle<int> getLabelArea (int pillIndex) const { return labelAreas[(size_t) pillIndex]; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+
+    // The five pills, public so that the editor can set their indexes and `onSelect` actions.
+    DropdownPill fftSizePill;
+    DropdownPill overlapPill;
+    DropdownPill decayPill;
+    DropdownPill slopePill;
+    DropdownPill smoothingPill;
+
+private:
+    std::array<DropdownPill*, 5> pills() noexcept;
+    std::array<const DropdownPill*, 5> pills() const noexcept;
+
+    juce::String keys;
+    juce::String text;
+    HintManager* hintManager = nullptr;
+    HintManager::Handle hoverHint;
+    std::array<juce::Rectangle<int>, 5> labelAreas;
+    std::array<VerticalDivider, 4> dividers;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HintBar)
+};

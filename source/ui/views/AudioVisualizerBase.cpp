@@ -1,0 +1,143 @@
+#include "AudioVisualizerBase.h"
+
+#include "PixelAlignedCachedImage.h"
+
+#include <cmath>
+
+namespace
+{
+bool isAcceptedSampleRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate >= AudioVisualizerBase::minSampleRate &&
+           rate <= AudioVisualizerBase::maxSampleRate;
+}
+} // namespace
+
+AudioVisualizerBase::AudioVisualizerBase (int fifoCapacity, int historySize)
+    : fifo (fifoCapacity, historySize)
+{
+    startTimer (timerIntervalMs);
+}
+
+AudioVisualizerBase::~AudioVisualizerBase()
+{
+    stopTimer();
+}
+
+void AudioVisualizerBase::pushAudio (const juce::AudioBuffer<float>& buffer)
+{
+    fifo.push (buffer);
+}
+
+void AudioVisualizerBase::setSampleRate (double newSampleRate)
+{
+    pendingSampleRate.store (newSampleRate, std::memory_order_release);
+}
+
+void AudioVisualizerBase::setCrtEffect (bool on)
+{
+    needsRepaint = true;
+    crtTarget = on ? 1.0f : 0.0f;
+    if (on)
+        crt.reset();
+}
+
+void AudioVisualizerBase::timerCallback()
+{
+    const auto handedOver = pendingSampleRate.exchange (0.0, std::memory_order_acquire);
+    if (isAcceptedSampleRate (handedOver))
+    {
+        sampleRate = handedOver;
+        sampleRateChanged();
+    }
+
+    const auto numNew = fifo.pullIntoHistory();
+    processNewSamples (numNew);
+    fadeCrt();
+
+    if (numNew > 0 || handedOver > 0.0 || needsRepaint || crtAmount > 0.0f || crtTarget > 0.0f)
+    {
+        needsRepaint = false;
+        repaint();
+    }
+}
+
+void AudioVisualizerBase::fadeCrt() noexcept
+{
+    if (crtTarget > crtAmount)
+        crtAmount = std::min (crtAmount + crtFadeStep, crtTarget);
+    else if (crtTarget < crtAmount)
+        crtAmount = std::max (crtAmount - crtFadeStep, crtTarget);
+}
+
+void AudioVisualizerBase::paint (juce::Graphics& g)
+{
+    if (crtAmount <= 0.0f || getWidth() < 1 || getHeight() < 1)
+    {
+        paintVisualization (g);
+        return;
+    }
+
+    if (!crtImage.isValid() || crtImage.getWidth() != getWidth() || crtImage.getHeight() != getHeight())
+        crtImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false, juce::NativeImageType());
+
+    crtImage.clear (crtImage.getBounds());
+    {
+        juce::Graphics imageGraphics (crtImage);
+        paintVisualization (imageGraphics);
+    }
+    crt.apply (crtImage, crtAmount);
+    g.drawImageAt (crtImage, 0, 0);
+}
+
+int AudioVisualizerBase::drainReferenceQueue (StereoSampleFifo& queue, bool paused) noexcept
+{
+    if (paused)
+    {
+        queue.discardAll();
+        return 0;
+    }
+    return queue.pullIntoHistory();
+}
+
+float AudioVisualizerBase::getPhysicalScale() const
+{
+    return juce::Component::getApproximateScaleFactorForComponent (this) * getDisplayScale (*this);
+}
+
+juce::Image AudioVisualizerBase::createCacheImage (int width, int height)
+{
+    // The framework used here keeps native images in main memory: there is no separate
+    // graphics-device copy whose pixel backup could be switched off.
+    return juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true,
+                        juce::NativeImageType());
+}
+
+bool AudioVisualizerBase::updateCachedScale (float& stored) const
+{
+    const auto scale = getPhysicalScale();
+    if (std::abs (scale - stored) <= 0.01f)
+        return false;
+    stored = scale;
+    return true;
+}
+
+bool AudioVisualizerBase::updatePixelPhase (juce::Point<float>& stored) const
+{
+    const auto origin = localPointToGlobal (juce::Point<float>()) * getDisplayScale (*this);
+    const juce::Point<float> phase (origin.x - std::floor (origin.x), origin.y - std::floor (origin.y));
+    if (phase.getDistanceFrom (stored) <= 0.01f)
+        return false;
+    stored = phase;
+    return true;
+}
+
+void AudioVisualizerBase::drawCacheImage (juce::Graphics& g, const juce::Image& image, float scale,
+                                          juce::Point<float> phase)
+{
+    if (!image.isValid() || g.getClipBounds().isEmpty() || !(scale > 0.0f))
+        return;
+
+    const juce::AffineTransform toImage (scale, 0.0f, phase.x, 0.0f, scale, phase.y);
+    g.drawImageTransformed (image, toImage.inverted());
+}

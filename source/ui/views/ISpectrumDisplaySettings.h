@@ -1,0 +1,43 @@
+#pragma once
+
+#include "IColorSettings.h"
+#include "IFftSettings.h"
+#include "IRangeSettings.h"
+#include "IReferenceLineSettings.h"
+
+/** The spectrum view's persisted display settings, used by the preference pages and the
+    settings reader and writer. IRangeSettings comes first so its operations head the
+    table. Message thread.
+*/
+struct ISpectrumDisplaySettings : IRangeSettings, IColorSettings, IFftSettings, IReferenceLineSettings
+{
+    /** 0 no fill, 1 faded, 2 solid; any other value draws no fill. */
+    virtual void setFillMode (int mode) = 0;
+    virtual int getFillMode() const = 0;
+
+    /** Renders the curves at the display's physical resolution. */
+    virtual void setHighDpi (bool enabled) = 0;
+
+    /** The value box of the hover readout. */
+    virtual void setShowTooltip (bool show) = 0;
+    virtual bool getShowTooltip() const = 0;
+
+    /** Lets the display glide between analysis frames. */
+    virtual void setInterpolation (bool enabled) = 0;
+    virtual bool getInterpolation() const = 0;
+
+    /** Thins the curve paths to a 1-pixel tolerance. */
+    virtual void setCurveSimplify (bool enabled) = 0;
+    virtual bool getCurveSimplify() const = 0;
+
+    /** Trace brightness, 0..2 (clamped). */
+    virtual void setBrightness (float brightness) = 0;
+    virtual float getBrightness() const = 0;
+
+    virtual void setLinearFrequencyScale (bool linear) = 0;
+    virtual bool getLinearFrequencyScale() const = 0;
+
+    /** Primary in the upper half, secondary in the lower half. */
+    virtual void setSplitSpectrum (bool split) = 0;
+    virtual bool getSplitSpectrum() const = 0;
+};

@@ -1,0 +1,302 @@
+#include "DropdownPill.h"
+#include "ScopedThemeState.h"
+#include "SyntheticMouse.h"
+#include "Theme.h"
+#include "Typography.h"
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTestSupport;
+
+namespace
+{
+juce::String describe (juce::Colour c)
+{
+    return c.toDisplayString (true);
+}
+
+/** What a shown menu held, one entry per item. */
+struct ShownItem
+{
+    int id;
+    juce::String text;
+    bool ticked;
+};
+
+/** The menu's items, read back from the popup menu the pill built. */
+std::vector<ShownItem> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<ShownItem> result;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        result.push_back ({item.itemID, item.text, item.isTicked});
+    }
+    return result;
+}
+
+/** A pill whose menu does not open a window: the test sees the menu and answers it, on a
+    clock of its own. */
+class HeadlessPill : public DropdownPill
+{
+public:
+    using DropdownPill::DropdownPill;
+
+    std::vector<ShownItem> shown;
+    int minimumWidth = 0;
+    juce::Component* target = nullptr;
+    std::function<void (int)> pendingResult;
+    int menusShown = 0;
+    juce::uint32 clockMs = 100000;
+
+    /** Answers the open menu with an item id (0: dismissed). */
+    static void answer (std::function<void (int)>& pending, int itemId)
+    {
+        auto callback = std::exchange (pending, nullptr);
+        ASSERT_TRUE (callback != nullptr) << "no menu was open";
+        callback (itemId);
+    }
+
+    void choose (int itemId) { answer (pendingResult, itemId); }
+
+    void release() { SyntheticMouse::click (*this, {10.0f, 10.0f}); }
+
+protected:
+    void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                   std::function<void (int)> onResult) override
+    {
+        ++menusShown;
+        shown = itemsOf (menu);
+        minimumWidth = options.getMinimumWidth();
+        target = options.getTargetComponent();
+        pendingResult = std::move (onResult);
+    }
+
+    juce::uint32 now() const override { return clockMs; }
+};
+
+/** Counts `onSelect` calls. */
+struct Selections
+{
+    std::vector<int> indexes;
+    void attach (DropdownPill& pill)
+    {
+        pill.onSelect = [this] (int i) { indexes.push_back (i); };
+    }
+};
+
+std::unique_ptr<HeadlessPill> makePill (juce::StringArray items = {"2k", "4k", "8k"})
+{
+    auto pill = std::make_unique<HeadlessPill> (std::move (items), juce::Colours::orange);
+    pill->setBounds (0, 0, 90, 20);
+    pill->setVisible (true);
+    return pill;
+}
+} // namespace
+
+TEST (DropdownPill, MenuShowsTheItemsWithTheSelectedOneTickedAndReportsAChoiceOnce)
+{
+    auto pill = makePill();
+    Selections selections;
+    selections.attach (*pill);
+    pill->setSelectedIndex (1);
+
+    pill->release();
+    ASSERT_EQ (pill->menusShown, 1);
+    ASSERT_EQ (pill->shown.size(), 3u);
+    EXPECT_EQ (pill->shown[0].id, 1);
+    EXPECT_EQ (pill->shown[1].text, "4k");
+    EXPECT_TRUE (pill->shown[1].ticked);
+    EXPECT_FALSE (pill->shown[0].ticked || pill->shown[2].ticked);
+    EXPECT_EQ (pill->minimumWidth, 90);
+    EXPECT_EQ (pill->target, pill.get());
+
+    pill->choose (3); // "8k"
+    EXPECT_EQ (pill->getSelectedIndex(), 2);
+    EXPECT_EQ (selections.indexes, std::vector<int> {2});
+
+    // Choosing the shown item again still reports it.
+    pill->clockMs += 1000;
+    pill->release();
+    pill->choose (3);
+    EXPECT_EQ (selections.indexes, (std::vector<int> {2, 2}));
+
+    // Following the model does not report.
+    pill->setSelectedIndex (0);
+    EXPECT_EQ (selections.indexes.size(), 2u);
+}
+
+TEST (DropdownPill, DismissingChangesNothingAndTheDismissingClickDoesNotReopen)
+{
+    auto pill = makePill();
+    Selections selections;
+    selections.attach (*pill);
+    pill->setSelectedIndex (1);
+
+    pill->release();
+    pill->choose (0); // Escape, or a click elsewhere or on the pill itself
+    EXPECT_EQ (pill->getSelectedIndex(), 1);
+    EXPECT_TRUE (selections.indexes.empty());
+
+    // The release of the click that dismissed the menu over the pill arrives at once.
+    pill->release();
+    pill->clockMs += 199;
+    pill->release();
+    EXPECT_EQ (pill->menusShown, 1);
+
+    pill->clockMs += 1; // 200 ms after the dismissal
+    pill->release();
+    EXPECT_EQ (pill->menusShown, 2);
+}
+
+TEST (DropdownPill, IndexOutsideTheListShowsNothingAndTicksNothing)
+{
+    auto pill = makePill();
+    pill->setSelectedIndex (7);
+    pill->release();
+
+    ASSERT_EQ (pill->shown.size(), 3u);
+    for (const auto& item : pill->shown)
+        EXPECT_FALSE (item.ticked) << item.text;
+}
+
+TEST (DropdownPill, DisabledPillOpensNoMenu)
+{
+    juce::Component parent;
+    auto pill = makePill();
+    parent.addAndMakeVisible (*pill);
+
+    pill->setEnabled (false);
+    pill->release();
+    EXPECT_EQ (pill->menusShown, 0);
+
+    pill->setEnabled (true);
+    parent.setEnabled (false); // a disabled ancestor disables the pill too
+    pill->release();
+    EXPECT_EQ (pill->menusShown, 0);
+}
+
+TEST (DropdownPill, AChoiceFromAListThatChangedWhileOpenGoesByItsText)
+{
+    struct Case
+    {
+        const char* name;
+        juce::StringArray newItems;
+        int chosenId; // in the list as it was shown: "2k", "4k", "8k"
+        int selected; // afterwards; -1: unchanged (1)
+        bool reported;
+    };
+
+    const Case cases[] = {
+        {"reordered: the same text is chosen", {"8k", "2k", "4k"}, 3, 0, true},
+        {"shortened, the chosen text is gone", {"2k", "4k"}, 3, -1, false},
+        {"shortened, the chosen text remains", {"4k"}, 2, 0, true},
+        {"emptied", {}, 1, -1, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto pill = makePill();
+        Selections selections;
+        selections.attach (*pill);
+        pill->setSelectedIndex (1);
+
+        pill->release();
+        pill->setItems (c.newItems);
+        pill->choose (c.chosenId);
+
+        EXPECT_EQ (pill->getSelectedIndex(), c.selected < 0 ? 1 : c.selected);
+        EXPECT_EQ (selections.indexes.size(), c.reported ? 1u : 0u);
+        if (c.reported)
+            EXPECT_EQ (selections.indexes.front(), c.selected);
+    }
+}
+
+TEST (DropdownPill, AMenuResultAfterThePillIsGoneIsIgnored)
+{
+    auto pill = makePill();
+    int reported = 0;
+    pill->onSelect = [&] (int) { ++reported; };
+
+    pill->release();
+    auto pending = std::move (pill->pendingResult);
+    pill.reset(); // the editor closed while its menu was open
+
+    HeadlessPill::answer (pending, 2);
+    EXPECT_EQ (reported, 0);
+}
+
+TEST (DropdownPill, RendersEveryStateInBothThemes)
+{
+    ScopedThemeState restoreTheme;
+    Sheet sheet;
+    const auto accent = juce::Colour (0xff4c8bd8);
+    const juce::StringArray items {"SPEC ", "SCOPE", "WTF  "};
+
+    auto& normal = sheet.add<DropdownPill> (0, 110, items, accent);
+    auto& hovered = sheet.add<DropdownPill> (0, 110, items, accent);
+    SyntheticMouse::enter (hovered, {5.0f, 5.0f});
+    hovered.setSelectedIndex (1);
+    auto& disabled = sheet.add<DropdownPill> (0, 110, items, accent);
+    disabled.setEnabled (false);
+    auto& outOfRange = sheet.add<DropdownPill> (0, 110, items, accent);
+    outOfRange.setSelectedIndex (7);
+
+    auto& withIcon = sheet.add<DropdownPill> (1, 120, items, accent);
+    withIcon.setIcon (stripesIcon, 10.0f);
+    withIcon.setSelectedIndex (2);
+    auto& iconHover = sheet.add<DropdownPill> (1, 120, items, accent);
+    iconHover.setIcon (stripesIcon, 10.0f);
+    SyntheticMouse::enter (iconHover, {5.0f, 5.0f});
+    auto& iconDisabled = sheet.add<DropdownPill> (1, 120, items, accent);
+    iconDisabled.setIcon (stripesIcon, 0.0f);
+    iconDisabled.setEnabled (false);
+    auto& narrow = sheet.add<DropdownPill> (1, 64, juce::StringArray {"65536"}, accent);
+    juce::ignoreUnused (normal, narrow);
+    sheet.layout (20);
+
+    const auto retheme = [&]
+    {
+        for (auto* c : sheet.getChildren())
+            c->repaint();
+    };
+    ComponentRender::writeThemedSet (sheet, "DropdownPill-states", retheme);
+}
+
+TEST (DropdownPill, SeparatorAndDisabledOutlineColours)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::dark);
+    const auto colour = juce::Colour (0xffffffff);
+    const auto background = juce::Colour (Theme::background);
+
+    Sheet sheet;
+    auto& pill = sheet.add<DropdownPill> (0, 100, juce::StringArray {"Med"}, colour);
+    sheet.layout (24);
+    const auto origin = pill.getPosition();
+
+    // From the right: 8 gap, the marker, 8 gap, the separator item (1 wide); the line runs
+    // through its centre from y 8 to y 16 in the colour at alpha 0x40. The centre need not
+    // sit on a pixel centre, so the line's coverage is summed over the two columns it can touch.
+    const auto markerWidth =
+        Typography::makeBoldFont (14.0f).getStringWidthFloat (juce::String::fromUTF8 ("\xe2\x96\xbe"));
+    const auto centre = (float) origin.x + 100.0f - 8.0f - markerWidth - 8.0f - 0.5f;
+    const auto firstColumn = (int) std::floor (centre - 0.5f);
+    auto image = ComponentRender::paint (sheet);
+    const auto rise = [&] (int x, int y) { return pixel (image, x, y).getGreen() - background.getGreen(); };
+    const auto expectedRise =
+        background.overlaidWith (colour.withAlpha ((juce::uint8) 0x40)).getGreen() - background.getGreen();
+
+    EXPECT_NEAR (rise (firstColumn, origin.y + 12) + rise (firstColumn + 1, origin.y + 12), expectedRise, 3);
+    EXPECT_EQ (rise (firstColumn, origin.y + 4) + rise (firstColumn + 1, origin.y + 4), 0)
+        << "the line starts at y 8";
+
+    // Disabled: the dimmed fill with a faint outline in the dimmed text colour.
+    pill.setEnabled (false);
+    image = ComponentRender::paint (sheet);
+    const auto faint = background.overlaidWith (juce::Colour (Theme::textDim).withAlpha ((juce::uint8) 0x4C));
+    EXPECT_TRUE (near (pixel (image, origin.x + 50, origin.y), faint, 3))
+        << describe (pixel (image, origin.x + 50, origin.y));
+}

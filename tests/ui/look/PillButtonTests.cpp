@@ -1,0 +1,217 @@
+#include "PillButton.h"
+#include "ScopedThemeState.h"
+#include "SyntheticMouse.h"
+#include "Theme.h"
+#include "Typography.h"
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTestSupport;
+
+namespace
+{
+juce::String describe (juce::Colour c)
+{
+    return c.toDisplayString (true);
+}
+
+/** One pill per state in a row of its own width. */
+void fillStateSheet (Sheet& sheet, int row, const juce::String& suffix, bool withIcon)
+{
+    const auto make = [&] (const juce::String& text) -> PillButton&
+    {
+        auto& pill = sheet.add<PillButton> (row, withIcon ? 28 : 96, text + suffix,
+                                            juce::Colour (Theme::buttonText), 13.0f);
+        if (withIcon)
+            pill.setIcon (speakerIcon);
+        return pill;
+    };
+
+    make ("NORMAL");
+    make ("HOVER").setState (juce::Button::buttonOver);
+    make ("DOWN").setState (juce::Button::buttonDown);
+    make ("ON").setToggleState (true, juce::dontSendNotification);
+    auto& onHover = make ("ONHOV");
+    onHover.setToggleState (true, juce::dontSendNotification);
+    onHover.setState (juce::Button::buttonOver);
+    make ("OFF").setEnabled (false);
+    auto& disabledOn = make ("OFFON");
+    disabledOn.setToggleState (true, juce::dontSendNotification);
+    disabledOn.setEnabled (false);
+}
+} // namespace
+
+TEST (PillButton, RendersEveryStateInBothThemes)
+{
+    ScopedThemeState restoreTheme;
+    Sheet sheet;
+    fillStateSheet (sheet, 0, "", false);
+    fillStateSheet (sheet, 1, "", true);
+    sheet.layout (28);
+
+    // Colours are read at paint time, so a theme change needs only a repaint.
+    const auto retheme = [&]
+    {
+        sheet.repaint();
+        for (auto* c : sheet.getChildren())
+            c->repaint();
+    };
+    ComponentRender::writeThemedSet (sheet, "PillButton-states", retheme);
+}
+
+TEST (PillButton, FillsFollowTheToggleAndEnabledStates)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::dark);
+    const auto pillColour = juce::Colour (0xff20c0ff);
+    const auto background = juce::Colour (Theme::background);
+
+    struct Case
+    {
+        const char* name;
+        bool on, enabled;
+        juce::Colour expectedFill;
+    };
+
+    const Case cases[] = {
+        {"off: the button fill", false, true, juce::Colour (Theme::buttonFill)},
+        {"on: its own colour at alpha 0x2E", true, true,
+         background.overlaidWith (pillColour.withAlpha ((juce::uint8) 0x2E))},
+        {"disabled: no background", false, false, background},
+        {"disabled and on: still no background", true, false, background},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Sheet sheet;
+        auto& pill = sheet.add<PillButton> (0, 80, "", pillColour, 13.0f);
+        pill.setToggleState (c.on, juce::dontSendNotification);
+        pill.setEnabled (c.enabled);
+        sheet.layout (28);
+
+        for (auto scale : {1.0f, 2.0f})
+        {
+            const auto image = ComponentRender::paint (sheet, scale);
+            const auto inside = pill.getBounds().getCentre() * scale;
+            const auto actual = pixel (image, inside.x, inside.y);
+            EXPECT_TRUE (near (actual, c.expectedFill)) << describe (actual) << " at scale " << scale;
+        }
+    }
+}
+
+TEST (PillButton, TextColourShowsTheState)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::light);
+    const auto pillColour = juce::Colour (0xffc02020);
+
+    // A run of "█" fills most of the text box; an odd count puts the middle inside one glyph
+    // (neighbouring glyphs overlap at their edges).
+    const auto block = juce::String::repeatedString (juce::String::fromUTF8 ("\xe2\x96\x88"), 5);
+
+    struct Case
+    {
+        const char* name;
+        bool on, enabled;
+        juce::Colour expected;
+    };
+
+    const auto background = juce::Colour (Theme::background);
+    const Case cases[] = {
+        {"off: the pill's colour", false, true, pillColour},
+        {"on: the bright text colour", true, true, juce::Colour (Theme::textBright)},
+        {"disabled: the pill's colour, faint", false, false,
+         background.overlaidWith (pillColour.withAlpha ((juce::uint8) 0x4C))},
+        {"disabled and on: still the bright text colour", true, false, juce::Colour (Theme::textBright)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Sheet sheet;
+        auto& pill = sheet.add<PillButton> (0, 120, block, pillColour, 20.0f);
+        pill.setToggleState (c.on, juce::dontSendNotification);
+        pill.setEnabled (c.enabled);
+        sheet.layout (40);
+
+        const auto image = ComponentRender::paint (sheet, 2.0f);
+        const auto centre = pill.getBounds().getCentre() * 2;
+        const auto actual = pixel (image, centre.x, centre.y);
+        EXPECT_TRUE (near (actual, c.expected, 6))
+            << describe (actual) << " expected " << describe (c.expected);
+    }
+}
+
+TEST (PillButton, IconOfA28PixelPillSitsInACentred12PixelBox)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::dark);
+    const auto pillColour = juce::Colour (0xff00ff00);
+
+    Sheet sheet;
+    auto& pill = sheet.add<PillButton> (0, 60, "ICON", pillColour, 13.0f);
+    pill.setIcon (squareIcon);
+    sheet.layout (28);
+    EXPECT_EQ (pill.getIdealWidth(), 28);
+
+    const auto image = ComponentRender::paint (sheet, 1.0f);
+    const auto origin = pill.getPosition();
+    const auto box = juce::Rectangle<int> (24, 8, 12, 12) + origin; // (60 - 12) / 2, (28 - 12) / 2
+
+    for (auto p : {box.getTopLeft(), box.getBottomRight() - juce::Point<int> (1, 1), box.getCentre()})
+        EXPECT_TRUE (near (pixel (image, p.x, p.y), pillColour)) << p.toString();
+
+    for (auto p : {box.getTopLeft() - juce::Point<int> (1, 0), box.getTopRight(), box.getBottomLeft()})
+        EXPECT_FALSE (near (pixel (image, p.x, p.y), pillColour, 40)) << p.toString();
+
+    // A later disabled paint recolours the icon from the colour it was last drawn in.
+    pill.setEnabled (false);
+    const auto faint = ComponentRender::paint (sheet, 1.0f);
+    const auto expected =
+        juce::Colour (Theme::background).overlaidWith (pillColour.withAlpha ((juce::uint8) 0x4C));
+    EXPECT_TRUE (near (pixel (faint, box.getCentreX(), box.getCentreY()), expected));
+}
+
+TEST (PillButton, SetIconKeepsOrDropsTheIconByWhatTheTextIs)
+{
+    PillButton pill ("TEXT", juce::Colours::white, 13.0f);
+    pill.setSize (40, 28);
+
+    pill.setIcon (squareIcon);
+    EXPECT_TRUE (pill.hasIcon());
+
+    pill.setIcon ("not xml at all <");
+    EXPECT_TRUE (pill.hasIcon()) << "text that is not XML keeps the icon";
+
+    pill.setIcon ("<note>xml, but not a drawing</note>");
+    EXPECT_FALSE (pill.hasIcon()) << "XML that is not SVG returns the button to its text";
+
+    const auto textWidth = Typography::makeBoldFont (13.0f).getStringWidthFloat ("TEXT");
+    EXPECT_EQ (pill.getIdealWidth(), (int) std::ceil (textWidth + 16.0f));
+}
+
+TEST (PillButton, ClicksReportButDoNotToggleUnlessAsked)
+{
+    PillButton pill ("CAL", juce::Colours::white, 13.0f);
+    pill.setBounds (0, 0, 60, 28);
+    pill.setVisible (true);
+    int clicks = 0;
+    pill.onClick = [&] { ++clicks; };
+
+    SyntheticMouse::click (pill, {10.0f, 10.0f});
+    EXPECT_EQ (clicks, 1);
+    EXPECT_FALSE (pill.getToggleState());
+    EXPECT_TRUE (pill.isToggleable());
+
+    pill.setClickingTogglesState (true);
+    SyntheticMouse::click (pill, {10.0f, 10.0f});
+    EXPECT_TRUE (pill.getToggleState());
+
+    // A press dragged off the pill is cancelled.
+    SyntheticMouse::down (pill, {10.0f, 10.0f});
+    SyntheticMouse::drag (pill, {100.0f, 10.0f});
+    SyntheticMouse::up (pill, {100.0f, 10.0f});
+    EXPECT_EQ (clicks, 2);
+}

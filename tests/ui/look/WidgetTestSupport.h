@@ -1,0 +1,140 @@
+#pragma once
+
+#include "ComponentRender.h"
+#include "TessarinLnfHolder.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+/** Shared pieces of the widget tests: black SVG icons like the product's, a sheet that lays
+    out one widget per state for the PNGs, and pixel checks. */
+namespace WidgetTestSupport
+{
+/** A filled square over the whole view box: its pixels show exactly where an icon lands. */
+inline const char* squareIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+                                R"(<rect x="0" y="0" width="10" height="10" fill="#000000"/></svg>)";
+
+/** A speaker, as the footer's output pills carry. */
+inline const char* speakerIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 12 12">)"
+                                 R"(<path d="M1 4h3l4-3v10l-4-3H1z" fill="#000000"/></svg>)";
+
+/** A crossed-out speaker, the off-state companion of `speakerIcon`. */
+inline const char* mutedIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 12 12">)"
+                               R"(<path d="M1 4h3l4-3v10l-4-3H1z" fill="#000000"/>)"
+                               R"(<path d="M9 4l3 4M12 4l-3 4" stroke="#000000" stroke-width="1"/></svg>)";
+
+/** Three strokes, like the view pill's waterfall icon. */
+inline const char* stripesIcon =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 12 12">)"
+    R"(<path d="M2 3h8M2 6h8M2 9h8" stroke="#000000" stroke-width="1.5"/></svg>)";
+
+/** Holds widgets in rows; each row is one list of (widget, width). Paints nothing itself
+    (the render helper fills the theme background behind it) unless `stripes` is set: then
+    it paints a striped picture, as a skin would show behind translucent fills. */
+class Sheet : public juce::Component
+{
+public:
+    static constexpr int margin = 8;
+
+    bool stripes = false;
+
+    // Text renders in the embedded typeface only while the product's look is installed.
+    std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
+
+    void paint (juce::Graphics& g) override
+    {
+        if (!stripes)
+            return;
+
+        g.setColour (juce::Colour (Theme::accent).withAlpha (0.6f));
+        for (int x = -getHeight(); x < getWidth(); x += 12)
+            g.drawLine ((float) x, (float) getHeight(), (float) (x + getHeight()), 0.0f, 4.0f);
+    }
+
+    template <typename WidgetType, typename... Args> WidgetType& add (int row, int width, Args&&... args)
+    {
+        auto widget = std::make_unique<WidgetType> (std::forward<Args> (args)...);
+        auto& ref = *widget;
+        addAndMakeVisible (ref);
+        if ((int) rows.size() <= row)
+            rows.resize ((size_t) row + 1);
+        rows[(size_t) row].push_back ({&ref, width});
+        owned.push_back (std::move (widget));
+        return ref;
+    }
+
+    /** Places every widget and sizes the sheet around them. */
+    void layout (int rowHeight)
+    {
+        int y = margin, widest = 0;
+        for (auto& row : rows)
+        {
+            int x = margin;
+            for (auto& cell : row)
+            {
+                cell.widget->setBounds (x, y, cell.width, rowHeight);
+                x += cell.width + margin;
+            }
+            widest = juce::jmax (widest, x);
+            y += rowHeight + margin;
+        }
+        setSize (widest, y);
+    }
+
+private:
+    struct Cell
+    {
+        juce::Component* widget;
+        int width;
+    };
+    std::vector<std::vector<Cell>> rows;
+    std::vector<std::unique_ptr<juce::Component>> owned;
+};
+
+inline juce::Colour pixel (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y);
+}
+
+/** True when every channel differs by at most `tolerance`. */
+inline bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance &&
+           std::abs (a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs (a.getBlue() - b.getBlue()) <= tolerance &&
+           std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+}
+
+/** Installed as a component's cached image, counts the repaints that reach it: the framework
+    invalidates the cache of a visible component on every repaint. Replaces the component's
+    own cache, so the component is not drawn while it is installed. */
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    /** Installs a counter on the component (which owns it) and returns it. */
+    static RepaintCounter& installOn (juce::Component& component)
+    {
+        auto* counter = new RepaintCounter();
+        component.setCachedComponentImage (counter);
+        counter->count = 0; // installing repaints once
+        return *counter;
+    }
+
+    int count = 0;
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++count;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return true;
+    }
+    void releaseResources() override {}
+};
+} // namespace WidgetTestSupport

@@ -1,0 +1,266 @@
+#include "../look/WidgetTestSupport.h"
+#include "HintBar.h"
+#include "ScopedThemeState.h"
+#include "SyntheticMouse.h"
+#include "TessarinLnfHolder.h"
+#include "Theme.h"
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTestSupport;
+
+namespace
+{
+const HintManager::HintContent hoverDefault {"HOVER", "To see tooltips"};
+
+/** The editor's wiring: the registry reports to the bar, the bar's pills push into it. */
+struct WiredBar
+{
+    WiredBar()
+    {
+        bar.setBounds (0, 0, 1100, 24);
+        bar.setVisible (true);
+        hints.setListener ([this] (const HintManager::HintContent& c) { bar.setHint (c); });
+        hints.setDefaultContent (hoverDefault);
+        bar.setHintManager (&hints);
+    }
+
+    ~WiredBar() { hints.setListener (nullptr); } // as the editor does before its children go
+
+    HintManager hints;
+    HintBar bar;
+};
+} // namespace
+
+TEST (HintBar, LaysOutItsFiveGroupsFromTheRightEdge)
+{
+    HintBar bar;
+    bar.setBounds (0, 0, 1100, 24);
+
+    DropdownPill* pills[] = {&bar.fftSizePill, &bar.overlapPill, &bar.decayPill, &bar.slopePill,
+                             &bar.smoothingPill};
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto groupRight = 1100 - 20 - 116 * i;
+        EXPECT_EQ (pills[i]->getBounds(), juce::Rectangle<int> (groupRight - 64, 2, 64, 20));
+        EXPECT_EQ (bar.getLabelArea (i), juce::Rectangle<int> (groupRight - 96, 0, 28, 24));
+    }
+
+    // Four dividers, 12 wide, left of the first four labels; each only between visible pills.
+    const auto dividers = [&]
+    {
+        std::vector<juce::Component*> result;
+        for (auto* c : bar.getChildren())
+            if (dynamic_cast<VerticalDivider*> (c) != nullptr)
+                result.push_back (c);
+        return result;
+    }();
+    ASSERT_EQ (dividers.size(), 4u);
+    EXPECT_EQ (dividers[0]->getBounds(), juce::Rectangle<int> (972, 0, 12, 24));
+    EXPECT_EQ (dividers[3]->getBounds(), juce::Rectangle<int> (624, 0, 12, 24));
+
+    bar.smoothingPill.setVisible (false);
+    bar.resized();
+    EXPECT_TRUE (dividers[2]->isVisible());
+    EXPECT_FALSE (dividers[3]->isVisible());
+}
+
+TEST (HintBar, HintLineEndsBeforeTheLeftmostVisibleLabel)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        bool controls, smoothing;
+        juce::Rectangle<int> expected;
+    };
+
+    const Case cases[] = {
+        {"pills shown: up to 20 short of the SMT label", 1100, true, true, {12, 0, 520 - 20 - 12, 24}},
+        {"smoothing hidden: up to 20 short of SLP", 1100, true, false, {12, 0, 636 - 20 - 12, 24}},
+        {"pills hidden: 12 to 12 short of the right edge", 1100, false, true, {12, 0, 1076, 24}},
+        {"narrower than 25: no line", 20, false, true, {12, 0, 0, 24}},
+        {"pills shown on a narrow bar: no line", 300, true, true, {12, 0, 0, 24}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HintBar bar;
+        bar.setBounds (0, 0, c.width, 24);
+        bar.setControlsVisible (c.controls);
+        if (!c.smoothing)
+            bar.smoothingPill.setVisible (false);
+        EXPECT_EQ (bar.getHintLineBounds(), c.expected);
+    }
+}
+
+TEST (HintBar, TheSameHintTwiceRepaintsOnce)
+{
+    HintBar bar;
+    bar.setBounds (0, 0, 600, 24);
+    bar.setVisible (true);
+    auto& repaints = RepaintCounter::installOn (bar);
+
+    bar.setHint ({"CLICK | KEY Z", "Freeze / resume display"});
+    bar.setHint ({"CLICK | KEY Z", "Freeze / resume display"});
+    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (bar.getKeys(), "CLICK | KEY Z");
+
+    bar.setHint ({"CLICK | KEY Z", "Something else"});
+    EXPECT_EQ (repaints.count, 2);
+}
+
+TEST (HintBar, HoveringAPillShowsItsHintAndLeavingRestoresTheNext)
+{
+    WiredBar wired;
+    EXPECT_EQ (wired.bar.getText(), "To see tooltips");
+
+    struct Case
+    {
+        DropdownPill* pill;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&wired.bar.fftSizePill, "FFT size  |  large = fine lows"},
+        {&wired.bar.overlapPill, "FFT overlap  |  higher = smoother, more CPU"},
+        {&wired.bar.decayPill, "Peak decay speed"},
+        {&wired.bar.slopePill, "Spectrum tilt (dB/oct)"},
+        {&wired.bar.smoothingPill, "Octave smoothing"},
+    };
+
+    // The framework hands the pill's events to the bar as its mouse listener; the bar gets
+    // them with the pill as the event's component.
+    for (const auto& c : cases)
+    {
+        wired.bar.mouseEnter (SyntheticMouse::event (*c.pill, {5.0f, 5.0f}));
+        EXPECT_EQ (wired.bar.getKeys(), "CLICK");
+        EXPECT_EQ (wired.bar.getText(), c.text);
+    }
+    EXPECT_EQ (wired.hints.getEntries().size(), 1u) << "one hint at a time";
+
+    // A status message above it, then the pill is left: the status shows, then the default.
+    auto status = wired.hints.push ("CLICK | KEY E", "Snapshot saved", HintManager::statusPriority);
+    wired.bar.mouseExit (SyntheticMouse::event (wired.bar.smoothingPill, {100.0f, 5.0f}));
+    EXPECT_EQ (wired.bar.getText(), "Snapshot saved");
+    status.reset();
+    EXPECT_EQ (wired.bar.getText(), "To see tooltips");
+
+    // Events of the bar itself push nothing.
+    wired.bar.mouseEnter (SyntheticMouse::event (wired.bar, {5.0f, 5.0f}));
+    EXPECT_TRUE (wired.hints.getEntries().empty());
+}
+
+TEST (HintBar, ABarWithoutRegistryOrDestroyedWhileHoveredLeavesNoHint)
+{
+    HintManager hints;
+    {
+        HintBar bar;
+        bar.mouseEnter (SyntheticMouse::event (bar.decayPill, {5.0f, 5.0f})); // no registry yet
+        bar.setHintManager (&hints);
+        bar.setHintManager (&hints); // registering twice is harmless
+        bar.mouseEnter (SyntheticMouse::event (bar.decayPill, {5.0f, 5.0f}));
+        EXPECT_EQ (hints.getEntries().size(), 1u);
+    }
+    EXPECT_TRUE (hints.getEntries().empty());
+}
+
+TEST (HintBar, PillListsAndTheirReverseMappings)
+{
+    EXPECT_EQ (makeFftSizeItems().joinIntoString (" "), "256 512 1024 2048 4096 8192 16384 32768 65536");
+    EXPECT_EQ (makeOverlapItems().joinIntoString (" "), "2x 4x 8x 16x 32x 64x");
+
+    HintBar bar;
+    EXPECT_EQ (bar.decayPill.getItems().joinIntoString (" "), "Off Fast Med Slow XSlow");
+    EXPECT_EQ (bar.slopePill.getItems().joinIntoString (" "), "0 +1.5 +3 +4.5 +6");
+    EXPECT_EQ (bar.smoothingPill.getItems().joinIntoString (" "), "Off 1/3 1/6 1/12");
+    EXPECT_EQ (bar.fftSizePill.getSelectedIndex(), 0);
+    EXPECT_EQ (bar.fftSizePill.colour, juce::Colour (Theme::accent));
+
+    const std::pair<int, int> overlaps[] = {{2, 0},  {4, 1},   {8, 2}, {16, 3}, {32, 4},
+                                            {64, 5}, {128, 1}, {0, 1}, {-8, 1}};
+    for (auto [factor, index] : overlaps)
+        EXPECT_EQ (overlapFactorToIndex (factor), index) << factor;
+
+    const std::pair<float, int> decays[] = {{0.0f, 0},    {0.85f, 1}, {0.9505f, 2}, {0.99f, 3},
+                                            {0.9965f, 4}, {0.9f, 2},  {-1.0f, 2}};
+    for (auto [decay, index] : decays)
+        EXPECT_EQ (decayToIndex (decay), index) << decay;
+
+    const std::pair<float, int> slopes[] = {{0.0f, 0}, {1.5f, 1}, {3.005f, 2}, {4.5f, 3},
+                                            {6.0f, 4}, {2.0f, 0}, {7.0f, 0}};
+    for (auto [slope, index] : slopes)
+        EXPECT_EQ (slopeToIndex (slope), index) << slope;
+}
+
+TEST (HintBar, RendersHintsAndPillsInBothThemes)
+{
+    ScopedThemeState restoreTheme;
+    auto look = getSharedLnfHolder();
+
+    struct Case
+    {
+        const char* name;
+        HintManager::HintContent hint;
+        bool controls;
+    };
+    const Case cases[] = {
+        {"HintBar-default", hoverDefault, true},
+        {"HintBar-hover", {"CLICK | KEY Tab", "Cycle channel mode: M/S, L/R, TRN"}, true},
+        {"HintBar-status-nopills",
+         {"CLICK | KEY E", "Saved to /home/user/Pictures/Tessarin/Tessarin-20240101-120000.png"},
+         false},
+        {"HintBar-textonly", {"", "To see tooltips"}, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        HintBar bar;
+        bar.setBounds (0, 0, 1100, 24);
+        bar.setHint (c.hint);
+        bar.setControlsVisible (c.controls);
+        bar.fftSizePill.setSelectedIndex (4);
+        bar.overlapPill.setSelectedIndex (1);
+        bar.decayPill.setSelectedIndex (2);
+        ComponentRender::writeThemedSet (bar, c.name);
+    }
+}
+
+TEST (HintBar, AnEmptyHintDrawsOnlyTheBackgroundAndLabels)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::light);
+    auto look = getSharedLnfHolder();
+
+    HintBar bar;
+    bar.setBounds (0, 0, 1100, 24);
+    const auto line = bar.getHintLineBounds();
+    const auto background = juce::Colour (Theme::background);
+
+    const auto inkInLine = [&]
+    {
+        const auto image = ComponentRender::paint (bar);
+        int ink = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = line.getX(); x < line.getRight(); ++x)
+                ink += near (pixel (image, x, y), background, 2) ? 0 : 1;
+        return ink;
+    };
+
+    EXPECT_EQ (inkInLine(), 0);
+
+    // With the key label empty the text starts at the line's left edge.
+    bar.setHint ({"", "To see tooltips"});
+    const auto image = ComponentRender::paint (bar);
+    int firstInk = -1;
+    for (int x = 0; x < 200 && firstInk < 0; ++x)
+        for (int y = 0; y < 24; ++y)
+            if (!near (pixel (image, x, y), background, 40))
+            {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GE (firstInk, 12);
+    EXPECT_LE (firstInk, 14);
+}

@@ -1,0 +1,106 @@
+#include "PixelAlignedDrawing.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** Rows of one column that the stroke covered (alpha above 0). */
+int coveredRows (const juce::Image& image, int column)
+{
+    int rows = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        rows += image.getPixelAt (column, y).getAlpha() > 0 ? 1 : 0;
+    return rows;
+}
+
+/** A horizontal line along the middle of physical row 20 at the given scale. */
+juce::Path horizontalLine (float scale)
+{
+    juce::Path path;
+    path.startNewSubPath (2.0f, 20.5f / scale);
+    path.lineTo (30.0f, 20.5f / scale);
+    return path;
+}
+
+juce::Image strokeAt (float scale, float thickness, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, (int) (32 * scale), (int) (24 * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    strokePathPixelAligned (g, horizontalLine (scale), colour, {}, thickness);
+    return image;
+}
+} // namespace
+
+TEST (PixelAlignedDrawing, StrokeWidthIsAWholeNumberOfPhysicalPixels)
+{
+    struct Case
+    {
+        float scale, thickness;
+        int physicalRows;
+    };
+    // 1.5 at scale 2 stays 1.5 (three pixels); 1 at 1.25 snaps down to one pixel; 1.6 at scale 2
+    // snaps to 1.5; 1 at 2 is two passes.
+    for (auto c : {Case {1.0f, 1.0f, 1}, Case {2.0f, 1.5f, 3}, Case {2.0f, 1.6f, 3}, Case {2.0f, 1.0f, 2},
+                   Case {1.25f, 1.0f, 1}, Case {2.0f, 2.0f, 4}})
+    {
+        const auto image = strokeAt (c.scale, c.thickness, juce::Colours::white);
+        EXPECT_EQ (coveredRows (image, (int) (16 * c.scale)), c.physicalRows)
+            << c.scale << " x " << c.thickness;
+    }
+
+    // Thinner than a physical pixel: one anti-aliased stroke, not snapped.
+    const auto thin = strokeAt (2.0f, 0.3f, juce::Colours::white);
+    const auto centre = thin.getPixelAt (32, 20);
+    EXPECT_GT (centre.getAlpha(), 0);
+    EXPECT_LT (centre.getAlpha(), 255);
+}
+
+TEST (PixelAlignedDrawing, PassesOfATranslucentStrokeAddUpToItsAlpha)
+{
+    const auto colour = juce::Colours::white.withAlpha (0.5f);
+    const auto image = strokeAt (2.0f, 1.5f, colour);
+
+    // Three passes are shifted along the line (its own row sees them all), two more below it:
+    // each pass carries 1 - 0.5^(1 / 2.1) so that three of them cover like the colour.
+    const auto pass = 1.0f - std::pow (0.5f, 1.0f / 2.1f);
+    EXPECT_NEAR (image.getPixelAt (32, 20).getFloatAlpha(), 1.0f - std::pow (1.0f - pass, 3.0f), 0.02f);
+    EXPECT_NEAR (image.getPixelAt (32, 21).getFloatAlpha(), pass, 0.02f);
+
+    EXPECT_EQ (coveredRows (strokeAt (2.0f, 1.5f, juce::Colours::transparentWhite), 32), 0);
+}
+
+TEST (PixelAlignedDrawing, NothingIsStrokedForAnEmptyPathOrClip)
+{
+    juce::Image image (juce::Image::ARGB, 32, 24, true);
+    juce::Graphics g (image);
+    strokePathPixelAligned (g, juce::Path(), juce::Colours::white, {}, 1.0f);
+    g.reduceClipRegion (0, 0, 0, 0);
+    strokePathPixelAligned (g, horizontalLine (1.0f), juce::Colours::white, {}, 1.0f);
+    EXPECT_EQ (coveredRows (image, 16), 0);
+}
+
+TEST (PixelAlignedDrawing, ImageRegionStretchesTheWholeImageIntoTheRectangle)
+{
+    juce::Image cached (juce::Image::ARGB, 2, 2, true);
+    cached.setPixelAt (0, 0, juce::Colours::red);
+    cached.setPixelAt (1, 1, juce::Colours::blue);
+
+    juce::Image screen (juce::Image::ARGB, 40, 40, true);
+    {
+        juce::Graphics g (screen);
+        drawImageRegion (g, cached, 10, 10, 20, 20);
+    }
+    EXPECT_EQ (screen.getPixelAt (12, 12), juce::Colours::red);
+    EXPECT_EQ (screen.getPixelAt (27, 27), juce::Colours::blue);
+    EXPECT_EQ (screen.getPixelAt (5, 5).getAlpha(), 0);
+    EXPECT_EQ (screen.getPixelAt (35, 35).getAlpha(), 0);
+
+    // A clip that misses the rectangle, or a null image, draws nothing.
+    juce::Image untouched (juce::Image::ARGB, 40, 40, true);
+    juce::Graphics g (untouched);
+    g.reduceClipRegion (0, 0, 8, 8);
+    drawImageRegion (g, cached, 10, 10, 20, 20);
+    drawImageRegion (g, juce::Image(), 0, 0, 40, 40);
+    EXPECT_EQ (untouched.getPixelAt (4, 4).getAlpha(), 0);
+}
