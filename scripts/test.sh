@@ -12,16 +12,25 @@ bash .ci/setup
 jobs=$(nproc)
 ctest_args=(--output-on-failure -j "$jobs" --no-tests=error)
 
-echo "== Release build =="
+# Prints a stage's title after the wall time and the CPU time (user and system, of every process
+# this script started) used so far, so that a CI log shows what each stage costs.
+cpu_log=$(mktemp)
+trap 'rm -f "$cpu_log"' EXIT
+stage() {
+    times > "$cpu_log"
+    echo "== [${SECONDS} s wall; CPU so far (user, system): $(tail -n 1 "$cpu_log")] $* =="
+}
+
+stage "Release build"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release "${ctest_args[@]}"
 
-echo "== Standalone app under Xvfb =="
+stage "Standalone app under Xvfb"
 # A fresh HOME whose settings say today's update check is done, so the app
 # neither reads the user's settings nor reaches the network.
 app_home=$(mktemp -d)
-trap 'rm -rf "$app_home"' EXIT
+trap 'rm -rf "$app_home" "$cpu_log"' EXIT
 mkdir -p "$app_home/.config/Kestrelfen/Tessarin"
 cat > "$app_home/.config/Kestrelfen/Tessarin/Tessarin.settings" <<SETTINGS
 <?xml version="1.0" encoding="UTF-8"?>
@@ -38,7 +47,7 @@ if [ "$app_status" -ne 124 ]; then
 fi
 echo "The Standalone app stayed up for 5 s"
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 # The plug-in is not built here (its host test ran in Release), so the VST3 host tests skip.
 cmake --preset asan
 cmake --build --preset asan --target TessarinTests -j "$jobs"
@@ -47,8 +56,9 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
     ctest --preset asan "${ctest_args[@]}"
 
-echo "== ThreadSanitizer build (tests labelled threads) =="
+stage "ThreadSanitizer build (tests labelled threads)"
 cmake --preset tsan
 cmake --build --preset tsan --target TessarinTests -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --preset tsan "${ctest_args[@]}" -L threads
+stage "Done"
