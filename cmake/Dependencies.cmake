@@ -34,13 +34,20 @@ if (NOT WIN32)
     target_link_libraries (TessarinJuceConfig INTERFACE PkgConfig::TESSARIN_CODECS)
 endif()
 
+# FFTW (GPL, like the JUCE package we build against). The spectrum engine plans its transforms
+# with FFTW directly and measures its plans on a thread of its own, which needs FFTW's
+# thread-safe planner: the product links TessarinFftw whatever the option below says.
+find_package (PkgConfig REQUIRED)
+pkg_check_modules (TESSARIN_FFTW REQUIRED IMPORTED_TARGET fftw3f)
+find_library (TESSARIN_FFTW_THREADS_LIBRARY fftw3f_threads REQUIRED HINTS ${TESSARIN_FFTW_LIBRARY_DIRS})
+find_package (Threads REQUIRED)
+add_library (TessarinFftw INTERFACE)
+target_link_libraries (TessarinFftw INTERFACE ${TESSARIN_FFTW_THREADS_LIBRARY} PkgConfig::TESSARIN_FFTW Threads::Threads)
+
 # juce::dsp::FFT runs on FFTW when JUCE_DSP_USE_STATIC_FFTW is set (measured faster than JUCE's
-# built-in transform, and its transforms need no scratch heap at large sizes). FFTW is GPL, like
-# the JUCE package we build against. scripts/bench-fft-backends.sh builds a second folder with the
-# option off to compare the two.
+# built-in transform, and its transforms need no scratch heap at large sizes).
+# scripts/bench-fft-backends.sh builds a second folder with the option off to compare the two.
 if (TESSARIN_USE_FFTW)
-    find_package (PkgConfig REQUIRED)
-    pkg_check_modules (TESSARIN_FFTW REQUIRED IMPORTED_TARGET fftw3f)
     target_compile_definitions (TessarinJuceConfig INTERFACE JUCE_DSP_USE_STATIC_FFTW=1)
-    target_link_libraries (TessarinJuceConfig INTERFACE PkgConfig::TESSARIN_FFTW)
+    target_link_libraries (TessarinJuceConfig INTERFACE TessarinFftw)
 endif()

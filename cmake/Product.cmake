@@ -9,6 +9,7 @@ file (GLOB_RECURSE TESSARIN_SOURCES CONFIGURE_DEPENDS
 
 add_library (TessarinSourceConfig INTERFACE)
 target_compile_features (TessarinSourceConfig INTERFACE cxx_std_17)
+target_link_libraries (TessarinSourceConfig INTERFACE TessarinFftw)
 
 # Headers are included by file name, so every source folder is on the include path.
 set (TESSARIN_SOURCE_FOLDERS

@@ -20,7 +20,14 @@ endforeach()
 set (TESSARIN_RESOURCE_FILES
      ${TESSARIN_FONT_FILES}
      "${PROJECT_SOURCE_DIR}/resources/README.md"
-     "${PROJECT_SOURCE_DIR}/resources/logo-icon.svg")
+     "${PROJECT_SOURCE_DIR}/resources/christmas-bg.svg"
+     "${PROJECT_SOURCE_DIR}/resources/corvalune-bg.svg"
+     "${PROJECT_SOURCE_DIR}/resources/dnb-bg.svg"
+     "${PROJECT_SOURCE_DIR}/resources/halloween-bg.svg"
+     "${PROJECT_SOURCE_DIR}/resources/hiphop-bg.svg"
+     "${PROJECT_SOURCE_DIR}/resources/logo-icon.svg"
+     "${PROJECT_SOURCE_DIR}/resources/synthwave-bg.svg"
+     "${PROJECT_SOURCE_DIR}/resources/techno-bg.svg")
 
 juce_add_binary_data (TessarinResources
     NAMESPACE BinaryData

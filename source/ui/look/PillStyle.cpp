@@ -1,5 +1,6 @@
 #include "PillStyle.h"
 
+#include "SkinBackground.h"
 #include "Theme.h"
 #include "Typography.h"
 
@@ -22,8 +23,7 @@ float textWidth (const juce::Font& font, const juce::String& text)
 
 juce::Colour dimmedFill()
 {
-    // No skin picture exists yet, so the fill is never dimmed.
-    return juce::Colour (Theme::buttonFill);
+    return SkinBackground::dimAlpha (juce::Colour (Theme::buttonFill));
 }
 
 juce::Colour halved (juce::Colour colour)

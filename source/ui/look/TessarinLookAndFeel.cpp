@@ -1,5 +1,6 @@
 #include "TessarinLookAndFeel.h"
 
+#include "SkinBackground.h"
 #include "Theme.h"
 #include "Typography.h"
 
@@ -81,7 +82,7 @@ juce::Typeface::Ptr TessarinLookAndFeel::getTypefaceForFont (const juce::Font& f
 void TessarinLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                 bool highlighted, bool)
 {
-    auto fill = juce::Colour (Theme::buttonFill);
+    auto fill = SkinBackground::dimAlpha (juce::Colour (Theme::buttonFill));
 
     if (highlighted)
         fill = fill.brighter (0.1f);

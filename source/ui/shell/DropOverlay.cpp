@@ -13,6 +13,11 @@ constexpr float frameThickness = 2.0f;
 constexpr float fontHeight = 14.0f;
 } // namespace
 
+DropOverlay::DropOverlay()
+{
+    setInterceptsMouseClicks (false, false);
+}
+
 DropOverlay::~DropOverlay() = default;
 
 void DropOverlay::paint (juce::Graphics& g)

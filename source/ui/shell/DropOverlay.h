@@ -3,12 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The full-window notice shown while a file is dragged over the editor: the window dimmed,
-    an accent frame inset by 6 pixels and the text in the middle. The editor makes it ignore
-    the mouse, so it never blocks the drop target. Message thread. */
+    an accent frame inset by 6 pixels and the text in the middle. It ignores the mouse, so it
+    never blocks the drop target or anything beneath it. Message thread. */
 class DropOverlay : public juce::Component
 {
 public:
-    DropOverlay() = default;
+    DropOverlay();
     ~DropOverlay() override;
 
     void paint (juce::Graphics& g) override;

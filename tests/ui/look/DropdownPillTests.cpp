@@ -263,6 +263,11 @@ TEST (DropdownPill, RendersEveryStateInBothThemes)
             c->repaint();
     };
     ComponentRender::writeThemedSet (sheet, "DropdownPill-states", retheme);
+
+    ScopedSkinPicture skin;
+    sheet.skinned = true;
+    sheet.setComponentID (SkinBackground::contentRootId);
+    ComponentRender::writeThemedSet (sheet, "DropdownPill-states-skin", retheme);
 }
 
 TEST (DropdownPill, SeparatorAndDisabledOutlineColours)

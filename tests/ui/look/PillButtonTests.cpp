@@ -58,6 +58,11 @@ TEST (PillButton, RendersEveryStateInBothThemes)
             c->repaint();
     };
     ComponentRender::writeThemedSet (sheet, "PillButton-states", retheme);
+
+    ScopedSkinPicture skin;
+    sheet.skinned = true;
+    sheet.setComponentID (SkinBackground::contentRootId);
+    ComponentRender::writeThemedSet (sheet, "PillButton-states-skin", retheme);
 }
 
 TEST (PillButton, FillsFollowTheToggleAndEnabledStates)
@@ -99,6 +104,31 @@ TEST (PillButton, FillsFollowTheToggleAndEnabledStates)
             EXPECT_TRUE (near (actual, c.expectedFill)) << describe (actual) << " at scale " << scale;
         }
     }
+}
+
+TEST (PillButton, FillIsTranslucentWhileASkinPictureShows)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::light);
+    ScopedSkinPicture skin;
+
+    Sheet sheet;
+    sheet.skinned = true;
+    sheet.setComponentID (SkinBackground::contentRootId);
+    auto& pill = sheet.add<PillButton> (0, 80, "", juce::Colours::black, 13.0f);
+    sheet.layout (28);
+    const auto centre = pill.getBounds().getCentre();
+
+    pill.setVisible (false);
+    const auto picture = pixel (ComponentRender::paint (sheet), centre.x, centre.y);
+    pill.setVisible (true);
+    const auto actual = pixel (ComponentRender::paint (sheet), centre.x, centre.y);
+
+    // The fill's alpha 255 becomes 140 (255 × 0.55, rounded).
+    const auto expected =
+        picture.overlaidWith (juce::Colour (Theme::buttonFill).withAlpha ((juce::uint8) 140));
+    EXPECT_TRUE (near (actual, expected)) << describe (actual) << " expected " << describe (expected);
+    EXPECT_FALSE (near (actual, juce::Colour (Theme::buttonFill), 8));
 }
 
 TEST (PillButton, TextColourShowsTheState)

@@ -140,13 +140,25 @@ TEST (ToggleButton, AnOwnerMayDeleteTheButtonFromItsCallback)
     bool deleted = false;
     pill->button.onToggle = [&]
     {
-        pill.reset();
         deleted = true;
+        pill.reset(); // destroys this closure too: nothing may be touched after it
     };
 
     auto& button = pill->button;
     SyntheticMouse::click (button, {60.0f, 14.0f});
     EXPECT_TRUE (deleted);
+}
+
+TEST (ToggleButton, AKeyClickPendingWhenTheButtonGoesIsDropped)
+{
+    int toggles = 0;
+    auto pill = std::make_unique<SplitPill>();
+    pill->button.onToggle = [&] { ++toggles; };
+
+    pill->button.triggerClick(); // posted; the editor closes before it is delivered
+    pill.reset();
+    pumpMessagesFor (50);
+    EXPECT_EQ (toggles, 0);
 }
 
 TEST (ToggleButton, HoverZonesOfASplitPill)
@@ -407,4 +419,9 @@ TEST (ToggleButton, RendersEveryStateInBothThemes)
             c->repaint();
     };
     ComponentRender::writeThemedSet (sheet, "ToggleButton-states", retheme);
+
+    ScopedSkinPicture skin;
+    sheet.skinned = true;
+    sheet.setComponentID (SkinBackground::contentRootId);
+    ComponentRender::writeThemedSet (sheet, "ToggleButton-states-skin", retheme);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentRender.h"
+#include "SkinBackground.h"
 #include "TessarinLnfHolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,27 +32,23 @@ inline const char* stripesIcon =
     R"(<path d="M2 3h8M2 6h8M2 9h8" stroke="#000000" stroke-width="1.5"/></svg>)";
 
 /** Holds widgets in rows; each row is one list of (widget, width). Paints nothing itself
-    (the render helper fills the theme background behind it) unless `stripes` is set: then
-    it paints a striped picture, as a skin would show behind translucent fills. */
+    (the render helper fills the theme background behind it) unless `skinned` is set: then
+    it paints the skin picture behind the widgets, as the editor's bars do. */
 class Sheet : public juce::Component
 {
 public:
     static constexpr int margin = 8;
 
-    bool stripes = false;
-
-    // Text renders in the embedded typeface only while the product's look is installed.
-    std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
+    bool skinned = false;
 
     void paint (juce::Graphics& g) override
     {
-        if (!stripes)
-            return;
-
-        g.setColour (juce::Colour (Theme::accent).withAlpha (0.6f));
-        for (int x = -getHeight(); x < getWidth(); x += 12)
-            g.drawLine ((float) x, (float) getHeight(), (float) (x + getHeight()), 0.0f, 4.0f);
+        if (skinned)
+            SkinBackground::paintBehind (g, *this);
     }
+
+    // Text renders in the embedded typeface only while the product's look is installed.
+    std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
 
     template <typename WidgetType, typename... Args> WidgetType& add (int row, int width, Args&&... args)
     {
@@ -136,5 +133,54 @@ public:
         return true;
     }
     void releaseResources() override {}
+};
+/** Shows a picture behind the editor for the scope (a striped PNG of its own, still), so
+    widget fills are dimmed; puts the shared background's settings back afterwards. */
+class ScopedSkinPicture
+{
+public:
+    ScopedSkinPicture()
+    {
+        juce::Image picture (juce::Image::RGB, 64, 64, true);
+        {
+            juce::Graphics g (picture);
+            g.fillAll (juce::Colours::darkorange);
+            g.setColour (juce::Colours::teal);
+            for (int x = -64; x < 64; x += 12)
+                g.drawLine ((float) x, 64.0f, (float) x + 64.0f, 0.0f, 5.0f);
+        }
+
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("stripes.png");
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat().writeImageToStream (picture, stream);
+        stream.flush();
+
+        skin().setBackground (SkinBackground::imageFile, file, 0.8f);
+        skin().setAnimate (false);
+    }
+
+    ~ScopedSkinPicture()
+    {
+        skin().setBackground (saved.mode, juce::File (saved.path), saved.opacity);
+        skin().setAnimate (saved.animate);
+        skin().releaseResources();
+        folder.deleteRecursively();
+    }
+
+private:
+    static SkinBackground& skin() { return SkinBackground::instance(); }
+
+    struct Settings
+    {
+        int mode;
+        juce::String path;
+        float opacity;
+        bool animate;
+    };
+
+    Settings saved {skin().getMode(), skin().getPath(), skin().getOpacity(), skin().getAnimate()};
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("tessarin-widgets-" + juce::Uuid().toString());
 };
 } // namespace WidgetTestSupport

@@ -1,0 +1,125 @@
+#include "SkinAnimations.h"
+#include "SkinBackground.h"
+#include "Theme.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int width = 1600;
+constexpr int height = 900;
+
+/** A user picture of the window's size in a temporary file, removed afterwards. */
+struct PictureFile
+{
+    PictureFile()
+    {
+        juce::Image picture (juce::Image::RGB, width, height, false);
+        juce::Graphics g (picture);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::darkslateblue, 0, 0, juce::Colours::orange,
+                                                 width, height, false));
+        g.fillAll();
+        juce::FileOutputStream out (file.getFile());
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
+
+    juce::TemporaryFile file {".png"};
+};
+
+struct Root : public juce::Component
+{
+    Root()
+    {
+        setComponentID (SkinBackground::contentRootId);
+        setSize (width, height);
+    }
+};
+
+/** One full-window background paint once the picture's render is cached: a blit, plus
+    the breathing veil when animated (a user picture has no overlay). Target: < 1 ms. */
+void BM_SkinBackground_PaintCached (benchmark::State& state)
+{
+    const auto animate = state.range (0) != 0;
+    PictureFile picture;
+    auto& skin = SkinBackground::instance();
+    skin.setBackground (SkinBackground::imageFile, picture.file.getFile(), 0.35f);
+    skin.setAnimate (animate);
+
+    Root root;
+    juce::Image target (juce::Image::RGB, width, height, false);
+    juce::Graphics g (target);
+    SkinBackground::paintBehind (g, root); // fills the cache
+
+    for (auto _ : state)
+        SkinBackground::paintBehind (g, root);
+
+    state.SetItemsProcessed (state.iterations());
+    skin.releaseResources();
+}
+BENCHMARK (BM_SkinBackground_PaintCached)
+    ->ArgName ("animate")
+    ->Arg (0)
+    ->Arg (1)
+    ->Unit (benchmark::kMicrosecond);
+
+/** An animated full-window frame of an event theme: the cached picture drifting, its live
+    overlay and the veil, at scale 1. Target: < 4 ms. */
+void BM_SkinAnimations_Frame (benchmark::State& state)
+{
+    const auto themeId = (int) state.range (0);
+    const auto previousTheme = Theme::currentThemeId;
+    Theme::applyTheme (themeId);
+    auto& skin = SkinBackground::instance();
+    skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
+    skin.setAnimate (true);
+
+    Root root;
+    juce::Image target (juce::Image::RGB, width, height, false);
+    juce::Graphics g (target);
+    SkinBackground::paintBehind (g, root);
+
+    for (auto _ : state)
+        SkinBackground::paintBehind (g, root);
+
+    state.SetItemsProcessed (state.iterations());
+    state.SetLabel (Theme::getName (themeId).toStdString());
+    skin.releaseResources();
+    Theme::applyTheme (previousTheme);
+}
+BENCHMARK (BM_SkinAnimations_Frame)->ArgName ("theme")->DenseRange (3, 9)->Unit (benchmark::kMicrosecond);
+
+/** The first paint after a theme's picture was chosen: decode the SVG from the resources
+    and render it at 1600 x 900 into a new cache image. Target: < 50 ms. */
+void BM_SkinBackground_FirstRender (benchmark::State& state)
+{
+    const auto themeId = (int) state.range (0);
+    const auto previousTheme = Theme::currentThemeId;
+    Theme::applyTheme (themeId);
+    auto& skin = SkinBackground::instance();
+    skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
+    skin.setAnimate (false);
+
+    Root root;
+    juce::Image target (juce::Image::RGB, width, height, false);
+    juce::Graphics g (target);
+
+    // One untimed render first: the process's heap grows to its working size once, as it
+    // has in an editor that has been painting for a while.
+    SkinBackground::paintBehind (g, root);
+
+    for (auto _ : state)
+    {
+        skin.releaseResources();
+        SkinBackground::paintBehind (g, root);
+    }
+
+    state.SetItemsProcessed (state.iterations());
+    state.SetLabel (Theme::getName (themeId).toStdString());
+    skin.releaseResources();
+    Theme::applyTheme (previousTheme);
+}
+BENCHMARK (BM_SkinBackground_FirstRender)
+    ->ArgName ("theme")
+    ->DenseRange (3, 9)
+    ->Unit (benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The moving parts of the event themes' background pictures (themes 3 to 9), drawn over
+    the picture in its 1600 x 900 design canvas: bats, snow and garland lights, laser fan
+    and strobe, colour fields with beat sweeps and glitches, lit windows and a turning
+    record, sun flash and neon floor, and the orbiting mark with dust and mud.
+
+    Pure functions of theme, time and opacity: particles are placed by `hash01` each frame
+    instead of being stored. The one exception is the DnB colour-field layer, a small image
+    shared by every caller and re-rendered at most 30 times a second. The caller supplies
+    the transform from the design canvas to its device. Message thread.
+*/
+namespace SkinAnimations
+{
+/** Width and height of the design canvas, in its own units. */
+constexpr float canvasWidth = 1600.0f;
+constexpr float canvasHeight = 900.0f;
+
+/** Draws the overlay of `themeId` at `timeSeconds` (taken modulo one day) with every alpha
+    multiplied by `opacity`; nothing for opacity <= 0 or a theme without animation. */
+void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity);
+
+/** True for the event themes 3 to 9. */
+bool isAnimatedTheme (int themeId) noexcept;
+
+/** A hash of x to [0, 1) (one PCG step with its RXS-M-XS output) that places and varies
+    the particles. */
+float hash01 (juce::uint32 x) noexcept;
+
+/** fmod (a, m) moved into 0..m. */
+float wrap (float a, float m) noexcept;
+
+/** Per-theme overlays, `tau` in seconds within the day. */
+void paintHalloween (juce::Graphics& g, float tau, float opacity);
+void paintChristmas (juce::Graphics& g, float tau, float opacity);
+void paintTechno (juce::Graphics& g, float tau, float opacity);
+void paintDnB (juce::Graphics& g, float tau, float opacity);
+void paintHipHop (juce::Graphics& g, float tau, float opacity);
+void paintSynthWave (juce::Graphics& g, float tau, float opacity);
+void paintCorvalune (juce::Graphics& g, float tau, float opacity);
+
+/** Drops the DnB colour-field layer (made again on the next DnB paint). */
+void releaseResources();
+} // namespace SkinAnimations

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "AudioVisualizerBase.h"
+#include "FrequencyAxis.h"
+#include "IGhostDataSink.h"
+#include "ReassignedSpectrumEngine.h"
+#include "SpectrumEngine.h"
+#include "StereoSampleFifo.h"
+#include "WaterfallRowStrip.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class HintManager;
+
+/** The scrolling spectrogram: one short-time spectrum per row, newest at the top, level as
+    colour; while a reference signal is shown, a second, smaller strip below for it.
+
+    The audio thread only pushes into the two sample queues (the main one through the base's
+    `IAudioDataSink`, the reference one through `IGhostDataSink`). Everything else runs on the
+    message thread: the base's 16 ms timer analyses at most once per signal and tick and
+    draws the row into ring images at physical resolution, so painting only blits them.
+    The editor, footer and display-state binding drive the view through its public
+    operations and members.
+*/
+class WaterfallView : public AudioVisualizerBase, public IGhostDataSink
+{
+public:
+    using RowStrip = WaterfallRowStrip;
+    using ColourTable = WaterfallRowStrip::ColourTable;
+
+    struct ColourStop
+    {
+        float position;
+        juce::uint8 red, green, blue;
+    };
+
+    static constexpr ColourStop jetStops[] = {
+        {0.0f, 0, 0, 0},      {0.15f, 0, 0, 160}, {0.35f, 0, 190, 200}, {0.55f, 0, 200, 40},
+        {0.75f, 235, 220, 0}, {0.9f, 235, 40, 0}, {1.0f, 255, 255, 255}};
+    static constexpr ColourStop fireStops[] = {
+        {0.0f, 0, 0, 4},      {0.2f, 40, 11, 84},    {0.4f, 101, 21, 110},  {0.6f, 159, 42, 99},
+        {0.75f, 212, 72, 66}, {0.88f, 245, 130, 32}, {0.96f, 250, 187, 74}, {1.0f, 252, 255, 164}};
+    static constexpr ColourStop viridStops[] = {{0.0f, 68, 1, 84},
+                                                {0.25f, 59, 82, 139},
+                                                {0.5f, 33, 145, 140},
+                                                {0.75f, 94, 201, 98},
+                                                {1.0f, 253, 231, 37}};
+    static constexpr ColourStop monoStops[] = {{0.0f, 0, 0, 0}, {1.0f, 255, 255, 255}};
+
+    /** Colour map ids, also the "wtfColorScheme" values. */
+    enum ColourMap
+    {
+        jet = 0,
+        fire = 1,
+        virid = 2,
+        mono = 3
+    };
+
+    static constexpr int minFftOrder = 11;
+    static constexpr int maxFftOrder = 13;
+    static constexpr int minRowsPerSecond = 1;
+    static constexpr int maxRowsPerSecond = 1000;
+    /** Rows drawn per tick at most; above this many due hops rows are dropped. */
+    static constexpr int maxRowsPerTick = 4;
+    static constexpr float minDb = -100.0f;
+    static constexpr float maxDb = 0.0f;
+
+    WaterfallView();
+    ~WaterfallView() override;
+
+    //==============================================================================
+    // Audio side: the main signal arrives through the base's IAudioDataSink.
+
+    /** Queues a block of the reference signal. Audio thread. */
+    void pushGhostAudio (const juce::AudioBuffer<float>& buffer) override;
+
+    //==============================================================================
+    // Operations (message thread)
+
+    /** 0 "JET", 1 "FIRE", 2 "VIRID", 3 "MONO"; clamped. Recolours the history from its stored
+        indices. */
+    void setColourMap (int map);
+
+    /** Rows per second, clamped to 1..1000. Keeps the history. */
+    void setScrollSpeed (int rowsPerSecondToUse);
+
+    /** FFT order, clamped to 11..13 (2048..8192 points). A change restarts the history and
+        waits for one FFT's worth of new samples before the next row. */
+    void setFftOrder (int order);
+
+    /** Whether the top of the range is half the sample rate. A change restarts the history. */
+    void setFollowNyquist (bool shouldFollow);
+
+    /** The user's reference-trace switch; the reference strip shows while this and
+        setGhostActive are both on. A change of the split restarts the history. */
+    void setGhostVisible (bool visible);
+
+    /** Whether a reference signal is present; see setGhostVisible. */
+    void setGhostActive (bool active);
+
+    /** `ChannelMode` 0..3 (others give 0) for the view and its engines; a change restarts the
+        history. */
+    void setChannelMode (int mode);
+
+    /** Analyse with the reassigned engine (not in Tonal/Transient mode); a change restarts the
+        history. */
+    void setReassign (bool shouldReassign);
+
+    /** Stops (true) or resumes analysis; the picture stays. */
+    void setFrozen (bool shouldFreeze) noexcept { frozen = shouldFreeze; }
+
+    /** Level gain of the rows drawn from now on, clamped to 0..2 (not finite: 1); repaints. */
+    void setBrightness (float newBrightness);
+
+    void clearHistory();
+    void updateLayout();
+    void updateFrequencyRange();
+    void applyThemeColours();
+
+    //==============================================================================
+    // Readout
+
+    struct HoverSample
+    {
+        bool valid = false;
+        bool onReference = false;
+        float hz = 0.0f;
+        bool hasLevel = false;
+        bool clippedHigh = false;
+        bool atFloor = false;
+        float levelDb = 0.0f;
+        float secondsAgo = 0.0f;
+    };
+
+    /** What the history holds under a point of the view (logical coordinates). */
+    HoverSample lookupHover (juce::Point<float> position) const;
+
+    /** The readout's four lines: frequency, level ("-- dB" without one, ">= " clipped high,
+        "<= " at the floor), note name (may be empty), age ("now" or "-0.25 s"). */
+    static juce::StringArray readoutLines (const HoverSample& sample);
+
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void resized() override;
+
+    //==============================================================================
+    // State read by tests and the editor
+
+    int getFftOrder() const noexcept { return fftOrder; }
+    int getFftSize() const noexcept { return fftSize; }
+    int getNumBins() const noexcept { return numBins; }
+    int getColourMap() const noexcept { return colourMap; }
+    const ColourTable& getColourTable() const noexcept { return colourTable; }
+    const FrequencyAxis& getAxis() const noexcept { return axis; }
+    juce::Rectangle<int> getPlotBounds() const noexcept { return plotBounds; }
+    const RowStrip& getMainStrip() const noexcept { return mainStrip; }
+    const RowStrip& getReferenceStrip() const noexcept { return referenceStrip; }
+    float getPhysicalScaleInUse() const noexcept { return physicalScale; }
+    double getAnalysisSampleRate() const noexcept { return sampleRate; }
+
+    //==============================================================================
+    // Members the editor writes directly (message thread)
+
+    /** Asked before the readout box is drawn; the crosshair shows either way. */
+    std::function<bool()> isReadoutEnabled;
+
+    /** Rows per second, 1..1000; set through setScrollSpeed. */
+    int rowsPerSecond = 120;
+    /** Samples between two rows; follows the rate, the speed and the FFT size. */
+    int hopSamples = 1;
+    /** Samples still to skip after an FFT-size change. */
+    int warmupSamples = 0;
+    /** `ChannelMode` of the analysis; setChannelMode keeps the engines in step. */
+    int channelMode = 0;
+    /** Use the reassigned engine ("wtfReassign"); clearHistory after a direct write. */
+    bool reassign = true;
+    /** ghostVisible && ghostActive. */
+    bool ghostStripShown = false;
+    /** Level gain applied when a row is drawn, 0..2. */
+    float brightness = 1.0f;
+    /** Analysis paused; the picture stays. */
+    bool frozen = false;
+    /** The pointer is over the plot. */
+    bool hoverActive = false;
+    /** The editor's hint registry; the view pushes nothing itself. */
+    HintManager* hintManager = nullptr;
+
+private:
+    /** One analysed signal: its engines and their outputs. */
+    struct Analysis
+    {
+        SpectrumEngine engine;
+        ReassignedSpectrumEngine reassignedEngine;
+        std::vector<float> binLevels, secondaryLevels, columnLevels;
+    };
+
+    void processNewSamples (int numNew) override;
+    void sampleRateChanged() override;
+    void paintVisualization (juce::Graphics& g) override;
+
+    void prepareEngines (Analysis& analysis);
+    float rowBrightness() const noexcept;
+    void updateHop() noexcept;
+    void updateGhostShown();
+    void computeRow (Analysis& analysis, const StereoSampleFifo& source);
+    void resampleBinsToColumns (Analysis& analysis, int numColumns) const;
+    void rebuildColourTable() noexcept;
+    const RowStrip* stripAt (juce::Point<float> position) const noexcept;
+
+    void paintBackground (juce::Graphics& g);
+    void drawStripImage (juce::Graphics& g, const RowStrip& strip) const;
+    void drawDecorations (juce::Graphics& g) const;
+    void drawCrosshairAndReadout (juce::Graphics& g) const;
+    void setHover (bool active, juce::Point<float> position);
+
+    int fftOrder = 0;
+    int fftSize = 4096;
+    int numBins = 2049;
+    int hopCounter = 0;
+
+    Analysis main;
+    StereoSampleFifo ghostFifo;
+    Analysis ghost;
+
+    bool ghostVisible = false;
+    bool ghostActive = false;
+
+    FrequencyAxis axis;
+    float minFrequencySetting = 20.0f;
+    float maxFrequencySetting = 20000.0f;
+    bool followNyquist = true;
+
+    juce::Rectangle<int> plotBounds;
+    float physicalScale = 1.0f;
+    juce::Point<float> pixelPhase;
+
+    RowStrip mainStrip, referenceStrip;
+
+    int colourMap = jet;
+    ColourTable colourTable {};
+
+    juce::Colour backgroundColour, labelColour, gridColour;
+    juce::Point<float> hoverPosition;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaterfallView)
+};

@@ -1,0 +1,126 @@
+#include "ComponentRender.h"
+#include "ScopedThemeState.h"
+#include "WaterfallViewTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const mapNames[] = {"jet", "fire", "virid", "mono"};
+
+TestSignalGenerator makeGenerator (int type)
+{
+    TestSignalGenerator generator;
+    generator.prepare (48000.0);
+    generator.active = true;
+    generator.type = type;
+    generator.levelDb = -12.0f;
+    generator.sweepSecondsPerDecade = 2.0f; // 20 Hz .. 20 kHz in 6 s: the whole history
+    return generator;
+}
+
+void moveMouse (WaterfallView& view, juce::Point<float> position)
+{
+    view.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f,
+                                      0.0f, 0.0f, 0.0f, 0.0f, &view, &view, juce::Time(), position,
+                                      juce::Time(), 0, false));
+}
+} // namespace
+
+// Writes waterfall-<signal>-<map>-<theme>@<scale>x.png: a sweep and pink noise in every colour
+// map, dark and light, at display scales 1 and 2.
+TEST (WaterfallViewRender, SweepAndPinkNoiseInEveryColourMap)
+{
+    ScopedThemeState restoreTheme;
+
+    for (auto [signal, type] : {std::pair {"sweep", int (TestSignalGenerator::sweep)},
+                                std::pair {"pink", int (TestSignalGenerator::pinkNoise)}})
+        for (auto [themeId, themeName] : {std::pair {Theme::dark, "dark"}, std::pair {Theme::light, "light"}})
+            for (auto scale : {1.0f, 2.0f})
+            {
+                Theme::applyTheme (themeId);
+                WaterfallDriver driver (1600, 900, 48000.0, scale);
+                driver.view.applyThemeColours();
+                auto generator = makeGenerator (type);
+                driver.feedGenerator (generator, 7.5);
+                moveMouse (driver.view, {900.0f, 420.0f});
+
+                for (int map = 0; map < 4; ++map)
+                {
+                    driver.view.setColourMap (map);
+                    const auto name =
+                        juce::String ("waterfall-") + signal + "-" + mapNames[map] + "-" + themeName;
+                    ComponentRender::paintAndWrite (driver.view, name, scale);
+                }
+            }
+}
+
+// Writes waterfall-reference-<theme>@<scale>x.png: main and reference strip with the readout.
+TEST (WaterfallViewRender, ReferenceStripAndReadout)
+{
+    ScopedThemeState restoreTheme;
+    for (auto [themeId, themeName] : {std::pair {Theme::dark, "dark"}, std::pair {Theme::light, "light"}})
+        for (auto scale : {1.0f, 2.0f})
+        {
+            Theme::applyTheme (themeId);
+            WaterfallDriver driver (1600, 900, 48000.0, scale);
+            driver.view.applyThemeColours();
+            driver.view.setGhostVisible (true);
+            driver.view.setGhostActive (true);
+            driver.view.setColourMap (WaterfallView::fire);
+
+            auto sweep = makeGenerator (TestSignalGenerator::sweep);
+            auto pink = makeGenerator (TestSignalGenerator::pinkNoise);
+            juce::AudioBuffer<float> reference (2, driver.blockSize());
+            for (int i = 0; i < 300; ++i)
+            {
+                pink.render (reference);
+                driver.view.pushGhostAudio (reference);
+                driver.feedGenerator (sweep, 0.016);
+            }
+
+            moveMouse (driver.view, {1500.0f, 100.0f}); // near the right edge: box to the left
+            ComponentRender::paintAndWrite (driver.view, juce::String ("waterfall-reference-") + themeName,
+                                            scale);
+        }
+}
+
+// Writes waterfall-skin-synthwave@1x.png: the theme's picture shows around the opaque history.
+TEST (WaterfallViewRender, SkinPictureAroundTheHistory)
+{
+    ScopedThemeState restoreTheme;
+    Theme::applyTheme (Theme::synthWave);
+    WaterfallDriver driver (1200, 700);
+    driver.view.applyThemeColours();
+    auto sweep = makeGenerator (TestSignalGenerator::sweep);
+    driver.feedGenerator (sweep, 3.0);
+    ComponentRender::paintAndWrite (driver.view, "waterfall-skin-synthwave", 1.0f);
+}
+
+TEST (WaterfallViewRender, ReadoutBoxOnlyWhenEnabledButCrosshairAlways)
+{
+    WaterfallDriver driver (800, 400);
+    auto pink = makeGenerator (TestSignalGenerator::pinkNoise);
+    driver.feedGenerator (pink, 3.0);
+    moveMouse (driver.view, {300.0f, 200.0f});
+
+    bool enabled = true;
+    driver.view.isReadoutEnabled = [&enabled] { return enabled; };
+    const auto withBox = ComponentRender::paint (driver.view);
+    enabled = false;
+    const auto withoutBox = ComponentRender::paint (driver.view);
+    driver.view.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f,
+                                             0.0f, 0.0f, 0.0f, 0.0f, &driver.view, &driver.view, juce::Time(),
+                                             {}, juce::Time(), 0, false));
+    const auto noHover = ComponentRender::paint (driver.view);
+
+    // The box (at least 110 x 86) starts 12 px right of the pointer and ends 8 px above it;
+    // (317, 149) lies in its left padding.
+    EXPECT_NE (withBox.getPixelAt (317, 149), withoutBox.getPixelAt (317, 149));
+    EXPECT_EQ (withoutBox.getPixelAt (317, 149), noHover.getPixelAt (317, 149));
+
+    // The crosshair's lines outside the box are there with and without it.
+    EXPECT_EQ (withBox.getPixelAt (300, 350), withoutBox.getPixelAt (300, 350));
+    EXPECT_NE (withoutBox.getPixelAt (300, 350), noHover.getPixelAt (300, 350));
+    EXPECT_NE (withoutBox.getPixelAt (100, 200), noHover.getPixelAt (100, 200));
+}
