@@ -27,8 +27,10 @@ target_link_libraries (TessarinJuceConfig INTERFACE juce::juce_recommended_confi
 
 # Debian's JUCE is de-bundled: its image and audio codecs and its web streams use the system's
 # libraries. On Windows JUCE's bundled codecs and WinINet serve instead, so there is nothing to find.
+# FFTW (below) is found through pkg-config on every platform.
+find_package (PkgConfig REQUIRED)
+
 if (NOT WIN32)
-    find_package (PkgConfig REQUIRED)
     pkg_check_modules (TESSARIN_CODECS REQUIRED IMPORTED_TARGET
                        vorbisfile vorbisenc vorbis ogg flac libpng libjpeg zlib libcurl)
     target_link_libraries (TessarinJuceConfig INTERFACE PkgConfig::TESSARIN_CODECS)
@@ -37,7 +39,6 @@ endif()
 # FFTW (GPL, like the JUCE package we build against). The spectrum engine plans its transforms
 # with FFTW directly and measures its plans on a thread of its own, which needs FFTW's
 # thread-safe planner: the product links TessarinFftw whatever the option below says.
-find_package (PkgConfig REQUIRED)
 pkg_check_modules (TESSARIN_FFTW REQUIRED IMPORTED_TARGET fftw3f)
 find_library (TESSARIN_FFTW_THREADS_LIBRARY fftw3f_threads REQUIRED HINTS ${TESSARIN_FFTW_LIBRARY_DIRS})
 find_package (Threads REQUIRED)
