@@ -454,7 +454,7 @@ TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int num
 
             transport.playing = position->getIsPlaying();
 
-            if (transport.playing && !wasPlaying && resetLoudnessOnPlay.load())
+            if (transport.playing && !wasPlaying && resetLoudnessOnPlay.load (std::memory_order_relaxed))
                 dsp.loudness.requestReset();
         }
     }
