@@ -4,6 +4,7 @@
 #include "HintManager.h"
 #include "LufsMeterPanel.h"
 #include "OfflineHome.h"
+#include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "TessarinAudioProcessor.h"
@@ -600,12 +601,33 @@ TEST (LufsMeterPanel, RendersEveryUnitAtTheEditorsSizes)
     ComponentRender::writeThemedSet (f.panel, "LufsMeterPanel-lu-no-values");
 }
 
+TEST (LufsMeterPanel, DrawsItsCardsTranslucentOverASkinPicture)
+{
+    ScopedSkinPicture picture;
+    PanelFixture f;
+    f.panel.applyThemeColours();
+    f.source.results.shortTerm = -9.0f, f.source.results.integrated = -10.0f,
+    f.source.results.momentaryMax = -7.0f;
+    f.panel.timerCallback();
+
+    const auto image = ComponentRender::paintAndWrite (f.panel, "LufsMeterPanel-lufs-skin-synthwave", 1.0f);
+    ComponentRender::paintAndWrite (f.panel, "LufsMeterPanel-lufs-skin-synthwave", 2.0f);
+
+    // The dimmed fill lets the picture through: neither the plain fill nor the bare picture.
+    const auto row = f.panel.getMaxRowArea (0);
+    const auto inCard = image.getPixelAt (row.getX() + 12, row.getCentreY());
+    EXPECT_EQ (inCard.getAlpha(), 255);
+    EXPECT_NE (inCard, juce::Colour (Theme::buttonFill));
+}
+
 // The audio thread measures and pushes into the panel's queue while the message thread polls,
-// paints and asks for resets: every value must cross through the source's atomics.
+// paints, asks for resets and switches reset-on-play: every value must cross through atomics.
 TEST (LufsMeterPanelThreaded, PollsAndResetsWhileTheAudioThreadMeasures)
 {
     OfflineHome home;
     TessarinAudioProcessor processor;
+    ProcessorTestSupport::FakePlayHead playHead; // driven by the audio thread alone
+    processor.setPlayHead (&playHead);
     processor.prepareToPlay (48000.0, 256);
     LufsMeterPanel panel (processor);
     panel.setSize (180, 484);
@@ -617,8 +639,12 @@ TEST (LufsMeterPanelThreaded, PollsAndResetsWhileTheAudioThreadMeasures)
         {
             auto block = TestSignals::makeNoise (2, 256, 3, 0.5f);
             juce::MidiBuffer midi;
-            while (!stop.load())
+            // Start and stop every few blocks, so that the reset-on-play flag is read often.
+            for (int n = 0; !stop.load(); ++n)
+            {
+                playHead.info.setIsPlaying (n % 8 < 4);
                 processor.processBlock (block, midi);
+            }
         });
 
     const auto end = juce::Time::getMillisecondCounter() + 300;
@@ -628,6 +654,8 @@ TEST (LufsMeterPanelThreaded, PollsAndResetsWhileTheAudioThreadMeasures)
         ComponentRender::paint (panel);
         if (i % 10 == 0)
             processor.requestReset();
+        if (i % 10 == 5)
+            processor.resetLoudnessOnPlay = !processor.resetLoudnessOnPlay;
     }
     stop = true;
     audio.join();
