@@ -561,7 +561,7 @@ TEST (ReferencePlayer, RapidHandOversWithoutAudioThreadKeepOnlyTheNewest)
     EXPECT_FLOAT_EQ (renderJoined (player, 2000, 500).left.back(), 0.75f);
 }
 
-TEST (ReferencePlayer, RapidHandOversWhileTheAudioThreadRuns)
+TEST (ReferencePlayerThreaded, RapidHandOversWhileTheAudioThreadRuns)
 {
     ReferencePlayer player;
     player.prepare (rate);
