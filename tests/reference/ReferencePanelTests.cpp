@@ -261,7 +261,9 @@ TEST_F (ReferencePanelThreaded, LoopDragsAreRequestedFourTicksAfterTheLastStepAn
     EXPECT_NEAR (player.bufferLength.load(), 12 * 48000, 48.0);
 
     // A release asks at once: the moved loop plays within three ticks, before the four-tick
-    // delay of the drag steps has run out. The test renders the player as the audio thread would.
+    // delay of the drag steps has run out. Ticks are counted, not time, so each one may wait
+    // long enough for a slow (sanitized, loaded) machine to cut the loop. The test renders the
+    // player as the audio thread would.
     SyntheticMouse::up (wave, {wave.timeToX (12.0), 10.0f});
     SyntheticMouse::down (wave, {wave.timeToX (6.0), 10.0f});
     SyntheticMouse::drag (wave, {wave.timeToX (8.0), 10.0f});
@@ -273,7 +275,7 @@ TEST_F (ReferencePanelThreaded, LoopDragsAreRequestedFourTicksAfterTheLastStepAn
     juce::AudioBuffer<float> scratch (2, 256);
     for (int tick = 0; tick < 3 && player.playLoopStart.load() != movedStart; ++tick)
     {
-        juce::Thread::sleep (150);
+        juce::Thread::sleep (1000);
         panel->timerCallback();
         for (int block = 0; block < 8; ++block)
             player.render (scratch, 256);
