@@ -283,7 +283,15 @@ TEST_F (SettingsKeysTest, KeyTableRoundTripsAndLowerCaseLettersReadAsUpperCase)
     storeRaw ("keyRemap_3", "0");   // unbound
     storeRaw ("keyRemap_4", "122"); // 'z'
     storeRaw ("keyRemap_5", "123"); // '{' is not a letter
+    // Written by the Linux build: X11 codes of the arrows and Delete; a Windows code as is.
+    storeRaw ("keyRemap_7", juce::String (0x10000000 | 0x51)); // left
+    storeRaw ("keyRemap_8", juce::String (0x10000000 | 0xff)); // delete
+    storeRaw ("keyRemap_9", "65576");                          // down, Windows code
     loadKeyRemap (table);
+
+    EXPECT_EQ (table[7], 65573);
+    EXPECT_EQ (table[8], 65582);
+    EXPECT_EQ (table[9], 65576);
 
     EXPECT_EQ (table[6], 71);
     EXPECT_EQ (table[2], 9);
