@@ -103,6 +103,10 @@ void BM_SkinBackground_FirstRender (benchmark::State& state)
     juce::Image target (juce::Image::RGB, width, height, false);
     juce::Graphics g (target);
 
+    // One untimed render first: the process's heap grows to its working size once, as it
+    // has in an editor that has been painting for a while.
+    SkinBackground::paintBehind (g, root);
+
     for (auto _ : state)
     {
         skin.releaseResources();

@@ -144,9 +144,13 @@ constexpr juce::uint32 dnbAmber = 0xFFB000;
 struct ColourFieldLayer
 {
     juce::Image image;
+    juce::Image smoothed; // the layer smoothly enlarged to half the canvas, once per render
     float time = -1.0f;
     float opacity = -1.0f;
 };
+
+constexpr int smoothedWidth = 800;
+constexpr int smoothedHeight = 450;
 
 ColourFieldLayer& colourFieldLayer()
 {
@@ -544,19 +548,30 @@ void paintDnB (juce::Graphics& g, float tau, float opacity)
     auto& layer = colourFieldLayer();
 
     if (!layer.image.isValid())
+    {
         layer.image = juce::Image (juce::Image::ARGB, layerWidth, layerHeight, true);
+        layer.smoothed = juce::Image (juce::Image::ARGB, smoothedWidth, smoothedHeight, true);
+    }
 
     if (std::abs (tau - layer.time) >= 1.0f / 30.0f || opacity != layer.opacity)
     {
         renderColourFields (layer.image, tau, opacity);
         layer.time = tau;
         layer.opacity = opacity;
+
+        // The smooth enlargement is made once here for every component that paints this
+        // frame; each then only doubles it, which on a blur this soft shows no steps.
+        layer.smoothed.clear (layer.smoothed.getBounds());
+        juce::Graphics smoothing (layer.smoothed);
+        smoothing.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+        smoothing.drawImage (layer.image, layer.smoothed.getBounds().toFloat(),
+                             juce::RectanglePlacement::stretchToFit);
     }
 
     {
         juce::Graphics::ScopedSaveState state (g);
-        g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-        g.drawImage (layer.image, {0.0f, 0.0f, canvasWidth, canvasHeight},
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (layer.smoothed, {0.0f, 0.0f, canvasWidth, canvasHeight},
                      juce::RectanglePlacement::stretchToFit);
     }
 

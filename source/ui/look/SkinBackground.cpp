@@ -257,11 +257,12 @@ juce::Component& findContentRoot (juce::Component& component)
 
 void SkinBackground::paintBehind (juce::Graphics& g, juce::Component& component)
 {
-    g.fillAll (juce::Colour (Theme::background));
-
     auto& skin = instance();
+
     if (skin.isShowing())
         skin.paintPicture (g, component);
+    else
+        g.fillAll (juce::Colour (Theme::background));
 }
 
 void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component)
@@ -272,7 +273,10 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
                               : component.getLocalArea (&root, root.getLocalBounds().toFloat());
 
     if (rootArea.getWidth() <= 0.0f || rootArea.getHeight() <= 0.0f)
+    {
+        g.fillAll (juce::Colour (Theme::background));
         return;
+    }
 
     auto placement = rootArea;
     double time = 0.0;
@@ -291,6 +295,12 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
     }
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    // The opaque render hides the background fill wherever it lies; only where it may not
+    // reach (within a device pixel of the component's edge) is the fill needed.
+    if (!placement.contains (component.getLocalBounds().toFloat().expanded (1.0f / scale)))
+        g.fillAll (juce::Colour (Theme::background));
+
     const auto& render =
         getRender (juce::jlimit (1, maxRenderSide, juce::roundToInt (placement.getWidth() * scale)),
                    juce::jlimit (1, maxRenderSide, juce::roundToInt (placement.getHeight() * scale)));
@@ -374,15 +384,19 @@ juce::Image SkinBackground::renderImage (int width, int height) const
         g.setOpacity (opacity);
         g.drawImage (image, area, coverPlacement);
     }
-    else if (drawable != nullptr && loadedMode == themeDefault)
-    {
-        // The built-in artwork is placed by its design canvas, exactly as its overlay is;
-        // the extent of its shapes may differ from the canvas.
-        drawable->draw (g, opacity, coverPlacement.getTransformToFit (designCanvas, area));
-    }
     else if (drawable != nullptr)
     {
-        drawable->drawWithin (g, area, coverPlacement, opacity);
+        // The built-in artwork is placed by its design canvas, exactly as its overlay is
+        // (the extent of its shapes may differ from the canvas); a user's by its shapes.
+        const auto placement = loadedMode == themeDefault
+                                   ? coverPlacement.getTransformToFit (designCanvas, area)
+                                   : coverPlacement.getTransformToFit (drawable->getDrawableBounds(), area);
+
+        // Drawn whole, then the background laid over it at the remaining opacity: the same
+        // blend as drawing it at that opacity, without a full-size transparency layer.
+        drawable->draw (g, 1.0f, placement);
+        g.setColour (juce::Colour (Theme::background).withMultipliedAlpha (1.0f - opacity));
+        g.fillAll();
     }
 
     // Without animation the event themes' overlay is frozen at its first frame.

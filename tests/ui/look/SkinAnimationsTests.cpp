@@ -142,3 +142,23 @@ TEST (SkinAnimations, EventThemeScenesAtThreeTimes)
                                                                           scene.name + "-t" +
                                                                           juce::String (time, 2));
 }
+
+TEST (SkinAnimations, EveryEventThemeCarriesItsPictureOnTheDesignCanvas)
+{
+    for (int themeId = Theme::halloween; themeId <= Theme::corvalune; ++themeId)
+    {
+        int size = 0;
+        const auto name = Theme::getSkinBackgroundName (themeId);
+        const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
+        ASSERT_NE (data, nullptr) << name;
+
+        const juce::String text (juce::CharPointer_UTF8 (data), (size_t) size);
+        EXPECT_TRUE (text.startsWith ("<?xml")) << name;
+        EXPECT_TRUE (text.contains ("\r\n")) << name;
+
+        auto picture = juce::Drawable::createFromImageData (data, (size_t) size);
+        auto* composite = dynamic_cast<juce::DrawableComposite*> (picture.get());
+        ASSERT_NE (composite, nullptr) << name;
+        EXPECT_EQ (composite->getContentArea(), juce::Rectangle<float> (0, 0, 1600, 900)) << name;
+    }
+}
