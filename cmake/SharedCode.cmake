@@ -59,8 +59,15 @@ set (TESSARIN_TARGET_USES_FFTW "$<STREQUAL:${TESSARIN_FFT_BACKEND_OF_TARGET},fft
 target_compile_definitions (SharedCode INTERFACE
     $<${TESSARIN_TARGET_USES_FFTW}:JUCE_DSP_USE_STATIC_FFTW=1>)
 
+# The spectrum engine plans its transforms with FFTW directly, whatever the backend above, and
+# measures its plans on a thread of its own: that needs FFTW's thread-safe planner.
+find_library (TESSARIN_FFTW_THREADS_LIBRARY fftw3f_threads REQUIRED HINTS ${TESSARIN_FFTW_LIBRARY_DIRS})
+find_package (Threads REQUIRED)
+
 target_link_libraries (SharedCode INTERFACE
-    $<${TESSARIN_TARGET_USES_FFTW}:PkgConfig::TESSARIN_FFTW>
+    ${TESSARIN_FFTW_THREADS_LIBRARY}
+    PkgConfig::TESSARIN_FFTW
+    Threads::Threads
     juce::juce_audio_utils
     juce::juce_audio_processors
     juce::juce_audio_formats

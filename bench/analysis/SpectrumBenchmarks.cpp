@@ -1,9 +1,11 @@
+#include "FftwPlanCache.h"
 #include "ReassignedSpectrumEngine.h"
 #include "SpectrumEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -28,17 +30,25 @@ std::vector<float> noiseRing (int length, unsigned seed)
     return ring;
 }
 
-/** args: order, channel mode. 1/12-octave smoothing, tilt and ballistics on, as the spectrum view runs. */
-void BM_SpectrumEngine_ProcessFrame (benchmark::State& state)
+/** An engine as the spectrum view runs it: 1/12-octave smoothing, tilt and ballistics on, on
+    its measured plan. */
+void configureAsTheViewRunsIt (SpectrumEngine& engine, int order, int channelMode)
 {
-    const auto order = static_cast<int> (state.range (0));
-    SpectrumEngine engine;
+    FftwPlanCache::getInstance().waitForMeasuredPlan (order);
     engine.setFftOrder (order, -90.0f);
     engine.setSampleRate (48000.0);
     engine.setSmoothing (3);
     engine.slopeDbPerOct = 4.5f;
     engine.updateTilt();
-    engine.channelMode = static_cast<int> (state.range (1));
+    engine.channelMode = channelMode;
+}
+
+/** args: order, channel mode. */
+void BM_SpectrumEngine_ProcessFrame (benchmark::State& state)
+{
+    const auto order = static_cast<int> (state.range (0));
+    SpectrumEngine engine;
+    configureAsTheViewRunsIt (engine, order, static_cast<int> (state.range (1)));
 
     const auto n = engine.getFftSize();
     const auto left = noiseRing (n, 1), right = noiseRing (n, 2);
@@ -57,7 +67,86 @@ void BM_SpectrumEngine_ProcessFrame (benchmark::State& state)
 }
 BENCHMARK (BM_SpectrumEngine_ProcessFrame)
     ->ArgNames ({"order", "mode"})
-    ->ArgsProduct ({{11, 13, 16}, {0, 2}})
+    ->ArgsProduct ({{11, 13, 16}, {0, 1, 2, 3}})
+    ->Unit (benchmark::kMicrosecond);
+
+/** One FFTW real transform pair of 2^order points on aligned buffers: the yardstick. */
+class FftwPair
+{
+public:
+    FftwPair (int order, unsigned flags)
+        : n (1 << order)
+        , in (fftwf_alloc_real (static_cast<size_t> (n)))
+        , out (fftwf_alloc_complex (static_cast<size_t> (n / 2 + 1)))
+        , plan (fftwf_plan_dft_r2c_1d (n, in, out, flags))
+        , a (noiseRing (n, 5))
+        , b (noiseRing (n, 6))
+    {
+    }
+    ~FftwPair()
+    {
+        fftwf_destroy_plan (plan);
+        fftwf_free (in);
+        fftwf_free (out);
+    }
+    void run()
+    {
+        std::copy (a.begin(), a.end(), in);
+        fftwf_execute (plan);
+        benchmark::DoNotOptimize (out);
+        std::copy (b.begin(), b.end(), in);
+        fftwf_execute (plan);
+        benchmark::DoNotOptimize (out);
+    }
+
+private:
+    int n;
+    float* in;
+    fftwf_complex* out;
+    fftwf_plan plan;
+    std::vector<float> a, b;
+};
+
+/** args: order, channel mode. The engine's frame against two bare FFTW real transforms of the
+    same order, planned with FFTW_MEASURE and with FFTW_ESTIMATE, timed in alternation within one
+    run so that the machine's load affects all three alike. Reports the two ratios. */
+void BM_SpectrumEngine_RatioToFftw (benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto order = static_cast<int> (state.range (0));
+    SpectrumEngine engine;
+    configureAsTheViewRunsIt (engine, order, static_cast<int> (state.range (1)));
+    const auto n = engine.getFftSize();
+    const auto left = noiseRing (n, 1), right = noiseRing (n, 2);
+    std::vector<float> primary, secondary;
+    FftwPair measured (order, FFTW_MEASURE), estimated (order, FFTW_ESTIMATE);
+
+    std::chrono::duration<double> engineTime {}, measuredTime {}, estimatedTime {};
+    int start = 0;
+
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        engine.processFrame (left, right, start, primary, secondary);
+        benchmark::DoNotOptimize (primary.data());
+        const auto t1 = Clock::now();
+        measured.run();
+        const auto t2 = Clock::now();
+        estimated.run();
+        const auto t3 = Clock::now();
+        engineTime += t1 - t0;
+        measuredTime += t2 - t1;
+        estimatedTime += t3 - t2;
+        start = (start + 997) & (n - 1);
+    }
+    state.counters["vsMeasuredPair"] = engineTime / measuredTime;
+    state.counters["vsEstimatedPair"] = engineTime / estimatedTime;
+    state.counters["engineUs"] = 1e6 * engineTime.count() / static_cast<double> (state.iterations());
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (BM_SpectrumEngine_RatioToFftw)
+    ->ArgNames ({"order", "mode"})
+    ->ArgsProduct ({{13, 16}, {0, 2}})
     ->Unit (benchmark::kMicrosecond);
 
 /** args: order; 1500 columns on a 20 Hz .. 20 kHz logarithmic axis. */

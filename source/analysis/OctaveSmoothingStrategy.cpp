@@ -1,6 +1,7 @@
 #include "OctaveSmoothingStrategy.h"
 
 #include <algorithm>
+#include <cstdint>
 
 OctaveSmoothingStrategy::OctaveSmoothingStrategy (float halfWidthRatio_) : halfWidthRatio (halfWidthRatio_) {}
 
@@ -26,6 +27,56 @@ void OctaveSmoothingStrategy::prepare (int numBins, double sampleRate, int fftSi
     }
 }
 
+namespace
+{
+/** prefix[k + 1] = values[0] + ... + values[k], prefix[0] = 0.
+
+    Four values at a time are summed among themselves before the running total joins them, so
+    the total waits on one addition per four values instead of one per value. */
+void prefixSums (const float* values, float* prefix, size_t n) noexcept
+{
+    prefix[0] = 0.0f;
+    float total = 0.0f;
+    size_t k = 0;
+
+    for (; k + 4 <= n; k += 4)
+    {
+        const auto a = values[k];
+        const auto b = a + values[k + 1];
+        const auto c = b + values[k + 2];
+        const auto d = c + values[k + 3];
+        prefix[k + 1] = total + a;
+        prefix[k + 2] = total + b;
+        prefix[k + 3] = total + c;
+        prefix[k + 4] = total + d;
+        total += d;
+    }
+
+    for (; k < n; ++k)
+    {
+        total += values[k];
+        prefix[k + 1] = total;
+    }
+}
+
+/** True when every range lies inside 0..n - 1 with lo <= hi: for ranges within int's positive
+    half each of lo, hi, hi - lo and n - 1 - hi is non-negative, and any violation sets the sign
+    bit of one of them. Branch-free, so it vectorises and costs little beside the smoothing. */
+bool rangesFit (const std::vector<BinRange>& ranges, int n) noexcept
+{
+    const auto last = static_cast<std::uint32_t> (n - 1);
+    std::uint32_t signs = 0;
+
+    for (const auto& r : ranges)
+    {
+        const auto lo = static_cast<std::uint32_t> (r.lo);
+        const auto hi = static_cast<std::uint32_t> (r.hi);
+        signs |= lo | hi | (hi - lo) | (last - hi);
+    }
+    return (signs >> 31) == 0;
+}
+} // namespace
+
 void OctaveSmoothingStrategy::apply (std::vector<float>& values, const std::vector<BinRange>& ranges,
                                      std::vector<float>& prefix, std::vector<float>& scratch) noexcept
 {
@@ -34,20 +85,29 @@ void OctaveSmoothingStrategy::apply (std::vector<float>& values, const std::vect
     if (n == 0 || ranges.size() != n || prefix.size() < n + 1 || scratch.size() != n)
         return;
 
-    prefix[0] = 0.0f;
-    for (size_t k = 0; k < n; ++k)
-        prefix[k + 1] = prefix[k] + values[k];
+    prefixSums (values.data(), prefix.data(), n);
 
+    const auto* sums = prefix.data();
+    const auto* range = ranges.data();
+    auto* out = scratch.data();
     const auto last = static_cast<int> (n) - 1;
-    scratch[0] = values[0];
+    out[0] = values[0];
 
-    for (size_t i = 1; i < n; ++i)
+    if (rangesFit (ranges, last + 1))
     {
-        // Clamped so that ranges prepared for another size can never index past the sums.
-        const auto lo = std::clamp (ranges[i].lo, 0, last);
-        const auto hi = std::clamp (ranges[i].hi, lo, last);
-        scratch[i] = (prefix[static_cast<size_t> (hi) + 1] - prefix[static_cast<size_t> (lo)]) /
-                     static_cast<float> (hi - lo + 1);
+        for (size_t i = 1; i < n; ++i)
+            out[i] = (sums[range[i].hi + 1] - sums[range[i].lo]) /
+                     static_cast<float> (range[i].hi - range[i].lo + 1);
+    }
+    else
+    {
+        // Ranges prepared for another size: clamped, so they can never index past the sums.
+        for (size_t i = 1; i < n; ++i)
+        {
+            const auto lo = std::clamp (range[i].lo, 0, last);
+            const auto hi = std::clamp (range[i].hi, lo, last);
+            out[i] = (sums[hi + 1] - sums[lo]) / static_cast<float> (hi - lo + 1);
+        }
     }
 
     values.swap (scratch);

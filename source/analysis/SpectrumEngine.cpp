@@ -1,5 +1,6 @@
 #include "SpectrumEngine.h"
 
+#include "FftwPlanCache.h"
 #include "NoSmoothingStrategy.h"
 #include "OctaveSmoothingStrategy.h"
 #include "SpectrumMath.h"
@@ -11,19 +12,42 @@ namespace
 constexpr float tonalMeanRetention = 0.85f;
 constexpr float attackThresholdDb = 0.5f;
 
-/** Writes the windowed primary and secondary signals as one interleaved complex sequence,
-    reading the ring from `start` in two runs so that no index needs a modulo. */
+/** Writes the windowed primary and secondary signals from `size` samples of a ring of
+    `ringLength` starting at `start`, in two runs so that no index needs a modulo. */
 template <typename Split>
-void fillPacked (float* packed, const float* window, const float* left, const float* right, int size,
-                 int start, Split split) noexcept
+void fillInputsFromRing (float* primary, float* secondary, const float* window, const float* left,
+                         const float* right, int size, int ringLength, int start, Split split) noexcept
 {
-    const auto firstRun = size - start;
+    const auto firstRun = std::min (size, ringLength - start);
 
     for (int i = 0; i < firstRun; ++i)
-        split (left[start + i], right[start + i], window[i], packed + 2 * i);
+        split (left[start + i], right[start + i], window[i], primary[i], secondary[i]);
 
     for (int i = firstRun; i < size; ++i)
-        split (left[i - firstRun], right[i - firstRun], window[i], packed + 2 * i);
+        split (left[i - firstRun], right[i - firstRun], window[i], primary[i], secondary[i]);
+}
+
+/** The ballistics: a value more than half a decibel above the old one is taken at once,
+    otherwise the curve follows it by the decay. Both branches are computed and then selected,
+    so that the loops around this vectorise; a NaN left in the old curve takes the fresh value. */
+inline float follow (float fresh, float old, float hold, float take) noexcept
+{
+    const auto blended = take * fresh + hold * old;
+    return SpectrumMath::select (fresh - old <= attackThresholdDb, blended, fresh);
+}
+
+void powerToCurve (const float* power, float* curve, int n, float floorDb, float hold) noexcept
+{
+    const auto take = 1.0f - hold;
+    for (int k = 0; k < n; ++k)
+        curve[k] = follow (SpectrumMath::powerToDb (power[k], floorDb), curve[k], hold, take);
+}
+
+void magnitudeToCurve (const float* magnitude, float* curve, int n, float floorDb, float hold) noexcept
+{
+    const auto take = 1.0f - hold;
+    for (int k = 0; k < n; ++k)
+        curve[k] = follow (SpectrumMath::magnitudeToDb (magnitude[k], 1.0f, floorDb), curve[k], hold, take);
 }
 } // namespace
 
@@ -40,20 +64,31 @@ void SpectrumEngine::setFftOrder (int order, float newFloorDb)
     if (std::isfinite (newFloorDb))
         floorDb = newFloorDb;
 
-    fft = std::make_unique<juce::dsp::FFT> (fftOrder);
-    window = SpectrumMath::makeBlackmanHarris (fftSize);
-    primaryWork.assign (static_cast<size_t> (2 * fftSize), 0.0f);
-    secondaryWork.assign (static_cast<size_t> (2 * fftSize), 0.0f);
+    // Made now, so that no frame ever waits for planning.
+    FftwPlanCache::getInstance().getForwardPlan (fftOrder);
 
+    const auto size = static_cast<size_t> (fftSize);
     const auto bins = static_cast<size_t> (numBins);
+    primaryInput.reset (fftwf_alloc_real (size));
+    secondaryInput.reset (fftwf_alloc_real (size));
+    primarySpectrum.reset (fftwf_alloc_real (2 * bins));
+    secondarySpectrum.reset (fftwf_alloc_real (2 * bins));
+    window = SpectrumMath::makeBlackmanHarris (fftSize);
+
     binRanges.resize (bins);
     smoothingScratch.resize (bins);
     prefixSums.resize (bins + 1);
     tonalMean.assign (bins, 0.0f);
-    magnitudes.assign (2 * bins, 0.0f);
+    levels.assign (2 * bins, 0.0f);
 
     updateTilt();
     setSmoothing (smoothingMode);
+}
+
+void SpectrumEngine::setFloorDb (float newFloorDb) noexcept
+{
+    if (std::isfinite (newFloorDb))
+        floorDb = newFloorDb;
 }
 
 void SpectrumEngine::setSampleRate (double newSampleRate)
@@ -83,6 +118,7 @@ void SpectrumEngine::setSmoothing (int mode)
 void SpectrumEngine::updateTilt()
 {
     tiltGains.assign (static_cast<size_t> (numBins), 1.0f);
+    tiltPowerGains.assign (static_cast<size_t> (numBins), 1.0f);
 
     if (std::abs (slopeDbPerOct) < 0.001f)
         return;
@@ -93,8 +129,16 @@ void SpectrumEngine::updateTilt()
     {
         const auto f = static_cast<float> (i) * binHz;
         const auto tiltDb = slopeDbPerOct * std::log2 (f / 1000.0f);
-        tiltGains[static_cast<size_t> (i)] = tiltDb > -100.0f ? std::pow (10.0f, tiltDb / 20.0f) : 0.0f;
+        const auto gain = tiltDb > -100.0f ? std::pow (10.0f, tiltDb / 20.0f) : 0.0f;
+        tiltGains[static_cast<size_t> (i)] = gain;
+        tiltPowerGains[static_cast<size_t> (i)] = gain * gain;
     }
+}
+
+bool SpectrumEngine::tiltIsOn() const noexcept
+{
+    // Read from the field itself, as written by the owner; the gains follow at updateTilt.
+    return std::abs (slopeDbPerOct) > 0.001f;
 }
 
 bool SpectrumEngine::processFrame (const std::vector<float>& leftHistory,
@@ -116,16 +160,37 @@ bool SpectrumEngine::processFrame (const float* leftHistory, const float* rightH
     if (leftHistory == nullptr || rightHistory == nullptr || historyLength < fftSize)
         return false;
 
-    fillWorkBuffer (leftHistory, rightHistory, SpectrumMath::wrapRingStart (ringStart, fftSize));
-    fft->perform (reinterpret_cast<const juce::dsp::Complex<float>*> (primaryWork.data()),
-                  reinterpret_cast<juce::dsp::Complex<float>*> (secondaryWork.data()), false);
-    computeMagnitudes();
+    fillInputs (leftHistory, rightHistory, historyLength,
+                SpectrumMath::wrapRingStart (ringStart, historyLength));
+
+    auto* plan = FftwPlanCache::getInstance().getForwardPlan (fftOrder);
+    fftwf_execute_dft_r2c (plan, primaryInput.get(),
+                           reinterpret_cast<fftwf_complex*> (primarySpectrum.get()));
+    if (needsSecondTransform())
+        fftwf_execute_dft_r2c (plan, secondaryInput.get(),
+                               reinterpret_cast<fftwf_complex*> (secondarySpectrum.get()));
+
+    auto* primary = levels.data();
+    auto* secondary = primary + numBins;
+    scaledPower (primarySpectrum.get(), primary);
 
     if (channelMode == 2)
-        splitTonalTransient();
+    {
+        SpectrumMath::sqrtInPlace (primary, numBins);
+        splitTonalTransient (primary, secondary);
+        magnitudeToCurve (primary, primaryDb.data(), numBins, floorDb, decay);
+        magnitudeToCurve (secondary, secondaryDb.data(), numBins, floorDb, decay);
+    }
+    else
+    {
+        if (needsSecondTransform())
+            scaledPower (secondarySpectrum.get(), secondary);
+        else
+            secondary = primary; // Mono: both curves show the one signal
 
-    applyBallistics (magnitudes.data(), primaryDb);
-    applyBallistics (magnitudes.data() + numBins, secondaryDb);
+        powerToCurve (primary, primaryDb.data(), numBins, floorDb, decay);
+        powerToCurve (secondary, secondaryDb.data(), numBins, floorDb, decay);
+    }
 
     strategy->apply (primaryDb, binRanges, prefixSums, smoothingScratch);
     strategy->apply (secondaryDb, binRanges, prefixSums, smoothingScratch);
@@ -139,88 +204,64 @@ void SpectrumEngine::resetOutput (std::vector<float>& outDb) const
         outDb.assign (static_cast<size_t> (numBins), floorDb);
 }
 
-void SpectrumEngine::fillWorkBuffer (const float* left, const float* right, int start) noexcept
+void SpectrumEngine::fillInputs (const float* left, const float* right, int ringLength, int start) noexcept
 {
-    auto* packed = primaryWork.data();
+    auto* primary = primaryInput.get();
+    auto* secondary = secondaryInput.get();
     const auto* w = window.data();
 
     switch (channelMode)
     {
         case 1: // left and right
-            fillPacked (packed, w, left, right, fftSize, start,
-                        [] (float l, float r, float wi, float* out)
-                        {
-                            out[0] = l * wi;
-                            out[1] = r * wi;
-                        });
+            fillInputsFromRing (primary, secondary, w, left, right, fftSize, ringLength, start,
+                                [] (float l, float r, float wi, float& p, float& s)
+                                {
+                                    p = l * wi;
+                                    s = r * wi;
+                                });
             break;
 
-        case 2: // both curves derive from the mid signal, which needs only the real part
+        case 2: // both curves derive from the mid signal
         case 3:
-            fillPacked (packed, w, left, right, fftSize, start,
-                        [] (float l, float r, float wi, float* out)
-                        {
-                            out[0] = (l + r) * 0.5f * wi;
-                            out[1] = 0.0f;
-                        });
+            fillInputsFromRing (primary, secondary, w, left, right, fftSize, ringLength, start,
+                                [] (float l, float r, float wi, float& p, float&)
+                                { p = (l + r) * 0.5f * wi; });
             break;
 
         default: // mid and side
-            fillPacked (packed, w, left, right, fftSize, start,
-                        [] (float l, float r, float wi, float* out)
-                        {
-                            out[0] = (l + r) * 0.5f * wi;
-                            out[1] = (l - r) * 0.5f * wi;
-                        });
+            fillInputsFromRing (primary, secondary, w, left, right, fftSize, ringLength, start,
+                                [] (float l, float r, float wi, float& p, float& s)
+                                {
+                                    p = (l + r) * 0.5f * wi;
+                                    s = (l - r) * 0.5f * wi;
+                                });
             break;
     }
 }
 
-void SpectrumEngine::computeMagnitudes() noexcept
+void SpectrumEngine::scaledPower (const float* spectrum, float* power) const noexcept
 {
-    const auto* z = secondaryWork.data();
-    auto* primary = magnitudes.data();
-    auto* secondary = primary + numBins;
-    const auto mask = fftSize - 1;
+    // Scaled before squaring, so that the power of a full-scale bin stays near 1 and far from
+    // overflow; the result is the squared level in dBFS terms, tilt included.
+    const auto scale = SpectrumMath::magnitudeScale / static_cast<float> (fftSize);
 
-    if (curvesAreIdentical())
+    for (int k = 0; k < numBins; ++k)
     {
-        for (int k = 0; k < numBins; ++k)
-            primary[k] = z[2 * k] * z[2 * k] + z[2 * k + 1] * z[2 * k + 1];
-        SpectrumMath::sqrtInPlace (primary, numBins);
-    }
-    else
-    {
-        // For z = p + i s with p and s real: P[k] = (Z[k] + conj Z[N-k]) / 2 and
-        // S[k] = (Z[k] - conj Z[N-k]) / 2i; only their magnitudes are needed.
-        for (int k = 0; k < numBins; ++k)
-        {
-            const auto j = (fftSize - k) & mask;
-            const auto ar = z[2 * k], ai = z[2 * k + 1];
-            const auto br = z[2 * j], bi = -z[2 * j + 1];
-            const auto pr = ar + br, pi = ai + bi;
-            const auto sr = ar - br, si = ai - bi;
-            primary[k] = 0.25f * (pr * pr + pi * pi);
-            secondary[k] = 0.25f * (sr * sr + si * si);
-        }
-        SpectrumMath::sqrtInPlace (primary, 2 * numBins);
+        const auto re = spectrum[2 * k] * scale;
+        const auto im = spectrum[2 * k + 1] * scale;
+        power[k] = re * re + im * im;
     }
 
-    if (std::abs (slopeDbPerOct) > 0.001f)
+    if (tiltIsOn())
+    {
+        const auto* gains = tiltPowerGains.data();
         for (int k = 1; k < numBins; ++k)
-            primary[k] *= tiltGains[static_cast<size_t> (k)];
-
-    if (curvesAreIdentical())
-        std::copy (primary, primary + numBins, secondary);
-    else if (std::abs (slopeDbPerOct) > 0.001f)
-        for (int k = 1; k < numBins; ++k)
-            secondary[k] *= tiltGains[static_cast<size_t> (k)];
+            power[k] *= gains[k];
+    }
 }
 
-void SpectrumEngine::splitTonalTransient() noexcept
+void SpectrumEngine::splitTonalTransient (float* transient, float* tonal) noexcept
 {
-    auto* transient = magnitudes.data();
-    auto* tonal = transient + numBins;
     auto* mean = tonalMean.data();
     constexpr auto newWeight = 1.0f - tonalMeanRetention;
 
@@ -229,25 +270,10 @@ void SpectrumEngine::splitTonalTransient() noexcept
         const auto m = transient[k];
         const auto updated = mean[k] * tonalMeanRetention + m * newWeight;
         // A NaN or infinity in the input would otherwise stay in the running mean for good.
-        mean[k] = updated <= 3.4e38f ? updated : 0.0f;
-        transient[k] = std::max (m - mean[k], 0.0f);
-        tonal[k] = mean[k];
-    }
-}
-
-void SpectrumEngine::applyBallistics (const float* mags, std::vector<float>& outDb) const noexcept
-{
-    const auto scale = SpectrumMath::magnitudeScale / static_cast<float> (fftSize);
-    const auto floor = floorDb;
-    const auto hold = decay;
-    const auto follow = 1.0f - decay;
-    auto* out = outDb.data();
-
-    for (int k = 0; k < numBins; ++k)
-    {
-        const auto fresh = SpectrumMath::magnitudeToDb (mags[k], scale, floor);
-        const auto old = out[k];
-        // Written as "not at most" so that a NaN left in the caller's curve is replaced at once.
-        out[k] = !(fresh - old <= attackThresholdDb) ? fresh : follow * fresh + hold * old;
+        const auto kept = SpectrumMath::select (updated <= 3.4e38f, updated, 0.0f);
+        mean[k] = kept;
+        const auto rise = m - kept;
+        transient[k] = SpectrumMath::select (rise < 0.0f, 0.0f, rise); // a NaN stays NaN, read as the floor
+        tonal[k] = kept;
     }
 }

@@ -3,7 +3,7 @@
 #include "BinRange.h"
 #include "ISmoothingStrategy.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <fftw3.h>
 
 #include <memory>
 #include <vector>
@@ -12,8 +12,12 @@
     secondary curve, split by channel mode), with Blackman-Harris window, spectral tilt around
     1 kHz, peak-follower ballistics and optional fractional-octave smoothing.
 
-    Message thread only. setFftOrder, setSampleRate and setSmoothing allocate; processFrame
-    does not once the caller's output vectors have the size numBins.
+    The transforms are FFTW real-to-complex plans from the process-wide FftwPlanCache:
+    estimated at first, measured ones once the cache's thread has made them.
+
+    Message thread only. setFftOrder, setSampleRate and setSmoothing allocate (and setFftOrder
+    may make an estimated plan, a few milliseconds); processFrame does not once the caller's
+    output vectors have the size numBins.
 */
 class SpectrumEngine
 {
@@ -26,6 +30,10 @@ public:
     */
     void setFftOrder (int order, float floorDb);
 
+    /** The lowest level produced, in dB, from the next frame on; a non-finite value is
+        ignored. */
+    void setFloorDb (float newFloorDb) noexcept;
+
     /** Rate in Hz used for the tilt and the smoothing ranges. */
     void setSampleRate (double newSampleRate);
 
@@ -36,9 +44,12 @@ public:
     /** Recomputes the per-bin tilt gains from slopeDbPerOct and the sample rate. */
     void updateTilt();
 
-    /** Analyses fftSize samples of two history rings whose oldest sample is at ringStart
-        (wrapped into the ring, so any value is safe) and updates the two output curves, which
-        carry the previous frame's values in for the ballistics.
+    /** Analyses the fftSize samples of two history rings that start at ringStart (wrapped
+        into the ring, so any value is safe) and run on, wrapping at the ring's length, and
+        updates the two output curves, which carry the previous frame's values in for the
+        ballistics. A ring of exactly fftSize samples is read from its oldest sample when
+        ringStart is its write position; a longer ring lets a caller analyse any stretch of its
+        recent history.
 
         An output vector whose size is not numBins (say, one kept from before an FFT-order
         change) is first reset to numBins values of floorDb. Returns false, analysing nothing,
@@ -71,31 +82,35 @@ public:
     float decay = 0.95f;
 
 private:
-    void fillWorkBuffer (const float* left, const float* right, int start) noexcept;
-    void computeMagnitudes() noexcept;
-    void splitTonalTransient() noexcept;
-    void applyBallistics (const float* magnitudes, std::vector<float>& outDb) const noexcept;
+    struct FftwDeleter
+    {
+        void operator() (void* p) const noexcept { fftwf_free (p); }
+    };
+    // fftwf_malloc'd floats; a spectrum holds numBins interleaved (re, im) pairs.
+    using FftwBuffer = std::unique_ptr<float[], FftwDeleter>;
+
+    void fillInputs (const float* left, const float* right, int ringLength, int start) noexcept;
+    bool needsSecondTransform() const noexcept { return channelMode == 0 || channelMode == 1; }
+    bool tiltIsOn() const noexcept;
+    void scaledPower (const float* spectrum, float* power) const noexcept;
+    void splitTonalTransient (float* transient, float* tonal) noexcept;
     void resetOutput (std::vector<float>& outDb) const;
-    bool curvesAreIdentical() const noexcept { return channelMode == 2 || channelMode == 3; }
 
     int fftOrder = 13;
     int fftSize = 8192;
     int numBins = 4097;
-    std::unique_ptr<juce::dsp::FFT> fft;
+    // Aligned FFTW buffers: the primary and secondary signals (windowed) and their spectra. The
+    // second pair stays unused in the modes whose two curves derive from one signal.
+    FftwBuffer primaryInput, secondaryInput, primarySpectrum, secondarySpectrum;
     std::vector<float> window;
-    // Both curves go through one complex transform, primary as the real part and secondary as
-    // the imaginary part: primaryWork holds that packed input (N complex values), secondaryWork
-    // its spectrum. One complex transform costs about what two real ones do, never needs the
-    // scratch heap that some backends take for large real transforms, and the two real spectra
-    // separate exactly by the transform's conjugate symmetry.
-    std::vector<float> primaryWork, secondaryWork;
     std::vector<BinRange> binRanges;
     std::vector<float> smoothingScratch;
     std::vector<float> prefixSums;
     std::unique_ptr<ISmoothingStrategy> strategy;
     std::vector<float> tiltGains;
+    std::vector<float> tiltPowerGains; // tiltGains squared, applied to power spectra
     std::vector<float> tonalMean;
-    std::vector<float> magnitudes; // numBins primary magnitudes, then numBins secondary ones
+    std::vector<float> levels; // numBins primary values, then numBins secondary ones
     int smoothingMode = 0;
     float floorDb = -90.0f;
     double sampleRate = 44100.0;

@@ -63,6 +63,21 @@ inline float fastLog2 (float x) noexcept
     which keeps compilers from vectorising it; the SSE instruction has no such duty. */
 void sqrtInPlace (float* values, int n) noexcept;
 
+/** `condition ? ifTrue : ifFalse` as a bit blend. GCC keeps a float comparison feeding `?:` as a
+    branch under its default -ftrapping-math, which stops a loop from vectorising; a mask made
+    from the comparison's bool does not. */
+inline float select (bool condition, float ifTrue, float ifFalse) noexcept
+{
+    const auto mask = 0u - static_cast<std::uint32_t> (condition);
+    std::uint32_t a, b;
+    std::memcpy (&a, &ifTrue, sizeof a);
+    std::memcpy (&b, &ifFalse, sizeof b);
+    const auto blended = (a & mask) | (b & ~mask);
+    float result;
+    std::memcpy (&result, &blended, sizeof result);
+    return result;
+}
+
 /** 20 log10 (magnitude * scale), limited below by floorDb; magnitudes that are 0, negative,
     infinite or NaN give floorDb, so a single bad sample cannot stick in the display. */
 inline float magnitudeToDb (float magnitude, float scale, float floorDb) noexcept
@@ -72,6 +87,16 @@ inline float magnitudeToDb (float magnitude, float scale, float floorDb) noexcep
     const auto db = twentyLog10Of2 * fastLog2 (a);
     // Bitwise '&' rather than '&&': no branch, so a loop over this vectorises.
     const bool usable = (a > 0.0f) & (a <= 3.4e38f) & (db > floorDb);
-    return usable ? db : floorDb;
+    return select (usable, db, floorDb);
+}
+
+/** 10 log10 (power), the level of a squared magnitude, limited below by floorDb with the same
+    rules as magnitudeToDb. */
+inline float powerToDb (float power, float floorDb) noexcept
+{
+    constexpr float tenLog10Of2 = 3.0102999566398120f;
+    const auto db = tenLog10Of2 * fastLog2 (power);
+    const bool usable = (power > 0.0f) & (power <= 3.4e38f) & (db > floorDb);
+    return select (usable, db, floorDb);
 }
 } // namespace SpectrumMath

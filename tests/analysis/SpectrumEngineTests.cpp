@@ -350,8 +350,10 @@ TEST (SpectrumEngine, HistoriesShorterThanTheFrameAreRefused)
     EXPECT_EQ (curves.primary, std::vector<float> (2049, -90.0f));
 }
 
-TEST (SpectrumEngine, RingIsReadFromItsOldestSampleForAnyStartIndex)
+TEST (SpectrumEngine, RingIsReadFromItsStartForAnyStartIndexAndRingLength)
 {
+    // The frame is the fftSize samples from the start index on, wrapping at the ring's own
+    // length: the whole ring when it is fftSize long, any stretch of a longer one.
     const int order = 11;
     const auto n = 1 << order;
     const auto left = noise (n, 5), right = sum (noise (n, 6), sine (n, 777.0, rate, 0.5f));
@@ -359,22 +361,23 @@ TEST (SpectrumEngine, RingIsReadFromItsOldestSampleForAnyStartIndex)
     auto engine = makeEngine (order, rate, 0);
     const auto linear = analyse (engine, left, right);
 
-    for (const int start : {1, 1000, n - 1, -1, -n - 5, 3 * n + 7})
-    {
-        SCOPED_TRACE (start);
-        const auto first = ((start % n) + n) % n;
-        std::vector<float> ringLeft (static_cast<size_t> (n)), ringRight (static_cast<size_t> (n));
-        for (int i = 0; i < n; ++i)
+    for (const int length : {n, n + 1000})
+        for (const int start : {1, 1000, n - 1, -1, -n - 5, 3 * n + 7})
         {
-            ringLeft[static_cast<size_t> ((first + i) % n)] = left[static_cast<size_t> (i)];
-            ringRight[static_cast<size_t> ((first + i) % n)] = right[static_cast<size_t> (i)];
-        }
+            SCOPED_TRACE (testing::Message() << "length " << length << ", start " << start);
+            const auto first = ((start % length) + length) % length;
+            std::vector<float> ringLeft (static_cast<size_t> (length), 9.0f), ringRight = ringLeft;
+            for (int i = 0; i < n; ++i)
+            {
+                ringLeft[static_cast<size_t> ((first + i) % length)] = left[static_cast<size_t> (i)];
+                ringRight[static_cast<size_t> ((first + i) % length)] = right[static_cast<size_t> (i)];
+            }
 
-        Curves ring;
-        ASSERT_TRUE (engine.processFrame (ringLeft, ringRight, start, ring.primary, ring.secondary));
-        EXPECT_EQ (ring.primary, linear.primary);
-        EXPECT_EQ (ring.secondary, linear.secondary);
-    }
+            Curves ring;
+            ASSERT_TRUE (engine.processFrame (ringLeft, ringRight, start, ring.primary, ring.secondary));
+            EXPECT_EQ (ring.primary, linear.primary);
+            EXPECT_EQ (ring.secondary, linear.secondary);
+        }
 }
 
 TEST (SpectrumEngine, NonFiniteSamplesDoNotStickInTheCurvesOrTheRunningMeans)

@@ -1,0 +1,334 @@
+#include "SpectrumAnalyzerTestSupport.h"
+
+#include "MessageLoop.h"
+#include "ScopedThemeState.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "SpectrumSettings.h"
+#include "Theme.h"
+
+#include <gtest/gtest.h>
+
+using namespace SpectrumViewTest;
+
+namespace
+{
+void store (const std::vector<std::pair<juce::String, juce::var>>& values)
+{
+    auto access = SettingsStore::open();
+    ASSERT_TRUE (access);
+    for (const auto& [key, value] : values)
+        access->setValue (key, value);
+    access->saveIfNeeded();
+}
+
+juce::String stored (const juce::String& key)
+{
+    auto access = SettingsStore::open();
+    return access && access->containsKey (key) ? access->getValue (key) : juce::String ("<absent>");
+}
+} // namespace
+
+//==============================================================================
+TEST (SpectrumAnalyzerControls, SettersClampAndRangesFollowTheirRules)
+{
+    ViewFixture f;
+    auto& v = f.view;
+
+    v.setLevelRange (-60.0f, -70.0f);
+    EXPECT_EQ (v.getMinDb(), -60.0f);
+    EXPECT_EQ (v.getMaxDb(), -59.0f);
+    EXPECT_EQ (Access::engine (v).getFloorDb(), -60.0f);
+
+    v.setFrequencyRange (0.0f, 30000.0f); // followNyquist is on at 48 kHz
+    EXPECT_EQ (v.getMinFrequency(), 1.0f);
+    EXPECT_EQ (v.getEffectiveMaxFrequency(), 24000.0f);
+    EXPECT_EQ (v.getMaxFrequency(), 30000.0f);
+
+    v.setFollowNyquist (false);
+    v.setFrequencyRange (20.0f, INFINITY);
+    EXPECT_EQ (v.getEffectiveMaxFrequency(), 20000.0f);
+    v.setFrequencyRange (20.0f, 500000.0f);
+    EXPECT_EQ (v.getEffectiveMaxFrequency(), 400000.0f);
+
+    const std::tuple<std::function<void (float)>, std::function<float()>, float, float> clamps[] = {
+        {[&] (float x) { v.setSlope (x); }, [&] { return v.getSlope(); }, 12.0f, 9.0f},
+        {[&] (float x) { v.setSlope (x); }, [&] { return v.getSlope(); }, -12.0f, -9.0f},
+        {[&] (float x) { v.setCurveDecay (x); }, [&] { return v.getCurveDecay(); }, 1.5f, 1.0f},
+        {[&] (float x) { v.setBrightness (x); }, [&] { return v.getBrightness(); }, -1.0f, 0.0f},
+        {[&] (float x) { v.setBrightness (x); }, [&] { return v.getBrightness(); }, NAN, 0.0f}, // ignored
+    };
+    for (const auto& [set, get, value, expected] : clamps)
+    {
+        set (value);
+        EXPECT_EQ (get(), expected) << value;
+    }
+    EXPECT_EQ (Access::engine (v).slopeDbPerOct, -9.0f);
+
+    v.setSmoothingMode (7);
+    EXPECT_EQ (v.getSmoothingMode(), 0);
+    v.setSmoothingMode (2);
+    EXPECT_EQ (Access::engine (v).getSmoothingMode(), 2);
+}
+
+TEST (SpectrumAnalyzerControls, GuideLinesGrowBackWithDefaultsAndIgnoreBadIndices)
+{
+    ViewFixture f;
+    auto& v = f.view;
+    ASSERT_EQ (v.getLineCount(), 4);
+    EXPECT_EQ (v.getLineLabel (2), "Beige");
+
+    v.setLineCount (2);
+    v.setLineCount (4);
+    EXPECT_EQ (v.getLineLabel (2), "Line 3");
+    EXPECT_EQ (v.getLineLabel (3), "Line 4");
+    EXPECT_EQ (v.getLineSlope (3), 0.0f);
+    EXPECT_EQ (v.getLineAnchorDb (3), -30.0f);
+
+    v.setLineCount (4);
+    v.removeLine (0);
+    EXPECT_EQ (v.getLineCount(), 3);
+    EXPECT_EQ (v.getLineLabel (0), "Pink");
+
+    v.setLineSlope (0, 20.0f);
+    EXPECT_EQ (v.getLineSlope (0), 12.0f);
+    v.setLineSlope (9, 3.0f);
+    v.setLineAnchorDb (0, NAN);
+    EXPECT_EQ (v.getLineAnchorDb (0), -30.0f);
+    EXPECT_EQ (v.getLineColour (9), juce::Colour (0xff808080));
+    EXPECT_EQ (v.getLineLabel (-1), "");
+    EXPECT_FALSE (v.isLineEnabled (7));
+
+    v.setLineCount (6);
+    EXPECT_EQ (v.addLine(), -1);
+    v.setLineCount (12);
+    EXPECT_EQ (v.getLineCount(), 6);
+}
+
+TEST (SpectrumAnalyzerControls, BandRequestsAreForwardedWithoutChangingTheView)
+{
+    ViewFixture f;
+    std::vector<float> calls;
+    f.view.onBandListen = [&] (bool e, float hz, float q, bool n) {
+        calls = {e ? 1.0f : 0.0f, hz, q, n ? 1.0f : 0.0f};
+    };
+    f.view.requestBandListen (true, 440.0f, 2.0f, true);
+    EXPECT_EQ (calls, (std::vector<float> {1.0f, 440.0f, 2.0f, 1.0f}));
+    EXPECT_EQ (Access::listenedBand (f.view), -1);
+}
+
+//==============================================================================
+TEST (SpectrumSettings, EveryKeyRoundTripsThroughTheStore)
+{
+    ScopedThemeState theme;
+    Theme::applyTheme (Theme::dark);
+    ViewFixture f;
+    auto& v = f.view;
+    v.setLevelRange (-100.0f, 6.0f);
+    v.setFollowNyquist (false);
+    v.setFrequencyRange (30.0f, 18000.0f);
+    v.setMidColour (juce::Colour (0xff123456));
+    v.setSideColour (juce::Colour (Theme::getPalette (Theme::dark).secondaryTrace));
+    v.setSmoothingMode (2);
+    v.setFftOrder (15);
+    v.setOverlapFactor (8);
+    v.setCurveDecay (0.8f);
+    v.setSlope (4.5f);
+    v.setFillMode (1);
+    v.setShowTooltip (false);
+    v.setInterpolation (true);
+    v.setCurveSimplify (true);
+    v.setLinearFrequencyScale (true);
+    v.setLineCount (3);
+    v.setLineEnabled (1, true);
+    v.setLineSlope (1, -2.5f);
+    v.setLineAnchorDb (1, -24.0f);
+    v.setLineColour (1, juce::Colour (0x80ff0000));
+    v.setLineLabel (1, "Target");
+
+    saveSpectrumSettings (v);
+    EXPECT_EQ (stored ("midColour_0"), juce::String ((int) 0xff123456));
+    EXPECT_EQ (stored ("sideColour_0"), "<absent>") << "a palette colour is not stored";
+    EXPECT_EQ (stored ("refLine3Slope"), "<absent>");
+    EXPECT_EQ (stored ("frequencyScale"), "1");
+
+    SpectrumAnalyzer loaded;
+    loadSpectrumSettings (loaded);
+    EXPECT_EQ (loaded.getMinDb(), -100.0f);
+    EXPECT_EQ (loaded.getMaxDb(), 6.0f);
+    EXPECT_FALSE (loaded.getFollowNyquist());
+    EXPECT_EQ (loaded.getMinFrequency(), 30.0f);
+    EXPECT_EQ (loaded.getMaxFrequency(), 18000.0f);
+    EXPECT_EQ (loaded.getMidColour(), juce::Colour (0xff123456));
+    EXPECT_EQ (loaded.getSmoothingMode(), 2);
+    EXPECT_EQ (loaded.getFftOrder(), 15);
+    EXPECT_EQ (loaded.getOverlapFactor(), 8);
+    EXPECT_FLOAT_EQ (loaded.getCurveDecay(), 0.8f);
+    EXPECT_FLOAT_EQ (loaded.getSlope(), 4.5f);
+    EXPECT_EQ (loaded.getFillMode(), 1);
+    EXPECT_FALSE (loaded.getShowTooltip());
+    EXPECT_TRUE (loaded.getInterpolation());
+    EXPECT_TRUE (loaded.getCurveSimplify());
+    EXPECT_TRUE (loaded.getLinearFrequencyScale());
+    EXPECT_EQ (loaded.getLineCount(), 3);
+    EXPECT_TRUE (loaded.isLineEnabled (1));
+    EXPECT_FLOAT_EQ (loaded.getLineSlope (1), -2.5f);
+    EXPECT_FLOAT_EQ (loaded.getLineAnchorDb (1), -24.0f);
+    EXPECT_EQ (loaded.getLineColour (1), juce::Colour (0x80ff0000));
+    EXPECT_EQ (loaded.getLineLabel (1), "Target");
+}
+
+TEST (SpectrumSettings, OlderFilesAndFillModeFallbacks)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<juce::String, juce::var>> values;
+        int lines;
+        std::vector<float> slopes;
+        int fillMode;
+    };
+    const Case cases[] = {
+        {"no guide-line keys", {}, 4, {0.0f, -3.0f, -4.5f, -6.0f}, 0},
+        {"lines without a count",
+         {{"refLine0Enabled", true}, {"refLine2Slope", 1.5}},
+         4,
+         {0.0f, -3.0f, 1.5f, -6.0f},
+         0},
+        {"count above six", {{"refLineCount", 9}}, 6, {}, 0},
+        {"negative count", {{"refLineCount", -3}, {"refLine0Slope", 5.0}}, 0, {}, 0},
+        {"solid fill of older files", {{"solidFill", true}}, 4, {}, 2},
+        {"fill mode wins", {{"solidFill", true}, {"fillMode", 1}}, 4, {}, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        store (c.values);
+        SpectrumAnalyzer view;
+        loadSpectrumSettings (view);
+        EXPECT_EQ (view.getLineCount(), c.lines);
+        for (size_t i = 0; i < c.slopes.size(); ++i)
+            EXPECT_FLOAT_EQ (view.getLineSlope ((int) i), c.slopes[i]) << "line " << i;
+        EXPECT_EQ (view.getFillMode(), c.fillMode);
+    }
+}
+
+TEST (SpectrumSettings, HostileStoredValuesLoadAsDefaultsOrClamped)
+{
+    struct Case
+    {
+        const char* key;
+        juce::var value;
+        std::function<bool (const SpectrumAnalyzer&)> check;
+    };
+    const Case cases[] = {
+        {"fftOrder", 20, [] (auto& v) { return v.getFftOrder() == 16; }},
+        {"fftOrder", -4, [] (auto& v) { return v.getFftOrder() == 8; }},
+        {"fftOrder", "lots", [] (auto& v) { return v.getFftOrder() == 13; }},
+        {"overlapFactor", 100000, [] (auto& v) { return v.getOverlapFactor() == 64; }},
+        {"smoothingMode", 9, [] (auto& v) { return v.getSmoothingMode() == 0; }},
+        {"curveDecay", "nan", [] (auto& v) { return v.getCurveDecay() == 0.95f; }},
+        {"curveDecay", 7.0, [] (auto& v) { return v.getCurveDecay() == 1.0f; }},
+        {"slopeDb", "inf", [] (auto& v) { return v.getSlope() == 0.0f; }},
+        {"minDb", "NaN", [] (auto& v) { return v.getMinDb() == -90.0f && v.getMaxDb() == 3.0f; }},
+        {"minDb", -1.0e30, [] (auto& v) { return v.getMinDb() == -120.0f; }},
+        {"minFreq", 0.0, [] (auto& v) { return v.getMinFrequency() == 1.0f; }},
+        {"minFreq", "twenty", [] (auto& v) { return v.getMinFrequency() == 20.0f; }},
+        {"fillMode", 57, [] (auto& v) { return v.getFillMode() == 0; }},
+        {"showTooltip", "maybe", [] (auto& v) { return v.getShowTooltip(); }},
+        {"midColour_2", "red",
+         [] (auto& v) { return v.getMidColour() == juce::Colour (Theme::getPalette (2).primaryTrace); }},
+        {"refLineCount", "four", [] (auto& v) { return v.getLineCount() == 4; }},
+        {"refLine1AnchorDb", "-inf", [] (auto& v) { return v.getLineAnchorDb (1) == -30.0f; }},
+        {"refLine1Colour", "blue", [] (auto& v) { return v.getLineColour (1) == juce::Colour (0xff44aa88); }},
+    };
+
+    ScopedThemeState theme;
+    Theme::applyTheme (2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.key << " = " << c.value.toString());
+        TemporaryHome home;
+        store ({{c.key, c.value}});
+        SpectrumAnalyzer view;
+        loadSpectrumSettings (view);
+        EXPECT_TRUE (c.check (view));
+    }
+
+    // Both level bounds are read together, each clamped to the preferences' own ranges.
+    TemporaryHome home;
+    store ({{"minDb", -500.0}, {"maxDb", 80.0}});
+    SpectrumAnalyzer view;
+    loadSpectrumSettings (view);
+    EXPECT_EQ (view.getMinDb(), -120.0f);
+    EXPECT_EQ (view.getMaxDb(), 12.0f);
+}
+
+TEST (SpectrumSettings, SavingRemovesDroppedLinesAndTouchesOnlyTheCurrentTheme)
+{
+    ScopedThemeState theme;
+    Theme::applyTheme (Theme::light);
+    TemporaryHome home;
+    store (
+        {{"refLine5Label", "stale"}, {"midColour_0", (int) 0xff00ff00}, {"midColour_1", (int) 0xff00ff00}});
+
+    SpectrumAnalyzer view;
+    view.setMidColour (juce::Colour (Theme::getPalette (Theme::light).primaryTrace));
+    view.setLineCount (3);
+    saveSpectrumSettings (view);
+
+    for (const auto* field : {"Enabled", "Slope", "AnchorDb", "Colour", "Label"})
+        for (const int line : {3, 4, 5})
+            EXPECT_EQ (stored ("refLine" + juce::String (line) + field), "<absent>") << line << field;
+    EXPECT_EQ (stored ("midColour_1"), "<absent>");
+    EXPECT_EQ (stored ("midColour_0"), juce::String ((int) 0xff00ff00));
+}
+
+TEST (SpectrumSettings, NothingIsWrittenWhenNothingChanged)
+{
+    TemporaryHome home;
+    SpectrumAnalyzer view;
+    saveSpectrumSettings (view);
+    const auto file = SettingsStore::getSettingsFile();
+    ASSERT_TRUE (file.existsAsFile());
+    const auto firstWrite = file.getLastModificationTime();
+    file.setLastModificationTime (firstWrite - juce::RelativeTime::hours (1));
+    saveSpectrumSettings (view);
+    EXPECT_EQ (file.getLastModificationTime(), firstWrite - juce::RelativeTime::hours (1));
+}
+
+TEST (SpectrumAnalyzerControls, ThemeChangeTakesThePaletteAndTheColoursStoredForThatTheme)
+{
+    ScopedThemeState theme;
+    TemporaryHome home;
+    store ({{"midColour_1", (int) 0xff336699}});
+
+    Theme::applyTheme (Theme::dark);
+    SpectrumAnalyzer view;
+    EXPECT_EQ (view.getMidColour(), juce::Colour (Theme::getPalette (Theme::dark).primaryTrace));
+
+    Theme::applyTheme (Theme::light);
+    view.applyThemeColours();
+    EXPECT_EQ (view.getMidColour(), juce::Colour (0xff336699));
+    EXPECT_EQ (view.getSideColour(), juce::Colour (Theme::getPalette (Theme::light).secondaryTrace));
+}
+
+TEST (SpectrumAnalyzerControls, FullScreenButtonReportsClicksButNotTheEditorsOwnState)
+{
+    ViewFixture f;
+    std::vector<bool> calls;
+    f.view.onFullscreenToggled = [&] (bool on) { calls.push_back (on); };
+
+    auto* button = dynamic_cast<juce::Button*> (f.view.getChildComponent (0));
+    ASSERT_NE (button, nullptr);
+    EXPECT_EQ (button->getBounds(), juce::Rectangle<int> (1600 - 50, 28, 24, 24));
+
+    button->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return calls.size() == 1; }, 2000));
+    f.view.setFullscreenState (false);
+    button->triggerClick();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return calls.size() == 2; }, 2000));
+    EXPECT_EQ (calls, (std::vector<bool> {true, true}));
+}
