@@ -1,0 +1,245 @@
+#pragma once
+
+#include "AudioVisualizerBase.h"
+#include "HintManager.h"
+#include "IGhostDataSink.h"
+#include "IOscilloscopeControls.h"
+#include "ScopeCapture.h"
+#include "ScopeTransport.h"
+#include "ScopeViewport.h"
+#include "StereoSampleFifo.h"
+
+#include <vector>
+
+/** The waveform view: a time window of the analysed signal, split into a primary and a
+    secondary trace by channel mode, with the reference signal as a dimmed ghost. The window
+    is locked to the host's tempo and position or free-running (ScopeCapture); the view
+    zooms and scrolls inside it, can split the traces into two lanes, colour them by their
+    spectral centroid, show a level cursor under the mouse and freeze.
+
+    Drawing uses two cached layers at physical-pixel resolution: a grid image of the whole
+    view, rebuilt when the layout, scale, zoom or window changes, and a trace image of the
+    plot into which new capture positions are rendered column by column as they arrive.
+
+    The audio thread calls only `pushAudio`, `setSampleRate`, `setTransportInfo` and
+    `pushGhostAudio`; everything else runs on the message thread.
+*/
+class OscilloscopeView : public AudioVisualizerBase, public IGhostDataSink, public IOscilloscopeControls
+{
+public:
+    static constexpr int fifoCapacity = 8192;
+    /** The newest samples kept per channel: also the longest window (about 21.8 s at 48 kHz). */
+    static constexpr int historyLength = 1048576;
+
+    /** Plot margins in logical units: amplitude labels left, time labels below. */
+    static constexpr float plotLeft = 40.0f, plotTop = 24.0f, plotRight = 22.0f, plotBottom = 26.0f;
+
+    OscilloscopeView();
+    ~OscilloscopeView() override;
+
+    //==============================================================================
+    /** The host transport at the end of the block. Audio thread. */
+    void setTransportInfo (double ppqPosition, bool isPlaying, double loopLengthPpq,
+                           double loopStartPpq) override;
+
+    /** Queues a block of the reference signal. Audio thread. */
+    void pushGhostAudio (const juce::AudioBuffer<float>& buffer) override;
+
+    //==============================================================================
+    // IVisualizerControls
+    void setPrimaryVisible (bool visible) override;
+    void setSecondaryVisible (bool visible) override;
+    void setGhostVisible (bool visible) override;
+    void setFrozen (bool shouldFreeze) override;
+    bool isFrozen() const override { return frozen; }
+    void setChannelMode (int mode) override;
+    void setGhostActive (bool active) override;
+
+    // IOscilloscopeControls
+    void setVerticalScale (float scale) override;
+    void setTimeDivision (int division) override;
+    void setSyncMode (int mode) override;
+    int getSyncMode() const override { return capture.getSyncMode(); }
+    void setFreeWindow (int index) override;
+    float getWindowMs() const override;
+    void setTimeOffset (double beats) override;
+    double getTimeOffset() const override { return capture.getTimeOffset(); }
+    void setTempo (double bpm) override;
+    void setSpectralColouring (bool on) override;
+    bool getSpectralColouring() const override { return spectralColouring; }
+    void setSplitView (bool split) override;
+    bool getSplitView() const override { return splitView; }
+    void setDbCursor (bool enabled) override;
+    bool getDbCursor() const override { return dbCursorEnabled; }
+    void setBrightness (float newBrightness) override;
+    float getBrightness() const override { return brightness; }
+
+    //==============================================================================
+    /** Takes the theme's grid, label, background and ghost colours (not the trace colours,
+        which the editor writes) and redraws. */
+    void applyThemeColours();
+
+    /** Reads the "curveDrawOrder" setting into `drawOrder`. */
+    void loadDrawOrder();
+
+    /** The trace order a "curveDrawOrder" text gives: its pieces read as integers (an empty
+        or non-numeric piece as 0), ids 0..2 kept in order; exactly three kept or {0, 1, 2}. */
+    static std::vector<int> parseDrawOrder (const juce::String& text);
+
+    /** Recomputes the window length from the sync mode, division, free window and tempo. */
+    void updateWindow();
+
+    /** Zeroes the captured window and blanks the picture. */
+    void resetCapture();
+
+    /** Rebuilds the grid image (lines and labels). */
+    void updateLayout();
+
+    //==============================================================================
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+    void resized() override;
+
+    //==============================================================================
+    /** A time label of the grid: where (ms into the window) and what it reads. */
+    struct TimeLabel
+    {
+        float ms;
+        juce::String text;
+    };
+
+    /** The labels of the visible part of the window, as the grid draws them. */
+    std::vector<TimeLabel> getTimeLabels() const;
+
+    /** "1.5s" from 1000 ms up, else whole milliseconds ("125ms"). */
+    static juce::String formatTimeLabel (float ms);
+    /** "-inf dB" below 1e-5, else the level with one decimal and a sign when positive. */
+    static juce::String formatDbText (float amplitude);
+
+    /** Where the level readout box goes: right of the mouse, left of it near the plot's right
+        edge, above the cursor line, always inside the plot. */
+    static juce::Rectangle<float> placeReadoutBox (juce::Point<float> mouse, float y, float boxWidth,
+                                                   float boxHeight, juce::Rectangle<float> plot) noexcept;
+
+    /** Amplitude at y of the plot in the lane that holds y; 0 for a lane without height. */
+    float yToAmplitude (float y) const noexcept;
+
+    juce::Rectangle<float> getPlotBounds() const noexcept { return plotBounds; }
+    float getVerticalScale() const noexcept { return verticalScale; }
+    bool isCursorVisible() const noexcept { return cursorVisible; }
+    juce::Point<float> getCursorPosition() const noexcept { return cursorPosition; }
+    const ScopeCapture& getCapture() const noexcept { return capture; }
+    const ScopeViewport& getViewport() const noexcept { return viewport; }
+    const juce::Image& getTraceImage() const noexcept { return traceImage; }
+    const juce::Image& getGridImage() const noexcept { return gridImage; }
+
+    //==============================================================================
+    // Written directly by the editor's trace-colour sync and the curve stacking panel, which
+    // then set `needsRender` and repaint. The view draws its ghost in a colour derived from
+    // the theme instead of the two reference colours.
+    juce::Colour primaryColour, secondaryColour, referencePrimaryColour, referenceSecondaryColour;
+    /** Trace ids in drawing order: 0 ghost, 1 primary, 2 secondary. */
+    std::vector<int> drawOrder {0, 1, 2};
+    /** The trace image must be rebuilt at the next paint. */
+    bool needsRender = true;
+    /** The editor's hint registry (not owned); null until the editor sets it. */
+    HintManager* hints = nullptr;
+
+protected:
+    void paintVisualization (juce::Graphics& g) override;
+    void processNewSamples (int numNew) override;
+    void sampleRateChanged() override;
+
+private:
+    struct Lane
+    {
+        float centre, halfHeight;
+    };
+    enum class Trace
+    {
+        primary,
+        secondary
+    };
+
+    Lane laneFor (Trace trace, float top, float height) const noexcept;
+    float sampleToY (float sample, Lane lane) const noexcept;
+    juce::Range<int> visibleRange() const noexcept;
+    float getShownWindowBeats() const;
+    double beatsPerPixel() const;
+    bool isInsidePlot (juce::Point<float> p) const noexcept;
+    bool isHostSynced() const noexcept { return capture.getSyncMode() == ScopeCapture::hostSync; }
+    void viewportChanged();
+    void traceSettingChanged();
+
+    void paintGrid (juce::Graphics& g);
+    void paintLevelGrid (juce::Graphics& g, float centre, float halfHeight, bool full);
+    void paintTimeGrid (juce::Graphics& g);
+    void paintLabels (juce::Graphics& g);
+    void rebuildTraceImage();
+    void renderTraceColumns (int from, int to);
+    void clearColumns (int from, int to);
+    void clearOutsideLoop();
+    void clearTraceImage();
+    void clearTraceRegion (juce::Rectangle<int> area);
+    void drawEnvelopeTrace (juce::Graphics& g, const std::vector<float>& buffer, Lane lane,
+                            juce::Colour colour, float alphaFactor, int c0, int c1, int to,
+                            juce::Range<int> visible, double spc);
+    void drawSpectralTrace (juce::Graphics& g, const std::vector<float>& buffer,
+                            const std::vector<float>& hues, Lane lane, bool isPrimary, int c0, int c1,
+                            juce::Range<int> visible, double spc);
+    void drawPlayCursor (juce::Graphics& g);
+    void drawScrollBar (juce::Graphics& g);
+    void drawOffsetLabel (juce::Graphics& g);
+    void drawDbCursor (juce::Graphics& g);
+
+    void updateHoverHint (bool altDown);
+    void updateDbCursor (juce::Point<float> p);
+
+    ScopeCapture capture;
+    ScopeViewport viewport;
+    ScopeTransport transport;
+    StereoSampleFifo ghostFifo;
+
+    float verticalScale = 0.75f;
+    bool spectralColouring = false;
+    bool splitView = false;
+    bool dbCursorEnabled = true;
+    bool cursorVisible = false;
+    juce::Point<float> cursorPosition;
+    float brightness = 1.0f;
+    bool frozen = false;
+    bool primaryVisible = true;
+    bool secondaryVisible = true;
+    bool ghostVisible = false;
+    bool ghostActive = false;
+
+    juce::Colour ghostBaseColour, backgroundColour, gridColour, labelColour;
+
+    juce::Image gridImage;
+    juce::Image traceImage;
+    juce::Rectangle<int> traceImagePixelBounds;
+    juce::Image plotBackground; // background and grid of the plot, what an opaque trace image clears to
+    bool opaqueTraces = true;   // false while a picture shows behind the view
+    juce::Rectangle<float> plotBounds;
+    float cacheScale = 0.0f;
+    juce::Point<float> pixelPhase;
+
+    bool panning = false;
+    bool offsetDragging = false;
+    bool thumbDragging = false;
+    bool mouseInside = false;
+    float dragStartScroll = 0.0f;
+    float dragStartX = 0.0f;
+    double dragStartOffset = 0.0;
+
+    HintManager::Handle hoverHint;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscilloscopeView)
+};

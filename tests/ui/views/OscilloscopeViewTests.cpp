@@ -1,0 +1,476 @@
+#include "OscilloscopeView.h"
+
+#include "ComponentRender.h"
+#include "HintManager.h"
+#include "ScopedThemeState.h"
+#include "SettingsKeys.h"
+#include "TemporaryHome.h"
+#include "TestSignals.h"
+#include "Theme.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace
+{
+juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position,
+                             juce::ModifierKeys mods = {}, int clicks = 1, bool dragged = false,
+                             std::optional<juce::Point<float>> downPosition = {})
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target,
+                             &target, now, downPosition.value_or (position), now, clicks, dragged);
+}
+
+juce::MouseWheelDetails wheel (float deltaX, float deltaY)
+{
+    juce::MouseWheelDetails details {};
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    return details;
+}
+
+const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+
+/** A visible view with its timer stopped, ticked by hand, in a temporary home. */
+class OscilloscopeViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view = std::make_unique<OscilloscopeView>();
+        view->stopTimer();
+        view->setVisible (true); // hidden views analyse nothing
+        view->setBounds (0, 0, 800, 400);
+    }
+
+    /** Pushes `samples` frames in blocks of 512 from the generator, then ticks once. */
+    void feed (int samples, const std::function<std::pair<float, float> (int)>& generator)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        for (int done = 0; done < samples;)
+        {
+            const auto n = std::min (512, samples - done);
+            block.setSize (2, n, false, false, true);
+            for (int i = 0; i < n; ++i)
+            {
+                const auto [l, r] = generator (position + i);
+                block.setSample (0, i, l);
+                block.setSample (1, i, r);
+            }
+            view->pushAudio (block);
+            position += n;
+            done += n;
+        }
+        view->timerCallback();
+    }
+
+    void feedSine (int samples, double hz, double rate = 48000.0)
+    {
+        feed (samples,
+              [=] (int i)
+              {
+                  const auto x =
+                      (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+                  return std::pair {x, x};
+              });
+    }
+
+    void setRate (double rate)
+    {
+        view->setSampleRate (rate);
+        view->timerCallback();
+    }
+
+    TemporaryHome home;
+    ScopedThemeState themeState;
+    std::unique_ptr<OscilloscopeView> view;
+    int position = 0;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (OscilloscopeViewTest, ControlsClampAndStoreWhatTheyAreGiven)
+{
+    view->setVerticalScale (10.0f);
+    EXPECT_EQ (view->getVerticalScale(), 5.0f);
+    view->setVerticalScale (0.0f);
+    EXPECT_EQ (view->getVerticalScale(), 0.1f);
+    view->setBrightness (-1.0f);
+    EXPECT_EQ (view->getBrightness(), 0.0f);
+    view->setBrightness (3.0f);
+    EXPECT_EQ (view->getBrightness(), 2.0f);
+
+    view->setTempo (5.0);
+    EXPECT_EQ (view->getCapture().getTempo(), 20.0);
+    EXPECT_FLOAT_EQ (view->getWindowMs(), 3000.0f); // one beat at 20 bpm
+
+    view->setChannelMode (7);
+    EXPECT_EQ (view->getCapture().getChannelMode(), 0);
+    view->setTimeOffset (-0.5);
+    EXPECT_EQ (view->getTimeOffset(), 31.5);
+
+    view->setSyncMode (1);
+    EXPECT_EQ (view->getSyncMode(), 1);
+    view->setFreeWindow (9);
+    EXPECT_FLOAT_EQ (view->getWindowMs(), 10000.0f);
+    view->setTimeDivision (-3); // stored, but the free window stays in charge
+    EXPECT_EQ (view->getCapture().getTimeDivision(), 0);
+    EXPECT_FLOAT_EQ (view->getWindowMs(), 10000.0f);
+
+    view->setFrozen (true);
+    EXPECT_TRUE (view->isFrozen());
+    view->setSpectralColouring (true);
+    EXPECT_TRUE (view->getSpectralColouring());
+    view->setSplitView (true);
+    EXPECT_TRUE (view->getSplitView());
+}
+
+TEST_F (OscilloscopeViewTest, DrawOrderTextParsing)
+{
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"1,2,0,3,4", {1, 2, 0}}, {"", {0, 1, 2}},    {"3,4", {0, 1, 2}},   {"1,,2", {1, 0, 2}},
+        {"0,0,0", {0, 0, 0}},     {"2,1", {0, 1, 2}}, {"2,x,1", {2, 0, 1}}, {" 2, 1 ,0", {2, 1, 0}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (OscilloscopeView::parseDrawOrder (text), expected) << '"' << text << '"';
+
+    saveCurveDrawOrderText ("2,1,0,4");
+    OscilloscopeView fromSettings;
+    EXPECT_EQ (fromSettings.drawOrder, (std::vector<int> {2, 1, 0}));
+}
+
+TEST_F (OscilloscopeViewTest, PlotLayoutAndNarrowViews)
+{
+    view->setBounds (0, 0, 100, 60);
+    EXPECT_EQ (view->getPlotBounds(), juce::Rectangle<float> (40.0f, 24.0f, 38.0f, 10.0f));
+
+    view->setBounds (0, 0, 61, 40);
+    EXPECT_EQ (view->getPlotBounds().getWidth(), 0.0f);
+    view->setSyncMode (1);
+    feedSine (4800, 440.0);
+    const auto image = ComponentRender::paint (*view);
+    const auto background = juce::Colour (Theme::background);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ASSERT_EQ (image.getPixelAt (x, y), background) << x << "," << y; // no lines, labels or trace
+}
+
+//==============================================================================
+TEST_F (OscilloscopeViewTest, TimeLabelsShowTheWindowThatWasCaptured)
+{
+    // 2000 ms at zoom 1: every second major line is labelled.
+    view->setTempo (120.0);
+    view->setTimeDivision (4); // one bar = 2000 ms
+    std::vector<juce::String> texts;
+    for (const auto& label : view->getTimeLabels())
+        texts.push_back (label.text);
+    EXPECT_EQ (texts, (std::vector<juce::String> {"0ms", "500ms", "1.0s", "1.5s", "2.0s"}));
+
+    // At 192 kHz the history holds 5.46 s: a 10 s free window and an 8-bar window at
+    // 120 bpm (16 s) both show, and say, what was captured.
+    setRate (192000.0);
+    for (const auto& setup : {std::function<void()> (
+                                  [&]
+                                  {
+                                      view->setSyncMode (1);
+                                      view->setFreeWindow (5);
+                                  }),
+                              std::function<void()> (
+                                  [&]
+                                  {
+                                      view->setSyncMode (0);
+                                      view->setTimeDivision (7);
+                                  })})
+    {
+        setup();
+        feedSine (2048, 1000.0, 192000.0);
+        const auto captured = view->getCapture().getCaptureLength();
+        EXPECT_EQ (captured, OscilloscopeView::historyLength);
+        EXPECT_NEAR (view->getWindowMs(), captured / 192.0, 0.01);
+
+        const auto labels = view->getTimeLabels();
+        ASSERT_FALSE (labels.empty());
+        EXPECT_EQ (labels.back().text, "5.5s");
+        EXPECT_NEAR (labels.back().ms, view->getWindowMs(), 0.01);
+    }
+
+    // Back at 48 kHz the same 8 bars fit no better than one history either (21.8 s).
+    setRate (48000.0);
+    view->setTempo (20.0);
+    EXPECT_NEAR (view->getWindowMs(), OscilloscopeView::historyLength / 48.0, 0.01);
+}
+
+TEST_F (OscilloscopeViewTest, FreezeAndHidingStopTheCaptureButNotTheHistory)
+{
+    view->setSyncMode (1);
+    feedSine (4800, 440.0);
+    const auto written = view->getCapture().getWritePosition();
+    ASSERT_EQ (written, 4800);
+
+    view->setFrozen (true);
+    feedSine (4800, 440.0);
+    EXPECT_EQ (view->getCapture().getWritePosition(), written);
+
+    view->setFrozen (false);
+    view->setVisible (false);
+    feedSine (4800, 440.0);
+    EXPECT_EQ (view->getCapture().getWritePosition(), written);
+
+    view->setVisible (true);
+    feedSine (480, 440.0);
+    EXPECT_EQ (view->getCapture().getWritePosition(), written + 480);
+}
+
+TEST_F (OscilloscopeViewTest, TransportFromTheAudioThreadPlacesTheWindow)
+{
+    setRate (48000.0);
+    view->setTimeDivision (2); // one beat at 120 bpm = 24000 samples
+    feedSine (480, 100.0);     // the host has not played yet: free-running
+    EXPECT_EQ (view->getCapture().getWritePosition(), 480);
+
+    view->setTransportInfo (7.5, true, 0.0, 0.0);
+    feedSine (480, 100.0);
+    EXPECT_TRUE (view->getCapture().hasHostPlayed());
+    EXPECT_EQ (view->getCapture().getWritePosition(), 960); // first pass after the reset: what arrived
+
+    view->setTransportInfo (7.75, false, 0.0, 0.0);
+    feedSine (480, 100.0);
+    EXPECT_EQ (view->getCapture().getWritePosition(), 960); // stopped: held
+}
+
+//==============================================================================
+TEST_F (OscilloscopeViewTest, LevelReadoutUnderTheMouse)
+{
+    view->setVerticalScale (1.0f);
+    const auto plot = view->getPlotBounds();
+
+    struct Case
+    {
+        float y;
+        const char* levelText;
+        float amplitude;
+    };
+    const Case cases[] = {
+        {plot.getCentreY(), "-inf dB", 0.0f},
+        {plot.getY(), "0.0 dB", 1.0f},
+        {plot.getY() + plot.getHeight() / 4.0f, "-6.0 dB", 0.5f},
+        {plot.getBottom() - plot.getHeight() / 4.0f, "-6.0 dB", -0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        const auto a = view->yToAmplitude (c.y);
+        EXPECT_NEAR (a, c.amplitude, 1e-5f);
+        EXPECT_EQ (OscilloscopeView::formatDbText (a), c.levelText);
+    }
+    EXPECT_EQ (OscilloscopeView::formatDbText (1.5f), "+3.5 dB");
+
+    view->setVerticalScale (0.5f); // above full scale is reachable: positive levels
+    EXPECT_EQ (OscilloscopeView::formatDbText (view->yToAmplitude (plot.getY())), "+6.0 dB");
+
+    view->setSplitView (true); // the lower lane has its own centre
+    EXPECT_NEAR (view->yToAmplitude (plot.getBottom() - plot.getHeight() / 4.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR (view->yToAmplitude (plot.getY() + plot.getHeight() / 4.0f), 0.0f, 1e-5f);
+
+    // Shown while the mouse is inside the plot, gone outside, on exit and when disabled.
+    view->mouseEnter (mouseEvent (*view, plot.getCentre()));
+    EXPECT_TRUE (view->isCursorVisible());
+    view->mouseMove (mouseEvent (*view, {plot.getRight(), plot.getCentreY()})); // right edge is outside
+    EXPECT_FALSE (view->isCursorVisible());
+    view->mouseMove (mouseEvent (*view, plot.getTopLeft())); // left and top edges are inside
+    EXPECT_TRUE (view->isCursorVisible());
+    view->mouseExit (mouseEvent (*view, {0.0f, 0.0f}));
+    EXPECT_FALSE (view->isCursorVisible());
+    view->setDbCursor (false);
+    view->mouseMove (mouseEvent (*view, plot.getCentre()));
+    EXPECT_FALSE (view->isCursorVisible());
+}
+
+TEST_F (OscilloscopeViewTest, ReadoutBoxFlipsNearTheRightEdgeAndStaysInsideThePlot)
+{
+    const juce::Rectangle<float> plot (40.0f, 24.0f, 738.0f, 350.0f);
+    const auto inside = [&] (juce::Rectangle<float> box) { return plot.contains (box); };
+
+    const auto middle = OscilloscopeView::placeReadoutBox ({400.0f, 200.0f}, 200.0f, 80.0f, 40.0f, plot);
+    EXPECT_EQ (middle, juce::Rectangle<float> (412.0f, 154.0f, 80.0f, 40.0f));
+
+    const auto nearRight = OscilloscopeView::placeReadoutBox ({760.0f, 200.0f}, 200.0f, 80.0f, 40.0f, plot);
+    EXPECT_EQ (nearRight.getRight(), 760.0f - 12.0f);
+
+    for (auto p : {juce::Point<float> (40.0f, 24.0f), {777.0f, 373.0f}, {41.0f, 370.0f}, {777.0f, 30.0f}})
+        EXPECT_TRUE (inside (OscilloscopeView::placeReadoutBox (p, p.y, 80.0f, 40.0f, plot))) << p.toString();
+}
+
+//==============================================================================
+TEST_F (OscilloscopeViewTest, WheelZoomsInsideThePlotOnly)
+{
+    const auto plot = view->getPlotBounds();
+    view->mouseWheelMove (mouseEvent (*view, {10.0f, 10.0f}), wheel (0.0f, 0.1f));
+    EXPECT_EQ (view->getViewport().getZoom(), 1.0f);
+
+    view->mouseWheelMove (mouseEvent (*view, plot.getCentre()), wheel (0.0f, 0.1f));
+    EXPECT_FLOAT_EQ (view->getViewport().getZoom(), 1.2f);
+
+    for (int i = 0; i < 50; ++i)
+        view->mouseWheelMove (mouseEvent (*view, plot.getCentre()), wheel (0.0f, 0.5f));
+    EXPECT_EQ (view->getViewport().getZoom(), 32.0f);
+
+    const auto scrollBefore = view->getViewport().getScroll();
+    view->mouseWheelMove (mouseEvent (*view, plot.getCentre()), wheel (0.05f, 0.0f));
+    EXPECT_LT (view->getViewport().getScroll(), scrollBefore); // horizontal wheel scrolls
+}
+
+TEST_F (OscilloscopeViewTest, PanAndScrollBarDragsMoveTheVisiblePart)
+{
+    const auto plot = view->getPlotBounds();
+
+    // At zoom 1 a drag in the plot does nothing.
+    view->mouseDown (mouseEvent (*view, plot.getCentre()));
+    view->mouseDrag (
+        mouseEvent (*view, plot.getCentre().translated (-200.0f, 0.0f), {}, 1, true, plot.getCentre()));
+    view->mouseUp (
+        mouseEvent (*view, plot.getCentre().translated (-200.0f, 0.0f), {}, 1, true, plot.getCentre()));
+    EXPECT_EQ (view->getViewport().getScroll(), 0.0f);
+
+    view->mouseWheelMove (mouseEvent (*view, plot.getTopLeft()),
+                          wheel (0.0f, 1.5f)); // zoom 4 at the left edge
+    ASSERT_FLOAT_EQ (view->getViewport().getZoom(), 4.0f);
+
+    // Dragging the picture left by one plot width moves a quarter of the window on.
+    const auto start = plot.getCentre().translated (0.0f, -50.0f);
+    view->mouseDown (mouseEvent (*view, start));
+    view->mouseDrag (mouseEvent (*view, start.translated (-plot.getWidth(), 0.0f), {}, 1, true, start));
+    view->mouseUp (mouseEvent (*view, start.translated (-plot.getWidth(), 0.0f), {}, 1, true, start));
+    EXPECT_NEAR (view->getViewport().getScroll(), 0.25f, 1e-5f);
+
+    // A press on the track away from the thumb centres the thumb there; dragging moves it on.
+    const auto track = view->getViewport().getTrackBounds (plot);
+    const juce::Point<float> onTrack (track.getX() + track.getWidth() * 0.75f, track.getCentreY());
+    view->mouseDown (mouseEvent (*view, onTrack));
+    EXPECT_NEAR (view->getViewport().getThumbBounds (plot).getCentreX(), onTrack.x, 0.01f);
+    const auto afterJump = view->getViewport().getScroll();
+    view->mouseDrag (mouseEvent (*view, onTrack.translated (-60.0f, 0.0f), {}, 1, true, onTrack));
+    EXPECT_LT (view->getViewport().getScroll(), afterJump);
+    view->mouseUp (mouseEvent (*view, onTrack.translated (-60.0f, 0.0f), {}, 1, true, onTrack));
+    view->mouseDrag (mouseEvent (*view, onTrack.translated (-300.0f, 0.0f), {}, 1, true, onTrack));
+    EXPECT_LT (view->getViewport().getScroll(), afterJump); // no drag after the release
+}
+
+TEST_F (OscilloscopeViewTest, AltGesturesSetTheWindowStartInHostSyncOnly)
+{
+    const auto plot = view->getPlotBounds();
+    view->setTimeDivision (4); // one bar
+
+    // An Alt click in the middle of a one-bar window at zoom 1 moves the start by two beats.
+    view->mouseDown (mouseEvent (*view, plot.getCentre(), alt));
+    view->mouseUp (mouseEvent (*view, plot.getCentre(), alt));
+    EXPECT_DOUBLE_EQ (view->getTimeOffset(), 2.0);
+
+    // An Alt drag slides the start against the mouse: a quarter of the plot is one beat.
+    view->mouseDown (mouseEvent (*view, plot.getCentre(), alt));
+    const auto to = plot.getCentre().translated (plot.getWidth() / 4.0f, 0.0f);
+    view->mouseDrag (mouseEvent (*view, to, alt, 1, true, plot.getCentre()));
+    EXPECT_NEAR (view->getTimeOffset(), 1.0, 1e-5);
+    view->mouseUp (mouseEvent (*view, to, alt, 1, true, plot.getCentre()));
+    EXPECT_NEAR (view->getTimeOffset(), 1.0, 1e-5); // a drag is not a click
+
+    view->mouseDoubleClick (mouseEvent (*view, plot.getCentre(), alt, 2));
+    EXPECT_EQ (view->getTimeOffset(), 0.0);
+
+    // Free-running: Alt gestures do nothing.
+    view->setSyncMode (1);
+    view->mouseDown (mouseEvent (*view, plot.getCentre(), alt));
+    view->mouseUp (mouseEvent (*view, plot.getCentre(), alt));
+    view->mouseDoubleClick (mouseEvent (*view, plot.getCentre(), alt, 2));
+    EXPECT_EQ (view->getTimeOffset(), 0.0);
+}
+
+TEST_F (OscilloscopeViewTest, HoverHintsFollowModeAndAlt)
+{
+    HintManager hintManager;
+    view->hints = &hintManager;
+    const auto top = [&] { return hintManager.getTopContent(); };
+
+    view->mouseEnter (mouseEvent (*view, {100.0f, 100.0f}));
+    EXPECT_EQ (top().keys, "KEY | SCROLL");
+    EXPECT_EQ (top().text, "X: Split  |  Wheel: Zoom  |  Alt: Offset");
+
+    view->modifierKeysChanged (alt);
+    EXPECT_EQ (top().keys, "CLICK | DRAG");
+    EXPECT_EQ (top().text, "Click: Set start  |  Drag: Slide  |  Dbl: Reset");
+    EXPECT_EQ (hintManager.getEntries().size(), 1u); // the old hint is replaced, not stacked
+
+    view->setSyncMode (1); // the mouse is over the view: the hint follows at once
+    EXPECT_EQ (top().text, "X: Split  |  Wheel: Zoom");
+    view->modifierKeysChanged (alt);
+    EXPECT_EQ (top().text, "X: Split  |  Wheel: Zoom"); // no Alt variant when free-running
+
+    view->mouseExit (mouseEvent (*view, {0.0f, 0.0f}));
+    EXPECT_TRUE (hintManager.getEntries().empty());
+}
+
+TEST_F (OscilloscopeViewTest, ViewsOutliveOrPredeceaseTheHintRegistry)
+{
+    auto hintManager = std::make_unique<HintManager>();
+    auto second = std::make_unique<OscilloscopeView>();
+    view->hints = hintManager.get();
+    second->hints = hintManager.get();
+    view->mouseEnter (mouseEvent (*view, {100.0f, 100.0f}));
+    second->mouseEnter (mouseEvent (*second, {100.0f, 100.0f}));
+    EXPECT_EQ (hintManager->getEntries().size(), 2u);
+
+    second.reset(); // its hint goes with it
+    EXPECT_EQ (hintManager->getEntries().size(), 1u);
+    hintManager.reset(); // the editor's registry goes first: the view's handle stays harmless
+    view.reset();
+}
+
+// Runs on two threads: label it for the ThreadSanitizer stage.
+TEST (OscilloscopeViewThreads, AudioThreadFeedsWhileTheDisplayTicks)
+{
+    TemporaryHome home;
+    OscilloscopeView view;
+    view.stopTimer();
+    view.setVisible (true);
+    view.setBounds (0, 0, 400, 200);
+    view.setGhostVisible (true);
+    view.setGhostActive (true);
+    view.setSpectralColouring (true);
+    view.setSampleRate (48000.0);
+
+    std::atomic<bool> done {false};
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> block (2, 256);
+            double ppq = 0.0;
+            for (int i = 0; i < 4000; ++i)
+            {
+                TestSignals::fillSine (block, 220.0, 48000.0, 0.5f, (int64_t) i * 256);
+                view.pushAudio (block);
+                view.pushGhostAudio (block);
+                ppq += 256.0 / 24000.0;
+                view.setTransportInfo (ppq, (i / 1000) % 2 == 0, 4.0, (double) (i % 7));
+            }
+            done = true;
+        });
+
+    int ticks = 0;
+    while (!done || ticks < 10)
+    {
+        view.timerCallback();
+        if (ticks % 20 == 0)
+            ComponentRender::paint (view);
+        ++ticks;
+    }
+    audio.join();
+    view.timerCallback();
+
+    for (auto v : view.getCapture().getPrimary())
+        ASSERT_TRUE (std::isfinite (v));
+}
