@@ -1,0 +1,551 @@
+#include "../../core/ProcessorTestSupport.h"
+#include "ComponentRender.h"
+#include "FakeLufsSource.h"
+#include "HintManager.h"
+#include "LufsMeterPanel.h"
+#include "OfflineHome.h"
+#include "ScopedThemeState.h"
+#include "SyntheticMouse.h"
+#include "TessarinAudioProcessor.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <limits>
+#include <thread>
+
+namespace
+{
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+/** A panel over a fake source, laid out at a size of the editor's meter column. */
+struct PanelFixture
+{
+    explicit PanelFixture (int width = 180, int height = 484)
+    {
+        panel.setSize (width, height);
+        panel.setVisible (true);
+    }
+
+    FakeLufsSource source;
+    LufsMeterPanel panel {source};
+};
+
+/** Records what the hint bar would show. */
+struct HintRecorder
+{
+    HintRecorder()
+    {
+        hints.setListener ([this] (const HintManager::HintContent& c) { shown = c.keys + ": " + c.text; });
+    }
+
+    HintManager hints;
+    juce::String shown;
+};
+
+juce::Point<float> centreOf (juce::Rectangle<int> r)
+{
+    return r.getCentre().toFloat();
+}
+
+/** A drag event that started at `from` and is now at `to`. */
+void dragTo (juce::Component& c, juce::Point<float> from, juce::Point<float> to)
+{
+    c.mouseDrag (SyntheticMouse::event (c, from, SyntheticMouse::leftButton()).withNewPosition (to));
+}
+
+int pillsOn (LufsMeterPanel& panel)
+{
+    int on = 0;
+    for (auto u : {LoudnessUnit::lufs, LoudnessUnit::lu, LoudnessUnit::dbfs})
+        on += panel.getUnitPill (u).getToggleState() ? 1 : 0;
+    return on;
+}
+} // namespace
+
+TEST (LufsMeterPanel, PollsEveryShownValueOnEachTick)
+{
+    PanelFixture f;
+    f.source.results.shortTerm = -12.0f;
+    f.source.results.rmsMax = -3.0f;
+    f.panel.timerCallback();
+    EXPECT_EQ (f.panel.getReadings().shortTermLufs, -12.0f);
+    EXPECT_EQ (f.panel.getReadings().rmsMaxDb, -3.0f);
+
+    f.source.results.shortTerm = -100.0f; // the meter was reset
+    f.panel.timerCallback();
+    EXPECT_EQ (f.panel.getMaxRowValue (0).valueText, "--");
+    EXPECT_EQ (f.panel.getReadings().shortTermLufs, -100.0f);
+    EXPECT_EQ (f.source.unusedCalls, 0);
+}
+
+TEST (LufsMeterPanel, SettersKeepRangeAndTargetValid)
+{
+    struct Range
+    {
+        float min, max, expectedMin, expectedMax;
+    };
+    const Range ranges[] {
+        {6.0f, 0.0f, 6.0f, 12.0f},
+        {-100.0f, 100.0f, -60.0f, 12.0f},
+        {notANumber, notANumber, -15.0f, 2.0f},
+        {-20.0f, -17.0f, -20.0f, -14.0f},
+        {-30.0f, infinity, -30.0f, 2.0f},
+        {-infinity, -5.0f, -15.0f, -5.0f},
+    };
+    for (const auto& r : ranges)
+    {
+        PanelFixture f;
+        f.panel.setScaleRange (r.min, r.max);
+        EXPECT_EQ (f.panel.getScaleMin(), r.expectedMin) << r.min << ", " << r.max;
+        EXPECT_EQ (f.panel.getScaleMax(), r.expectedMax) << r.min << ", " << r.max;
+    }
+
+    const std::pair<float, float> targets[] {
+        {3.0f, 0.0f}, {-41.0f, -40.0f}, {infinity, -7.0f}, {notANumber, -7.0f}, {-14.5f, -14.5f}};
+    for (auto [value, expected] : targets)
+    {
+        PanelFixture f;
+        f.panel.setTarget (-20.0f);
+        f.panel.setTarget (value);
+        EXPECT_EQ (f.panel.getTarget(), expected) << value;
+    }
+}
+
+TEST (LufsMeterPanel, OnlyATargetChangeInUnitLuLaysThePanelOutAgain)
+{
+    PanelFixture f;
+    const juce::Rectangle<int> moved (0, 0, 1, 1);
+    auto& reset = f.panel.getResetButton();
+
+    f.panel.setTarget (-14.0f); // unit LUFS: no re-layout
+    reset.setBounds (moved);
+    f.panel.setTarget (-12.0f);
+    EXPECT_EQ (reset.getBounds(), moved);
+
+    f.panel.setUnit (LoudnessUnit::lu);
+    reset.setBounds (moved);
+    f.panel.setTarget (-12.0f); // unchanged
+    EXPECT_EQ (reset.getBounds(), moved);
+    f.panel.setTarget (-11.0f);
+    EXPECT_EQ (reset.getBounds(), f.panel.getResetArea());
+    EXPECT_TRUE (f.panel.getUnitPill (LoudnessUnit::lufs).getTooltip().contains ("-11.0 LUFS"));
+}
+
+TEST (LufsMeterPanel, UnitPillsActAsOneChoice)
+{
+    PanelFixture f;
+    std::vector<LoudnessUnit> reported;
+    f.panel.onUnitChanged = [&] (LoudnessUnit u) { reported.push_back (u); };
+    ASSERT_EQ (f.panel.getUnit(), LoudnessUnit::lufs);
+    ASSERT_TRUE (f.panel.getUnitPill (LoudnessUnit::lufs).getToggleState());
+
+    auto& lu = f.panel.getUnitPill (LoudnessUnit::lu);
+    SyntheticMouse::click (lu, {5.0f, 5.0f});
+    EXPECT_EQ (f.panel.getUnit(), LoudnessUnit::lu);
+    EXPECT_EQ (reported, std::vector<LoudnessUnit> {LoudnessUnit::lu});
+    EXPECT_TRUE (lu.getToggleState());
+    EXPECT_EQ (pillsOn (f.panel), 1);
+
+    SyntheticMouse::click (lu, {5.0f, 5.0f}); // the shown unit again: nothing
+    EXPECT_EQ (reported.size(), 1u);
+    EXPECT_EQ (pillsOn (f.panel), 1);
+
+    // Set from outside (the Meters page, start-up): the pills follow, no callback.
+    f.panel.setUnit (LoudnessUnit::dbfs);
+    EXPECT_TRUE (f.panel.getUnitPill (LoudnessUnit::dbfs).getToggleState());
+    EXPECT_EQ (pillsOn (f.panel), 1);
+    EXPECT_EQ (reported.size(), 1u);
+}
+
+TEST (LufsMeterPanel, ResetButtonRequestsAResetFromTheSource)
+{
+    PanelFixture f;
+    auto& reset = f.panel.getResetButton();
+    EXPECT_EQ (reset.getName(), "LufsReset");
+    SyntheticMouse::click (reset, centreOf (reset.getLocalBounds()));
+    EXPECT_EQ (f.source.resetRequests.load(), 1);
+}
+
+TEST (LufsMeterPanel, DraggingTheTargetLabelMovesTheTargetInHalfSteps)
+{
+    // 180 wide: the label needs its own row under the header; 320 wide: it fits the header.
+    for (int width : {180, 320})
+    {
+        SCOPED_TRACE (width);
+        PanelFixture f (width, 484);
+        HintRecorder hints;
+        f.panel.setHintManager (&hints.hints);
+        f.panel.setUnit (LoudnessUnit::lu);
+        f.panel.setTarget (-14.0f);
+        ASSERT_TRUE (f.panel.isTargetLabelVisible());
+
+        std::vector<float> reported;
+        f.panel.onTargetChanged = [&] (float t) { reported.push_back (t); };
+        const auto start = centreOf (f.panel.getTargetArea());
+        SyntheticMouse::move (f.panel, start);
+        SyntheticMouse::down (f.panel, start);
+
+        const std::pair<float, float> drags[] {{-1.0f, -14.0f}, {-2.0f, -13.5f}, {-6.0f, -13.0f},
+                                               {4.0f, -14.5f},  {2.0f, -14.5f},  {0.0f, -14.0f}};
+        for (auto [dy, expected] : drags)
+        {
+            dragTo (f.panel, start, start.translated (0.0f, dy));
+            EXPECT_EQ (f.panel.getTarget(), expected) << "dy " << dy;
+        }
+        EXPECT_EQ (reported, (std::vector<float> {-13.5f, -13.0f, -14.5f, -14.0f}));
+        EXPECT_EQ (hints.shown, "DRAG: LU target -14.0 LUFS  |  also in Meters tab");
+        EXPECT_EQ (f.panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
+        SyntheticMouse::up (f.panel, start);
+    }
+}
+
+TEST (LufsMeterPanel, ATargetPinnedAtItsLimitFiresNothing)
+{
+    PanelFixture f (320, 484);
+    HintRecorder hints;
+    f.panel.setHintManager (&hints.hints);
+    f.panel.setUnit (LoudnessUnit::lu);
+    f.panel.setTarget (0.0f);
+    int calls = 0;
+    f.panel.onTargetChanged = [&] (float) { ++calls; };
+
+    const auto start = centreOf (f.panel.getTargetArea());
+    SyntheticMouse::down (f.panel, start);
+    hints.shown.clear();
+    dragTo (f.panel, start, start.translated (0.0f, -40.0f));
+    EXPECT_EQ (f.panel.getTarget(), 0.0f);
+    EXPECT_EQ (calls, 0);
+    EXPECT_TRUE (hints.shown.isEmpty());
+}
+
+TEST (LufsMeterPanel, TargetLabelIsDraggableOnlyInUnitLu)
+{
+    PanelFixture f (320, 484);
+    f.panel.setTarget (-14.0f);
+    int calls = 0;
+    f.panel.onTargetChanged = [&] (float) { ++calls; };
+
+    for (auto u : {LoudnessUnit::lufs, LoudnessUnit::dbfs})
+    {
+        f.panel.setUnit (u);
+        EXPECT_FALSE (f.panel.isTargetLabelVisible());
+        const auto start = centreOf (f.panel.getTargetArea());
+        SyntheticMouse::down (f.panel, start);
+        dragTo (f.panel, start, start.translated (0.0f, -20.0f));
+        SyntheticMouse::up (f.panel, start);
+    }
+    EXPECT_EQ (f.panel.getTarget(), -14.0f);
+    EXPECT_EQ (calls, 0);
+
+    // A column too narrow for even the shortest label: no label, nothing to grab.
+    PanelFixture narrow (30, 484);
+    narrow.panel.setUnit (LoudnessUnit::lu);
+    EXPECT_FALSE (narrow.panel.isTargetLabelVisible());
+}
+
+TEST (LufsMeterPanel, HoverHintsNameWhatIsUnderThePointer)
+{
+    PanelFixture f (320, 484);
+    HintRecorder hints;
+    f.panel.setHintManager (&hints.hints);
+    f.panel.setTarget (-16.0f);
+    const auto elsewhere = centreOf (f.panel.getRowArea (3));
+
+    SyntheticMouse::enter (f.panel, elsewhere);
+    EXPECT_EQ (hints.shown, "HOVER: M=400ms  |  S=3s  |  I=gated  |  LRA=EBU 3342");
+    EXPECT_EQ (f.panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    f.panel.setUnit (LoudnessUnit::dbfs);
+    SyntheticMouse::exit (f.panel, elsewhere);
+    EXPECT_TRUE (hints.hints.getEntries().empty());
+    SyntheticMouse::enter (f.panel, elsewhere);
+    EXPECT_EQ (hints.shown, "HOVER: dBFS = RMS  |  S=3s  |  I=mean > -70");
+
+    f.panel.setUnit (LoudnessUnit::lu);
+    SyntheticMouse::move (f.panel, centreOf (f.panel.getTargetArea()));
+    EXPECT_EQ (hints.shown, "DRAG: LU target -16.0 LUFS  |  also in Meters tab");
+    EXPECT_EQ (f.panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
+    EXPECT_EQ (hints.hints.getEntries().size(), 1u);
+
+    SyntheticMouse::move (f.panel, elsewhere);
+    EXPECT_EQ (hints.shown, "HOVER: M=400ms  |  S=3s  |  I=gated  |  LRA=EBU 3342");
+    EXPECT_EQ (hints.hints.getEntries().size(), 1u);
+
+    SyntheticMouse::exit (f.panel, elsewhere);
+    EXPECT_TRUE (hints.hints.getEntries().empty());
+    EXPECT_EQ (f.panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    SyntheticMouse::enter (f.panel, elsewhere);
+    f.panel.setHintManager (nullptr); // the panel withdraws on destruction whatever it holds
+}
+
+TEST (LufsMeterPanel, DestructionWithdrawsTheHint)
+{
+    HintRecorder hints;
+    {
+        PanelFixture f;
+        f.panel.setHintManager (&hints.hints);
+        SyntheticMouse::enter (f.panel, {20.0f, 200.0f});
+        ASSERT_EQ (hints.hints.getEntries().size(), 1u);
+    }
+    EXPECT_TRUE (hints.hints.getEntries().empty());
+}
+
+TEST (LufsMeterPanel, PressingAMaximumRowTogglesItsSelection)
+{
+    PanelFixture f;
+    const auto row = [&] (int k) { return centreOf (f.panel.getMaxRowArea (k)); };
+
+    SyntheticMouse::click (f.panel, row (1));
+    EXPECT_EQ (f.panel.getSelectedMaxRow(), 1);
+    SyntheticMouse::click (f.panel, row (1));
+    EXPECT_EQ (f.panel.getSelectedMaxRow(), -1);
+    SyntheticMouse::click (f.panel, row (2));
+    SyntheticMouse::click (f.panel, row (0));
+    EXPECT_EQ (f.panel.getSelectedMaxRow(), 0);
+
+    f.panel.setUnit (LoudnessUnit::dbfs); // survives a unit change
+    EXPECT_EQ (f.panel.getSelectedMaxRow(), 0);
+
+    SyntheticMouse::click (f.panel, centreOf (f.panel.getRowArea (4))); // elsewhere: nothing
+    EXPECT_EQ (f.panel.getSelectedMaxRow(), 0);
+}
+
+TEST (LufsMeterPanel, LayoutGrowsTheRowsWithTheBody)
+{
+    struct Case
+    {
+        int height;
+        int maxRow, bigRow, smallRow, gap;
+    };
+    // Body height = panel height - 57 (edges 12, header 22, rule 11, body margins 12).
+    const Case cases[] {
+        {400, 34, 44, 35, 8}, {436, 34, 44, 35, 8}, {495, 40, 50, 40, 12}, {1084, 40, 50, 40, 12}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.height);
+        PanelFixture f (320, c.height);
+        EXPECT_EQ (f.panel.getMaxRowArea (0).getHeight(), c.maxRow);
+        EXPECT_EQ (f.panel.getMaxRowArea (1).getY(), f.panel.getMaxRowArea (0).getY() + c.maxRow + 3);
+        EXPECT_EQ (f.panel.getRowArea (0).getHeight(), c.bigRow);
+        EXPECT_EQ (f.panel.getRowArea (1).getHeight(), c.bigRow);
+        EXPECT_EQ (f.panel.getRowArea (2).getY(), f.panel.getRowArea (1).getBottom() + c.gap);
+        EXPECT_EQ (f.panel.getRowArea (6).getHeight(), c.smallRow);
+        EXPECT_EQ (f.panel.getMaxArea().getBottom(), c.height - 12);
+        EXPECT_EQ (f.panel.getBarArea(), juce::Rectangle<int> (6, 45, 48, c.height - 57));
+        EXPECT_EQ (f.panel.getSeparatorY(), 33);
+    }
+}
+
+TEST (LufsMeterPanel, HeaderLayout)
+{
+    PanelFixture f (160, 484); // the narrowest meter column
+    const auto& lufs = f.panel.getUnitPill (LoudnessUnit::lufs);
+    EXPECT_EQ (f.panel.getResetArea(), juce::Rectangle<int> (136, 8, 18, 18));
+    EXPECT_EQ (f.panel.getPillArea (0).getX(), 6);
+    EXPECT_EQ (f.panel.getPillArea (1).getX(), f.panel.getPillArea (0).getRight() + 4);
+    EXPECT_EQ (f.panel.getPillArea (2).getX(), f.panel.getPillArea (1).getRight() + 4);
+    EXPECT_EQ (lufs.getBounds(), f.panel.getPillArea (0));
+    EXPECT_EQ (f.panel.getPillArea (0).getHeight(), 22);
+
+    // In unit LU the label that does not fit the header gets its own row below the rule,
+    // starting where the text inside the "LUFS" pill starts.
+    f.panel.setUnit (LoudnessUnit::lu);
+    EXPECT_TRUE (f.panel.isTargetLabelVisible());
+    const auto target = f.panel.getTargetArea();
+    EXPECT_EQ (target.getY(), 39);
+    EXPECT_EQ (target.getX(), 14);
+    EXPECT_EQ (f.panel.getBarArea().getY(), 39 + target.getHeight() + 6);
+
+    // A little wider, the shortest variant fits the header beside the pills.
+    PanelFixture wider (180, 484);
+    wider.panel.setUnit (LoudnessUnit::lu);
+    EXPECT_EQ (wider.panel.getTargetArea().getY(), 6);
+    EXPECT_EQ (wider.panel.chooseTargetText (wider.panel.getTargetArea().getWidth()), "-7.0");
+    EXPECT_EQ (wider.panel.getBarArea().getY(), 45);
+    PanelFixture wide (320, 484);
+    wide.panel.setUnit (LoudnessUnit::lu);
+    EXPECT_EQ (wide.panel.chooseTargetText (wide.panel.getTargetArea().getWidth()), "TARGET -7.0 LUFS");
+
+    // Too narrow for the three pills: they shrink in proportion.
+    PanelFixture narrow (120, 484);
+    const int available = 120 - 12 - 18 - 8;
+    const int total = narrow.panel.getPillArea (0).getWidth() + narrow.panel.getPillArea (1).getWidth() +
+                      narrow.panel.getPillArea (2).getWidth();
+    EXPECT_LE (total, available);
+    EXPECT_GE (total, available - 3);
+}
+
+TEST (LufsMeterPanel, ScaleStepKeepsLabelsApart)
+{
+    struct Case
+    {
+        float range, track;
+        int step;
+    };
+    const Case cases[] {{17.0f, 300.0f, 1}, {72.0f, 300.0f, 5}, {72.0f, 100.0f, 20},
+                        {72.0f, 40.0f, 20}, {0.0f, 300.0f, 1},  {6.0f, 40.0f, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ (LufsMeterPanel::chooseScaleStep (c.range, c.track), c.step)
+            << c.range << " over " << c.track;
+}
+
+TEST (LufsMeterPanel, LevelBarFillsUpToTheValueInTheTraceColour)
+{
+    ScopedThemeState restore;
+    Theme::applyTheme (Theme::dark);
+    PanelFixture f (180, 484);
+    f.panel.setScaleRange (-20.0f, 0.0f);
+    f.source.results.shortTerm = -10.0f; // half way up
+    f.source.results.rms = -19.0f;
+    f.panel.timerCallback();
+
+    const auto bar = f.panel.getBarArea();
+    const int x = bar.getX() + 32 + (bar.getWidth() - 34) / 2;
+    const int top = bar.getY() + 6, bottom = bar.getBottom() - 6;
+    const int middle = (top + bottom) / 2;
+
+    auto image = ComponentRender::paint (f.panel);
+    EXPECT_EQ (image.getPixelAt (x, middle + 4), juce::Colour (Theme::primaryTrace));
+    EXPECT_NE (image.getPixelAt (x, middle - 4), juce::Colour (Theme::primaryTrace));
+
+    f.panel.setUnit (LoudnessUnit::dbfs); // the bar shows the RMS now
+    image = ComponentRender::paint (f.panel);
+    EXPECT_NE (image.getPixelAt (x, middle + 4), juce::Colour (Theme::primaryTrace));
+    EXPECT_EQ (image.getPixelAt (x, bottom - 3), juce::Colour (Theme::primaryTrace));
+
+    f.source.results.rms = -100.0f; // no value: no fill at all
+    f.panel.timerCallback();
+    image = ComponentRender::paint (f.panel);
+    EXPECT_NE (image.getPixelAt (x, bottom - 3), juce::Colour (Theme::primaryTrace));
+}
+
+// Threaded: the processor runs its service threads.
+TEST (LufsMeterPanelThreaded, ShowsTheProcessorsMeterClearedByResetAndByPlaybackStart)
+{
+    OfflineHome home;
+    TessarinAudioProcessor processor;
+    ProcessorTestSupport::FakePlayHead playHead;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (48000.0, 480);
+    LufsMeterPanel panel (processor);
+    processor.addAudioSink (&panel, 0);
+
+    int64_t seed = 1;
+    const auto play = [&] (int blocks, bool playing)
+    {
+        playHead.info.setIsPlaying (playing);
+        for (int i = 0; i < blocks; ++i)
+        {
+            auto block = TestSignals::makeNoise (2, 480, seed++, 0.5f);
+            juce::MidiBuffer midi;
+            processor.processBlock (block, midi);
+        }
+        panel.timerCallback();
+    };
+
+    play (50, false);
+    EXPECT_NE (panel.getMaxRowValue (0).valueText, "--");
+    EXPECT_NE (panel.getMaxRowValue (2).valueText, "--");
+
+    panel.getResetButton().triggerClick(); // async click: run it
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    play (1, false);
+    EXPECT_EQ (panel.getMaxRowValue (0).valueText, "--");
+    EXPECT_EQ (panel.getMaxRowValue (2).valueText, "--");
+
+    play (49, false);
+    ASSERT_NE (panel.getMaxRowValue (0).valueText, "--");
+    processor.resetLoudnessOnPlay = true;
+    play (1, true); // stopped -> playing
+    EXPECT_EQ (panel.getMaxRowValue (0).valueText, "--");
+    EXPECT_EQ (panel.getMaxRowValue (1).valueText, "--");
+
+    processor.removeAudioSink (&panel);
+}
+
+TEST (LufsMeterPanel, RendersEveryUnitAtTheEditorsSizes)
+{
+    struct Size
+    {
+        int w, h;
+        const char* name;
+    };
+    const Size sizes[] {{180, 484, "editor"},
+                        {180, 428, "editor-with-reference"},
+                        {320, 1084, "tall-editor"},
+                        {160, 150, "very-small"},
+                        {320, 2000, "very-tall"}};
+
+    PanelFixture f;
+    auto& r = f.source.results;
+    r.shortTerm = -9.3f, r.integrated = -10.2f, r.range = 5.4f, r.dynamics = 9.1f, r.averageDynamics = 6.2f;
+    r.crest = 3.1f, r.dcOffset = -72.0f, r.momentaryMax = -6.4f, r.shortTermMax = -8.1f, r.peakMax = -0.6f;
+    r.rms = -12.5f, r.integratedRms = -13.1f, r.rmsMomentaryMax = -9.8f, r.rmsMax = -11.0f;
+    f.panel.setTarget (-14.0f);
+    f.panel.timerCallback();
+    SyntheticMouse::click (f.panel, centreOf (f.panel.getMaxRowArea (1)));
+
+    for (const auto& size : sizes)
+        for (auto [unit, unitName] :
+             {std::pair {LoudnessUnit::lufs, "lufs"}, std::pair {LoudnessUnit::lu, "lu"},
+              std::pair {LoudnessUnit::dbfs, "dbfs"}})
+        {
+            f.panel.setSize (size.w, size.h);
+            f.panel.setUnit (unit);
+            ComponentRender::writeThemedSet (f.panel,
+                                             juce::String ("LufsMeterPanel-") + unitName + "-" + size.name +
+                                                 "-" + juce::String (size.w) + "x" + juce::String (size.h),
+                                             [&] { f.panel.applyThemeColours(); });
+        }
+
+    // The target outside the scale, no values yet, and the "good" colour of a theme that has one.
+    f.panel.setSize (180, 484);
+    f.panel.setUnit (LoudnessUnit::lu);
+    f.panel.setTarget (-30.0f);
+    ComponentRender::writeThemedSet (f.panel, "LufsMeterPanel-lu-target-below-scale");
+    f.source.results = {};
+    f.panel.timerCallback();
+    ComponentRender::writeThemedSet (f.panel, "LufsMeterPanel-lu-no-values");
+}
+
+// The audio thread measures and pushes into the panel's queue while the message thread polls,
+// paints and asks for resets: every value must cross through the source's atomics.
+TEST (LufsMeterPanelThreaded, PollsAndResetsWhileTheAudioThreadMeasures)
+{
+    OfflineHome home;
+    TessarinAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    LufsMeterPanel panel (processor);
+    panel.setSize (180, 484);
+    processor.addAudioSink (&panel, 0);
+
+    std::atomic<bool> stop {false};
+    std::thread audio (
+        [&]
+        {
+            auto block = TestSignals::makeNoise (2, 256, 3, 0.5f);
+            juce::MidiBuffer midi;
+            while (!stop.load())
+                processor.processBlock (block, midi);
+        });
+
+    const auto end = juce::Time::getMillisecondCounter() + 300;
+    for (int i = 0; juce::Time::getMillisecondCounter() < end; ++i)
+    {
+        panel.timerCallback();
+        ComponentRender::paint (panel);
+        if (i % 10 == 0)
+            processor.requestReset();
+    }
+    stop = true;
+    audio.join();
+    processor.removeAudioSink (&panel);
+
+    panel.timerCallback();
+    EXPECT_TRUE (std::isfinite (panel.getReadings().shortTermLufs));
+}
