@@ -122,8 +122,7 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 
     saveWindowSettings();
 
-    if (isUsingLookAndFeel())
-        setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
 
     backgroundPacer.stopTimer();
 }
@@ -137,7 +136,8 @@ void TessarinAudioProcessorEditor::applyLookSettings()
 
     const auto skin = loadSkinBackground();
     auto& background = SkinBackground::instance();
-    background.setBackground (skin.mode, skin.path.isEmpty() ? juce::File() : juce::File (skin.path), skin.opacity);
+    background.setBackground (skin.mode, skin.path.isEmpty() ? juce::File() : juce::File (skin.path),
+                              skin.opacity);
     background.setAnimate (skin.animate);
 
     Theme::setTextScale (loadTextScale());
@@ -162,16 +162,18 @@ void TessarinAudioProcessorEditor::registerSinks()
 {
     const auto sampleRate = processorRef.getSampleRate();
 
-    for (auto* view : {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
-                       static_cast<AudioVisualizerBase*> (&waterfall)})
+    for (auto* view :
+         {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
+          static_cast<AudioVisualizerBase*> (&waterfall)})
         processorRef.addAudioSink (view, analysisTap);
 
     processorRef.addGhostSink (&spectrum);
     processorRef.addGhostSink (&scope);
     processorRef.addGhostSink (&waterfall);
 
-    for (auto* view : {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
-                       static_cast<AudioVisualizerBase*> (&waterfall)})
+    for (auto* view :
+         {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
+          static_cast<AudioVisualizerBase*> (&waterfall)})
         view->setSampleRate (sampleRate);
 
     contentRoot.addChildComponent (stereoPanel);
@@ -306,7 +308,12 @@ void TessarinAudioProcessorEditor::bindSpectrumCallbacks()
 
 void TessarinAudioProcessorEditor::bindPresetCallbacks()
 {
-    presetManager.uiStateProvider = [this] { return makeDefaultDisplayState(); };
+    presetManager.uiStateProvider = [this]
+    {
+        auto tree = makeDefaultDisplayState();
+        tree.setProperty (DisplayStateIds::viewMode, viewMode, nullptr);
+        return tree;
+    };
     presetManager.onParametersLoaded = [this]
     {
         if (processorRef.parameterListener != nullptr)
@@ -409,8 +416,8 @@ void TessarinAudioProcessorEditor::applyDisplayState (const juce::ValueTree& tre
 
 void TessarinAudioProcessorEditor::storeUiState()
 {
-    if (applyingDisplayState || !presetManager.uiStateProvider
-        || processorRef.stateVersion.load() != stateVersion)
+    if (applyingDisplayState || !presetManager.uiStateProvider ||
+        processorRef.stateVersion.load() != stateVersion)
         return;
 
     auto tree = presetManager.uiStateProvider();
@@ -444,8 +451,9 @@ void TessarinAudioProcessorEditor::setViewMode (int mode)
         return;
 
     viewMode = mode;
-    trackEvent ("view_mode_changed",
-                mode == spectrumView ? "Spectrum" : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
+    trackEvent ("view_mode_changed", mode == spectrumView
+                                         ? "Spectrum"
+                                         : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
 
     spectrum.setVisible (mode == spectrumView);
     scope.setVisible (mode == oscilloscopeView);
@@ -461,7 +469,7 @@ void TessarinAudioProcessorEditor::trackEvent (const juce::String& name, const j
         return;
 
     AnalyticsEvent event {name, {}};
-    event.parameters.set ("mode", mode);
+    event.params.set ("mode", mode);
     processorRef.analytics->trackEvent (event);
 }
 
@@ -564,8 +572,8 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
 
     if (compactMode)
     {
-        for (auto* c : {static_cast<juce::Component*> (&stereoPanel), static_cast<juce::Component*> (&lufsPanel),
-                        static_cast<juce::Component*> (&divider)})
+        for (auto* c : {static_cast<juce::Component*> (&stereoPanel),
+                        static_cast<juce::Component*> (&lufsPanel), static_cast<juce::Component*> (&divider)})
             c->setVisible (false);
 
         for (auto* view : {static_cast<juce::Component*> (&spectrum), static_cast<juce::Component*> (&scope),
@@ -579,7 +587,7 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
         if (lufsVisible)
             lufsPanel.setVisible (true);
 
-        auto& activeView = viewMode == spectrumView   ? static_cast<juce::Component&> (spectrum)
+        auto& activeView = viewMode == spectrumView    ? static_cast<juce::Component&> (spectrum)
                            : viewMode == waterfallView ? static_cast<juce::Component&> (waterfall)
                                                        : static_cast<juce::Component&> (scope);
         activeView.setBounds (areas.view);
@@ -599,13 +607,15 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
 void TessarinAudioProcessorEditor::setUiScale (float newScale)
 {
     const auto oldScale = uiScale;
+    const auto oldBounds = getBounds(); // before the new limits may clamp the window
     uiScale = EditorLayout::sanitiseUiScale (newScale);
 
     const auto limits = EditorLayout::windowLimits (uiScale);
     setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
 
-    const auto size = EditorLayout::rescaledWindowSize (getWidth(), getHeight(), oldScale, uiScale);
-    setBounds (getX(), getY(), size.x, size.y);
+    const auto size =
+        EditorLayout::rescaledWindowSize (oldBounds.getWidth(), oldBounds.getHeight(), oldScale, uiScale);
+    setBounds (oldBounds.getX(), oldBounds.getY(), size.x, size.y);
     resized();
 }
 

@@ -55,7 +55,8 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     c.cycleOverlap = [this]
     {
         cycleHintBarPill (hintBar.overlapPill, (int) HintBar::overlapChoices.size(),
-                          [this] (int i) { spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) i]); });
+                          [this] (int i)
+                          { spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) i]); });
     };
     c.cycleFftSize = [this]
     {
@@ -117,7 +118,8 @@ void TessarinAudioProcessorEditor::dragMeterColumn (float dx)
     // Measured from the drag's start, not summed step by step: rounding each step to a
     // whole pixel would lose up to half a pixel per event at scales other than 1.
     dragDistance += dx / uiScale;
-    meteringPanelWidth = EditorLayout::clampMeterColumnWidth (juce::roundToInt ((float) dragStartWidth + dragDistance));
+    meteringPanelWidth =
+        EditorLayout::clampMeterColumnWidth (juce::roundToInt ((float) dragStartWidth + dragDistance));
     resized();
 }
 
@@ -144,7 +146,9 @@ void TessarinAudioProcessorEditor::cycleHintBarPill (DropdownPill& pill, int num
 
 void TessarinAudioProcessorEditor::cycleViewMode()
 {
-    const auto next = viewMode == spectrumView ? oscilloscopeView : (viewMode == oscilloscopeView ? waterfallView : spectrumView);
+    const auto next = viewMode == spectrumView
+                          ? oscilloscopeView
+                          : (viewMode == oscilloscopeView ? waterfallView : spectrumView);
     setViewMode (next);
 }
 
