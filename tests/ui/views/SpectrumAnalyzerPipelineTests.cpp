@@ -1,3 +1,4 @@
+#include "ReadoutFormatting.h"
 #include "SpectrumAnalyzerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,12 @@ TEST (SpectrumAnalyzerLevels, FullScaleSineAtABinCentreReadsZeroDecibels)
 
     EXPECT_NEAR (Access::rawPrimary (f.view)[bin], 0.0f, 0.01f);
     EXPECT_NEAR (Access::displayPrimary (f.view)[bin], 0.0f, 0.01f);
+
+    // The measuring readout reads the displayed curve at the pointer's nearest bin: the
+    // engine's own value there.
+    EXPECT_EQ (levelAtFrequency (static_cast<float> (f.binCentre (bin)), Access::displayPrimary (f.view),
+                                 Access::fftSize (f.view), Access::numBins (f.view), rate),
+               Access::rawPrimary (f.view)[bin]);
 
     // The curve passes through 0 dB at that bin: the path's highest point lies at its y.
     const auto& axis = Access::axis (f.view);
