@@ -1,4 +1,6 @@
 #include "OscilloscopeView.h"
+#include "SkinBackground.h"
+#include "Theme.h"
 
 #include "../../../tests/helpers/TemporaryHome.h"
 
@@ -111,6 +113,30 @@ BENCHMARK (BM_OscilloscopeView_Paint)
     ->Arg (0)
     ->Arg (1)
     ->Unit (benchmark::kMillisecond);
+
+/** The same over the event theme's picture: the layers stay transparent and are blended. */
+void BM_OscilloscopeView_PaintOverSkin (benchmark::State& state)
+{
+    const auto previousTheme = Theme::currentThemeId;
+    Theme::applyTheme (Theme::synthWave);
+    SkinBackground::instance().setAnimate (false);
+    {
+        ScopeBenchRig rig (48000.0, 1, false);
+        rig.view->applyThemeColours();
+        rig.paint (2.0f);
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            rig.tick();
+            state.ResumeTiming();
+            rig.paint (2.0f);
+        }
+    }
+    SkinBackground::instance().setAnimate (true);
+    Theme::applyTheme (previousTheme);
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (BM_OscilloscopeView_PaintOverSkin)->Unit (benchmark::kMillisecond);
 
 /** A paint that rebuilds the whole trace image (after a setting, zoom or scroll change). */
 void BM_OscilloscopeView_PaintRebuild (benchmark::State& state)

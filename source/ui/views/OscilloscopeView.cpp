@@ -3,11 +3,13 @@
 #include "PixelAlignedCachedImage.h"
 #include "ReadoutFormatting.h"
 #include "SettingsKeys.h"
+#include "SkinBackground.h"
 #include "Theme.h"
 #include "Typography.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -576,22 +578,13 @@ void OscilloscopeView::rebuildTraceImage()
     if (traceImagePixelBounds.isEmpty())
         return;
 
-    // Over a flat background the plot's grid is baked into an opaque trace image, which the
-    // paint copies without blending; over a skin picture the traces stay transparent.
-    const auto format = opaqueTraces ? juce::Image::RGB : juce::Image::ARGB;
-    const auto width = traceImagePixelBounds.getWidth(), height = traceImagePixelBounds.getHeight();
-    if (!traceImage.isValid() || traceImage.getFormat() != format || traceImage.getWidth() != width ||
-        traceImage.getHeight() != height)
-        traceImage = juce::Image (format, width, height, true, juce::NativeImageType());
-
-    if (opaqueTraces)
-    {
-        if (!plotBackground.isValid() || plotBackground.getWidth() != width ||
-            plotBackground.getHeight() != height)
-            plotBackground = juce::Image (juce::Image::RGB, width, height, false, juce::NativeImageType());
-        juce::Graphics g (plotBackground);
-        g.drawImageAt (gridImage, -traceImagePixelBounds.getX(), -traceImagePixelBounds.getY());
-    }
+    // The trace image starts from the plot's part of the grid, so the paint draws each pixel
+    // of the plot once: copied when the layers are opaque, blended over a skin picture.
+    plotBackground = gridImage.getClippedImage (traceImagePixelBounds).createCopy();
+    if (!traceImage.isValid() || traceImage.getFormat() != plotBackground.getFormat() ||
+        traceImage.getBounds() != plotBackground.getBounds())
+        traceImage = juce::Image (plotBackground.getFormat(), plotBackground.getWidth(),
+                                  plotBackground.getHeight(), false, juce::NativeImageType());
     clearTraceRegion (traceImage.getBounds());
 
     renderTraceColumns (0, capture.getDrawnExtent());
@@ -812,16 +805,25 @@ void OscilloscopeView::clearTraceImage()
 
 void OscilloscopeView::clearTraceRegion (juce::Rectangle<int> area)
 {
-    if (traceImage.getFormat() == juce::Image::RGB && plotBackground.isValid())
-    {
-        juce::Graphics g (traceImage);
-        g.reduceClipRegion (area);
-        g.drawImageAt (plotBackground, 0, 0);
-    }
-    else
+    area = area.getIntersection (traceImage.getBounds());
+    if (area.isEmpty())
+        return;
+
+    if (plotBackground.getFormat() != traceImage.getFormat() ||
+        plotBackground.getBounds() != traceImage.getBounds())
     {
         traceImage.clear (area);
+        return;
     }
+
+    // A plain copy of the grid's pixels, not a blend: what was drawn there is replaced.
+    const juce::Image::BitmapData source (plotBackground, area.getX(), area.getY(), area.getWidth(),
+                                          area.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData destination (traceImage, area.getX(), area.getY(), area.getWidth(),
+                                         area.getHeight(), juce::Image::BitmapData::writeOnly);
+    const auto rowBytes = (size_t) (area.getWidth() * destination.pixelStride);
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (destination.getLinePointer (y), source.getLinePointer (y), rowBytes);
 }
 
 //==============================================================================
@@ -838,7 +840,10 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     }
     if (updatePixelPhase (pixelPhase))
         stale = true;
-    if (const auto opaque = backgroundColour.isOpaque(); opaque != opaqueTraces)
+    // Over a flat background both layers are opaque copies; a picture behind the view has to
+    // show through transparent ones.
+    if (const auto opaque = backgroundColour.isOpaque() && !SkinBackground::instance().isShowing();
+        opaque != opaqueTraces)
     {
         opaqueTraces = opaque;
         stale = true;
@@ -857,12 +862,12 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     const juce::AffineTransform toPhysical (cacheScale, 0.0f, pixelPhase.x, 0.0f, cacheScale, pixelPhase.y);
     const auto showTraces = hasCapture && traceImage.isValid() && !traceImagePixelBounds.isEmpty();
     if (!opaqueTraces || !gridImage.isValid())
-        g.fillAll (backgroundColour);
+        SkinBackground::paintBehind (g, *this);
     {
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (toPhysical.inverted());
-        if (showTraces && traceImage.getFormat() == juce::Image::RGB)
-            g.excludeClipRegion (traceImagePixelBounds); // the opaque trace image holds that part of the grid
+        if (showTraces)
+            g.excludeClipRegion (traceImagePixelBounds); // the trace image holds that part of the grid
         if (!g.isClipEmpty())
             g.drawImageAt (gridImage, 0, 0);
     }

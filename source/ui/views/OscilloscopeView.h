@@ -225,7 +225,7 @@ private:
     juce::Image gridImage;
     juce::Image traceImage;
     juce::Rectangle<int> traceImagePixelBounds;
-    juce::Image plotBackground; // background and grid of the plot, what an opaque trace image clears to
+    juce::Image plotBackground; // the grid image's part of the plot: what the trace image clears to
     bool opaqueTraces = true;   // false while a picture shows behind the view
     juce::Rectangle<float> plotBounds;
     float cacheScale = 0.0f;

@@ -254,3 +254,30 @@ TEST (OscilloscopeViewRender, SpectralColouringAgainstPlain)
     rig.view->setSpectralColouring (false);
     rig.writeSet ("scope-plain");
 }
+
+// The theme's own picture shows through the grid and the traces, which are then transparent.
+TEST (OscilloscopeViewRender, SkinPictureBehindTheTraces)
+{
+    ScopeRenderRig rig;
+    Theme::applyTheme (Theme::synthWave);
+    rig.view->applyThemeColours();
+    rig.view->primaryColour = juce::Colour (Theme::primaryTrace);
+    rig.view->secondaryColour = juce::Colour (Theme::secondaryTrace);
+    juce::Random random (3);
+    rig.view->setSyncMode (1);
+    rig.view->setFreeWindow (2);
+    rig.feed (1.2,
+              [&] (int i)
+              {
+                  const auto d = drums (i, random);
+                  return std::array<float, 3> {d, 0.7f * d, 0.0f};
+              });
+    for (auto scale : {1.0f, 2.0f})
+        ComponentRender::paintAndWrite (*rig.view, "scope-skin-synthwave", scale);
+
+    // Same picture, flat background again: the opaque layers come back.
+    Theme::applyTheme (Theme::dark);
+    rig.view->applyThemeColours();
+    const auto image = ComponentRender::paint (*rig.view);
+    EXPECT_EQ (image.getPixelAt (5, 5), juce::Colour (Theme::background));
+}
