@@ -460,6 +460,34 @@ TEST (StereoMeteringPanel, RendersInBothModesAndThemes)
                 }
 }
 
+TEST (StereoMeteringPanel, RendersAWideMixAsACloud)
+{
+    // Low-passed noise in the middle, a quieter independent noise on the sides: the trace is an
+    // upright cloud, the polar shape a lobe around the mono bin.
+    auto random = std::make_shared<juce::Random> (12);
+    auto lowPassed = std::make_shared<float> (0.0f);
+    const SampleAt mix = [random, lowPassed] (int64_t)
+    {
+        *lowPassed += 0.2f * ((random->nextFloat() * 2.0f - 1.0f) - *lowPassed);
+        const float mid = 1.6f * *lowPassed, side = 0.15f * (random->nextFloat() * 2.0f - 1.0f);
+        return std::pair {mid + side, mid - side};
+    };
+
+    ScopedThemeState restore;
+    for (auto mode : {GoniometerMode::lissajous, GoniometerMode::polar})
+        for (auto [themeId, themeName] : {std::pair {Theme::dark, "dark"}, std::pair {Theme::light, "light"}})
+        {
+            Theme::applyTheme (themeId);
+            ShownPanel shown (180, 484);
+            shown.panel.setGoniometerMode (mode);
+            ScaledHost host (shown.panel, 2.0f);
+            shown.feed.tick (mix, 40);
+            host.paintAndWrite (juce::String ("StereoMeteringPanel-wide-mix-") +
+                                (mode == GoniometerMode::polar ? "polar-" : "lissajous-") + themeName);
+            EXPECT_GT (shown.panel.getCorrelation(), 0.5f);
+        }
+}
+
 // The audio thread pushes blocks while the message thread ticks, paints and switches modes;
 // the analysis reads only the drained history.
 TEST (StereoMeteringPanelThreaded, AnalysesWhileTheAudioThreadPushes)
