@@ -102,11 +102,17 @@ juce::File PresetManager::fileForName (const juce::String& legalName) const
     return presetsFolder.getChildFile (legalName + ".xml");
 }
 
-bool PresetManager::savePreset (const juce::String& name)
+juce::String PresetManager::makeLegalName (const juce::String& name)
 {
     // createLegalFileName removes path separators, so the name cannot leave the folder.
     const auto legalName = juce::File::createLegalFileName (name.trim()).trim();
-    if (legalName.isEmpty() || legalName.containsOnly ("."))
+    return legalName.containsOnly (".") ? juce::String() : legalName;
+}
+
+bool PresetManager::savePreset (const juce::String& name)
+{
+    const auto legalName = makeLegalName (name);
+    if (legalName.isEmpty())
         return false;
 
     const auto file = fileForName (legalName);

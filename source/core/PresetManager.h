@@ -40,10 +40,14 @@ public:
         whole: nothing changes and the result is false. */
     bool loadPreset (const PresetInfo& info);
 
-    /** Writes the current parameters and UI state under the trimmed name made a legal file
-        name; the file always lies directly in the preset folder. False when nothing usable
-        is left of the name or the file cannot be written (then nothing changes). */
+    /** Writes the current parameters and UI state under `makeLegalName` of the name; the file
+        always lies directly in the preset folder. False when nothing usable is left of the
+        name or the file cannot be written (then nothing changes). */
     bool savePreset (const juce::String& name);
+
+    /** The name a preset is saved under: trimmed, without the characters a file name cannot
+        hold, trimmed again; empty when nothing usable is left (dots alone count as nothing). */
+    static juce::String makeLegalName (const juce::String& name);
 
     /** Deletes a preset file; deleting the current preset names the state "Init". */
     bool deletePreset (const PresetInfo& info);

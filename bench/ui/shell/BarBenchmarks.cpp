@@ -1,0 +1,176 @@
+#include "FooterBar.h"
+#include "HeaderBar.h"
+#include "TessarinAudioProcessor.h"
+#include "TessarinLnfHolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+constexpr float scale = 2.0f;
+
+/** Views that do nothing, so that only the footer's own work is timed. */
+struct IdleSpectrum : ISpectrumControls
+{
+    void setPrimaryVisible (bool) override {}
+    void setSecondaryVisible (bool) override {}
+    void setGhostVisible (bool) override {}
+    void setFrozen (bool) override {}
+    bool isFrozen() const override { return false; }
+    void setChannelMode (int) override {}
+    void setGhostActive (bool) override {}
+    void setInfinitePeak (bool) override {}
+    bool getInfinitePeak() const override { return false; }
+    void requestBandListen (bool, float, float, bool) override {}
+};
+
+struct IdleScope : IOscilloscopeControls
+{
+    void setPrimaryVisible (bool) override {}
+    void setSecondaryVisible (bool) override {}
+    void setGhostVisible (bool) override {}
+    void setFrozen (bool) override {}
+    bool isFrozen() const override { return false; }
+    void setChannelMode (int) override {}
+    void setGhostActive (bool) override {}
+    void setVerticalScale (float) override {}
+    void setTimeDivision (int) override {}
+    void setSyncMode (int) override {}
+    int getSyncMode() const override { return 0; }
+    void setFreeWindow (int) override {}
+    float getWindowMs() const override { return 500.0f; }
+    void setTimeOffset (double) override {}
+    double getTimeOffset() const override { return 0.0; }
+    void setTempo (double) override {}
+    void setSpectralColouring (bool) override {}
+    bool getSpectralColouring() const override { return false; }
+    void setSplitView (bool) override {}
+    bool getSplitView() const override { return false; }
+    void setDbCursor (bool) override {}
+    bool getDbCursor() const override { return true; }
+    void setBrightness (float) override {}
+    float getBrightness() const override { return 1.0f; }
+};
+
+struct IdleChannelState : IChannelDisplayState
+{
+    void setChannelMode (int) override {}
+    void setPrimaryVisible (bool) override {}
+    bool isPrimaryVisible() const override { return true; }
+    void setSecondaryVisible (bool) override {}
+    bool isSecondaryVisible() const override { return true; }
+};
+
+/** A processor that only carries the product's parameter tree. */
+struct ParameterHost : juce::AudioProcessor
+{
+    ParameterHost()
+        : parameters (*this, nullptr, "Parameters", TessarinAudioProcessor::createParameterLayout())
+    {
+    }
+
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState parameters;
+};
+
+/** Paints the bar with its children into an image at display scale 2, as a HiDPI window would;
+    with `invalidateEachFrame` every child is drawn anew (a theme change, a resize, a relabel),
+    otherwise the children composite their cached drawings. */
+void paintBar (benchmark::State& state, juce::Component& bar, bool invalidateEachFrame)
+{
+    juce::Image image (juce::Image::ARGB, (int) ((float) bar.getWidth() * scale),
+                       (int) ((float) bar.getHeight() * scale), true);
+
+    for (auto _ : state)
+    {
+        if (invalidateEachFrame)
+            for (auto* child : bar.getChildren())
+                child->repaint();
+
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        bar.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+
+    state.SetItemsProcessed (state.iterations());
+}
+
+struct Footer
+{
+    Footer()
+    {
+        // The oscilloscope's row is the fullest: sixteen controls and five dividers.
+        bar.setBounds (0, 0, 1576, 52);
+        bar.setViewMode (oscilloscopeView);
+        bar.setVisible (true);
+    }
+
+    std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
+    IdleSpectrum spectrum;
+    IdleScope scope;
+    IdleChannelState channelState;
+    ParameterHost host;
+    FooterBar bar {channelState, host.parameters, spectrum, scope};
+};
+
+struct Header
+{
+    Header()
+    {
+        bar.setBounds (0, 0, 1576, 40);
+        bar.setUpdateStatus (true, "1.4.0");
+        bar.setVisible (true);
+    }
+
+    std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
+    HeaderBar bar {{}, {}};
+};
+} // namespace
+
+static void BM_FooterBar_PaintScale2 (benchmark::State& state)
+{
+    Footer footer;
+    paintBar (state, footer.bar, true);
+}
+BENCHMARK (BM_FooterBar_PaintScale2)->Unit (benchmark::kMicrosecond);
+
+static void BM_FooterBar_PaintCachedScale2 (benchmark::State& state)
+{
+    Footer footer;
+    paintBar (state, footer.bar, false);
+}
+BENCHMARK (BM_FooterBar_PaintCachedScale2)->Unit (benchmark::kMicrosecond);
+
+static void BM_HeaderBar_PaintScale2 (benchmark::State& state)
+{
+    Header header;
+    paintBar (state, header.bar, true);
+}
+BENCHMARK (BM_HeaderBar_PaintScale2)->Unit (benchmark::kMicrosecond);
+
+static void BM_HeaderBar_PaintCachedScale2 (benchmark::State& state)
+{
+    Header header;
+    paintBar (state, header.bar, false);
+}
+BENCHMARK (BM_HeaderBar_PaintCachedScale2)->Unit (benchmark::kMicrosecond);

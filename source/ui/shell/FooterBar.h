@@ -1,0 +1,214 @@
+#pragma once
+
+#include "DropdownPill.h"
+#include "HintManager.h"
+#include "IChannelDisplayState.h"
+#include "IOscilloscopeControls.h"
+#include "ISpectrumControls.h"
+#include "ReferenceSource.h"
+#include "ToggleButton.h"
+#include "VerticalDivider.h"
+#include "ViewMode.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+/** The reference pill's text: "REF", two blanks and the name cut to six characters plus "..."
+    when it has more than nine, padded with blanks to nine; always 14 characters (code points),
+    so the pill keeps its width in the monospaced font. */
+juce::String makeReferenceLabel (const juce::String& name);
+
+/** The row of toggles and drop-down pills along the bottom of the editor: the active view, the
+    channel mode, the primary and secondary traces with the processor's two outputs, the
+    reference panel, trace and listening, freeze, and the working settings of each view; the
+    loudness and stereo meter switches sit at its right end.
+
+    It drives the spectrum and oscilloscope views through their controls interfaces and the
+    processor through its channel display state and the two output parameters; everything else
+    (the waterfall, the editor's own state) leaves through the callbacks, which the editor fills
+    and which are called only when set. Hovering a control pushes its hint into the editor's
+    `HintManager`.
+
+    Message thread, except `parameterChanged`: the host may move an output parameter on the
+    audio thread, and the footer then only stores the new state in an atomic that a short
+    message-thread timer picks up, so the audio thread never allocates or locks here.
+*/
+class FooterBar : public juce::Component,
+                  public juce::AudioProcessorValueTreeState::Listener,
+                  private juce::Timer
+{
+public:
+    /** Builds every control, shows the traces' visibility from the processor, registers for the
+        two output parameters and tells both views the trace switches. All four are kept by
+        reference and must outlive the footer. */
+    FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorValueTreeState& parameterTree,
+               ISpectrumControls& spectrum, IOscilloscopeControls& scope);
+    ~FooterBar() override;
+
+    //==============================================================================
+    /** REF clicked; argument: the reference panel's new open state. */
+    std::function<void (bool)> onReferencePanelToggled;
+    /** GHOST's speaker zone clicked; argument: the new listening state. */
+    std::function<void (bool)> onListenToReferenceChanged;
+    /** The reference trace switched; argument: visible. */
+    std::function<void (bool)> onGhostVisibleChanged;
+    /** The view pill chose a view (after `setViewMode`). */
+    std::function<void (ViewMode)> onViewModeChanged;
+    /** Waterfall FFT-size pill index 0..2 ("2k", "4k", "8k"), passed on unchecked. */
+    std::function<void (int)> onWaterfallFftSizeChanged;
+    /** Waterfall colour-scheme pill index 0..3, passed on unchecked. */
+    std::function<void (int)> onWaterfallColourSchemeChanged;
+    /** Waterfall scroll-speed pill index 0..3, passed on unchecked. */
+    std::function<void (int)> onWaterfallScrollSpeedChanged;
+    /** SHARP's new state. */
+    std::function<void (bool)> onWaterfallSharpenChanged;
+    /** FREEZE's new state, after both views were frozen or resumed. */
+    std::function<void (bool)> onFreezeChanged;
+    /** The channel mode as chosen (a `ChannelMode`, unchecked), last step of `setChannelMode`. */
+    std::function<void (int)> onChannelModeChanged;
+
+    //==============================================================================
+    /** Where hover hints go; registers the footer as mouse listener of its nineteen controls.
+        Call once. */
+    void setHintManager (HintManager* manager);
+
+    /** Shows a view's controls (0 spectrum, 1 oscilloscope, 2 waterfall; stored as given).
+        Nothing happens when the mode is the current one. */
+    void setViewMode (int mode);
+    int getViewMode() const noexcept { return viewMode; }
+
+    /** Relabels the trace pills, hides SIDE for "L+R" (keeping its slot), tells both views and
+        the processor, then calls `onChannelModeChanged`. */
+    void setChannelMode (int mode);
+
+    /** Shows exactly the controls of the current view, sync mode and channel mode. */
+    void updateVisibility();
+
+    /** Copies the current theme's colours into every control and repaints. */
+    void applyThemeColours();
+
+    /** Makes MID's and SIDE's speaker marks show whether the processor's outputs are on. */
+    void syncOutputEnables();
+
+    /** Flips "outputSecondaryEnable" (true) or "outputPrimaryEnable" (false), telling the host.
+        A parameter the tree does not hold is ignored. */
+    void toggleOutput (bool secondary);
+
+    /** Switches the reference trace on both views, then `onGhostVisibleChanged`. */
+    void setGhostVisible (bool visible);
+
+    /** REF's icon and text for the source; the file name shows only while a reference is
+        available and comes from the file. Relays out. */
+    void setReferenceSource (ReferenceSource source, const juce::String& fileName);
+
+    /** Whether a reference signal exists: REF's mark and hint follow it. */
+    void setReferenceAvailable (bool available);
+    bool isReferenceAvailable() const noexcept { return referenceAvailable; }
+
+    /** GHOST's listening mark. */
+    void setListening (bool listening);
+
+    /** REF's toggle state, when the editor opens or closes the panel itself. */
+    void setReferencePanelOpen (bool open);
+    bool isReferencePanelOpen() const noexcept { return referencePanelOpen; }
+
+    /** REF's click: flips the panel state and calls `onReferencePanelToggled`. */
+    void toggleReferencePanel();
+
+    /** True while the channel mode is "L+R" and SIDE is hidden. */
+    bool isSideHidden() const noexcept { return sideHidden; }
+
+    //==============================================================================
+    /** The width the layout gives a pill showing its current item: both gaps, the text, the
+        separator, the marker and, with an icon, the icon and its gap. */
+    static int pillWidth (const DropdownPill& pill, float iconWidth);
+
+    /** Height of every control in the row. */
+    static constexpr int controlHeight = 28;
+
+    /** Oscilloscope vertical scale by pill index. */
+    static constexpr std::array<float, 5> verticalScales {0.5f, 0.75f, 1.0f, 2.0f, 5.0f};
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+
+    /** Any thread: the host, a key or a click moved an output parameter. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    // The controls, public so that the editor's display-state binder and keys can set indexes
+    // and toggle states directly (without notification) and give LUFS and STEREO their clicks.
+    DropdownPill viewPill;
+    VerticalDivider viewDivider;
+    DropdownPill channelPill;
+    ToggleButton midButton;
+    ToggleButton sideButton;
+    VerticalDivider channelDivider;
+    ToggleButton refButton;
+    ToggleButton ghostButton;
+    VerticalDivider referenceDivider;
+    ToggleButton freezeButton;
+    ToggleButton holdButton;
+    VerticalDivider scopeDivider;
+    DropdownPill verticalScalePill;
+    DropdownPill syncPill;
+    DropdownPill timeDivisionPill;
+    DropdownPill freeWindowPill;
+    ToggleButton spectralButton;
+    VerticalDivider waterfallDivider;
+    DropdownPill fftSizePill;
+    DropdownPill colourSchemePill;
+    DropdownPill scrollSpeedPill;
+    ToggleButton sharpButton;
+    ToggleButton lufsButton;
+    ToggleButton stereoButton;
+
+private:
+    void timerCallback() override;
+    void applyPendingOutputs();
+    void showOutputState (ToggleButton& button, bool on);
+
+    void buildTracePill (ToggleButton& button, bool secondary, bool visible);
+    void buildGhostPill();
+    void buildDropdown (DropdownPill& pill, int index, std::function<void (int)> action);
+    void onTraceToggled (bool secondary);
+    void onGhostSpeakerClicked();
+
+    void pushHint (const juce::String& keys, const juce::String& text);
+    void pushFixedHint (const juce::Component& control);
+    void updateZoneHint (juce::Component& control, int x);
+
+    std::array<IVisualizerControls*, 2> viewControls() const noexcept;
+    std::array<juce::Component*, 19> hoverableControls() noexcept;
+
+    IChannelDisplayState& channelDisplayState;
+    juce::AudioProcessorValueTreeState& parameters;
+    ISpectrumControls& spectrumControls;
+    IOscilloscopeControls& scopeControls;
+
+    int viewMode = spectrumView;
+    bool sideHidden = false;
+    bool referencePanelOpen = false;
+    bool referenceAvailable = false;
+
+    HintManager* hintManager = nullptr;
+    HintManager::Handle hoverHint;
+    juce::Component* hoveredControl = nullptr;
+    int hoveredZone = -1;
+
+    // The latest output state the parameter listener saw, or noPendingState once shown. Written
+    // by whichever thread moves the parameter (the audio thread under host automation), read
+    // and cleared by the message thread; the latest value wins.
+    static constexpr int noPendingState = -1;
+    std::atomic<int> pendingPrimaryOutput {noPendingState};
+    std::atomic<int> pendingSecondaryOutput {noPendingState};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FooterBar)
+};

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "IChannelDisplayState.h"
+#include "IOscilloscopeControls.h"
+#include "ISpectrumControls.h"
+#include "TessarinAudioProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+/** Stand-ins for what the bars talk to: views and a channel state that log every call, and a
+    bare processor that holds nothing but a parameter tree. */
+namespace BarTestSupport
+{
+/** Every call the fakes receive, as "<who>.<call>(<argument>)", in order. */
+using CallLog = std::vector<std::string>;
+
+inline std::string arg (bool b)
+{
+    return b ? "true" : "false";
+}
+inline std::string arg (int i)
+{
+    return std::to_string (i);
+}
+inline std::string arg (float f)
+{
+    return juce::String (f, 2).toStdString();
+}
+
+/** The shared controls of both views, logged under a name ("spectrum", "scope"). */
+template <typename Interface> class LoggingView : public Interface
+{
+public:
+    LoggingView (const char* viewName, CallLog& logToUse) : name (viewName), log (logToUse) {}
+
+    void setPrimaryVisible (bool v) override { record ("setPrimaryVisible", arg (v)); }
+    void setSecondaryVisible (bool v) override { record ("setSecondaryVisible", arg (v)); }
+    void setGhostVisible (bool v) override { record ("setGhostVisible", arg (v)); }
+    void setFrozen (bool f) override
+    {
+        frozen = f;
+        record ("setFrozen", arg (f));
+    }
+    bool isFrozen() const override { return frozen; }
+    void setChannelMode (int m) override { record ("setChannelMode", arg (m)); }
+    void setGhostActive (bool a) override { record ("setGhostActive", arg (a)); }
+
+protected:
+    void record (const char* call, const std::string& value)
+    {
+        log.push_back (name + "." + call + "(" + value + ")");
+    }
+
+    std::string name;
+    CallLog& log;
+    bool frozen = false;
+};
+
+class LoggingSpectrum : public LoggingView<ISpectrumControls>
+{
+public:
+    explicit LoggingSpectrum (CallLog& logToUse) : LoggingView ("spectrum", logToUse) {}
+
+    void setInfinitePeak (bool e) override
+    {
+        infinitePeak = e;
+        record ("setInfinitePeak", arg (e));
+    }
+    bool getInfinitePeak() const override { return infinitePeak; }
+    void requestBandListen (bool, float, float, bool) override { record ("requestBandListen", ""); }
+
+private:
+    bool infinitePeak = false;
+};
+
+class LoggingScope : public LoggingView<IOscilloscopeControls>
+{
+public:
+    explicit LoggingScope (CallLog& logToUse) : LoggingView ("scope", logToUse) {}
+
+    void setVerticalScale (float s) override { record ("setVerticalScale", arg (s)); }
+    void setTimeDivision (int d) override { record ("setTimeDivision", arg (d)); }
+    void setSyncMode (int m) override
+    {
+        sync = m;
+        record ("setSyncMode", arg (m));
+    }
+    int getSyncMode() const override { return sync; }
+    void setFreeWindow (int i) override { record ("setFreeWindow", arg (i)); }
+    float getWindowMs() const override { return 500.0f; }
+    void setTimeOffset (double) override { record ("setTimeOffset", ""); }
+    double getTimeOffset() const override { return 0.0; }
+    void setTempo (double) override { record ("setTempo", ""); }
+    void setSpectralColouring (bool on) override { record ("setSpectralColouring", arg (on)); }
+    bool getSpectralColouring() const override { return false; }
+    void setSplitView (bool) override {}
+    bool getSplitView() const override { return false; }
+    void setDbCursor (bool) override {}
+    bool getDbCursor() const override { return true; }
+    void setBrightness (float) override {}
+    float getBrightness() const override { return 1.0f; }
+
+private:
+    int sync = 0;
+};
+
+class LoggingChannelState : public IChannelDisplayState
+{
+public:
+    explicit LoggingChannelState (CallLog& logToUse) : log (logToUse) {}
+
+    void setChannelMode (int mode) override
+    {
+        log.push_back ("processor.setChannelMode(" + arg (mode) + ")");
+    }
+    void setPrimaryVisible (bool v) override
+    {
+        primary = v;
+        log.push_back ("processor.setPrimaryVisible(" + arg (v) + ")");
+    }
+    bool isPrimaryVisible() const override { return primary; }
+    void setSecondaryVisible (bool v) override
+    {
+        secondary = v;
+        log.push_back ("processor.setSecondaryVisible(" + arg (v) + ")");
+    }
+    bool isSecondaryVisible() const override { return secondary; }
+
+    bool primary = true, secondary = true;
+
+private:
+    CallLog& log;
+};
+
+/** A processor that only carries a parameter tree: the product's own layout, or one without
+    the two output parameters. Processes nothing. */
+class ParameterHost : public juce::AudioProcessor
+{
+public:
+    explicit ParameterHost (bool withProductParameters = true)
+        : parameters (*this, nullptr, "Parameters", makeLayout (withProductParameters))
+    {
+    }
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (bool withProductParameters)
+    {
+        if (withProductParameters)
+            return TessarinAudioProcessor::createParameterLayout();
+
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID {"gain", 1}, "gain", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f));
+        return layout;
+    }
+
+    /** The normalised value of a parameter. */
+    float value (const char* id) const { return parameters.getParameter (id)->getValue(); }
+
+    const juce::String getName() const override { return "ParameterHost"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState parameters;
+};
+
+/** True when the log holds the entry. */
+inline bool logged (const CallLog& log, const std::string& entry)
+{
+    return std::find (log.begin(), log.end(), entry) != log.end();
+}
+} // namespace BarTestSupport

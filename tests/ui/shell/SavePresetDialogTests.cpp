@@ -1,0 +1,242 @@
+#include "AnalyticsEvent.h"
+#include "BarTestSupport.h"
+#include "HeaderBar.h"
+#include "MessageLoop.h"
+#include "PresetManager.h"
+#include "SavePresetDialog.h"
+#include "SyntheticMouse.h"
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace BarTestSupport;
+
+TEST (SavePresetDialog, StartsWithTheCurrentPresetsNameOrEmptyForInit)
+{
+    auto look = getSharedLnfHolder();
+    EXPECT_EQ (SavePresetDialog ("Init").nameEditor.getText(), "");
+    EXPECT_EQ (SavePresetDialog ("Keys").nameEditor.getText(), "Keys");
+    EXPECT_EQ (SavePresetDialog ("Keys").nameEditor.getName(), "name");
+}
+
+TEST (SavePresetDialog, NamesGoThroughThePresetStoresRules)
+{
+    struct Case
+    {
+        const char* typed;
+        bool accepted;
+    };
+
+    const Case cases[] {
+        {"Keys", true},    {"  Keys  ", true}, {"Drums/Bass", true}, {"Init 2", true}, {"", false},
+        {"   \t ", false}, {"Init", false},    {" init ", false},    {"INIT", false},  {"Init?", false},
+        {"///", false},    {"..", false},      {"<>:|", false},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto refusal = SavePresetDialog::checkName (c.typed);
+        EXPECT_EQ (refusal.isEmpty(), c.accepted) << "\"" << c.typed << "\": " << refusal;
+    }
+
+    EXPECT_EQ (SavePresetDialog::checkName (" "), "Type a name for the preset.");
+    EXPECT_EQ (SavePresetDialog::checkName ("//"), "Use letters or digits in the name.");
+    EXPECT_EQ (SavePresetDialog::checkName ("init"), "\"Init\" is reserved for the defaults.");
+}
+
+TEST (SavePresetDialog, ARefusedNameKeepsTheDialogOpenWithItsReason)
+{
+    auto look = getSharedLnfHolder();
+    SavePresetDialog dialog ("Init");
+    dialog.setSize (600, 400);
+    std::vector<juce::String> saves;
+    int dismissals = 0;
+    dialog.onSave = [&] (const juce::String& name) { saves.push_back (name); };
+    dialog.onDismissed = [&] { ++dismissals; };
+
+    dialog.submit();
+    EXPECT_EQ (dialog.getRefusal(), "Type a name for the preset.");
+    dialog.nameEditor.setText ("Init", false);
+    dialog.submit();
+    EXPECT_EQ (dialog.getRefusal(), "\"Init\" is reserved for the defaults.");
+    EXPECT_TRUE (saves.empty());
+    EXPECT_EQ (dismissals, 0);
+    EXPECT_FALSE (dialog.isDismissed());
+
+    // Typing again takes the reason away.
+    dialog.nameEditor.setText ("Init pad", true);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return dialog.getRefusal().isEmpty(); }, 2000));
+}
+
+TEST (SavePresetDialog, ReturnAndSaveSaveTheTrimmedNameEscapeAndCancelDoNot)
+{
+    auto look = getSharedLnfHolder();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (SavePresetDialog&)> act;
+        bool saves;
+    };
+
+    const Case cases[] {
+        {"Return in the field",
+         [] (SavePresetDialog& d) { d.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); },
+         true},
+        {"Return on the dialog",
+         [] (SavePresetDialog& d) { d.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); }, true},
+        {"Save button",
+         [] (SavePresetDialog& d) {
+             SyntheticMouse::click (d.saveButton, {5.0f, 5.0f});
+         },
+         true},
+        {"Escape in the field",
+         [] (SavePresetDialog& d) { d.nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); },
+         false},
+        {"Escape on the dialog",
+         [] (SavePresetDialog& d) { d.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, false},
+        {"Cancel button",
+         [] (SavePresetDialog& d) {
+             SyntheticMouse::click (d.cancelButton, {5.0f, 5.0f});
+         },
+         false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SavePresetDialog dialog ("Init");
+        dialog.setSize (600, 400);
+        dialog.setVisible (true);
+        dialog.nameEditor.setText ("  Keys \t", false);
+        std::vector<juce::String> saves;
+        int dismissals = 0;
+        dialog.onSave = [&] (const juce::String& name) { saves.push_back (name); };
+        dialog.onDismissed = [&] { ++dismissals; };
+
+        // The field reports Return and Escape through the message loop.
+        c.act (dialog);
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return dialog.isDismissed(); }, 2000));
+        c.act (dialog); // a second key or click on a finished dialog does nothing
+        pumpMessagesFor (20);
+
+        EXPECT_EQ (saves, c.saves ? std::vector<juce::String> {"Keys"} : std::vector<juce::String> {});
+        EXPECT_EQ (dismissals, 1);
+        EXPECT_TRUE (dialog.isDismissed());
+        EXPECT_FALSE (dialog.isVisible());
+    }
+}
+
+namespace
+{
+/** What the editor does around the preset controls: the header over the presets, the save
+    dialog opened over its content, and the analytics events it records. */
+struct EditorStandIn
+{
+    EditorStandIn()
+    {
+        content.setSize (1100, 600);
+        content.addAndMakeVisible (header);
+        header.setBounds (12, 0, 1076, 40);
+        header.setPresetManager (&presets);
+        header.onSavePreset = [this] { showSavePresetDialog(); };
+        header.onPresetSaved = [this] (const juce::String& name)
+        {
+            AnalyticsEvent event {"preset_saved", {}};
+            event.params.set ("name", name);
+            events.push_back (event);
+        };
+    }
+
+    void showSavePresetDialog()
+    {
+        dialog = std::make_unique<SavePresetDialog> (presets.getCurrentPresetName());
+        dialog->onSave =
+            [safeHeader = juce::Component::SafePointer<HeaderBar> (&header)] (const juce::String& name)
+        {
+            if (auto* h = safeHeader.getComponent())
+                h->savePreset (name);
+        };
+        // Never deleted inside its own callback.
+        dialog->onDismissed = [this, safeContent = juce::Component::SafePointer<juce::Component> (&content)]
+        {
+            juce::MessageManager::callAsync (
+                [this, safeContent]
+                {
+                    if (safeContent != nullptr)
+                        dialog.reset();
+                });
+        };
+        content.addAndMakeVisible (*dialog);
+        dialog->setBounds (content.getLocalBounds());
+    }
+
+    void saveAs (const juce::String& typed)
+    {
+        header.handlePresetMenuResult (HeaderBar::savePresetItemId, {});
+        ASSERT_NE (dialog, nullptr);
+        dialog->nameEditor.setText (typed, false);
+        dialog->nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return dialog == nullptr; }, 2000));
+    }
+
+    TemporaryHome home;
+    std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
+    ParameterHost host;
+    PresetManager presets {host.parameters};
+    juce::Component content;
+    HeaderBar header {{}, {}};
+    std::unique_ptr<SavePresetDialog> dialog;
+    std::vector<AnalyticsEvent> events;
+};
+} // namespace
+
+TEST (SavePresetDialog, SavingThroughTheHeaderRecordsOnlyPresetsThatWereWritten)
+{
+    EditorStandIn editor;
+
+    editor.saveAs ("  Keys ");
+    EXPECT_TRUE (editor.presets.getPresetsFolder().getChildFile ("Keys.xml").existsAsFile());
+    EXPECT_EQ (editor.header.presetButton.getButtonText(), "Keys");
+    ASSERT_EQ (editor.events.size(), 1u);
+    EXPECT_EQ (editor.events[0].name, "preset_saved");
+    EXPECT_EQ (editor.events[0].params["name"], "Keys");
+
+    // The dialog offers the current name; a folder in the file's place makes the write fail.
+    editor.header.handlePresetMenuResult (HeaderBar::savePresetItemId, {});
+    EXPECT_EQ (editor.dialog->nameEditor.getText(), "Keys");
+    editor.dialog->cancel();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.dialog == nullptr; }, 2000));
+
+    ASSERT_TRUE (editor.presets.getPresetsFolder().getChildFile ("Pads.xml").getChildFile ("keep").create());
+    editor.saveAs ("Pads");
+    EXPECT_EQ (editor.events.size(), 1u) << "no \"preset_saved\" for a preset that was not written";
+    EXPECT_EQ (editor.header.getStatusMessage(), "Could not save \"Pads\"");
+    EXPECT_EQ (editor.header.presetButton.getButtonText(), "Keys");
+}
+
+TEST (SavePresetDialog, ADialogThatOutlivesTheHeaderOnlyClosesItself)
+{
+    EditorStandIn editor;
+    editor.showSavePresetDialog();
+    auto dialog = std::move (editor.dialog);
+    dialog->onDismissed = nullptr;
+    editor.content.removeChildComponent (&editor.header);
+
+    {
+        // The header goes while the dialog is open.
+        auto doomed = std::make_unique<HeaderBar> (std::function<void()> {}, std::function<void()> {});
+        doomed->setPresetManager (&editor.presets);
+        dialog->onSave =
+            [safeHeader = juce::Component::SafePointer<HeaderBar> (doomed.get())] (const juce::String& name)
+        {
+            if (auto* h = safeHeader.getComponent())
+                h->savePreset (name);
+        };
+    }
+
+    dialog->nameEditor.setText ("Keys", false);
+    dialog->submit();
+    EXPECT_TRUE (dialog->isDismissed());
+    EXPECT_FALSE (editor.presets.getPresetsFolder().getChildFile ("Keys.xml").exists());
+}
