@@ -44,6 +44,11 @@ target_compile_definitions (SharedCode INTERFACE
     JUCE_USE_OGGVORBIS=1
     $<$<CONFIG:Debug>:TESSARIN_DEBUG=1>)
 
+# Reference tracks in MP3: Windows decodes them through its Windows Media runtime, every other
+# platform through the framework's own MP3 decoder.
+target_compile_definitions (SharedCode INTERFACE
+    $<IF:$<PLATFORM_ID:Windows>,JUCE_USE_WINDOWS_MEDIA_FORMAT=1,JUCE_USE_MP3AUDIOFORMAT=1>)
+
 # juce::dsp::FFT runs on FFTW when JUCE_DSP_USE_STATIC_FFTW is set (measured faster than JUCE's
 # built-in transform, and its transforms need no scratch heap at large sizes). FFTW is GPL, like the
 # JUCE package we build against. A target may pick the other backend for itself by setting its

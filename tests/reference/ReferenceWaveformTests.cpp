@@ -1,0 +1,353 @@
+#include "ComponentRender.h"
+#include "ReferenceWaveform.h"
+#include "ScopedThemeState.h"
+#include "SkinBackground.h"
+#include "SyntheticMouse.h"
+#include "TessarinLnfHolder.h"
+#include "Theme.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+struct LoopChange
+{
+    double start, end;
+    bool finished;
+};
+
+/** A waveform of the given width and file length, recording every loop change. */
+struct Strip
+{
+    explicit Strip (double lengthSeconds, int width = 300, std::vector<float> minima = {},
+                    std::vector<float> maxima = {})
+    {
+        if (minima.empty() && lengthSeconds > 0.0)
+        {
+            minima.assign (2048, -0.5f);
+            maxima.assign (2048, 0.5f);
+        }
+        waveform.setSize (width, 40);
+        waveform.setOverview (std::move (minima), std::move (maxima), lengthSeconds);
+        waveform.onLoopChanged = [this] (double s, double e, bool f) { changes.push_back ({s, e, f}); };
+    }
+
+    juce::Point<float> at (double seconds) const { return {waveform.timeToX (seconds), 20.0f}; }
+
+    ReferenceWaveform waveform;
+    std::vector<LoopChange> changes;
+};
+
+juce::Colour pixel (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y);
+}
+
+bool near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance &&
+           std::abs (a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+/** A waveform-like overview: a decaying tone with a louder passage in the middle. */
+void fillMusicLike (std::vector<float>& minima, std::vector<float>& maxima)
+{
+    minima.resize (2048);
+    maxima.resize (2048);
+    for (size_t i = 0; i < 2048; ++i)
+    {
+        const auto envelope = 0.25f + 0.55f * std::exp (-std::pow (((float) i - 1100.0f) / 380.0f, 2.0f)) +
+                              0.1f * std::sin ((float) i * 0.07f);
+        maxima[i] = envelope * (0.8f + 0.2f * std::sin ((float) i * 0.31f));
+        minima[i] = -envelope * (0.75f + 0.25f * std::cos ((float) i * 0.23f));
+    }
+}
+} // namespace
+
+//==============================================================================
+struct SetLoopCase
+{
+    double length, start, end;
+    double expectedStart, expectedEnd;
+};
+
+class ReferenceWaveformSetLoop : public ::testing::TestWithParam<SetLoopCase>
+{
+};
+
+TEST_P (ReferenceWaveformSetLoop, ClampsToTheFileAMinimumOfOneSecondAndSixtySeconds)
+{
+    const auto& c = GetParam();
+    Strip strip (c.length);
+    strip.waveform.setLoop (c.start, c.end, true);
+
+    EXPECT_DOUBLE_EQ (strip.waveform.getLoopStart(), c.expectedStart);
+    EXPECT_DOUBLE_EQ (strip.waveform.getLoopEnd(), c.expectedEnd);
+    ASSERT_EQ (strip.changes.size(), 1u);
+    EXPECT_DOUBLE_EQ (strip.changes[0].start, c.expectedStart);
+    EXPECT_TRUE (strip.changes[0].finished);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Windows, ReferenceWaveformSetLoop,
+    ::testing::Values (SetLoopCase {30.0, 25.0, 35.0, 25.0, 30.0}, SetLoopCase {30.0, -3.0, 5.0, 0.0, 5.0},
+                       SetLoopCase {100.0, 10.0, 100.0, 10.0, 70.0},
+                       SetLoopCase {30.0, 29.5, 29.6, 29.0, 30.0}, SetLoopCase {30.0, 12.0, 11.0, 12.0, 13.0},
+                       // A file of 0.5 s: the minimum is the whole file.
+                       SetLoopCase {0.5, 0.2, 0.3, 0.0, 0.5}, SetLoopCase {0.5, -1.0, 9.0, 0.0, 0.5}));
+
+TEST (ReferenceWaveform, SetLoopTellsOnlyAboutChangesAndFinishedGestures)
+{
+    Strip empty (0.0);
+    empty.waveform.setLoop (1.0, 2.0, true);
+    EXPECT_TRUE (empty.changes.empty()) << "no file length, no loop";
+    EXPECT_EQ (empty.waveform.getLoopEnd(), 20.0);
+
+    Strip strip (30.0);
+    strip.waveform.setLoop (5.0, 10.0, false);
+    strip.waveform.setLoop (5.0 + 1.0e-7, 10.0, false); // still: nothing
+    strip.waveform.setLoop (5.0, 10.0, true);           // still but finished: told
+    ASSERT_EQ (strip.changes.size(), 2u);
+    EXPECT_FALSE (strip.changes[0].finished);
+    EXPECT_TRUE (strip.changes[1].finished);
+
+    // The plain setter stores what it gets and tells nobody.
+    strip.waveform.setLoopRange (-4.0, 90.0);
+    EXPECT_EQ (strip.waveform.getLoopStart(), -4.0);
+    EXPECT_EQ (strip.waveform.getLoopEnd(), 90.0);
+    EXPECT_EQ (strip.changes.size(), 2u);
+}
+
+TEST (ReferenceWaveform, HitTestPrefersTheStartEdge)
+{
+    Strip strip (30.0);
+    strip.waveform.setLoopRange (10.0, 20.0); // x 100 .. 200
+    const std::pair<float, int> cases[] = {
+        {100.0f, ReferenceWaveform::startEdge}, {106.0f, ReferenceWaveform::startEdge},
+        {94.0f, ReferenceWaveform::startEdge},  {107.0f, ReferenceWaveform::moveLoop},
+        {150.0f, ReferenceWaveform::moveLoop},  {194.0f, ReferenceWaveform::endEdge},
+        {206.0f, ReferenceWaveform::endEdge},   {207.0f, ReferenceWaveform::noDrag},
+        {50.0f, ReferenceWaveform::noDrag}};
+    for (auto [x, expected] : cases)
+        EXPECT_EQ (strip.waveform.hitTestLoop (x), expected) << x;
+
+    strip.waveform.setLoopRange (10.0, 10.5); // edges 5 px apart: both in reach
+    EXPECT_EQ (strip.waveform.hitTestLoop (103.0f), ReferenceWaveform::startEdge);
+}
+
+TEST (ReferenceWaveform, MovingAtTheFileEndShortensAndNeverGrowsBack)
+{
+    Strip strip (30.0);
+    strip.waveform.setLoopRange (25.0, 30.0);
+
+    SyntheticMouse::down (strip.waveform, strip.at (26.0));
+    EXPECT_EQ (strip.waveform.getDragMode(), ReferenceWaveform::moveLoop);
+    SyntheticMouse::drag (strip.waveform, strip.at (28.0));
+    EXPECT_NEAR (strip.waveform.getLoopStart(), 27.0, 1.0e-6);
+    EXPECT_NEAR (strip.waveform.getLoopEnd(), 30.0, 1.0e-6);
+
+    SyntheticMouse::drag (strip.waveform, strip.at (26.0));
+    EXPECT_NEAR (strip.waveform.getLoopStart(), 25.0, 1.0e-6);
+    EXPECT_NEAR (strip.waveform.getLoopEnd(), 28.0, 1.0e-6) << "the loop kept its shorter length";
+
+    SyntheticMouse::drag (strip.waveform, strip.at (40.0)); // far past the end: 1 s is the least
+    EXPECT_NEAR (strip.waveform.getLoopStart(), 29.0, 1.0e-6);
+    EXPECT_NEAR (strip.waveform.getLoopEnd(), 30.0, 1.0e-6);
+
+    SyntheticMouse::up (strip.waveform, strip.at (40.0));
+    ASSERT_GE (strip.changes.size(), 4u);
+    for (size_t i = 0; i + 1 < strip.changes.size(); ++i)
+        EXPECT_FALSE (strip.changes[i].finished) << i;
+    EXPECT_TRUE (strip.changes.back().finished);
+    EXPECT_EQ (strip.waveform.getDragMode(), ReferenceWaveform::noDrag);
+}
+
+TEST (ReferenceWaveform, StartEdgeDraggedPastTheEndPushesTheEndAhead)
+{
+    Strip strip (30.0);
+    strip.waveform.setLoopRange (10.0, 20.0);
+
+    SyntheticMouse::down (strip.waveform, strip.at (10.0));
+    EXPECT_EQ (strip.waveform.getDragMode(), ReferenceWaveform::startEdge)
+        << "a press on the edge drags the edge";
+    for (double t = 21.0; t <= 25.0; t += 0.5)
+    {
+        SyntheticMouse::drag (strip.waveform, strip.at (t));
+        EXPECT_LT (strip.waveform.getLoopStart(), strip.waveform.getLoopEnd());
+        EXPECT_GE (strip.waveform.getLoopEnd() - strip.waveform.getLoopStart(), 1.0 - 1.0e-9);
+    }
+    EXPECT_NEAR (strip.waveform.getLoopStart(), 25.0, 1.0e-6);
+    EXPECT_NEAR (strip.waveform.getLoopEnd(), 26.0, 1.0e-6);
+
+    // The end edge follows the pointer and stops at the minimum length.
+    SyntheticMouse::up (strip.waveform, strip.at (25.0));
+    SyntheticMouse::down (strip.waveform, strip.at (26.0));
+    EXPECT_EQ (strip.waveform.getDragMode(), ReferenceWaveform::endEdge);
+    SyntheticMouse::drag (strip.waveform, strip.at (29.0));
+    EXPECT_NEAR (strip.waveform.getLoopEnd(), 29.0, 1.0e-6);
+    SyntheticMouse::drag (strip.waveform, strip.at (20.0));
+    EXPECT_NEAR (strip.waveform.getLoopEnd(), 26.0, 1.0e-6);
+    SyntheticMouse::up (strip.waveform, strip.at (20.0));
+}
+
+TEST (ReferenceWaveform, ClickOutsideMovesTheLoopThereAndTheSamePressDragsIt)
+{
+    Strip strip (30.0);
+    strip.waveform.setLoopRange (0.0, 10.0);
+
+    SyntheticMouse::down (strip.waveform, strip.at (15.0));
+    ASSERT_EQ (strip.changes.size(), 1u);
+    EXPECT_NEAR (strip.changes[0].start, 15.0, 1.0e-6);
+    EXPECT_NEAR (strip.changes[0].end, 25.0, 1.0e-6);
+    EXPECT_TRUE (strip.changes[0].finished);
+
+    SyntheticMouse::drag (strip.waveform, strip.at (12.0));
+    EXPECT_NEAR (strip.waveform.getLoopStart(), 12.0, 1.0e-6);
+    EXPECT_FALSE (strip.changes.back().finished);
+
+    SyntheticMouse::up (strip.waveform, strip.at (12.0));
+    EXPECT_TRUE (strip.changes.back().finished);
+    EXPECT_NEAR (strip.changes.back().end, 22.0, 1.0e-6);
+}
+
+TEST (ReferenceWaveform, WithoutAFileAClickBrowsesAndTheCursorSaysSo)
+{
+    Strip strip (0.0);
+    int browses = 0;
+
+    SyntheticMouse::move (strip.waveform, {50.0f, 20.0f});
+    EXPECT_EQ (strip.waveform.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    strip.waveform.onBrowse = [&] { ++browses; };
+    SyntheticMouse::move (strip.waveform, {50.0f, 20.0f});
+    EXPECT_EQ (strip.waveform.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    SyntheticMouse::click (strip.waveform, {50.0f, 20.0f});
+    EXPECT_EQ (browses, 1);
+    EXPECT_TRUE (strip.changes.empty());
+
+    Strip loaded (30.0);
+    loaded.waveform.setLoopRange (10.0, 20.0);
+    loaded.waveform.onBrowse = [&] { ++browses; };
+    const std::pair<float, juce::MouseCursor::StandardCursorType> cursors[] = {
+        {150.0f, juce::MouseCursor::DraggingHandCursor},
+        {100.0f, juce::MouseCursor::LeftRightResizeCursor},
+        {200.0f, juce::MouseCursor::LeftRightResizeCursor},
+        {250.0f, juce::MouseCursor::NormalCursor}};
+    for (auto [x, cursor] : cursors)
+    {
+        SyntheticMouse::move (loaded.waveform, {x, 20.0f});
+        EXPECT_EQ (loaded.waveform.getMouseCursor(), juce::MouseCursor (cursor)) << x;
+    }
+    SyntheticMouse::click (loaded.waveform, {250.0f, 20.0f});
+    EXPECT_EQ (browses, 1) << "a loaded file is never browsed by a click";
+}
+
+TEST (ReferenceWaveform, PlayheadIgnoresMovesUnderATenthOfAMillisecond)
+{
+    Strip strip (30.0);
+    strip.waveform.setPlayheadSeconds (1.0);
+    strip.waveform.setPlayheadSeconds (1.00005);
+    EXPECT_EQ (strip.waveform.getPlayheadSeconds(), 1.0);
+    strip.waveform.setPlayheadSeconds (1.0002);
+    EXPECT_EQ (strip.waveform.getPlayheadSeconds(), 1.0002);
+}
+
+TEST (ReferenceWaveform, TimeAndPositionConvertWithinTheFile)
+{
+    Strip strip (30.0);
+    EXPECT_FLOAT_EQ (strip.waveform.timeToX (15.0), 150.0f);
+    EXPECT_DOUBLE_EQ (strip.waveform.xToTime (150.0f), 15.0);
+    EXPECT_DOUBLE_EQ (strip.waveform.xToTime (-20.0f), 0.0);
+    EXPECT_DOUBLE_EQ (strip.waveform.xToTime (900.0f), 30.0);
+
+    Strip empty (0.0);
+    EXPECT_EQ (empty.waveform.timeToX (15.0), 0.0f);
+    EXPECT_EQ (empty.waveform.xToTime (150.0f), 0.0);
+}
+
+//==============================================================================
+// Colours and coordinates that the drawing fixes: the loop's tint and edges, an all-zero
+// overview as a one-pixel centre line, columns that repeat bins when wider than 2048.
+TEST (ReferenceWaveform, DrawsColumnsLoopEdgesAndPlayheadWhereTheyBelong)
+{
+    ScopedThemeState restoreTheme;
+    auto look = getSharedLnfHolder();
+    SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
+    Theme::applyTheme (Theme::dark);
+
+    // 40 s over 400 px: the loop 10..20 s spans x 100..200.
+    Strip silent (40.0, 400, std::vector<float> (2048, 0.0f), std::vector<float> (2048, 0.0f));
+    silent.waveform.setLoopRange (10.0, 20.0);
+    const auto image = ComponentRender::paint (silent.waveform);
+    const auto fill = juce::Colour (Theme::background).overlaidWith (juce::Colour (Theme::buttonFill));
+    const auto outside = fill.overlaidWith (juce::Colour (Theme::textDim).withAlpha ((juce::uint8) 89));
+    const auto tinted =
+        fill.overlaidWith (juce::Colour (Theme::referencePrimaryTrace).withAlpha ((juce::uint8) 26));
+    const auto inside =
+        tinted.overlaidWith (juce::Colour (Theme::referencePrimaryTrace).withAlpha ((juce::uint8) 217));
+    const auto edge = tinted.overlaidWith (juce::Colour (Theme::referencePrimaryTrace));
+
+    EXPECT_TRUE (near (pixel (image, 50, 20), outside, 3)) << "centre line outside the loop";
+    EXPECT_TRUE (near (pixel (image, 50, 19), fill, 3));
+    EXPECT_TRUE (near (pixel (image, 50, 21), fill, 3)) << "the line is one pixel high";
+    EXPECT_TRUE (near (pixel (image, 150, 20), inside, 3)) << "centre line inside the loop";
+    EXPECT_TRUE (near (pixel (image, 150, 10), tinted, 3)) << "the loop's tint";
+    EXPECT_TRUE (near (pixel (image, 100, 10), edge, 3)) << "start edge";
+    EXPECT_TRUE (near (pixel (image, 199, 10), edge, 3)) << "end edge, inside the loop's last column";
+    EXPECT_TRUE (near (pixel (image, 200, 10), fill, 3));
+
+    silent.waveform.setPlayheadSeconds (8.0);
+    const auto withPlayhead = ComponentRender::paint (silent.waveform);
+    EXPECT_TRUE (near (pixel (withPlayhead, 80, 10), juce::Colour (Theme::primaryTrace), 3));
+
+    // 2048 bins over 3000 columns: column i shows bin 2048 i / 3000, so neighbours repeat.
+    std::vector<float> minima (2048, 0.0f), maxima (2048, 0.0f);
+    for (size_t j = 0; j < 2048; ++j)
+        maxima[j] = (j % 2 == 0) ? 0.9f : 0.1f;
+    Strip wide (30.0, 3000, minima, maxima);
+    wide.waveform.setLoopRange (0.0, 0.1);
+    const auto wideImage = ComponentRender::paint (wide.waveform);
+    int repeats = 0;
+    for (int column = 300; column < 340; ++column)
+    {
+        const auto bin = 2048 * column / 3000;
+        repeats += bin == 2048 * (column + 1) / 3000;
+        // Row 6 lies below the top of a 0.9 column (y 3.8) and above a 0.1 column (y 18.2).
+        EXPECT_EQ (near (pixel (wideImage, column, 6), outside, 20), bin % 2 == 0) << column;
+    }
+    EXPECT_GT (repeats, 0);
+}
+
+TEST (ReferenceWaveform, RendersLoadedEmptyAndErrorStates)
+{
+    auto look = getSharedLnfHolder();
+    SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
+
+    std::vector<float> minima, maxima;
+    fillMusicLike (minima, maxima);
+    Strip loaded (212.0, 640, minima, maxima);
+    loaded.waveform.setSize (640, 28);
+    loaded.waveform.setLoopRange (64.0, 84.0);
+    loaded.waveform.setPlayheadSeconds (71.5);
+    ComponentRender::writeThemedSet (loaded.waveform, "ReferenceWaveform-loop");
+
+    Strip tall (212.0, 640, minima, maxima);
+    tall.waveform.setSize (640, 120);
+    tall.waveform.setLoopRange (150.0, 210.0);
+    ComponentRender::writeThemedSet (tall.waveform, "ReferenceWaveform-tall");
+
+    for (auto [name, text] :
+         {std::pair<const char*, const char*> {"empty", "Drop an audio file here or click to browse"},
+          {"error", "Unsupported or unreadable file"},
+          {"narrow", "Drop an audio file here or click to browse"}})
+    {
+        Strip empty (0.0, juce::String (name) == "narrow" ? 150 : 640);
+        empty.waveform.setSize (empty.waveform.getWidth(), 28);
+        empty.waveform.setMessage (text);
+        ComponentRender::writeThemedSet (empty.waveform, juce::String ("ReferenceWaveform-") + name);
+    }
+}
