@@ -35,7 +35,17 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (processor.wrapperType))
     , lnfHolder (getSharedLnfHolder())
     , lufsPanel (processor)
+    , referencePanel (processor.referencePlayer, processor)
     , presetManager (processor.parameters)
+    , footer (processor, processor.parameters, spectrum, scope)
+    , displayStateBinder (
+          footer, spectrum, scope, waterfall, hintBar, referencePanel,
+          [this] { return (int) processorRef.referenceSource.load(); },
+          [this] (int source)
+          {
+              processorRef.referenceSource.exchange (source);
+              refreshReferenceControls();
+          })
     , backgroundPacer ([this] { paceBackground(); })
 {
     applyLookSettings();
@@ -58,19 +68,38 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     syncScopeTraceColours();
     applyBrightness();
 
+    footer.onGhostVisibleChanged = [this] (bool visible) { waterfall.setGhostVisible (visible); };
+
+    // Applied before the bars' other callbacks exist: restoring a state must not reach the
+    // handlers that would store it back half-applied.
     applyDisplayState (processorRef.copyDisplayState());
 
     applyViewOptions();
     bindSpectrumCallbacks();
+    bindFooterCallbacks();
+    createHeader();
     bindPresetCallbacks();
+    bindHeaderCallbacks();
+    bindUpdateChecker();
 
+    contentRoot.addAndMakeVisible (*header);
+    contentRoot.addAndMakeVisible (footer);
+    contentRoot.addChildComponent (referencePanel);
+
+    bindReferencePanel();
     lastSampleRate = processorRef.getSampleRate();
+
+    footer.onReferencePanelToggled = [this] (bool open) { setReferencePanelShown (open); };
+    refPanelVisible = footer.isReferencePanelOpen();
 
     layoutContent (contentBounds());
 
-    contentRoot.addChildComponent (dropOverlay);
+    footer.onListenToReferenceChanged = [this] (bool listening) { setReferenceListening (listening); };
+    bindMeterButtons();
+
     dropOverlay.text = "Drop to load as reference";
     dropOverlay.setInterceptsMouseClicks (false, false);
+    contentRoot.addChildComponent (dropOverlay);
 
     restoreMeterColumn();
     restoreWindowSize();
@@ -78,12 +107,15 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     setWantsKeyboardFocus (true);
     addKeyListener (this);
 
+    header->setHintManager (&hintManager);
+    footer.setHintManager (&hintManager);
+    hintBar.setHintManager (&hintManager);
+    stereoPanel.setHintManager (&hintManager);
+    lufsPanel.setHintManager (&hintManager);
+    referencePanel.setHintManager (&hintManager);
     spectrum.setHintManager (&hintManager);
     scope.hints = &hintManager;
     waterfall.hintManager = &hintManager;
-    stereoPanel.setHintManager (&hintManager);
-    lufsPanel.setHintManager (&hintManager);
-    hintBar.setHintManager (&hintManager);
 
     waterfall.isReadoutEnabled = [this] { return spectrum.getShowTooltip(); };
 
@@ -104,6 +136,7 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
     processorRef.removeChangeListener (this);
 
     processorRef.listenToReference.exchange (false);
+    processorRef.updateChecker.setCallback ({});
 
     storeStateOnClose();
     presetManager.uiStateProvider = nullptr;
@@ -113,12 +146,22 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
     unregisterSinks();
     hintManager.setListener (nullptr);
 
+    spectrum.onFullscreenToggled = nullptr;
+    waterfall.isReadoutEnabled = nullptr;
+    footer.onViewModeChanged = nullptr;
+    footer.onReferencePanelToggled = nullptr;
+    footer.onGhostVisibleChanged = nullptr;
+    referencePanel.onStateChanged = nullptr;
+    referencePanel.onReferenceLoaded = nullptr;
+    referencePanel.onSourceChanged = nullptr;
+    referencePanel.onClose = nullptr;
+    referencePanel.isReferenceAuditioned = nullptr;
+    referencePanel.getSampleRate = nullptr;
+
     // An audition the user left running would keep filtering the processor's output after
     // the window closed: both stages end with the editor, whatever the views still report.
-    spectrum.onFullscreenToggled = nullptr;
     processorRef.dsp.auditionStage1.setTargets (false, 1000.0f, 0.5f, false);
     processorRef.dsp.auditionStage2.setTargets (false, 1000.0f, 1.0f, false);
-    waterfall.isReadoutEnabled = nullptr;
 
     saveWindowSettings();
 
@@ -306,18 +349,97 @@ void TessarinAudioProcessorEditor::bindSpectrumCallbacks()
     spectrum.onSettingsChanged = [this] { saveSpectrumSettingsNow(); };
 }
 
+void TessarinAudioProcessorEditor::bindFooterCallbacks()
+{
+    footer.onViewModeChanged = [this] (ViewMode mode) { setViewMode (mode); };
+    footer.onChannelModeChanged = [this] (int mode) { handleChannelModeChange (mode); };
+    footer.onWaterfallFftSizeChanged = [this] (int index)
+    { waterfall.setFftOrder (DisplayStateBinder::waterfallFftOrders[(size_t) juce::jlimit (0, 2, index)]); };
+    footer.onWaterfallColourSchemeChanged = [this] (int index) { waterfall.setColourMap (index); };
+    footer.onWaterfallScrollSpeedChanged = [this] (int index)
+    {
+        waterfall.setScrollSpeed (
+            DisplayStateBinder::waterfallScrollSpeeds[(size_t) juce::jlimit (0, 3, index)]);
+    };
+    footer.onWaterfallSharpenChanged = [this] (bool sharp) { waterfall.setReassign (sharp); };
+    footer.onFreezeChanged = [this] (bool frozen) { waterfall.setFrozen (frozen); };
+
+    // A restored channel mode reached the footer and the other views before this handler
+    // existed; the waterfall takes it now, without an analytics event.
+    waterfall.setChannelMode (footer.channelPill.getSelectedIndex());
+}
+
+void TessarinAudioProcessorEditor::createHeader()
+{
+    // The settings and calibration slots stay empty until their panels exist.
+    header = std::make_unique<HeaderBar> (std::function<void()> {}, std::function<void()> {});
+}
+
+void TessarinAudioProcessorEditor::bindHeaderCallbacks()
+{
+    header->setPresetManager (&presetManager);
+    header->refreshPresetLabel();
+    header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
+    header->onSavePreset = [this] { showSavePresetDialog(); };
+    header->onCheckForUpdates = [this] { openWebPage ("/plugins/tessarin.html#download"); };
+    header->onManual = [this] { openWebPage ("/documentation.html"); };
+    header->onLogoAnimationChanged = [this] (bool on)
+    {
+        spectrum.setCrtEffect (on);
+        scope.setCrtEffect (on);
+        waterfall.setCrtEffect (on);
+    };
+}
+
+void TessarinAudioProcessorEditor::bindUpdateChecker()
+{
+    // The checker may report after this editor is gone: the safe pointer tells.
+    processorRef.updateChecker.setCallback (
+        [safeThis = juce::Component::SafePointer<TessarinAudioProcessorEditor> (this)] (juce::String latest,
+                                                                                        bool available)
+        {
+            if (safeThis != nullptr && safeThis->header != nullptr)
+                safeThis->header->setUpdateStatus (available, latest);
+        });
+    header->setUpdateStatus (processorRef.updateChecker.isUpdateKnownAvailable(),
+                             processorRef.updateChecker.getLatestKnownVersion());
+}
+
+void TessarinAudioProcessorEditor::bindReferencePanel()
+{
+    referencePanel.getSampleRate = [this] { return processorRef.getSampleRate(); };
+    referencePanel.isReferenceAuditioned = [this] { return processorRef.listenToReference.load(); };
+    referencePanel.onStateChanged = [this] { storeUiState(); };
+    referencePanel.onSourceChanged = [this] (int source)
+    {
+        processorRef.referenceSource.exchange (source == fileReference ? fileReference : sidechainReference);
+        refreshReferenceControls();
+    };
+    referencePanel.onClose = [this] { toggleReferencePanel(); };
+    referencePanel.onReferenceLoaded = [this] (bool loaded)
+    {
+        // A file the user chose becomes the source; one restored with a saved state keeps the
+        // saved source.
+        if (loaded && !referencePanel.isLoadingFromState())
+            processorRef.referenceSource.exchange (fileReference);
+        refreshReferenceControls();
+    };
+}
+
+void TessarinAudioProcessorEditor::bindMeterButtons()
+{
+    footer.stereoButton.onClick = [this] { setStereoPanelShown (footer.stereoButton.getToggleState()); };
+    footer.lufsButton.onClick = [this] { setLufsPanelShown (footer.lufsButton.getToggleState()); };
+}
+
 void TessarinAudioProcessorEditor::bindPresetCallbacks()
 {
-    presetManager.uiStateProvider = [this]
-    {
-        auto tree = makeDefaultDisplayState();
-        tree.setProperty (DisplayStateIds::viewMode, viewMode, nullptr);
-        return tree;
-    };
+    presetManager.uiStateProvider = [this] { return displayStateBinder.build (viewMode); };
     presetManager.onParametersLoaded = [this]
     {
         if (processorRef.parameterListener != nullptr)
             processorRef.parameterListener->syncAll();
+        footer.syncOutputEnables();
     };
     presetManager.setCurrentPresetName (
         processorRef.copyDisplayState().getProperty (DisplayStateIds::presetName).toString());
@@ -335,11 +457,13 @@ void TessarinAudioProcessorEditor::restoreMeterColumn()
     {
         meteringVisible = true;
         stereoPanel.setVisible (true);
+        footer.stereoButton.setToggleState (true, juce::dontSendNotification);
     }
     else if (loadLufsVisible())
     {
         lufsVisible = true;
         lufsPanel.setVisible (true);
+        footer.lufsButton.setToggleState (true, juce::dontSendNotification);
     }
 }
 
@@ -365,11 +489,21 @@ void TessarinAudioProcessorEditor::timerCallback()
     if (Theme::textScale != textScale || std::isnan (Theme::textScale) || std::isnan (textScale))
         applyTextScale();
 
+    if (header != nullptr)
+        header->refreshPresetLabel();
+
     scope.setTempo (processorRef.hostBpm.load());
+
+    if ((int) isFileReferencePlaying() != lastReferenceAvailable ||
+        processorRef.sidechainConnected.load() != lastSidechainConnected)
+        refreshReferenceControls();
 
     const auto sampleRate = processorRef.getSampleRate();
     if (sampleRate != lastSampleRate || std::isnan (sampleRate) || std::isnan (lastSampleRate))
+    {
         lastSampleRate = sampleRate;
+        referencePanel.requestLoopBuffer();
+    }
 
     storeUiState();
 }
@@ -392,7 +526,9 @@ void TessarinAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcast
 {
     stateVersion = processorRef.stateVersion.load();
     applyDisplayState (processorRef.copyDisplayState());
+    footer.setListening (false);
     setReferenceListening (false);
+    footer.syncOutputEnables();
 
     const auto restored = processorRef.copyDisplayState();
     if (restored.hasProperty (DisplayStateIds::presetName))
@@ -405,11 +541,12 @@ void TessarinAudioProcessorEditor::applyDisplayState (const juce::ValueTree& tre
     const auto wasApplying = applyingDisplayState;
     applyingDisplayState = true;
 
-    if (copy.hasProperty (DisplayStateIds::viewMode))
-    {
-        const int mode = copy[DisplayStateIds::viewMode];
-        setViewMode (mode == oscilloscopeView || mode == waterfallView ? mode : spectrumView);
-    }
+    displayStateBinder.apply (copy,
+                              [this] (int mode)
+                              {
+                                  footer.setViewMode (mode);
+                                  setViewMode (mode);
+                              });
 
     applyingDisplayState = wasApplying;
 }
@@ -451,25 +588,27 @@ void TessarinAudioProcessorEditor::setViewMode (int mode)
         return;
 
     viewMode = mode;
-    trackEvent ("view_mode_changed", mode == spectrumView
-                                         ? "Spectrum"
-                                         : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
+    trackNamedEvent ("view_mode_changed", "mode",
+                     mode == spectrumView ? "Spectrum"
+                                          : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
 
     spectrum.setVisible (mode == spectrumView);
     scope.setVisible (mode == oscilloscopeView);
     waterfall.setVisible (mode == waterfallView);
     hintBar.setControlsVisible (mode == spectrumView);
 
-    resized();
+    if (header != nullptr)
+        resized();
 }
 
-void TessarinAudioProcessorEditor::trackEvent (const juce::String& name, const juce::String& mode)
+void TessarinAudioProcessorEditor::trackNamedEvent (const juce::String& name, const juce::String& key,
+                                                    const juce::String& value)
 {
     if (processorRef.analytics == nullptr)
         return;
 
     AnalyticsEvent event {name, {}};
-    event.params.set ("mode", mode);
+    event.params.set (key, value);
     processorRef.analytics->trackEvent (event);
 }
 
@@ -479,6 +618,10 @@ void TessarinAudioProcessorEditor::trackEvent (const juce::String& name, const j
 void TessarinAudioProcessorEditor::applyThemeColours()
 {
     lnfHolder->lookAndFeel.applyThemeColours();
+    footer.applyThemeColours();
+    if (header != nullptr)
+        header->applyThemeColours();
+    referencePanel.applyThemeColours();
     spectrum.applyThemeColours();
     scope.applyThemeColours();
     waterfall.applyThemeColours();
@@ -572,16 +715,29 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
 
     if (compactMode)
     {
-        for (auto* c : {static_cast<juce::Component*> (&stereoPanel),
-                        static_cast<juce::Component*> (&lufsPanel), static_cast<juce::Component*> (&divider)})
+        if (header != nullptr)
+            header->setVisible (false);
+        for (auto* c : std::initializer_list<juce::Component*> {&footer, &stereoPanel, &lufsPanel, &divider,
+                                                                &referencePanel})
             c->setVisible (false);
 
-        for (auto* view : {static_cast<juce::Component*> (&spectrum), static_cast<juce::Component*> (&scope),
-                           static_cast<juce::Component*> (&waterfall)})
+        for (auto* view : std::initializer_list<juce::Component*> {&spectrum, &scope, &waterfall})
             view->setBounds (areas.view);
     }
     else
     {
+        if (header != nullptr)
+        {
+            header->setVisible (true);
+            header->setBounds (areas.header);
+        }
+        footer.setVisible (true);
+        footer.setBounds (areas.footer);
+        referencePanel.setVisible (refPanelVisible);
+        if (refPanelVisible)
+            referencePanel.setBounds (areas.referenceStrip);
+
+        // Only shows: the toggles hide.
         if (meteringVisible)
             stereoPanel.setVisible (true);
         if (lufsVisible)
@@ -602,6 +758,9 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
     }
 
     hintBar.setBounds (areas.hintBar);
+
+    if (savePresetDialog != nullptr)
+        savePresetDialog->setBounds (bounds);
 }
 
 void TessarinAudioProcessorEditor::setUiScale (float newScale)
@@ -648,9 +807,9 @@ bool TessarinAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
 //==============================================================================
 // File drag and drop
 
-bool TessarinAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray&)
+bool TessarinAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return false;
+    return containsSupportedReferenceFile (files);
 }
 
 void TessarinAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int, int)
@@ -665,9 +824,25 @@ void TessarinAudioProcessorEditor::fileDragExit (const juce::StringArray&)
     dropOverlay.setVisible (false);
 }
 
-void TessarinAudioProcessorEditor::filesDropped (const juce::StringArray&, int, int)
+void TessarinAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
 {
     dropOverlay.setVisible (false);
+
+    const auto* dropped =
+        std::find_if (files.begin(), files.end(),
+                      [] (const juce::String& path) { return isSupportedReferenceFile (juce::File (path)); });
+    if (dropped == files.end())
+        return;
+
+    if (!refPanelVisible)
+    {
+        footer.setReferencePanelOpen (true);
+        refPanelVisible = true;
+        layoutContent (contentBounds());
+    }
+
+    // A file the user drops becomes the source once it has loaded.
+    referencePanel.loadReferenceFile (*dropped, false);
 }
 
 //==============================================================================

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DisplayStateBinder.h"
 #include "DropOverlay.h"
 #include "EditorLayout.h"
+#include "FooterBar.h"
+#include "HeaderBar.h"
 #include "HintBar.h"
 #include "HintManager.h"
 #include "KeyboardEngagement.h"
@@ -9,6 +12,8 @@
 #include "OscilloscopeView.h"
 #include "PanelDivider.h"
 #include "PresetManager.h"
+#include "ReferencePanel.h"
+#include "SavePresetDialog.h"
 #include "SkinBackground.h"
 #include "SpectrumAnalyzer.h"
 #include "StereoMeteringPanel.h"
@@ -107,6 +112,21 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
+    /** Redraws the reference indicator: the footer's REF pill and the reference strip's
+        source toggles follow which reference the processor plays. */
+    void refreshReferenceControls();
+
+    /** Listening to the reference instead of the mix: the processor and the spectrum's mark. */
+    void setReferenceListening (bool listening);
+
+    /** Opens the box that asks for a preset name (the header's "Save Preset..."). */
+    void showSavePresetDialog();
+
+    /** The name the REF pill shows for a reference file: the file name without its last
+        extension ("song.final" for ".../song.final.wav"); a name that is only an extension
+        stays whole. Both path separators count. */
+    static juce::String referenceFileLabel (const juce::String& path);
+
     /** Selects the software renderer or the hardware one as "softwareRenderer" says, when the
         window offers both. */
     void applyRendererSetting();
@@ -126,6 +146,10 @@ public:
     UIController& getUIController() noexcept { return uiController; }
     KeyboardEngagement& getKeyboardEngagement() noexcept { return keyboardEngagement; }
     PresetManager& getPresetManager() noexcept { return presetManager; }
+    FooterBar& getFooter() noexcept { return footer; }
+    HeaderBar* getHeader() noexcept { return header.get(); }
+    ReferencePanel& getReferencePanel() noexcept { return referencePanel; }
+    SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
 
     bool isCompactMode() const noexcept { return compactMode; }
     bool isMeteringVisible() const noexcept { return meteringVisible; }
@@ -158,7 +182,13 @@ private:
     void applyBrightness();
     void applyViewOptions();
     void bindSpectrumCallbacks();
+    void bindFooterCallbacks();
+    void createHeader();
     void bindPresetCallbacks();
+    void bindHeaderCallbacks();
+    void bindUpdateChecker();
+    void bindReferencePanel();
+    void bindMeterButtons();
     void restoreMeterColumn();
     void restoreWindowSize();
     void bindKeyCallbacks();
@@ -172,8 +202,16 @@ private:
     void saveWindowSettings();
 
     // Handlers
-    void setReferenceListening (bool listening);
     void handleReferenceAvailability (bool available);
+    void handleChannelModeChange (int mode);
+    void toggleReferencePanel();
+    void toggleTracePill (ToggleButton& pill);
+    void setReferencePanelShown (bool shown);
+    bool isFileReferencePlaying() const;
+    void closeSavePresetDialog();
+    void trackPresetLoaded (const juce::String& name);
+    void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
+    void openWebPage (const juce::String& path);
     void setStereoPanelShown (bool shown);
     void setLufsPanelShown (bool shown);
     void dragMeterColumn (float dx);
@@ -183,7 +221,6 @@ private:
     void cycleViewMode();
     void toggleSplitView();
     void saveSpectrumSettingsNow();
-    void trackEvent (const juce::String& name, const juce::String& mode);
 
     juce::Rectangle<int> contentBounds() const { return contentRoot.getLocalBounds(); }
 
@@ -205,10 +242,17 @@ private:
     bool meteringVisible = false;
     LufsMeterPanel lufsPanel;
     bool lufsVisible = false;
+    ReferencePanel referencePanel;
     bool refPanelVisible = false;
     int meteringPanelWidth = EditorLayout::defaultMeterColumnWidth;
     PresetManager presetManager;
+    std::unique_ptr<HeaderBar> header;
+    FooterBar footer;
     HintBar hintBar;
+    DisplayStateBinder displayStateBinder;
+    // The slots of the overlay panels (preferences, calibration, about, their backdrop) and
+    // of the mini-game come here.
+    std::unique_ptr<SavePresetDialog> savePresetDialog;
     PanelDivider divider;
     DropOverlay dropOverlay;
     int stateVersion = 0;
