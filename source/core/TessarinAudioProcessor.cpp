@@ -2,6 +2,7 @@
 
 #include "BlockClock.h"
 #include "DisplayStateIds.h"
+#include "TessarinAudioProcessorEditor.h"
 
 namespace
 {
@@ -193,8 +194,7 @@ juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
     if (analytics != nullptr)
         analytics->trackEvent (AnalyticsEvent {"editor_opened", {}});
 
-    // The product's own editor replaces this generic one when it exists.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TessarinAudioProcessorEditor (*this);
 }
 
 void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
