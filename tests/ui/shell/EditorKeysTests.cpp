@@ -99,7 +99,8 @@ TEST_F (EditorTest, ShiftWithATraceKeyFlipsThatOutputOnly)
 
     processor->parameters.getParameter ("outputSecondaryEnable")->setValueNotifyingHost (0.5f);
     press ('@', shift);
-    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 0.0f) << "exactly 0.5 counts as on";
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 0.0f)
+        << "exactly 0.5 counts as on";
 }
 
 TEST_F (EditorTest, ReferenceKeyAndCtrlToggleListening)
@@ -193,4 +194,60 @@ TEST_F (EditorTest, TheStandaloneAppNeedsNoClickForKeys)
 
     EXPECT_FALSE (e.getKeyboardEngagement().isActive());
     EXPECT_TRUE (press ('v'));
+}
+
+TEST_F (EditorTest, TraceKeysFlipTheTracesAndNeverTheOutputs)
+{
+    auto& e = openEditor();
+    e.setSize (1100, 600);
+    auto& mid = e.getFooter().midButton;
+    ASSERT_TRUE (mid.isSplitIcon());
+    ASSERT_TRUE (mid.getToggleState());
+
+    // The user mutes and unmutes the primary output on the pill's speaker; the key after that
+    // must not land on the speaker again.
+    const juce::Point<float> speaker {mid.getIconZoneWidth() * 0.5f, mid.getHeight() * 0.5f};
+    SyntheticMouse::click (mid, speaker);
+    ASSERT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 0.0f);
+    SyntheticMouse::click (mid, speaker);
+    ASSERT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    EXPECT_TRUE (press ('1'));
+    EXPECT_FALSE (mid.getToggleState());
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    {
+        HeldModifiers held (shift); // still held from an earlier chord when the key arrives
+        EXPECT_TRUE (press ('1'));
+    }
+    EXPECT_TRUE (mid.getToggleState());
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    EXPECT_TRUE (press ('2'));
+    EXPECT_FALSE (e.getFooter().sideButton.getToggleState());
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 1.0f);
+}
+
+TEST_F (EditorTest, KeysRemappedInASettingsFileOfEitherPlatform)
+{
+    // Codes as each platform stores them: the Windows arrow, a lower-case letter, a Linux
+    // arrow; and two actions on one key, where the lower id wins.
+    storeSettings ({{"keyRemap_14", 65573},
+                    {"keyRemap_11", (int) 'q'},
+                    {"keyRemap_6", 0x10000000 | 0x52}, // Up as Linux delivers it
+                    {"keyRemap_5", (int) 'V'}});
+    auto& e = openEditor();
+
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_EQ (e.getViewMode(), oscilloscopeView);
+    EXPECT_TRUE (press ('q'));
+    EXPECT_TRUE (e.isCompactMode());
+    EXPECT_FALSE (press ('w')) << "the old key is free";
+
+    const auto before = e.getFooter().channelPill.getSelectedIndex();
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (e.getFooter().channelPill.getSelectedIndex(), (before + 1) % 3);
+
+    EXPECT_TRUE (press ('v'));
+    EXPECT_TRUE (e.getFooter().holdButton.getToggleState()) << "Hold (5) wins over View Mode (14)";
 }

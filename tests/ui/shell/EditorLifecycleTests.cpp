@@ -2,6 +2,7 @@
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SkinBackground.h"
+#include "TestSignals.h"
 #include "Theme.h"
 
 #include <algorithm>
@@ -269,4 +270,32 @@ TEST_F (EditorTest, ViewModeSwitchShowsOneViewAndTellsAnalyticsOnlyOnAChange)
     e.setViewMode (spectrumView);
     EXPECT_TRUE (e.getSpectrum().isVisible());
     EXPECT_TRUE (e.getHintBar().fftSizePill.isVisible());
+}
+
+TEST_F (EditorTest, AuditionsEndWhenTheWindowCloses)
+{
+    auto& e = openEditor();
+    auto& dsp = processor->dsp;
+
+    e.getSpectrum().onAuditionDrag (true, 2500.0f, 4.0f);
+    e.getSpectrum().onBandListen (true, 80.0f, 1.5f, true);
+    ASSERT_TRUE (dsp.auditionStage1.enabled.load());
+    ASSERT_FLOAT_EQ (dsp.auditionStage1.frequencyHz.load(), 2500.0f);
+    ASSERT_TRUE (dsp.auditionStage2.enabled.load());
+    ASSERT_TRUE (dsp.auditionStage2.notch.load());
+
+    editor.reset();
+    EXPECT_FALSE (dsp.auditionStage1.enabled.load());
+    EXPECT_FALSE (dsp.auditionStage2.enabled.load());
+
+    // The audio passes untouched again.
+    juce::AudioBuffer<float> buffer (2, 512), input (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 8; ++block)
+    {
+        TestSignals::fillSine (input, 2500.0, 48000.0, 0.5f, block * 512);
+        buffer.makeCopyOf (input);
+        processor->processBlock (buffer, midi);
+    }
+    EXPECT_NEAR (TestSignals::rmsDb (buffer, 0), TestSignals::rmsDb (input, 0), 0.1f);
 }
