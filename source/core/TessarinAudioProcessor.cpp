@@ -452,7 +452,7 @@ TessarinAudioProcessor::Transport TessarinAudioProcessor::readTransport (int num
 
             transport.playing = position->getIsPlaying();
 
-            if (transport.playing && !wasPlaying && resetLoudnessOnPlay)
+            if (transport.playing && !wasPlaying && resetLoudnessOnPlay.load (std::memory_order_relaxed))
                 dsp.loudness.requestReset();
         }
     }

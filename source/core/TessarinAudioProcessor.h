@@ -194,8 +194,8 @@ public:
     /** Last tempo the host reported, BPM. Written by the audio thread. */
     std::atomic<double> hostBpm {120.0};
     /** Reset the loudness meter when the host starts playing. Written by the
-        editor only, read by the audio thread. */
-    bool resetLoudnessOnPlay = false;
+        editor on the message thread while the audio thread reads it each block. */
+    std::atomic<bool> resetLoudnessOnPlay {false};
     /** The host's playing state in the previous block. Audio side only. */
     bool wasPlaying = false;
 

@@ -106,8 +106,8 @@ BENCHMARK (BM_SpectrumAnalyzer_Tick)
     ->Args ({16, 64, 1}) // the worst case
     ->Unit (benchmark::kMicrosecond);
 
-/** Paint at 1600 x 900, scale 2: both traces with the faded fill, the reference trace, guide
-    lines and peak hold, the curves layer re-rendered after each new frame as in use. */
+/** Paint at 1600 x 900, scale 2: both traces filled, the reference trace, guide lines and peak
+    hold, the curves layer re-rendered after each new frame as in use. */
 void BM_SpectrumAnalyzer_Paint (benchmark::State& state)
 {
     BenchView bench (13, 4, true, true);
@@ -115,21 +115,36 @@ void BM_SpectrumAnalyzer_Paint (benchmark::State& state)
     for (int line = 0; line < 4; ++line)
         bench.view.setLineEnabled (line, true);
 
+    const auto newFrames = state.range (1) != 0;
     const auto scale = 2.0f;
     juce::Image image (juce::Image::ARGB, 3200, 1800, true);
-
-    for (auto _ : state)
+    auto paint = [&]
     {
-        state.PauseTiming();
-        for (int t = 0; t < 3; ++t) // about one hop: a new frame
-            bench.tick();
-        state.ResumeTiming();
-
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         bench.view.paintEntireComponent (g, false);
+    };
+
+    // The first paint renders the grid layer, which a running view has long done.
+    paint();
+
+    for (auto _ : state)
+    {
+        if (newFrames)
+        {
+            state.PauseTiming();
+            for (int t = 0; t < 3; ++t) // about one hop: a new frame
+                bench.tick();
+            state.ResumeTiming();
+        }
+        paint();
     }
     state.SetItemsProcessed (state.iterations());
 }
-BENCHMARK (BM_SpectrumAnalyzer_Paint)->ArgName ("fill")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+// args: fill mode (1 faded, 2 solid); new frame before each paint (1), or a repaint with the
+// curves unchanged, as an overlay's (0).
+BENCHMARK (BM_SpectrumAnalyzer_Paint)
+    ->ArgNames ({"fill", "newFrame"})
+    ->ArgsProduct ({{1, 2}, {1, 0}})
+    ->Unit (benchmark::kMillisecond);
 } // namespace

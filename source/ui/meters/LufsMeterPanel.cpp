@@ -186,6 +186,11 @@ LoudnessReadout::Row LufsMeterPanel::getMaxRowValue (int row) const
     return LoudnessReadout::maximumRows (readings, unit, target)[(size_t) juce::jlimit (0, 2, row)];
 }
 
+LoudnessReadout::Row LufsMeterPanel::getReadoutRow (int row) const
+{
+    return LoudnessReadout::readoutRows (readings, unit, target)[(size_t) juce::jlimit (0, 6, row)];
+}
+
 //==============================================================================
 juce::String LufsMeterPanel::targetHintText() const
 {

@@ -76,6 +76,8 @@ public:
 
     /** The value, colour and validity of maximum row 0..2 in the current unit. */
     LoudnessReadout::Row getMaxRowValue (int row) const;
+    /** Readout row 0..6 (short term first) as the panel prints it in the current unit. */
+    LoudnessReadout::Row getReadoutRow (int row) const;
 
     /** The longest target label that fits the width in the label font, or empty. */
     juce::String chooseTargetText (int width) const;

@@ -153,8 +153,10 @@ void ScopeCapture::captureHostSynced (const Input& input)
 
     blankOutsideLoop();
 
-    if (input.spectralColouring && end >= 1)
-        colourHostSynced (end, tailFrom, sr);
+    // Colours up to the write position: after a small step back nothing was written, and
+    // nothing needs colouring. After a jump back only this tick's samples are new.
+    if (input.spectralColouring && writePosition >= 1)
+        colourHostSynced (writePosition, jumpedBack ? from : 0, tailFrom, sr);
 }
 
 void ScopeCapture::captureSynced (const Input& input, int from, int to, int newestOffset)
@@ -265,12 +267,18 @@ void ScopeCapture::blankOutsideLoop()
     }
 }
 
-void ScopeCapture::colourHostSynced (int end, int tailFrom, double sampleRate)
+void ScopeCapture::colourHostSynced (int end, int restartAt, int tailFrom, double sampleRate)
 {
+    // Positions before `restartAt` keep the colours of the samples they still hold; colouring
+    // them again would cost two transforms per 512 positions of the window in a single tick.
     if (hueProgress > end)
     {
         colourRange (tailFrom, captureLength, end - 1, sampleRate);
-        hueProgress = 0;
+        hueProgress = restartAt;
+    }
+    else
+    {
+        hueProgress = std::max (hueProgress, restartAt);
     }
 
     colourRange (hueProgress, end, end - 1, sampleRate);

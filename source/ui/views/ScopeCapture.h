@@ -146,7 +146,7 @@ private:
     void captureGhost (const ScopeHistory& ghost, int position, int count, int ghostIndex);
     void blankOutsideLoop();
     void captureSynced (const Input& input, int from, int to, int newestOffset);
-    void colourHostSynced (int end, int tailFrom, double sampleRate);
+    void colourHostSynced (int end, int restartAt, int tailFrom, double sampleRate);
     void colourRange (int from, int to, int newest, double sampleRate);
     void colourFreeRunning (int from, int count, double sampleRate);
     float colourPositionAt (const std::vector<float>& buffer, int newest, int centre, double sampleRate);

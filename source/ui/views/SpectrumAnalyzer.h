@@ -220,6 +220,9 @@ private:
     void layoutPlot();
     void renderGridLayer (bool opaque);
     void renderCurvesLayer();
+    bool composesFrame (bool skinShowing) const;
+    void renderFrameLayer();
+    juce::Rectangle<int> plotPixelArea (const juce::Image& layer) const;
     void drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform);
     juce::Rectangle<float> curveBand (bool secondary) const;
     const juce::Path& closedForFill (const juce::Path& curve, juce::Rectangle<float> band);
@@ -281,6 +284,11 @@ private:
     bool curvesImageFullRes = false;
     float curvesLayerScale = 1.0f;
     juce::Point<float> curvesOrigin; // the layer's top-left, in the pixels of its scale
+    // Without a picture behind the view: the grid with the glow and the curves drawn into it,
+    // one opaque image that each paint copies out once.
+    juce::Image frameImage;
+    bool frameDirty = true;
+    float frameGlowLevel = 0.0f;
     std::array<FadeStrip, 2> fadeStrips;
     size_t lastFadeStrip = 0;
     juce::Rectangle<float> plotArea;

@@ -8,6 +8,7 @@
 #include "Theme.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -134,18 +135,31 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
         renderGridLayer (!skinShowing);
         markCurvesDirty();
     }
-    drawCacheImage (g, gridImage, gridScale, pixelPhase);
 
-    drawInfrasoundGlow (g);
-
-    if (curvesDirty || !curvesImage.isValid() || isImageBackingLost (curvesImage))
-        renderCurvesLayer();
-
-    if (curvesImageFullRes)
-        drawCacheImage (g, curvesImage, curvesLayerScale, pixelPhase - curvesOrigin);
+    if (composesFrame (skinShowing))
+    {
+        curvesImage = {};
+        if (curvesDirty || frameDirty || frameGlowLevel != infrasoundLevel || !frameImage.isValid() ||
+            isImageBackingLost (frameImage))
+            renderFrameLayer();
+        drawCacheImage (g, frameImage, gridScale, pixelPhase);
+    }
     else
-        drawImageRegion (g, curvesImage, juce::roundToInt (curvesOrigin.x), juce::roundToInt (curvesOrigin.y),
-                         curvesImage.getWidth(), curvesImage.getHeight());
+    {
+        frameImage = {};
+        drawCacheImage (g, gridImage, gridScale, pixelPhase);
+        drawInfrasoundGlow (g);
+
+        if (curvesDirty || !curvesImage.isValid() || isImageBackingLost (curvesImage))
+            renderCurvesLayer();
+
+        if (curvesImageFullRes)
+            drawCacheImage (g, curvesImage, curvesLayerScale, pixelPhase - curvesOrigin);
+        else
+            drawImageRegion (g, curvesImage, juce::roundToInt (curvesOrigin.x),
+                             juce::roundToInt (curvesOrigin.y), curvesImage.getWidth(),
+                             curvesImage.getHeight());
+    }
 
     if (audition.active)
         audition.draw (g, plotArea, axis, juce::Colour (Theme::background));
@@ -179,6 +193,60 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque)
         gridImage = withBackground;
     }
     gridDirty = false;
+    frameDirty = true;
+}
+
+bool SpectrumAnalyzer::composesFrame (bool skinShowing) const
+{
+    // With a picture behind, the grid and the curves stay layers over it; curves drawn at a
+    // lower resolution than the grid are enlarged on their own.
+    const auto fullScale = gridScale > 0.0f ? gridScale : getPhysicalScale();
+    return gridOpaque && !skinShowing && (highDpi || fullScale <= 1.0f);
+}
+
+juce::Rectangle<int> SpectrumAnalyzer::plotPixelArea (const juce::Image& layer) const
+{
+    const auto layerTransform = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
+    return plotArea.getSmallestIntegerContainer()
+        .toFloat()
+        .transformedBy (layerTransform)
+        .getSmallestIntegerContainer()
+        .getIntersection (layer.getBounds());
+}
+
+void SpectrumAnalyzer::renderFrameLayer()
+{
+    // Only the plot changes with the curves: the rest of the frame keeps the grid's pixels.
+    const auto sameSize = frameImage.isValid() && !frameDirty &&
+                          frameImage.getBounds() == gridImage.getBounds() &&
+                          frameImage.getFormat() == gridImage.getFormat();
+    if (!sameSize)
+        frameImage = juce::Image (gridImage.getFormat(), gridImage.getWidth(), gridImage.getHeight(), false,
+                                  juce::NativeImageType());
+
+    const auto area = sameSize ? plotPixelArea (frameImage) : frameImage.getBounds();
+    if (!area.isEmpty())
+    {
+        const juce::Image::BitmapData source (gridImage, area.getX(), area.getY(), area.getWidth(),
+                                              area.getHeight(), juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData target (frameImage, area.getX(), area.getY(), area.getWidth(),
+                                        area.getHeight(), juce::Image::BitmapData::writeOnly);
+        const auto rowBytes = static_cast<size_t> (area.getWidth() * source.pixelStride);
+        for (int y = 0; y < area.getHeight(); ++y)
+            std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);
+    }
+
+    {
+        juce::Graphics g (frameImage);
+        const auto layerTransform = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
+        g.addTransform (layerTransform);
+        drawInfrasoundGlow (g);
+        g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
+        drawCurveKinds (g, layerTransform);
+    }
+    frameGlowLevel = infrasoundLevel;
+    frameDirty = false;
+    curvesDirty = false;
 }
 
 void SpectrumAnalyzer::renderCurvesLayer()

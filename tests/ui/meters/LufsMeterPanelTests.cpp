@@ -81,6 +81,93 @@ TEST (LufsMeterPanel, PollsEveryShownValueOnEachTick)
     EXPECT_EQ (f.source.unusedCalls, 0);
 }
 
+TEST (LufsMeterPanel, ShowsTheSourcesValuesInTheChosenUnitAndColour)
+{
+    ScopedThemeState restore;
+    Theme::applyTheme (Theme::dark); // "good" is the built-in green
+    const auto red = juce::Colour (0xFFCC4444u), amber = juce::Colour (0xFFD9881Fu),
+               good = juce::Colour (0xFF2EA862u), dim = juce::Colour (Theme::textDim);
+
+    FakeLufsSource::Results running;
+    running.shortTerm = -20.04f, running.integrated = -13.96f, running.momentaryMax = -7.5f;
+    running.shortTermMax = -0.4f, running.peakMax = 0.0f, running.rms = -23.01f;
+    running.integratedRms = -16.0f, running.rmsMomentaryMax = -12.0f, running.rmsMax = -1.0f;
+
+    struct Case
+    {
+        const char* name;
+        LoudnessUnit unit;
+        float target;
+        FakeLufsSource::Results results;
+        const char *shortTerm, *integrated, *momentaryMax, *shortTermMax, *unitText;
+        juce::Colour shortTermColour, integratedColour, momentaryMaxColour, shortTermMaxColour;
+    };
+    const Case cases[] {
+        {"absolute loudness", LoudnessUnit::lufs, -14.0f, running, "-20.0", "-14.0", "-7.5", "-0.4", "LUFS",
+         good, good, amber, red},
+        // Texts relative to the target, colours still by the absolute loudness.
+        {"relative to -14", LoudnessUnit::lu, -14.0f, running, "-6.0", "+0.0", "+6.5", "+13.6", "LU", good,
+         good, amber, red},
+        {"relative to -23", LoudnessUnit::lu, -23.0f, running, "+3.0", "+9.0", "+15.5", "+22.6", "LU", good,
+         good, amber, red},
+        {"unweighted RMS", LoudnessUnit::dbfs, -14.0f, running, "-23.0", "-16.0", "-12.0", "-1.0", "dBFS",
+         dim, good, good, red},
+        {"no value yet", LoudnessUnit::lu, -14.0f, {}, "--", "--", "--", "--", "LU", dim, dim, dim, dim},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PanelFixture f;
+        f.panel.setUnit (c.unit);
+        f.panel.setTarget (c.target);
+        f.source.results = c.results;
+        f.panel.timerCallback();
+
+        const auto shortTerm = f.panel.getReadoutRow (0), integrated = f.panel.getReadoutRow (1);
+        const auto momentaryMax = f.panel.getMaxRowValue (0), shortTermMax = f.panel.getMaxRowValue (1);
+        EXPECT_EQ (shortTerm.valueText, c.shortTerm);
+        EXPECT_EQ (integrated.valueText, c.integrated);
+        EXPECT_EQ (momentaryMax.valueText, c.momentaryMax);
+        EXPECT_EQ (shortTermMax.valueText, c.shortTermMax);
+        for (const auto& row : {shortTerm, integrated, momentaryMax, shortTermMax})
+            EXPECT_EQ (row.unitText, c.unitText) << row.label;
+        EXPECT_EQ (shortTerm.colour, c.shortTermColour);
+        EXPECT_EQ (integrated.colour, c.integratedColour);
+        EXPECT_EQ (momentaryMax.colour, c.momentaryMaxColour);
+        EXPECT_EQ (shortTermMax.colour, c.shortTermMaxColour);
+
+        // The peak maximum does not depend on the unit: exactly 0 dBFS is red.
+        const auto peak = f.panel.getMaxRowValue (2);
+        EXPECT_EQ (peak.valueText, c.results.peakMax > -99.5f ? "0.0" : "--");
+        EXPECT_EQ (peak.colour, c.results.peakMax > -99.5f ? red : dim);
+    }
+}
+
+TEST (LufsMeterPanel, ResetClearsTheMaximaFromTheNextPoll)
+{
+    PanelFixture f;
+    f.source.results.momentaryMax = -6.0f, f.source.results.shortTermMax = -8.0f,
+    f.source.results.peakMax = -1.5f;
+    f.panel.timerCallback();
+    SyntheticMouse::click (f.panel, centreOf (f.panel.getMaxRowArea (0)));
+    ASSERT_EQ (f.panel.getMaxRowValue (0).valueText, "-6.0");
+
+    SyntheticMouse::click (f.panel.getResetButton(), centreOf (f.panel.getResetButton().getLocalBounds()));
+    ASSERT_EQ (f.source.resetRequests.load(), 1);
+    // Until the meter has cleared, the panel keeps showing what it last polled.
+    EXPECT_EQ (f.panel.getMaxRowValue (0).valueText, "-6.0");
+
+    f.source.results = {}; // the audio thread's next block
+    f.panel.timerCallback();
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ (f.panel.getMaxRowValue (k).valueText, "--") << k;
+        EXPECT_FALSE (f.panel.getMaxRowValue (k).valid) << k;
+    }
+    EXPECT_EQ (f.panel.getSelectedMaxRow(), 0); // the selection is the user's, not the meter's
+}
+
 TEST (LufsMeterPanel, SettersKeepRangeAndTargetValid)
 {
     struct Range

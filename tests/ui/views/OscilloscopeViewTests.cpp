@@ -97,38 +97,43 @@ protected:
 //==============================================================================
 TEST_F (OscilloscopeViewTest, ControlsClampAndStoreWhatTheyAreGiven)
 {
-    view->setVerticalScale (10.0f);
+    // Driven as the footer, the shortcuts and the preferences drive it: through the interface.
+    IOscilloscopeControls& controls = *view;
+
+    controls.setVerticalScale (10.0f);
     EXPECT_EQ (view->getVerticalScale(), 5.0f);
-    view->setVerticalScale (0.0f);
+    controls.setVerticalScale (0.0f);
     EXPECT_EQ (view->getVerticalScale(), 0.1f);
-    view->setBrightness (-1.0f);
-    EXPECT_EQ (view->getBrightness(), 0.0f);
-    view->setBrightness (3.0f);
-    EXPECT_EQ (view->getBrightness(), 2.0f);
+    controls.setBrightness (-1.0f);
+    EXPECT_EQ (controls.getBrightness(), 0.0f);
+    controls.setBrightness (3.0f);
+    EXPECT_EQ (controls.getBrightness(), 2.0f);
 
-    view->setTempo (5.0);
+    controls.setTempo (5.0);
     EXPECT_EQ (view->getCapture().getTempo(), 20.0);
-    EXPECT_FLOAT_EQ (view->getWindowMs(), 3000.0f); // one beat at 20 bpm
+    EXPECT_FLOAT_EQ (controls.getWindowMs(), 3000.0f); // one beat at 20 bpm
 
-    view->setChannelMode (7);
+    controls.setChannelMode (7);
     EXPECT_EQ (view->getCapture().getChannelMode(), 0);
-    view->setTimeOffset (-0.5);
-    EXPECT_EQ (view->getTimeOffset(), 31.5);
+    controls.setTimeOffset (-0.5);
+    EXPECT_EQ (controls.getTimeOffset(), 31.5);
 
-    view->setSyncMode (1);
-    EXPECT_EQ (view->getSyncMode(), 1);
-    view->setFreeWindow (9);
-    EXPECT_FLOAT_EQ (view->getWindowMs(), 10000.0f);
-    view->setTimeDivision (-3); // stored, but the free window stays in charge
+    controls.setSyncMode (1);
+    EXPECT_EQ (controls.getSyncMode(), 1);
+    controls.setFreeWindow (9);
+    EXPECT_FLOAT_EQ (controls.getWindowMs(), 10000.0f);
+    controls.setTimeDivision (-3); // stored, but the free window stays in charge
     EXPECT_EQ (view->getCapture().getTimeDivision(), 0);
-    EXPECT_FLOAT_EQ (view->getWindowMs(), 10000.0f);
+    EXPECT_FLOAT_EQ (controls.getWindowMs(), 10000.0f);
 
-    view->setFrozen (true);
-    EXPECT_TRUE (view->isFrozen());
-    view->setSpectralColouring (true);
-    EXPECT_TRUE (view->getSpectralColouring());
-    view->setSplitView (true);
-    EXPECT_TRUE (view->getSplitView());
+    controls.setFrozen (true);
+    EXPECT_TRUE (controls.isFrozen());
+    controls.setSpectralColouring (true);
+    EXPECT_TRUE (controls.getSpectralColouring());
+    controls.setSplitView (true);
+    EXPECT_TRUE (controls.getSplitView());
+    controls.setDbCursor (false);
+    EXPECT_FALSE (controls.getDbCursor());
 }
 
 TEST_F (OscilloscopeViewTest, DrawOrderTextParsing)
@@ -159,6 +164,39 @@ TEST_F (OscilloscopeViewTest, PlotLayoutAndNarrowViews)
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
             ASSERT_EQ (image.getPixelAt (x, y), background) << x << "," << y; // no lines, labels or trace
+}
+
+TEST_F (OscilloscopeViewTest, FullScaleLinesMarkWhereAFullScaleSampleLandsWhenScaledDown)
+{
+    // Plot (40, 24, 738, 350): centre row 199, half-height 175. Column 51 lies between the
+    // time lines; rows 199 -/+ 113.75 lie between the level lines.
+    const auto background = juce::Colour (Theme::background);
+    const auto fullScaleLine =
+        background.overlaidWith (juce::Colour (Theme::gridLabel).withAlpha ((juce::uint8) 191));
+    const auto near = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2 &&
+               std::abs (a.getBlue() - b.getBlue()) <= 2;
+    };
+
+    struct Case
+    {
+        float verticalScale;
+        bool split, expectLines;
+    };
+    for (const auto& c : {Case {0.65f, false, true}, Case {1.0f, false, false}, Case {0.65f, true, false}})
+    {
+        SCOPED_TRACE (testing::Message() << "scale " << c.verticalScale << (c.split ? " split" : ""));
+        view->setVerticalScale (c.verticalScale);
+        view->setSplitView (c.split);
+        const auto image = ComponentRender::paint (*view);
+        for (auto row : {85, 312})
+        {
+            const auto pixel = image.getPixelAt (51, row);
+            EXPECT_TRUE (near (pixel, c.expectLines ? fullScaleLine : background))
+                << row << " " << pixel.toString();
+        }
+    }
 }
 
 //==============================================================================
