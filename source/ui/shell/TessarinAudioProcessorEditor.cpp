@@ -3,6 +3,7 @@
 #include "ReferenceSource.h"
 #include "SettingsKeys.h"
 #include "SpectrumSettings.h"
+#include "StandaloneAudioSettings.h"
 #include "Theme.h"
 
 namespace
@@ -383,6 +384,8 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->onSavePreset = [this] { showSavePresetDialog(); };
     header->onCheckForUpdates = [this] { openWebPage ("/plugins/tessarin.html#download"); };
     header->onManual = [this] { openWebPage ("/documentation.html"); };
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        header->onAudioSettings = [] { showStandaloneAudioSettings(); };
     header->onLogoAnimationChanged = [this] (bool on)
     {
         spectrum.setCrtEffect (on);

@@ -167,6 +167,7 @@ TEST_F (EditorTest, InAPluginWindowKeysBelongToTheHostUntilTheUserClicksIn)
     processor->referenceActive = true;
 
     ASSERT_TRUE (e.getKeyboardEngagement().isActive());
+    EXPECT_FALSE (e.getHeader()->onAudioSettings) << "a host has its own device settings";
     EXPECT_FALSE (press ('v'));
     {
         HeldModifiers held (ctrl);
@@ -194,6 +195,7 @@ TEST_F (EditorTest, TheStandaloneAppNeedsNoClickForKeys)
 
     EXPECT_FALSE (e.getKeyboardEngagement().isActive());
     EXPECT_TRUE (press ('v'));
+    EXPECT_TRUE (e.getHeader()->onAudioSettings) << "the app's device settings are in the header's menu";
 }
 
 TEST_F (EditorTest, TraceKeysFlipTheTracesAndNeverTheOutputs)
