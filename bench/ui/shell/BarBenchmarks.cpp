@@ -1,7 +1,10 @@
 #include "FooterBar.h"
 #include "HeaderBar.h"
+#include "PresetManager.h"
 #include "TessarinAudioProcessor.h"
 #include "TessarinLnfHolder.h"
+
+#include "../../../tests/helpers/TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -174,3 +177,36 @@ static void BM_HeaderBar_PaintCachedScale2 (benchmark::State& state)
     paintBar (state, header.bar, false);
 }
 BENCHMARK (BM_HeaderBar_PaintCachedScale2)->Unit (benchmark::kMicrosecond);
+
+// The editor's 200 ms tick relabels the preset button, which lays the bar out again.
+static void BM_HeaderBar_RefreshPresetLabel (benchmark::State& state)
+{
+    TemporaryHome home;
+    Header header;
+    ParameterHost host;
+    PresetManager presets {host.parameters};
+    header.bar.setPresetManager (&presets);
+
+    for (auto _ : state)
+        header.bar.refreshPresetLabel();
+
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (BM_HeaderBar_RefreshPresetLabel)->Unit (benchmark::kMicrosecond);
+
+// An output change seen on the message thread: the mark is stored and shown at once, which is
+// also all that the footer's timer does with a change the audio thread left.
+static void BM_FooterBar_OutputMarkUpdate (benchmark::State& state)
+{
+    Footer footer;
+    auto on = false;
+
+    for (auto _ : state)
+    {
+        footer.bar.parameterChanged ("outputPrimaryEnable", on ? 1.0f : 0.0f);
+        on = !on;
+    }
+
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (BM_FooterBar_OutputMarkUpdate)->Unit (benchmark::kMicrosecond);

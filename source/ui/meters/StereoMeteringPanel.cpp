@@ -245,6 +245,7 @@ void StereoMeteringPanel::updateGoniometerImage()
 void StereoMeteringPanel::paintVisualization (juce::Graphics& g)
 {
     SkinBackground::paintBehind (g, *this);
+    const PlainBackground plain;
 
     if (goniometerImage.isValid())
     {
@@ -259,24 +260,24 @@ void StereoMeteringPanel::paintVisualization (juce::Graphics& g)
     g.setColour (juce::Colour (Theme::textDim));
     g.drawText ("Goniometer", scopeArea.withHeight (titleHeight), juce::Justification::centred, false);
 
-    drawPlot (g);
+    drawPlot (g, plain);
 
     g.setColour (juce::Colour (Theme::outline));
     g.fillRect (0, scopeArea.getBottom(), getWidth(), 1);
-    drawCorrelationSection (g);
+    drawCorrelationSection (g, plain);
     g.setColour (juce::Colour (Theme::outline));
     g.fillRect (0, correlationArea.getBottom(), getWidth(), 1);
-    drawOctaveSection (g);
+    drawOctaveSection (g, plain);
 }
 
-void StereoMeteringPanel::drawPlot (juce::Graphics& g) const
+void StereoMeteringPanel::drawPlot (juce::Graphics& g, const PlainBackground& plain) const
 {
     const auto plot = goniometerArea;
     const bool showTrace = mode != GoniometerMode::polar && goniometerImage.isValid();
 
     // The trace image covers the whole square with opaque pixels, so filling under it would
     // only cost a full-square pass per paint.
-    if (!showTrace)
+    if (!showTrace && !plain.hides (juce::Colour (Theme::background)))
     {
         g.setColour (juce::Colour (Theme::background));
         g.fillRect (plot);
@@ -361,7 +362,7 @@ void StereoMeteringPanel::drawPlotLabels (juce::Graphics& g, float cy) const
                 plot.getWidth(), 18, juce::Justification::centred, false);
 }
 
-void StereoMeteringPanel::drawCorrelationSection (juce::Graphics& g) const
+void StereoMeteringPanel::drawCorrelationSection (juce::Graphics& g, const PlainBackground& plain) const
 {
     const auto area = correlationArea;
     const int titleH = std::min (area.getHeight(), titleHeight);
@@ -372,8 +373,11 @@ void StereoMeteringPanel::drawCorrelationSection (juce::Graphics& g) const
     const int strip = std::min (rest, 20);
     const juce::Rectangle<int> track (area.getX() + 4, area.getY() + titleH + 2,
                                       std::max (area.getWidth() - 8, 0), std::max (rest - strip - 4, 0));
-    g.setColour (juce::Colour (Theme::background));
-    g.fillRect (track);
+    if (!plain.hides (juce::Colour (Theme::background)))
+    {
+        g.setColour (juce::Colour (Theme::background));
+        g.fillRect (track);
+    }
 
     const float c = analyser.getCorrelation();
     const auto colour = colourOfCorrelation (c);
@@ -412,7 +416,7 @@ void StereoMeteringPanel::drawCorrelationSection (juce::Graphics& g) const
     g.drawText (juce::String (c, 2), track, juce::Justification::centred, false);
 }
 
-void StereoMeteringPanel::drawOctaveSection (juce::Graphics& g) const
+void StereoMeteringPanel::drawOctaveSection (juce::Graphics& g, const PlainBackground& plain) const
 {
     const auto area = octaveArea;
     const int titleH = std::min (area.getHeight(), titleHeight);
@@ -434,8 +438,11 @@ void StereoMeteringPanel::drawOctaveSection (juce::Graphics& g) const
     for (int b = 0; b < StereoMeteringAnalyser::numOctaveBands; ++b)
     {
         const float xb = (float) area.getX() + 4.0f + (float) b * slot;
-        g.setColour (juce::Colour (Theme::background));
-        g.fillRect (xb + 1.0f, (float) top, slot - 2.0f, (float) barHeight);
+        if (!plain.hides (juce::Colour (Theme::background)))
+        {
+            g.setColour (juce::Colour (Theme::background));
+            g.fillRect (xb + 1.0f, (float) top, slot - 2.0f, (float) barHeight);
+        }
 
         const float c = juce::jlimit (-1.0f, 1.0f, analyser.getOctaveCorrelation()[(size_t) b]);
         const auto colour = colourOfCorrelation (c);

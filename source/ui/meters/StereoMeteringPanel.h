@@ -3,6 +3,7 @@
 #include "AudioVisualizerBase.h"
 #include "GoniometerMode.h"
 #include "HintManager.h"
+#include "PlainBackground.h"
 #include "StereoMeteringAnalyser.h"
 
 /** The stereo half of the meter column: a goniometer (a persistent mid/side trace) or a polar
@@ -75,11 +76,11 @@ private:
     void rebuildGoniometerImage (float physicalScale);
     void updateGoniometerImage();
 
-    void drawPlot (juce::Graphics& g) const;
+    void drawPlot (juce::Graphics& g, const PlainBackground& plain) const;
     void drawPlotGrid (juce::Graphics& g, float cx, float cy, float radius) const;
     void drawPlotLabels (juce::Graphics& g, float cy) const;
-    void drawCorrelationSection (juce::Graphics& g) const;
-    void drawOctaveSection (juce::Graphics& g) const;
+    void drawCorrelationSection (juce::Graphics& g, const PlainBackground& plain) const;
+    void drawOctaveSection (juce::Graphics& g, const PlainBackground& plain) const;
 
     StereoMeteringAnalyser analyser;
     GoniometerMode mode = GoniometerMode::lissajous;

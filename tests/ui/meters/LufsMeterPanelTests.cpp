@@ -4,6 +4,7 @@
 #include "HintManager.h"
 #include "LufsMeterPanel.h"
 #include "OfflineHome.h"
+#include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "TessarinAudioProcessor.h"
@@ -598,6 +599,25 @@ TEST (LufsMeterPanel, RendersEveryUnitAtTheEditorsSizes)
     f.source.results = {};
     f.panel.timerCallback();
     ComponentRender::writeThemedSet (f.panel, "LufsMeterPanel-lu-no-values");
+}
+
+TEST (LufsMeterPanel, DrawsItsCardsTranslucentOverASkinPicture)
+{
+    ScopedSkinPicture picture;
+    PanelFixture f;
+    f.panel.applyThemeColours();
+    f.source.results.shortTerm = -9.0f, f.source.results.integrated = -10.0f,
+    f.source.results.momentaryMax = -7.0f;
+    f.panel.timerCallback();
+
+    const auto image = ComponentRender::paintAndWrite (f.panel, "LufsMeterPanel-lufs-skin-synthwave", 1.0f);
+    ComponentRender::paintAndWrite (f.panel, "LufsMeterPanel-lufs-skin-synthwave", 2.0f);
+
+    // The dimmed fill lets the picture through: neither the plain fill nor the bare picture.
+    const auto row = f.panel.getMaxRowArea (0);
+    const auto inCard = image.getPixelAt (row.getX() + 12, row.getCentreY());
+    EXPECT_EQ (inCard.getAlpha(), 255);
+    EXPECT_NE (inCard, juce::Colour (Theme::buttonFill));
 }
 
 // The audio thread measures and pushes into the panel's queue while the message thread polls,

@@ -1,5 +1,6 @@
 #include "ComponentRender.h"
 #include "HintManager.h"
+#include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "StereoMeteringPanel.h"
 #include "TestSignals.h"
@@ -486,6 +487,44 @@ TEST (StereoMeteringPanel, RendersAWideMixAsACloud)
                                 (mode == GoniometerMode::polar ? "polar-" : "lissajous-") + themeName);
             EXPECT_GT (shown.panel.getCorrelation(), 0.5f);
         }
+}
+
+TEST (StereoMeteringPanel, PlotAndBarsKeepTheirBackgroundOverASkinPicture)
+{
+    ScopedSkinPicture picture;
+    ShownPanel shown (180, 484);
+    shown.panel.setGoniometerMode (GoniometerMode::polar);
+    // Mostly mid with a little independent side: a lobe around the mono bin, every band positive.
+    auto side = std::make_shared<juce::Random> (14);
+    shown.feed.tick (noise (13,
+                            [side] (float n)
+                            {
+                                const float s = 0.1f * (side->nextFloat() * 2.0f - 1.0f);
+                                return std::pair {0.5f * n + s, 0.5f * n - s};
+                            }),
+                     30);
+
+    const auto image =
+        ComponentRender::paintAndWrite (shown.panel, "StereoMeteringPanel-polar-skin-synthwave", 1.0f);
+    ComponentRender::paintAndWrite (shown.panel, "StereoMeteringPanel-polar-skin-synthwave", 2.0f);
+    const auto background = juce::Colour (Theme::background);
+
+    // The picture shows around the sections...
+    int pictureShows = 0;
+    for (int x = 2; x < 180; x += 8)
+        pictureShows += image.getPixelAt (x, 12) != background ? 1 : 0;
+    EXPECT_GT (pictureShows, 5);
+
+    // ...but the plot square and the empty lower half of every band are the plain background.
+    const auto plot = shown.panel.getGoniometerArea();
+    EXPECT_EQ (image.getPixelAt (plot.getX() + 2, plot.getY() + 2), background);
+    const auto octaves = shown.panel.getOctaveArea();
+    const float slot = (float) (octaves.getWidth() - 8) / 10.0f;
+    const int below = octaves.getY() + 22 + (octaves.getHeight() - 44) * 3 / 4;
+    for (int b = 0; b < 10; ++b)
+        EXPECT_EQ (image.getPixelAt (octaves.getX() + 4 + juce::roundToInt ((b + 0.5f) * slot), below),
+                   background)
+            << "band " << b;
 }
 
 // The audio thread pushes blocks while the message thread ticks, paints and switches modes;
