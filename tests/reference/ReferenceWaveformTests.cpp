@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P (
                        SetLoopCase {100.0, 10.0, 100.0, 10.0, 70.0},
                        SetLoopCase {30.0, 29.5, 29.6, 29.0, 30.0}, SetLoopCase {30.0, 12.0, 11.0, 12.0, 13.0},
                        // A file of 0.5 s: the minimum is the whole file.
-                       SetLoopCase {0.5, 0.2, 0.3, 0.0, 0.5}, SetLoopCase {0.5, -1.0, 9.0, 0.0, 0.5}));
+                       SetLoopCase {0.5, 0.2, 0.3, 0.0, 0.5}, SetLoopCase {0.5, -1.0, 9.0, 0.0, 0.5}),
+    [] (const auto& info) { return "case" + std::to_string (info.index); });
 
 TEST (ReferenceWaveform, SetLoopTellsOnlyAboutChangesAndFinishedGestures)
 {
