@@ -85,4 +85,24 @@ void BM_ScopeCapture_JitterTick (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 BENCHMARK (BM_ScopeCapture_JitterTick)->Iterations (200)->Unit (benchmark::kMicrosecond);
+/** An Alt-drag step of the window start (one pixel's worth) and the display tick after it,
+    while the host plays late in the window. */
+void BM_ScopeCapture_OffsetDragTick (benchmark::State& state)
+{
+    const auto beatsPerTick = tickSamples * tempo / (60.0 * rate);
+    auto ppq = 20.0;
+    auto offset = 0.0;
+    LoopRig rig;
+    rig.tick (ppq, 0.0, 0.0, historySize);
+
+    for (auto _ : state)
+    {
+        offset += 32.0 / 1500.0;
+        rig.capture.setTimeOffset (offset, rate);
+        ppq += beatsPerTick;
+        rig.tick (ppq, 0.0, 0.0);
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (BM_ScopeCapture_OffsetDragTick)->Iterations (100)->Unit (benchmark::kMicrosecond);
 } // namespace

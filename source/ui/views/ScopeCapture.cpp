@@ -426,9 +426,21 @@ bool ScopeCapture::setTimeOffset (double beats, double sampleRate)
         if (delta < 0.0)
             delta += beatsInWindow;
 
-        const auto shift = wrapIndex (std::llround (delta * 60.0 * sampleRate / tempoBpm), L);
-        if (shift != 0)
+        const auto samplesPerBeat = 60.0 * sampleRate / tempoBpm;
+        const auto requested = static_cast<int> (static_cast<double> (windowMs) * sampleRate / 1000.0);
+        if (requested > L)
+        {
+            // Only the start of the window is captured: the positions move round the whole
+            // window, not round the captured part.
+            const auto windowSamples = std::llround (beatsInWindow * samplesPerBeat);
+            const auto shift = std::llround (delta * samplesPerBeat) % windowSamples;
+            if (shift != 0)
+                shiftCapturedPart (shift, windowSamples);
+        }
+        else if (const auto shift = wrapIndex (std::llround (delta * samplesPerBeat), L); shift != 0)
+        {
             rotateCapture (shift);
+        }
     }
 
     timeOffsetBeats = a;
@@ -447,7 +459,54 @@ void ScopeCapture::rotateCapture (int shift)
     loopStartPosition = wrapIndex (loopStartPosition - shift, L);
     if (drawnExtent > 0)
         drawnExtent = L;
-    hueProgress = 0;
+    // The colour positions moved with their samples: only what comes after the cursor is new.
+    hueProgress = writePosition;
+}
+
+void ScopeCapture::shiftCapturedPart (long long shift, long long windowSamples)
+{
+    // Position p takes what position (p + shift) mod windowSamples held; positions that
+    // come from the part of the window that was never captured are silent.
+    const auto L = captureLength;
+    const auto wrapped = shift + L - windowSamples; // old positions [0, wrapped) land at the end
+    for (auto* buffer : {&capturePrimary, &captureSecondary, &ghostCapturePrimary, &ghostCaptureSecondary,
+                         &huePrimary, &hueSecondary})
+    {
+        if (static_cast<int> (buffer->size()) != L)
+            continue;
+
+        const auto begin = buffer->begin(), end = buffer->end();
+        if (shift < L)
+        {
+            std::rotate (begin, begin + shift, end);
+            const auto front = begin + (L - shift);
+            if (wrapped > 0)
+                std::rotate (front, front + wrapped, end);
+            std::fill (front, end - std::max (0LL, wrapped), 0.0f);
+        }
+        else if (wrapped > 0)
+        {
+            std::rotate (begin, begin + wrapped, end);
+            std::fill (begin, end - wrapped, 0.0f);
+        }
+        else
+        {
+            std::fill (begin, end, 0.0f);
+        }
+    }
+
+    const auto move = [&] (int position)
+    {
+        auto moved = position - shift;
+        if (moved < 0)
+            moved += windowSamples;
+        return static_cast<int> (std::min<long long> (moved, L));
+    };
+    writePosition = move (writePosition);
+    loopStartPosition = std::min (move (loopStartPosition), L - 1);
+    if (drawnExtent > 0)
+        drawnExtent = L;
+    hueProgress = writePosition;
 }
 
 void ScopeCapture::setChannelMode (int mode)

@@ -92,8 +92,9 @@ public:
     int getFreeWindow() const noexcept { return freeWindow; }
 
     /** Start of the host-synced window in beats, wrapped into [0, 32); a non-finite value
-        gives 0. In host sync with a capture the captured window rotates with it, so the
-        picture moves at once. Returns false when the value did not change. */
+        gives 0. In host sync with a capture the captured samples and their colours move
+        with it, so the picture moves at once (round the whole window when only its start is
+        captured). Returns false when the value did not change. */
     bool setTimeOffset (double beats, double sampleRate);
     double getTimeOffset() const noexcept { return timeOffsetBeats; }
 
@@ -151,6 +152,7 @@ private:
     void colourFreeRunning (int from, int count, double sampleRate);
     float colourPositionAt (const std::vector<float>& buffer, int newest, int centre, double sampleRate);
     void rotateCapture (int shift);
+    void shiftCapturedPart (long long shift, long long windowSamples);
     void notifyWritten (int from, int to);
     void notifyCleared (int from, int to);
 

@@ -621,11 +621,13 @@ TEST (LufsMeterPanel, DrawsItsCardsTranslucentOverASkinPicture)
 }
 
 // The audio thread measures and pushes into the panel's queue while the message thread polls,
-// paints and asks for resets: every value must cross through the source's atomics.
+// paints, asks for resets and switches reset-on-play: every value must cross through atomics.
 TEST (LufsMeterPanelThreaded, PollsAndResetsWhileTheAudioThreadMeasures)
 {
     OfflineHome home;
     TessarinAudioProcessor processor;
+    ProcessorTestSupport::FakePlayHead playHead; // driven by the audio thread alone
+    processor.setPlayHead (&playHead);
     processor.prepareToPlay (48000.0, 256);
     LufsMeterPanel panel (processor);
     panel.setSize (180, 484);
@@ -637,8 +639,12 @@ TEST (LufsMeterPanelThreaded, PollsAndResetsWhileTheAudioThreadMeasures)
         {
             auto block = TestSignals::makeNoise (2, 256, 3, 0.5f);
             juce::MidiBuffer midi;
-            while (!stop.load())
+            // Start and stop every few blocks, so that the reset-on-play flag is read often.
+            for (int n = 0; !stop.load(); ++n)
+            {
+                playHead.info.setIsPlaying (n % 8 < 4);
                 processor.processBlock (block, midi);
+            }
         });
 
     const auto end = juce::Time::getMillisecondCounter() + 300;
@@ -648,6 +654,8 @@ TEST (LufsMeterPanelThreaded, PollsAndResetsWhileTheAudioThreadMeasures)
         ComponentRender::paint (panel);
         if (i % 10 == 0)
             processor.requestReset();
+        if (i % 10 == 5)
+            processor.resetLoudnessOnPlay = !processor.resetLoudnessOnPlay;
     }
     stop = true;
     audio.join();

@@ -396,6 +396,43 @@ TEST (ScopeCapture, TimeOffsetWrapsAndRotatesTheCapturedWindow)
     }
 }
 
+TEST (ScopeCapture, TimeOffsetOfACappedWindowMovesTheCapturedPartRoundTheWholeWindow)
+{
+    // A history of 16384 samples holds only the first 16384 of the 24000 positions of a beat.
+    constexpr int history = 1 << 14;
+    CaptureRig rig (history);
+    rig.tick (history, CaptureRig::playingAtPosition (16000));
+    ASSERT_EQ (rig.capture.getCaptureLength(), history);
+    ASSERT_EQ (rig.sampleAt (15999), rig.history.pushed);
+
+    auto offset = 0.0;
+    for (auto step : {0.25, 0.5, 0.875, 0.6})
+    {
+        SCOPED_TRACE (step);
+        const auto before = rig.capture.getPrimary();
+        offset += step;
+        rig.capture.setTimeOffset (offset, rig.rate);
+
+        // Position p now holds what the window position p + shift held: nothing when that lies
+        // beyond the captured part.
+        const auto shift = (int) std::llround (step * samplesPerBeat);
+        for (int p = 0; p < history; ++p)
+        {
+            const auto from = (p + shift) % samplesPerBeat;
+            ASSERT_EQ (rig.capture.getPrimary()[(size_t) p], from < history ? before[(size_t) from] : 0.0f)
+                << p;
+        }
+    }
+
+    // Playing on, the samples land at their phase in the moved window: the newest of the first
+    // tick, at position 16000 with no offset, now sits 0.225 beats (5400 samples) earlier.
+    const auto firstNewest = rig.history.pushed;
+    rig.tick (480, CaptureRig::playingAtPosition (16480));
+    EXPECT_EQ (rig.capture.getWritePosition(), 16480 - 5400);
+    EXPECT_EQ (rig.sampleAt (16480 - 5400 - 1), rig.history.pushed);
+    EXPECT_EQ (rig.sampleAt (16000 - 5400 - 1), firstNewest);
+}
+
 TEST (ScopeCapture, ChannelModeIsSanitisedAndMonoShowsTheSumOnBoth)
 {
     CaptureRig rig;
