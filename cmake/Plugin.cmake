@@ -1,5 +1,6 @@
-# The VST3 plug-in and the Standalone app. Both wrap the same processor, whose sources come from
-# SharedCode (an INTERFACE target, so they compile here with the plug-in client's definitions).
+# The VST3 plug-in and the Standalone app. juce_add_plugin's shared-code library (the target
+# Tessarin) compiles JUCE's modules and the product's sources with the plug-in client's definitions
+# and link-time optimisation; both formats link it.
 
 juce_add_plugin (Tessarin
     PRODUCT_NAME "Tessarin"
@@ -16,6 +17,10 @@ juce_add_plugin (Tessarin
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+target_sources (Tessarin PRIVATE ${TESSARIN_SOURCES})
+
 # Link-time optimisation only for what ships: on the test and benchmark binaries it would
 # multiply build time and memory for no benefit.
-target_link_libraries (Tessarin PRIVATE SharedCode PUBLIC juce::juce_recommended_lto_flags)
+target_link_libraries (Tessarin
+    PRIVATE ${TESSARIN_JUCE_MODULES} TessarinJuceConfig TessarinSourceConfig juce::juce_recommended_warning_flags
+    PUBLIC juce::juce_recommended_lto_flags)

@@ -42,4 +42,4 @@ set_target_properties (TessarinResources PROPERTIES POSITION_INDEPENDENT_CODE ON
 add_custom_command (OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_TessarinResources/JuceLibraryCode/BinaryData1.cpp"
                     APPEND DEPENDS ${TESSARIN_RESOURCE_FILES})
 
-target_link_libraries (SharedCode INTERFACE TessarinResources)
+# Product.cmake links the table into the product library and the plug-in.

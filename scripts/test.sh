@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Tessarin and runs the whole test suite twice:
-# once in Release and once under AddressSanitizer + UndefinedBehaviorSanitizer.
-# A third stage runs the tests of the code shared between the audio thread and
-# the message thread under ThreadSanitizer.
+# Sets up a fresh machine, builds Tessarin and runs the test suite in three stages:
+# the whole suite in Release (with the VST3 host test and the Standalone app check), the
+# whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests that
+# run code on two threads (ctest label "threads") under ThreadSanitizer. The sanitizer
+# stages build only the test binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,16 +12,25 @@ bash .ci/setup
 jobs=$(nproc)
 ctest_args=(--output-on-failure -j "$jobs" --no-tests=error)
 
-echo "== Release build =="
+# Prints a stage's title after the wall time and the CPU time (user and system, of every process
+# this script started) used so far, so that a CI log shows what each stage costs.
+cpu_log=$(mktemp)
+trap 'rm -f "$cpu_log"' EXIT
+stage() {
+    times > "$cpu_log"
+    echo "== [${SECONDS} s wall; CPU so far (user, system): $(tail -n 1 "$cpu_log")] $* =="
+}
+
+stage "Release build"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release "${ctest_args[@]}"
 
-echo "== Standalone app under Xvfb =="
+stage "Standalone app under Xvfb"
 # A fresh HOME whose settings say today's update check is done, so the app
 # neither reads the user's settings nor reaches the network.
 app_home=$(mktemp -d)
-trap 'rm -rf "$app_home"' EXIT
+trap 'rm -rf "$app_home" "$cpu_log"' EXIT
 mkdir -p "$app_home/.config/Kestrelfen/Tessarin"
 cat > "$app_home/.config/Kestrelfen/Tessarin/Tessarin.settings" <<SETTINGS
 <?xml version="1.0" encoding="UTF-8"?>
@@ -37,18 +47,18 @@ if [ "$app_status" -ne 124 ]; then
 fi
 echo "The Standalone app stayed up for 5 s"
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
+# The plug-in is not built here (its host test ran in Release), so the VST3 host tests skip.
 cmake --preset asan
-cmake --build --preset asan -j "$jobs"
+cmake --build --preset asan --target TessarinTests -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
     ctest --preset asan "${ctest_args[@]}"
 
-# ThreadSanitizer is slow and its build is large, so only the test binary is built
-# and only the tests that exercise the cross-thread code run.
-echo "== ThreadSanitizer build (cross-thread tests) =="
+stage "ThreadSanitizer build (tests labelled threads)"
 cmake --preset tsan
 cmake --build --preset tsan --target TessarinTests -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --preset tsan "${ctest_args[@]}" -R AudioSinkRegistry
+    ctest --preset tsan "${ctest_args[@]}" -L threads
+stage "Done"

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-// These benchmarks are built twice, once per juce::dsp::FFT backend (see bench/CMakeLists.txt),
-// and run side by side by scripts/bench-fft-backends.sh. The bare FFTW transforms are the yardstick.
+// These benchmarks run on the build's juce::dsp::FFT backend; scripts/bench-fft-backends.sh builds
+// them on both backends and runs them side by side. The bare FFTW transforms are the yardstick.
 namespace
 {
 #if JUCE_DSP_USE_STATIC_FFTW

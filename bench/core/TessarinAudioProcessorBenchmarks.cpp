@@ -1,5 +1,7 @@
+#include "BlockTimer.h"
 #include "ChannelMode.h"
 #include "LoopBuffer.h"
+#include "ParameterIds.h"
 #include "SettingsStore.h"
 #include "TessarinAudioProcessor.h"
 
@@ -30,8 +32,7 @@ private:
 
 // 512-frame stereo blocks at 48 kHz with everything on: pink decorrelated test
 // signal, a running listen crossfade, the reference loop, Tonal/Transient, both
-// audition stages and five sinks. Items are frames; the "realtime %" counter is
-// the share of one core that real-time playback would take.
+// audition stages and five sinks.
 static void BM_TessarinAudioProcessor_ProcessBlock (benchmark::State& state)
 {
     // A throw-away HOME whose settings count today's update check as done keeps
@@ -56,9 +57,9 @@ static void BM_TessarinAudioProcessor_ProcessBlock (benchmark::State& state)
         auto* parameter = processor.parameters.getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
     };
-    set ("testSignalEnable", 1.0f);
-    set ("testSignalType", 3.0f);
-    set ("testSignalStereoMode", 4.0f);
+    set (ParameterIds::testSignalEnable, 1.0f);
+    set (ParameterIds::testSignalType, 3.0f);
+    set (ParameterIds::testSignalStereoMode, 4.0f);
     processor.setChannelMode (static_cast<int> (ChannelMode::tonalTransient));
     processor.dsp.auditionStage1.setTargets (true, 1000.0f, 2.0f, false);
     processor.dsp.auditionStage2.setTargets (true, 3000.0f, 4.0f, true);
@@ -84,18 +85,15 @@ static void BM_TessarinAudioProcessor_ProcessBlock (benchmark::State& state)
     juce::MidiBuffer midi;
     int64_t blocks = 0;
 
+    BlockTimer timer (state, blockSize, 48000.0);
     for (auto _ : state)
     {
         // Toggle listening every 20 blocks so the 10 ms crossfade keeps running.
         processor.listenToReference = (blocks++ / 20) % 2 == 0;
-        processor.processBlock (buffer, midi);
+        timer.time ([&] { processor.processBlock (buffer, midi); });
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    const double blockSeconds = blockSize / 48000.0;
-    state.counters["realtime %"] = benchmark::Counter (
-        state.iterations() * blockSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    timer.report();
 
     for (auto& sink : sinks)
         processor.removeAudioSink (&sink);
@@ -104,4 +102,4 @@ static void BM_TessarinAudioProcessor_ProcessBlock (benchmark::State& state)
     ::setenv ("HOME", previousHome.toRawUTF8(), 1);
     home.deleteRecursively();
 }
-BENCHMARK (BM_TessarinAudioProcessor_ProcessBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_TessarinAudioProcessor_ProcessBlock)->UseManualTime()->Unit (benchmark::kMicrosecond);

@@ -1,3 +1,4 @@
+#include "BlockTimer.h"
 #include "ChannelMode.h"
 #include "TessarinDSP.h"
 
@@ -7,7 +8,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr double blockSeconds = blockSize / sampleRate;
 
 juce::AudioBuffer<float> makeNoiseBlock()
 {
@@ -17,17 +17,6 @@ juce::AudioBuffer<float> makeNoiseBlock()
         for (int i = 0; i < blockSize; ++i)
             buffer.setSample (ch, i, random.nextFloat() - 0.5f);
     return buffer;
-}
-
-/** Reports ns per frame and the share of one core that real-time processing would take (%), both
-    from CPU time. Inverted rates print with an "s" suffix; the numbers are ns and percent. */
-void reportRealTimeLoad (benchmark::State& state)
-{
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    const auto perIterationInverse =
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
-    state.counters["ns_per_frame"] = benchmark::Counter (blockSize * 1.0e-9, perIterationInverse);
-    state.counters["realtime_pct"] = benchmark::Counter (blockSeconds / 100.0, perIterationInverse);
 }
 } // namespace
 
@@ -48,6 +37,7 @@ static void BM_TessarinDSP_Process (benchmark::State& state)
     juce::AudioBuffer<float> buffer (2, blockSize);
     int block = 0;
 
+    BlockTimer timer (state, blockSize, sampleRate);
     for (auto _ : state)
     {
         // A new target every 4 blocks (43 ms) keeps the 50 ms gain ramp running all the time.
@@ -55,12 +45,12 @@ static void BM_TessarinDSP_Process (benchmark::State& state)
             dsp.setGainDb ((block / 4) % 2 == 0 ? -3.0f : 3.0f);
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom (ch, 0, source, ch, 0, blockSize);
-        dsp.process (buffer);
+        timer.time ([&] { dsp.process (buffer); });
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    reportRealTimeLoad (state);
+    timer.report();
 }
-BENCHMARK (BM_TessarinDSP_Process);
+BENCHMARK (BM_TessarinDSP_Process)->UseManualTime();
 
 /** The default setting: mid/side with both outputs, unity gain, fully wet, no audition. */
 static void BM_TessarinDSP_ProcessDefault (benchmark::State& state)
@@ -73,13 +63,14 @@ static void BM_TessarinDSP_ProcessDefault (benchmark::State& state)
     const auto source = makeNoiseBlock();
     juce::AudioBuffer<float> buffer (2, blockSize);
 
+    BlockTimer timer (state, blockSize, sampleRate);
     for (auto _ : state)
     {
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom (ch, 0, source, ch, 0, blockSize);
-        dsp.process (buffer);
+        timer.time ([&] { dsp.process (buffer); });
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    reportRealTimeLoad (state);
+    timer.report();
 }
-BENCHMARK (BM_TessarinDSP_ProcessDefault);
+BENCHMARK (BM_TessarinDSP_ProcessDefault)->UseManualTime();

@@ -1,3 +1,4 @@
+#include "BlockTimer.h"
 #include "TestSignalGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -14,12 +15,13 @@ static void BM_TestSignalGenerator_RenderPinkDecorrelated (benchmark::State& sta
     generator.stereoMode = TestSignalGenerator::decorrelated;
 
     juce::AudioBuffer<float> bus (2, blockSize);
+    BlockTimer timer (state, blockSize, 48000.0);
     for (auto _ : state)
     {
-        generator.render (bus);
+        timer.time ([&] { generator.render (bus); });
         benchmark::DoNotOptimize (bus.getReadPointer (0));
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed (state.iterations() * blockSize); // frames
+    timer.report();
 }
-BENCHMARK (BM_TestSignalGenerator_RenderPinkDecorrelated)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (BM_TestSignalGenerator_RenderPinkDecorrelated)->Arg (64)->Arg (512)->Arg (4096)->UseManualTime();

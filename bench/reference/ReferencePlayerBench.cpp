@@ -1,3 +1,4 @@
+#include "BlockTimer.h"
 #include "ReferencePlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -35,14 +36,15 @@ static void BM_ReferencePlayer_Render (benchmark::State& state)
     ReferencePlayer player;
     startPlaying (player, out, 480000);
 
+    BlockTimer timer (state, blockSize, benchRate);
     for (auto _ : state)
     {
-        player.render (out, blockSize);
+        timer.time ([&] { player.render (out, blockSize); });
         benchmark::DoNotOptimize (out.getReadPointer (0));
     }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timer.report();
 }
-BENCHMARK (BM_ReferencePlayer_Render)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (BM_ReferencePlayer_Render)->Arg (64)->Arg (512)->Arg (4096)->UseManualTime();
 
 // Worst case per frame: a level ramp that never settles and a short loop whose
 // 5 ms seam (sine and cosine per frame) covers a quarter of the playback.
@@ -54,13 +56,14 @@ static void BM_ReferencePlayer_RenderRampingSeam (benchmark::State& state)
     startPlaying (player, out, 960);
 
     float level = 0.0f;
+    BlockTimer timer (state, blockSize, benchRate);
     for (auto _ : state)
     {
         level = level < -0.5f ? 0.0f : level - 0.1f;
         player.levelDb.store (level);
-        player.render (out, blockSize);
+        timer.time ([&] { player.render (out, blockSize); });
         benchmark::DoNotOptimize (out.getReadPointer (0));
     }
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    timer.report();
 }
-BENCHMARK (BM_ReferencePlayer_RenderRampingSeam)->Arg (64)->Arg (512);
+BENCHMARK (BM_ReferencePlayer_RenderRampingSeam)->Arg (64)->Arg (512)->UseManualTime();

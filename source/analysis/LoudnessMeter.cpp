@@ -189,18 +189,14 @@ void LoudnessMeter::prepare (double newSampleRate)
     momentarySum = 0.0;
     shortTermSum = 0.0;
 
-    // The sizes never change, so only the first prepare allocates; a later one refills in place,
+    // The sizes never change, so only the first prepare allocates; a later one clears in place,
     // which keeps a concurrent copyShortTermHistory on valid memory.
-    if (momentaryPowers.size() != static_cast<size_t> (gatingCapacity))
+    if (!momentaryPowers.isAllocated())
     {
-        momentaryPowers.assign (static_cast<size_t> (gatingCapacity), 0.0f);
-        shortTermPowers.assign (static_cast<size_t> (rangeCapacity), 0.0f);
-        rangeScratch.assign (static_cast<size_t> (rangeCapacity), 0.0f);
+        momentaryPowers.allocate (gatingCapacity);
+        shortTermPowers.allocate (rangeCapacity);
         shortTermHistory = std::vector<std::atomic<float>> (static_cast<size_t> (historyCapacity));
     }
-    std::fill (momentaryPowers.begin(), momentaryPowers.end(), 0.0f);
-    std::fill (shortTermPowers.begin(), shortTermPowers.end(), 0.0f);
-    std::fill (rangeScratch.begin(), rangeScratch.end(), 0.0f);
 
     clearLongTermResults();
     resetRequested.store (false);
@@ -224,7 +220,7 @@ void LoudnessMeter::process (const float* left, const float* right, int numSampl
 
     // Before the first prepare there are no gating histories to write into: measure nothing
     // rather than write out of bounds.
-    if (left == nullptr || numSamples <= 0 || momentaryPowers.empty())
+    if (left == nullptr || numSamples <= 0 || !momentaryPowers.isAllocated())
         return;
 
     clearFilters();
@@ -289,6 +285,13 @@ void LoudnessMeter::measure (const float* left, const float* right, int numSampl
 
         done += count;
         blockSampleCount += count;
+
+        // The sorting for the next refresh of each gated measure, in step with the audio.
+        const double periodShare =
+            static_cast<double> (count) / (static_cast<double> (blockSize) * blocksPerUpdate);
+        momentaryPowers.advance (periodShare);
+        shortTermPowers.advance (periodShare);
+
         if (blockSampleCount >= blockSize)
             completeBlock();
     }
@@ -351,12 +354,8 @@ void LoudnessMeter::completeBlock() noexcept
     // Gating histories take only full windows.
     if (kPowerRing.count >= momentaryBlocks)
     {
-        momentaryPowers[static_cast<size_t> (momentaryWriteIndex)] = static_cast<float> (momentaryPower);
-        momentaryWriteIndex = (momentaryWriteIndex + 1) % gatingCapacity;
-        momentaryFilled = std::min (momentaryFilled + 1, gatingCapacity);
-        if (++blocksSinceIntegrated >= blocksPerUpdate)
+        if (momentaryPowers.push (static_cast<float> (momentaryPower)))
         {
-            blocksSinceIntegrated = 0;
             updateIntegrated();
             const float peakMax = read (peakMaxDb);
             const float integrated = read (integratedLufs);
@@ -365,17 +364,8 @@ void LoudnessMeter::completeBlock() noexcept
         }
     }
 
-    if (kPowerRing.count >= ringBlocks)
-    {
-        shortTermPowers[static_cast<size_t> (shortTermWriteIndex)] = static_cast<float> (shortTermPower);
-        shortTermWriteIndex = (shortTermWriteIndex + 1) % rangeCapacity;
-        shortTermFilled = std::min (shortTermFilled + 1, rangeCapacity);
-        if (++blocksSinceRange >= blocksPerUpdate)
-        {
-            blocksSinceRange = 0;
-            updateRange();
-        }
-    }
+    if (kPowerRing.count >= ringBlocks && shortTermPowers.push (static_cast<float> (shortTermPower)))
+        updateRange();
 
     blockSampleCount = 0;
     blockKPowerSum = 0.0;
@@ -389,86 +379,53 @@ void LoudnessMeter::completeBlock() noexcept
 
 void LoudnessMeter::updateIntegrated() noexcept
 {
-    const auto gated = [this] (double gate, double& sum)
-    {
-        int count = 0;
-        sum = 0.0;
-        for (int i = 0; i < momentaryFilled; ++i)
-        {
-            const double power = momentaryPowers[static_cast<size_t> (i)];
-            if (power >= gate)
-            {
-                sum += power;
-                ++count;
-            }
-        }
-        return count;
-    };
-
-    double sum = 0.0;
-    const int absoluteCount = gated (absoluteGatePower, sum);
-    if (absoluteCount == 0)
+    const auto absolute = momentaryPowers.atOrAbove (absoluteGatePower);
+    if (absolute.count == 0)
     {
         write (integratedLufs, silenceDb);
         return;
     }
 
-    const double ungatedLoudness = 10.0 * std::log10 (sum / absoluteCount) + loudnessOffset;
+    const double ungatedLoudness = 10.0 * std::log10 (absolute.sum / absolute.count) + loudnessOffset;
     const double relativeGate = std::max (powerOfLoudness (ungatedLoudness - 10.0), absoluteGatePower);
-    const int relativeCount = gated (relativeGate, sum);
-    write (integratedLufs, relativeCount > 0
-                               ? static_cast<float> (10.0 * std::log10 (sum / relativeCount) + loudnessOffset)
-                               : static_cast<float> (ungatedLoudness));
+    const auto relative = momentaryPowers.atOrAbove (relativeGate);
+    write (integratedLufs,
+           relative.count > 0
+               ? static_cast<float> (10.0 * std::log10 (relative.sum / relative.count) + loudnessOffset)
+               : static_cast<float> (ungatedLoudness));
 }
 
 void LoudnessMeter::updateRange() noexcept
 {
-    if (shortTermFilled < ringBlocks)
+    if (shortTermPowers.size() < ringBlocks)
     {
         write (loudnessRangeLu, silenceDb);
         return;
     }
 
-    double sum = 0.0;
-    int count = 0;
-    for (int i = 0; i < shortTermFilled; ++i)
-    {
-        const double power = shortTermPowers[static_cast<size_t> (i)];
-        if (power >= absoluteGatePower)
-        {
-            sum += power;
-            ++count;
-        }
-    }
-    if (count == 0)
+    const auto absolute = shortTermPowers.atOrAbove (absoluteGatePower);
+    if (absolute.count == 0)
     {
         write (loudnessRangeLu, silenceDb);
         return;
     }
 
-    const double gatedLoudness = 10.0 * std::log10 (sum / count) + loudnessOffset;
+    const double gatedLoudness = 10.0 * std::log10 (absolute.sum / absolute.count) + loudnessOffset;
     const double relativeGate = std::max (powerOfLoudness (gatedLoudness - 20.0), absoluteGatePower);
-
-    int k = 0;
-    for (int i = 0; i < shortTermFilled; ++i)
-        if (static_cast<double> (shortTermPowers[static_cast<size_t> (i)]) >= relativeGate)
-            rangeScratch[static_cast<size_t> (k++)] = shortTermPowers[static_cast<size_t> (i)];
-
+    const int k = shortTermPowers.atOrAbove (relativeGate).count;
     if (k < 2)
     {
         write (loudnessRangeLu, 0.0f);
         return;
     }
 
-    // The 10th and 95th percentiles of the gated short-term powers, read at fixed indices.
+    // The 10th and 95th percentiles of the gated short-term powers, read at fixed indices of their
+    // ascending order.
     const int last = k - 1;
     const int lowIndex = std::clamp (static_cast<int> (std::floor (last * 0.1)), 0, last);
     const int highIndex = std::clamp (static_cast<int> (std::floor (last * 0.95)), 0, last);
-    const auto begin = rangeScratch.begin();
-    std::nth_element (begin, begin + lowIndex, begin + k);
-    const double low = rangeScratch[static_cast<size_t> (lowIndex)];
-    std::nth_element (begin, begin + highIndex, begin + k);
-    const double high = rangeScratch[static_cast<size_t> (highIndex)];
+    const double low = shortTermPowers.rankedAtOrAbove (relativeGate, lowIndex);
+    const double high = shortTermPowers.rankedAtOrAbove (relativeGate, highIndex);
 
     write (loudnessRangeLu, low > 0.0 && low < high
                                 ? static_cast<float> (std::max (0.0, 10.0 * std::log10 (high / low)))
@@ -493,8 +450,8 @@ void LoudnessMeter::takeResetRequest() noexcept
 
 void LoudnessMeter::clearLongTermResults() noexcept
 {
-    momentaryWriteIndex = momentaryFilled = blocksSinceIntegrated = 0;
-    shortTermWriteIndex = shortTermFilled = blocksSinceRange = 0;
+    momentaryPowers.clear();
+    shortTermPowers.clear();
     write (integratedLufs, silenceDb);
     write (loudnessRangeLu, silenceDb);
 

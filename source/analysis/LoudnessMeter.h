@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GatedPowerHistory.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -28,7 +30,7 @@ public:
     /** Short-term values kept for the UI's history: five minutes of blocks. */
     static constexpr int historyCapacity = 3000;
     /** Integrated loudness and loudness range are recomputed once per this many history entries. */
-    static constexpr int blocksPerUpdate = 10;
+    static constexpr int blocksPerUpdate = GatedPowerHistory::entriesPerRefresh;
 
     /** Sample rate 48000 until prepared; every result reads -100 (differences 0). The filters pass
         the signal unchanged and the histories are empty, so prepare must come before process. */
@@ -42,7 +44,9 @@ public:
     /** Honours a pending reset request, then measures numSamples frames. A null right channel
         measures the left one as both channels (its peak counted once). A null left channel or
         numSamples <= 0 measures nothing, and so does any call before the first prepare.
-        Measuring thread; never allocates, locks or blocks. */
+        Measuring thread; never allocates, locks or blocks. The once-a-second refresh of the
+        integrated loudness and the range costs about as much per sample as the rest, not one
+        long call: its sorting is spread over the calls in between. */
     void process (const float* left, const float* right, int numSamples) noexcept;
 
     /** Asks the measuring thread to clear the long-term results (integrated, range, maxima,
@@ -163,13 +167,10 @@ private:
     double integratedRmsTotal = 0.0;
     int64_t integratedRmsBlocks = 0;
 
-    std::vector<float> momentaryPowers;
-    int momentaryWriteIndex = 0, momentaryFilled = 0, blocksSinceIntegrated = 0;
-
-    std::vector<float> shortTermPowers;
-    int shortTermWriteIndex = 0, shortTermFilled = 0, blocksSinceRange = 0;
-
-    std::vector<float> rangeScratch;
+    // One momentary power per block for the integrated loudness (the newest hour), one short-term
+    // power per block for the range (the newest half hour).
+    GatedPowerHistory momentaryPowers;
+    GatedPowerHistory shortTermPowers;
 
     // Written by the measuring thread, copied by any thread through copyShortTermHistory.
     std::vector<std::atomic<float>> shortTermHistory;

@@ -1,6 +1,7 @@
 #include "SpectrumEngine.h"
 
 #include "FftwPlanCache.h"
+#include "Level.h"
 #include "NoSmoothingStrategy.h"
 #include "OctaveSmoothingStrategy.h"
 #include "SpectrumMath.h"
@@ -129,7 +130,7 @@ void SpectrumEngine::updateTilt()
     {
         const auto f = static_cast<float> (i) * binHz;
         const auto tiltDb = slopeDbPerOct * std::log2 (f / 1000.0f);
-        const auto gain = tiltDb > -100.0f ? std::pow (10.0f, tiltDb / 20.0f) : 0.0f;
+        const auto gain = Level::gainFromDb (tiltDb);
         tiltGains[static_cast<size_t> (i)] = gain;
         tiltPowerGains[static_cast<size_t> (i)] = gain * gain;
     }

@@ -1,5 +1,9 @@
 #include "ParameterListener.h"
 
+#include "ParameterIds.h"
+
+#include <iterator>
+
 ParameterListener::ParameterListener (juce::AudioProcessorValueTreeState& parametersToUse,
                                       IDSPProcessor& dspToUse)
     : parameters (&parametersToUse), dsp (&dspToUse)
@@ -14,25 +18,25 @@ ParameterListener::~ParameterListener()
 
 const juce::StringArray& ParameterListener::processingParameterIds()
 {
-    static const juce::StringArray ids {
-        "gain", "dryWet", "bypass", "outputPrimaryEnable", "outputSecondaryEnable", "transientLength"};
+    static const juce::StringArray ids (ParameterIds::processing,
+                                        static_cast<int> (std::size (ParameterIds::processing)));
     return ids;
 }
 
 void ParameterListener::parameterChanged (const juce::String& parameterID, float newValue)
 {
     // Switches arrive as 0 or 1; anything not above one half counts as off.
-    if (parameterID == "gain")
+    if (parameterID == ParameterIds::gain)
         dsp->setGainDb (newValue);
-    else if (parameterID == "dryWet")
+    else if (parameterID == ParameterIds::dryWet)
         dsp->setMix (newValue / 100.0f);
-    else if (parameterID == "bypass")
+    else if (parameterID == ParameterIds::bypass)
         dsp->setBypassed (newValue > 0.5f);
-    else if (parameterID == "outputPrimaryEnable")
+    else if (parameterID == ParameterIds::outputPrimaryEnable)
         dsp->setPrimaryOutputEnabled (newValue > 0.5f);
-    else if (parameterID == "outputSecondaryEnable")
+    else if (parameterID == ParameterIds::outputSecondaryEnable)
         dsp->setSecondaryOutputEnabled (newValue > 0.5f);
-    else if (parameterID == "transientLength")
+    else if (parameterID == ParameterIds::transientLength)
         dsp->setTransientLengthMs (newValue);
 }
 

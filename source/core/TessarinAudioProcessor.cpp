@@ -2,7 +2,10 @@
 
 #include "BlockClock.h"
 #include "DisplayStateIds.h"
+#include "ParameterIds.h"
 #include "TessarinAudioProcessorEditor.h"
+
+#include <iterator>
 
 namespace
 {
@@ -46,11 +49,9 @@ TessarinAudioProcessor::TessarinAudioProcessor()
 {
     parameterListener = createParameterListener (parameters, dsp);
 
-    static const char* const testSignalIds[numTestSignalValues] = {
-        "testSignalEnable",     "testSignalType",      "testSignalFreq",    "testSignalLevelDb",
-        "testSignalStereoMode", "testSignalSweepRate", "testSignalDcOffset"};
+    static_assert (std::size (ParameterIds::testSignal) == numTestSignalValues);
     for (int i = 0; i < numTestSignalValues; ++i)
-        rawTestSignalValues[(size_t) i] = parameters.getRawParameterValue (testSignalIds[i]);
+        rawTestSignalValues[(size_t) i] = parameters.getRawParameterValue (ParameterIds::testSignal[i]);
 
     analytics = makeAnalyticsManager();
     updateChecker.checkIfDue();
@@ -79,32 +80,33 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessarinAudioProcessor::crea
     const auto choiceNotAutomatable = juce::AudioParameterChoiceAttributes().withAutomatable (false);
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    addToLayout<Float> (layout, ParameterID {"gain", 1}, "Gain",
+    addToLayout<Float> (layout, ParameterID {ParameterIds::gain, 1}, "Gain",
                         juce::NormalisableRange<float> (-60.0f, 12.0f, 0.1f, 1.0f), 0.0f, withLabel (" dB"));
-    addToLayout<Float> (layout, ParameterID {"dryWet", 1}, "Dry/Wet",
+    addToLayout<Float> (layout, ParameterID {ParameterIds::dryWet, 1}, "Dry/Wet",
                         juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 100.0f, withLabel ("%"));
-    addToLayout<Bool> (layout, ParameterID {"bypass", 1}, "Bypass", false);
-    addToLayout<Bool> (layout, ParameterID {"outputPrimaryEnable", 1}, "mid", true);
-    addToLayout<Bool> (layout, ParameterID {"outputSecondaryEnable", 1}, "Side", true);
-    addToLayout<Float> (layout, ParameterID {"transientLength", 1}, "Transient Length",
+    addToLayout<Bool> (layout, ParameterID {ParameterIds::bypass, 1}, "Bypass", false);
+    addToLayout<Bool> (layout, ParameterID {ParameterIds::outputPrimaryEnable, 1}, "mid", true);
+    addToLayout<Bool> (layout, ParameterID {ParameterIds::outputSecondaryEnable, 1}, "Side", true);
+    addToLayout<Float> (layout, ParameterID {ParameterIds::transientLength, 1}, "Transient Length",
                         juce::NormalisableRange<float> (0.1f, 10.0f, 0.1f, 1.0f), 1.0f, withLabel (" ms"));
-    addToLayout<Bool> (layout, ParameterID {"testSignalEnable", 1}, "Test Signal", false, notAutomatable);
-    addToLayout<Choice> (layout, ParameterID {"testSignalType", 1}, "Test Type",
+    addToLayout<Bool> (layout, ParameterID {ParameterIds::testSignalEnable, 1}, "Test Signal", false,
+                       notAutomatable);
+    addToLayout<Choice> (layout, ParameterID {ParameterIds::testSignalType, 1}, "Test Type",
                          juce::StringArray {"Sine", "Sweep", "White Noise", "Pink Noise", "Silence"}, 0,
                          choiceNotAutomatable);
-    addToLayout<Float> (layout, ParameterID {"testSignalFreq", 1}, "Test Freq", testFrequencyRange, 1000.0f,
-                        withLabel (" Hz", false));
-    addToLayout<Float> (layout, ParameterID {"testSignalLevelDb", 1}, "Test Level",
+    addToLayout<Float> (layout, ParameterID {ParameterIds::testSignalFreq, 1}, "Test Freq",
+                        testFrequencyRange, 1000.0f, withLabel (" Hz", false));
+    addToLayout<Float> (layout, ParameterID {ParameterIds::testSignalLevelDb, 1}, "Test Level",
                         juce::NormalisableRange<float> (-60.0f, 0.0f, 0.1f, 1.0f), -18.0f,
                         withLabel (" dBFS", false));
     addToLayout<Choice> (
-        layout, ParameterID {"testSignalStereoMode", 1}, "Stereo",
+        layout, ParameterID {ParameterIds::testSignalStereoMode, 1}, "Stereo",
         juce::StringArray {"Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature"}, 0,
         choiceNotAutomatable);
-    addToLayout<Float> (layout, ParameterID {"testSignalSweepRate", 1}, "Sweep Rate",
+    addToLayout<Float> (layout, ParameterID {ParameterIds::testSignalSweepRate, 1}, "Sweep Rate",
                         juce::NormalisableRange<float> (1.0f, 60.0f, 0.5f, 1.0f), 10.0f,
                         withLabel (" s/dec", false));
-    addToLayout<Float> (layout, ParameterID {"testSignalDcOffset", 1}, "DC Offset",
+    addToLayout<Float> (layout, ParameterID {ParameterIds::testSignalDcOffset, 1}, "DC Offset",
                         juce::NormalisableRange<float> (-10.0f, 10.0f, 0.01f, 0.4f, true), 0.0f,
                         withLabel (" %", false));
     return layout;
@@ -156,7 +158,7 @@ const juce::String TessarinAudioProcessor::getProgramName (int)
 
 juce::AudioProcessorParameter* TessarinAudioProcessor::getBypassParameter() const
 {
-    return parameters.getParameter ("bypass");
+    return parameters.getParameter (ParameterIds::bypass);
 }
 
 void TessarinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -212,9 +214,9 @@ void TessarinAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     replaceDisplayState (restoredDisplay);
 
-    if (auto* testEnable = parameters.getParameter ("testSignalEnable");
-        testEnable != nullptr && testEnable->getValue() > 0.0f)
-        testEnable->setValueNotifyingHost (0.0f);
+    if (auto* testSignalSwitch = parameters.getParameter (ParameterIds::testSignalEnable);
+        testSignalSwitch != nullptr && testSignalSwitch->getValue() > 0.0f)
+        testSignalSwitch->setValueNotifyingHost (0.0f);
 
     if (parameterListener != nullptr)
         parameterListener->syncAll();

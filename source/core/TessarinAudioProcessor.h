@@ -11,6 +11,7 @@
 #include "ReferencePlayer.h"
 #include "ReferenceSource.h"
 #include "TessarinDSP.h"
+#include "TessarinVersion.h"
 #include "TestSignalGenerator.h"
 #include "UpdateChecker.h"
 
@@ -153,7 +154,7 @@ public:
     /** Usage events; its thread runs for the processor's life. */
     std::unique_ptr<AnalyticsManager> analytics;
     /** The daily version check; started at most once, by the constructor. */
-    UpdateChecker updateChecker {"1.3.8"};
+    UpdateChecker updateChecker {TESSARIN_VERSION_STRING};
     /** Rendered into the main bus while "testSignalEnable" is on. Audio thread. */
     TestSignalGenerator testSignal;
 

@@ -2,6 +2,7 @@
 
 #include "ChannelMode.h"
 #include "LRStereoStrategy.h"
+#include "Level.h"
 #include "MidSideStrategy.h"
 #include "MonoSumStrategy.h"
 #include "TonalTransientStrategy.h"
@@ -10,14 +11,12 @@
 
 namespace
 {
-constexpr float silenceDb = -100.0f;
 constexpr double enableRampSeconds = 0.01;
 constexpr double gainRampSeconds = 0.05;
 
 float magnitudeToDb (double magnitude) noexcept
 {
-    return magnitude > 0.0 ? std::max (silenceDb, static_cast<float> (20.0 * std::log10 (magnitude)))
-                           : silenceDb;
+    return static_cast<float> (Level::dbFromGain (magnitude));
 }
 } // namespace
 
@@ -61,8 +60,7 @@ std::unique_ptr<IChannelModeStrategy> TessarinDSP::makeStrategy (int mode)
 //==============================================================================
 void TessarinDSP::setGainDb (float gainDb)
 {
-    targetGain.store (gainDb <= silenceDb ? 0.0f : std::pow (10.0f, gainDb / 20.0f),
-                      std::memory_order_relaxed);
+    targetGain.store (Level::gainFromDb (gainDb), std::memory_order_relaxed);
 }
 
 void TessarinDSP::setMix (float wetProportion)
@@ -147,7 +145,7 @@ void TessarinDSP::prepare (const juce::dsp::ProcessSpec& newSpec)
     dcCoefficient = fs > 0.0 ? 1.0 - std::exp (-1.0 / fs) : 0.0;
     for (auto& channel : dcState)
         channel[0] = channel[1] = 0.0;
-    dcLevelDb.store (silenceDb, std::memory_order_relaxed);
+    dcLevelDb.store (Level::silenceDb, std::memory_order_relaxed);
 
     appliedTransientLengthMs = transientLengthMs.load (std::memory_order_relaxed);
     updateFastCoefficient (appliedTransientLengthMs);

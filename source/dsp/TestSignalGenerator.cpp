@@ -1,5 +1,7 @@
 #include "TestSignalGenerator.h"
 
+#include "Level.h"
+
 #include <cmath>
 
 namespace
@@ -127,7 +129,7 @@ void TestSignalGenerator::render (juce::AudioBuffer<float>& bus) noexcept
         return;
 
     BlockSettings settings {};
-    settings.amplitude = levelDb > -100.0f ? std::pow (10.0, static_cast<double> (levelDb) / 20.0) : 0.0;
+    settings.amplitude = Level::gainFromDb (static_cast<double> (levelDb));
 
     settings.dcOffset = juce::jlimit (-1.0, 1.0, static_cast<double> (dcOffsetPercent) * 0.01);
     if (std::abs (settings.dcOffset) < 1.0e-6)

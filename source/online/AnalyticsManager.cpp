@@ -2,6 +2,7 @@
 
 #include "OnlineServicesConfig.h"
 #include "SettingsKeys.h"
+#include "TessarinVersion.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

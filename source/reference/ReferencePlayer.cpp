@@ -1,5 +1,7 @@
 #include "ReferencePlayer.h"
 
+#include "Level.h"
+
 #include <cmath>
 
 namespace
@@ -143,7 +145,7 @@ void ReferencePlayer::freeBuffers()
 //==============================================================================
 float ReferencePlayer::levelToGain (float db) noexcept
 {
-    return db <= silenceDb ? 0.0f : std::pow (10.0f, db * 0.05f);
+    return Level::gainFromDb (db);
 }
 
 bool ReferencePlayer::isPlayable (const LoopBuffer* buffer) noexcept

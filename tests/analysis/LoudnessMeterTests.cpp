@@ -1,6 +1,7 @@
 #include "LoudnessMeter.h"
 
 #include "AllocationCounter.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -42,22 +43,21 @@ StereoSignal makeSine (double frequency, double sampleRate, float leftAmplitude,
     return s;
 }
 
+StereoSignal fromBuffer (const juce::AudioBuffer<float>& buffer)
+{
+    const auto* left = buffer.getReadPointer (0);
+    const auto* right = buffer.getReadPointer (1);
+    return {{left, left + buffer.getNumSamples()}, {right, right + buffer.getNumSamples()}};
+}
+
 StereoSignal makeConstant (float value, int frames)
 {
-    return {std::vector<float> (static_cast<size_t> (frames), value),
-            std::vector<float> (static_cast<size_t> (frames), value)};
+    return fromBuffer (TestSignals::makeConstant (2, frames, value));
 }
 
 StereoSignal makeNoise (int frames, int64_t seed, float amplitude)
 {
-    juce::Random random (seed);
-    StereoSignal s;
-    for (int i = 0; i < frames; ++i)
-    {
-        s.left.push_back (amplitude * (random.nextFloat() * 2.0f - 1.0f));
-        s.right.push_back (amplitude * (random.nextFloat() * 2.0f - 1.0f));
-    }
-    return s;
+    return fromBuffer (TestSignals::makeNoise (2, frames, seed, amplitude));
 }
 
 StereoSignal concatenate (const StereoSignal& a, const StereoSignal& b)
@@ -66,11 +66,6 @@ StereoSignal concatenate (const StereoSignal& a, const StereoSignal& b)
     s.left.insert (s.left.end(), b.left.begin(), b.left.end());
     s.right.insert (s.right.end(), b.right.begin(), b.right.end());
     return s;
-}
-
-float amplitudeOfDb (double db)
-{
-    return static_cast<float> (std::pow (10.0, db / 20.0));
 }
 
 /** Feeds the signal in calls of `chunk` frames; mono passes no right channel. */
@@ -156,7 +151,7 @@ TEST_P (LoudnessMeterCalibration, SineAtMinus20dBFSReadsItsReferenceLoudness)
 {
     const auto& c = GetParam();
     const bool mono = c.rightAmplitude < 0.0f;
-    const float amplitude = amplitudeOfDb (-20.0);
+    const float amplitude = TestSignals::gainOfDb (-20.0);
 
     LoudnessMeter meter;
     meter.prepare (c.sampleRate);
@@ -361,7 +356,7 @@ TEST (LoudnessMeter, GatesKeepQuietPassagesOutOfTheIntegratedLoudness)
     {
         LoudnessMeter meter;
         meter.prepare (48000.0);
-        const float quiet = c.secondLevelDb < -300.0 ? 0.0f : amplitudeOfDb (c.secondLevelDb);
+        const float quiet = c.secondLevelDb < -300.0 ? 0.0f : TestSignals::gainOfDb (c.secondLevelDb);
         feed (meter, makeSine (1000.0, 48000.0, 0.1f, 0.1f, 480000));
         const float firstHalf = meter.getIntegratedLufs();
         EXPECT_NEAR (firstHalf, -20.0, 0.05) << c.name;
@@ -390,7 +385,7 @@ TEST (LoudnessMeter, LoudnessRangeSpansTheLoudAndQuietSections)
         LoudnessMeter meter;
         meter.prepare (48000.0);
         const int frames = 48000 * 20;
-        const float a = amplitudeOfDb (c.firstDb), b = amplitudeOfDb (c.secondDb);
+        const float a = TestSignals::gainOfDb (c.firstDb), b = TestSignals::gainOfDb (c.secondDb);
         feed (meter, concatenate (makeSine (1000.0, 48000.0, a, a, frames),
                                   makeSine (1000.0, 48000.0, b, b, frames, frames)));
         EXPECT_NEAR (meter.getLoudnessRangeLu(), c.expectedLu, c.tolerance)
@@ -423,7 +418,7 @@ TEST (LoudnessMeter, LongRunsKeepOnlyTheNewestHourAndHalfHour)
 //==============================================================================
 TEST (LoudnessMeter, ResetRequestClearsOnlyTheLongTermResults)
 {
-    const float loud = amplitudeOfDb (-10.0), quiet = amplitudeOfDb (-30.0);
+    const float loud = TestSignals::gainOfDb (-10.0), quiet = TestSignals::gainOfDb (-30.0);
     const auto history = concatenate (makeSine (1000.0, 48000.0, loud, loud, 48000 * 5),
                                       makeSine (1000.0, 48000.0, quiet, quiet, 48000 * 5, 48000 * 5));
     const auto after = makeSine (1000.0, 48000.0, quiet, quiet, 4800 * 40, 48000 * 10);
@@ -616,7 +611,7 @@ TEST (LoudnessMeter, PeakHoldsForThreeSecondsAndItsMaximumUntilReset)
 
 TEST (LoudnessMeter, MaximaKeepTheLoudestValuesSinceReset)
 {
-    const float loud = amplitudeOfDb (-10.0), quiet = amplitudeOfDb (-30.0);
+    const float loud = TestSignals::gainOfDb (-10.0), quiet = TestSignals::gainOfDb (-30.0);
     LoudnessMeter meter;
     meter.prepare (48000.0);
     feed (meter, makeSine (12000.0, 48000.0, loud, loud, 48000 * 5));
@@ -641,7 +636,7 @@ TEST (LoudnessMeter, IntegratedRmsSkipsBlocksBelowMinus70dBFS)
 {
     LoudnessMeter meter;
     meter.prepare (48000.0);
-    const float quiet = amplitudeOfDb (-80.0);
+    const float quiet = TestSignals::gainOfDb (-80.0);
     feed (meter, makeSine (1000.0, 48000.0, 0.1f, 0.1f, 48000 * 2));
     feed (meter, makeSine (1000.0, 48000.0, quiet, quiet, 48000 * 6, 48000 * 2));
 
@@ -785,7 +780,7 @@ TEST (LoudnessMeter, NothingAllocatesAfterPrepare)
     EXPECT_EQ (allocations.count(), 0u);
 }
 
-TEST (LoudnessMeter, ReadersOnOtherThreadsSeeWholeValues)
+TEST (LoudnessMeterThreaded, ReadersOnOtherThreadsSeeWholeValues)
 {
     LoudnessMeter meter;
     meter.prepare (48000.0);

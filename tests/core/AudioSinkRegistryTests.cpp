@@ -212,7 +212,7 @@ TEST (AudioSinkRegistry, TransportReachesEverySinkAndGhostsOnlyWithAReference)
     EXPECT_TRUE (log.empty()) << "ghost delivery never reaches the audio list";
 }
 
-TEST (AudioSinkRegistry, BusyLockSkipsEachDeliveryAndNothingArrivesLate)
+TEST (AudioSinkRegistryThreaded, BusyLockSkipsEachDeliveryAndNothingArrivesLate)
 {
     std::vector<RecordingSink::Call> log;
     RecordingSink sink (log);
@@ -243,7 +243,7 @@ TEST (AudioSinkRegistry, BusyLockSkipsEachDeliveryAndNothingArrivesLate)
     EXPECT_EQ (sink.ghostLog.size(), 1u);
 }
 
-TEST (AudioSinkRegistry, NullSinksAreIgnoredWithoutTakingTheLock)
+TEST (AudioSinkRegistryThreaded, NullSinksAreIgnoredWithoutTakingTheLock)
 {
     AudioSinkRegistry registry;
     LockHolder holder (registry);
@@ -289,7 +289,7 @@ TEST (AudioSinkRegistry, LockIsReleasedWhenASinkThrows)
     registry.removeSink (&sink); // would spin for ever on a held lock
 }
 
-TEST (AudioSinkRegistry, RemovalWaitsForADeliveryInProgress)
+TEST (AudioSinkRegistryThreaded, RemovalWaitsForADeliveryInProgress)
 {
     struct SlowSink : IAudioDataSink
     {
@@ -336,7 +336,7 @@ TEST (AudioSinkRegistry, RemovalWaitsForADeliveryInProgress)
 // counters written on the audio thread and read on this thread after removal,
 // so a registry that did not order the two through its lock shows up as a race,
 // and a sink called after its deletion as a use after free.
-TEST (AudioSinkRegistry, StressRemovedSinkIsNeverCalledAgain)
+TEST (AudioSinkRegistryThreaded, StressRemovedSinkIsNeverCalledAgain)
 {
     static std::atomic<int> lateCalls {0};
     lateCalls = 0;

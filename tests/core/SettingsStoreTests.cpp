@@ -1,3 +1,4 @@
+#include "RawSettings.h"
 #include "SettingsStore.h"
 #include "TemporaryHome.h"
 
@@ -18,23 +19,11 @@ protected:
 
     static juce::File settingsFile() { return SettingsStore::getSettingsFile(); }
 
-    static void write (const juce::String& key, const juce::var& value)
-    {
-        auto access = SettingsStore::open();
-        ASSERT_TRUE (access);
-        access->setValue (key, value);
-        access->saveIfNeeded();
-        SettingsStore::close (access);
-    }
-
-    static juce::String read (const juce::String& key, const juce::String& fallback = "<none>")
-    {
-        auto access = SettingsStore::open();
-        return access ? access->getValue (key, fallback) : fallback;
-    }
-
     TemporaryHome home;
 };
+
+/** The fixture's tests that run code on two threads at once (ctest label "threads"). */
+using SettingsStoreThreaded = SettingsStoreTest;
 } // namespace
 
 TEST_F (SettingsStoreTest, FileLivesInTheVendorFolderOfTheConfigDirectory)
@@ -73,9 +62,9 @@ TEST_F (SettingsStoreTest, ReadingWithoutAFileCreatesNothing)
 
 TEST_F (SettingsStoreTest, WriterCreatesAnXmlFileAndKeepsOtherKeys)
 {
-    write ("alpha", 1);
-    write ("beta", "two");
-    write ("alpha", 3);
+    RawSettings::write ("alpha", 1);
+    RawSettings::write ("beta", "two");
+    RawSettings::write ("alpha", 3);
 
     ASSERT_TRUE (settingsFile().existsAsFile());
     const auto xml = juce::parseXML (settingsFile());
@@ -88,8 +77,8 @@ TEST_F (SettingsStoreTest, WriterCreatesAnXmlFileAndKeepsOtherKeys)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
     EXPECT_TRUE (text.contains ("<VALUE name=\"beta\" val=\"two\"/>\r\n")) << text;
 
-    EXPECT_EQ (read ("alpha"), "3");
-    EXPECT_EQ (read ("beta"), "two");
+    EXPECT_EQ (RawSettings::read ("alpha"), "3");
+    EXPECT_EQ (RawSettings::read ("beta"), "two");
 }
 
 TEST_F (SettingsStoreTest, WriteIsOnDiskBeforeTheAccessCloses)
@@ -104,7 +93,7 @@ TEST_F (SettingsStoreTest, WriteIsOnDiskBeforeTheAccessCloses)
     ASSERT_NE (xml->getChildByAttribute ("name", "gamma"), nullptr);
 }
 
-TEST_F (SettingsStoreTest, AccessClosesItselfAndReleasesTheLock)
+TEST_F (SettingsStoreThreaded, AccessClosesItselfAndReleasesTheLock)
 {
     {
         auto access = SettingsStore::open();
@@ -113,7 +102,7 @@ TEST_F (SettingsStoreTest, AccessClosesItselfAndReleasesTheLock)
 
     // A second thread can only get in once the first access released the lock.
     juce::String seen;
-    std::thread other ([&] { seen = read ("unsavedButPending"); });
+    std::thread other ([&] { seen = RawSettings::read ("unsavedButPending"); });
     other.join();
     EXPECT_EQ (seen, "7");
 
@@ -125,7 +114,7 @@ TEST_F (SettingsStoreTest, AccessClosesItselfAndReleasesTheLock)
     EXPECT_FALSE (target.isOpen());
 }
 
-TEST_F (SettingsStoreTest, ConcurrentWritersOfDifferentKeysAllPersist)
+TEST_F (SettingsStoreThreaded, ConcurrentWritersOfDifferentKeysAllPersist)
 {
     constexpr int threads = 4, writesPerThread = 25;
     std::vector<std::thread> workers;
@@ -135,7 +124,7 @@ TEST_F (SettingsStoreTest, ConcurrentWritersOfDifferentKeysAllPersist)
             [t]
             {
                 for (int i = 0; i < writesPerThread; ++i)
-                    write ("thread" + juce::String (t) + "_" + juce::String (i), t * 1000 + i);
+                    RawSettings::write ("thread" + juce::String (t) + "_" + juce::String (i), t * 1000 + i);
             });
 
     for (auto& w : workers)
@@ -156,13 +145,13 @@ TEST_F (SettingsStoreTest, UnreadableFileReadsAsDefaultsAndIsKeptBeforeTheFirstW
     ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
     ASSERT_TRUE (settingsFile().replaceWithText (garbage));
 
-    EXPECT_EQ (read ("uiTheme"), "<none>");
+    EXPECT_EQ (RawSettings::read ("uiTheme"), "<absent>");
     EXPECT_FALSE (SettingsStore::getBackupFile().exists()) << "a read must not touch the disk";
 
-    write ("uiScale", 1.5);
+    RawSettings::write ("uiScale", 1.5);
 
     EXPECT_EQ (SettingsStore::getBackupFile().loadFileAsString(), garbage);
-    EXPECT_EQ (read ("uiScale"), "1.5");
+    EXPECT_EQ (RawSettings::read ("uiScale"), "1.5");
 
     auto access = SettingsStore::open();
     EXPECT_EQ (access->getAllProperties().size(), 1);
@@ -174,7 +163,7 @@ TEST_F (SettingsStoreTest, EarlierBackupIsNeverOverwrittenByALaterOne)
     ASSERT_TRUE (SettingsStore::getBackupFile().replaceWithText ("first broken file"));
     ASSERT_TRUE (settingsFile().replaceWithText ("second broken file"));
 
-    write ("k", 1);
+    RawSettings::write ("k", 1);
 
     EXPECT_EQ (SettingsStore::getBackupFile().loadFileAsString(), "first broken file");
     const auto backups =
@@ -191,7 +180,7 @@ TEST_F (SettingsStoreTest, UnreadableFileIsNotReplacedWhenNoBackupCanBeMade)
     // A non-empty folder where the backup should go makes the copy fail (even as root).
     ASSERT_TRUE (SettingsStore::getBackupFile().getChildFile ("occupied").create());
 
-    write ("k", 1);
+    RawSettings::write ("k", 1);
 
     EXPECT_EQ (settingsFile().loadFileAsString(), "<not-properties/>");
 }

@@ -102,6 +102,9 @@ protected:
     std::unique_ptr<TessarinAudioProcessor> processor = std::make_unique<TessarinAudioProcessor>();
     ChangeCounter changes;
 };
+
+/** The fixture's tests that run code on two threads at once (ctest label "threads"). */
+using StateBlobThreaded = StateBlobTest;
 } // namespace
 
 TEST_F (StateBlobTest, BlobHasTheBinaryXmlLayout)
@@ -302,7 +305,7 @@ TEST_F (StateBlobTest, RandomAndMutatedBlobsLeaveTheProcessorIntact)
     EXPECT_TRUE (processor->copyDisplayState().isEquivalentTo (movedDisplayState()));
 }
 
-TEST_F (StateBlobTest, HostThreadStateCallsWhileTheMessageThreadWritesTheDisplay)
+TEST_F (StateBlobThreaded, HostThreadStateCallsWhileTheMessageThreadWritesTheDisplay)
 {
     TessarinAudioProcessor source;
     source.replaceDisplayState (movedDisplayState());

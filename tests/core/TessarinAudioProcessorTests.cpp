@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+
 using namespace ProcessorTestSupport;
 
 namespace
@@ -50,6 +54,9 @@ protected:
     OfflineHome home; // before the processor: its services read the settings
     std::unique_ptr<TessarinAudioProcessor> processor = std::make_unique<TessarinAudioProcessor>();
 };
+
+/** The fixture's tests that run code on two threads at once (ctest label "threads"). */
+using ProcessorThreaded = ProcessorTest;
 
 using Set = juce::AudioChannelSet;
 } // namespace
@@ -392,6 +399,70 @@ TEST_F (ProcessorTest, LoudnessResetsOnlyWhenPlaybackStarts)
     EXPECT_GT (run (1, true, false), -100.0f); // a start with the option off
     EXPECT_GT (run (9, false, true), -100.0f);
     EXPECT_EQ (run (1, true, true), -100.0f);
+}
+
+TEST_F (ProcessorThreaded, EditorSettingsChangeWhileTheHostPlays)
+{
+    // What the editor writes from the message thread while the audio thread runs: the
+    // reset-on-play option, listening, the reference source, the channel mode, parameters and
+    // reset requests, with the meters read back all the while. The host's play head starts and
+    // stops every few blocks, so a start keeps meeting a changing option.
+    FakePlayHead playHead;
+    processor->setPlayHead (&playHead);
+    processor->prepareToPlay (48000.0, 480);
+    std::atomic<bool> done {false}, nonFinite {false};
+
+    std::thread audio (
+        [&]
+        {
+            auto input = TestSignals::makeNoise (2, 480, 3, 0.5f);
+            for (int block = 0; !done.load(); ++block)
+            {
+                playHead.info.setIsPlaying ((block / 3) % 2 == 0);
+                auto buffer = input;
+                process (buffer);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (!std::isfinite (buffer.getSample (ch, i)))
+                            nonFinite = true;
+            }
+        });
+
+    juce::Random random (5);
+    float readings = 0.0f;
+    for (int i = 0; i < 3000; ++i)
+    {
+        processor->resetLoudnessOnPlay = random.nextBool();
+        processor->listenToReference = random.nextBool();
+        processor->referenceSource = random.nextInt (2);
+        processor->setChannelMode (random.nextInt (4));
+        setParameter ("gain", random.nextFloat() * 24.0f - 12.0f);
+        if (i % 100 == 0)
+            processor->requestReset();
+        readings += processor->getMomentaryLufs() + processor->getIntegratedLufs();
+        float history[16];
+        processor->copyShortTermHistory (history, 16);
+    }
+    processor->resetLoudnessOnPlay = true;
+    done = true;
+    audio.join();
+    EXPECT_FALSE (nonFinite.load());
+    EXPECT_TRUE (std::isfinite (readings));
+
+    // Once the editor stops writing, its last choice holds: the next start of playback resets.
+    // (The integrated value needs 13 measuring blocks after a reset, so it tells a reset apart
+    // however the blocks above fell.)
+    playHead.info.setIsPlaying (false);
+    for (int i = 0; i < 150; ++i)
+    {
+        auto block = TestSignals::makeNoise (2, 480, i, 0.5f);
+        process (block);
+    }
+    ASSERT_GT (processor->getIntegratedLufs(), -100.0f);
+    playHead.info.setIsPlaying (true);
+    auto block = TestSignals::makeNoise (2, 480, 999, 0.5f);
+    process (block);
+    EXPECT_EQ (processor->getIntegratedLufs(), -100.0f);
 }
 
 TEST_F (ProcessorTest, ChannelDisplayStateLivesInTheDisplayTree)

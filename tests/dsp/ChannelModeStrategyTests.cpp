@@ -74,15 +74,6 @@ std::unique_ptr<IChannelModeStrategy> makeStrategy (int mode)
     }
 }
 
-/** Fills a 2-channel buffer with constant c for `samples` frames. */
-juce::AudioBuffer<float> makeConstant (int samples, float c)
-{
-    juce::AudioBuffer<float> buffer (2, samples);
-    buffer.clear();
-    for (int ch = 0; ch < 2; ++ch)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), c, samples);
-    return buffer;
-}
 } // namespace
 
 struct EnableCase
@@ -208,7 +199,7 @@ TEST (TonalTransientStrategy, SettledConstantInputIsAllTonal)
         state.fastEnvelope = c;
         state.slowEnvelope = c;
 
-        auto buffer = makeConstant (1024, c);
+        auto buffer = TestSignals::makeConstant (2, 1024, c);
         state.run (strategy, buffer);
         for (int ch = 0; ch < 2; ++ch)
             EXPECT_NEAR (buffer.getSample (ch, 1023), c * testCase.expectedGain, 1.0e-6f);
@@ -227,7 +218,7 @@ TEST (TonalTransientStrategy, StepStartsTransientAndDecaysToTonal)
         SCOPED_TRACE (primaryOnly ? "transient part" : "tonal part");
         TonalTransientStrategy strategy;
         ChainState state (primaryOnly, !primaryOnly);
-        auto buffer = makeConstant (length, c);
+        auto buffer = TestSignals::makeConstant (2, length, c);
         state.run (strategy, buffer);
 
         const auto share = [&] (int i) { return buffer.getSample (0, i) / c; };
@@ -245,7 +236,7 @@ TEST (TonalTransientStrategy, SilenceHasNoTransientShare)
 {
     TonalTransientStrategy strategy;
     ChainState state (true, false);
-    auto buffer = makeConstant (4800, 0.0f);
+    auto buffer = TestSignals::makeConstant (2, 4800, 0.0f);
     state.run (strategy, buffer);
     EXPECT_LE (state.fastEnvelope, 1.0e-9f);
     EXPECT_EQ (buffer.getMagnitude (0, 4800), 0.0f);
@@ -262,7 +253,7 @@ TEST (TonalTransientStrategy, EnablesFadeLinearlyOverTenMilliseconds)
     const auto gainAfterSwitch = [&] (bool secondaryOn)
     {
         state.secondary = secondaryOn;
-        auto buffer = makeConstant (rampSteps * 2, c);
+        auto buffer = TestSignals::makeConstant (2, rampSteps * 2, c);
         state.run (strategy, buffer);
         std::vector<float> gains;
         for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -288,7 +279,7 @@ TEST (TonalTransientStrategy, NonFiniteEnvelopesRecoverAtBlockStart)
     ChainState state (true, false);
     state.fastEnvelope = std::numeric_limits<float>::quiet_NaN();
     state.slowEnvelope = std::numeric_limits<float>::infinity();
-    auto buffer = makeConstant (256, 0.5f);
+    auto buffer = TestSignals::makeConstant (2, 256, 0.5f);
     state.run (strategy, buffer);
 
     EXPECT_TRUE (std::isfinite (state.fastEnvelope));

@@ -31,18 +31,6 @@ std::unique_ptr<TessarinDSP> makeDsp (float gainDb = 0.0f, float mix = 1.0f)
     return dsp;
 }
 
-juce::AudioBuffer<float> makeConstant (int channels, int samples, float value)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    for (int ch = 0; ch < channels; ++ch)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, samples);
-    return buffer;
-}
-
-float dbToGain (float db)
-{
-    return std::pow (10.0f, db / 20.0f);
-}
 } // namespace
 
 TEST (TessarinDSP, DefaultChainIsBitTransparent)
@@ -108,8 +96,8 @@ struct GainCase
 
 TEST (TessarinDSP, GainChangesAreFiftyMillisecondLinearRamps)
 {
-    const float up = dbToGain (12.0f);
-    const float half = dbToGain (-6.0f);
+    const float up = TestSignals::gainOfDb (12.0f);
+    const float half = TestSignals::gainOfDb (-6.0f);
     const float afterSecond =
         1.0f + (up - 1.0f) * 1440.0f / gainRampSamples; // where the first ramp was stopped
 
@@ -147,7 +135,7 @@ TEST (TessarinDSP, GainChangesAreFiftyMillisecondLinearRamps)
             for (const auto& step : c.steps)
                 if (step.atSample == start)
                     dsp->setGainDb (step.db);
-            auto buffer = makeConstant (2, blockSize, 0.5f);
+            auto buffer = TestSignals::makeConstant (2, blockSize, 0.5f);
             dsp->process (buffer);
             for (int i = 0; i < blockSize; ++i)
                 gains.push_back (buffer.getSample (0, i) / 0.5f);
@@ -172,10 +160,10 @@ TEST (TessarinDSP, DryWetBlendsThePreGainSignal)
     };
     const Case cases[] = {
         {0.0f, 12.0f, 1.0f}, // fully dry is the block before the gain stage
-        {0.5f, 6.0f, 0.5f * dbToGain (6.0f) + 0.5f},
-        {1.0f, 6.0f, dbToGain (6.0f)},
-        {-0.5f, 6.0f, 1.0f},           // limited to 0
-        {1.5f, 6.0f, dbToGain (6.0f)}, // limited to 1
+        {0.5f, 6.0f, 0.5f * TestSignals::gainOfDb (6.0f) + 0.5f},
+        {1.0f, 6.0f, TestSignals::gainOfDb (6.0f)},
+        {-0.5f, 6.0f, 1.0f},                        // limited to 0
+        {1.5f, 6.0f, TestSignals::gainOfDb (6.0f)}, // limited to 1
     };
 
     for (const auto& c : cases)
@@ -198,8 +186,9 @@ TEST (TessarinDSP, BlocksLongerThanPreparedAreProcessedWhole)
     {
         float mix, gainDb, expectedFactor;
     };
-    const Case cases[] = {
-        {0.0f, 12.0f, 1.0f}, {0.5f, 6.0f, 0.5f * dbToGain (6.0f) + 0.5f}, {1.0f, -6.0f, dbToGain (-6.0f)}};
+    const Case cases[] = {{0.0f, 12.0f, 1.0f},
+                          {0.5f, 6.0f, 0.5f * TestSignals::gainOfDb (6.0f) + 0.5f},
+                          {1.0f, -6.0f, TestSignals::gainOfDb (-6.0f)}};
 
     for (const auto& c : cases)
     {
@@ -231,7 +220,7 @@ TEST (TessarinDSP, ChannelsBeyondThePreparedOnesPassUntouched)
         EXPECT_EQ (
             std::memcmp (input.getReadPointer (ch), output.getReadPointer (ch), sizeof (float) * blockSize),
             0);
-    EXPECT_NEAR (output.getSample (0, 10), input.getSample (0, 10) * dbToGain (6.0f), 1.0e-6f);
+    EXPECT_NEAR (output.getSample (0, 10), input.getSample (0, 10) * TestSignals::gainOfDb (6.0f), 1.0e-6f);
 }
 
 TEST (TessarinDSP, MonoBuffersPassTheSplittingModesAndKeepTheStereoMeters)
@@ -287,12 +276,12 @@ TEST (TessarinDSP, MetersReadTheBlockBeforeTheGain)
     EXPECT_EQ (dsp->getSidePeakDb(), -100.0f);
 
     // A NaN or infinity poisons the DC states for one block only.
-    auto poisoned = makeConstant (2, blockSize, 0.5f);
+    auto poisoned = TestSignals::makeConstant (2, blockSize, 0.5f);
     poisoned.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
     poisoned.setSample (1, 7, std::numeric_limits<float>::infinity());
     dsp->process (poisoned);
     EXPECT_EQ (dsp->dcLevelDb.load(), -100.0f);
-    auto clean = makeConstant (2, blockSize, 0.5f);
+    auto clean = TestSignals::makeConstant (2, blockSize, 0.5f);
     dsp->process (clean);
     EXPECT_GT (dsp->dcLevelDb.load(), -100.0f);
 }
@@ -333,7 +322,7 @@ TEST (TessarinDSP, ModeChangesReachTheAudioThread)
     }
 }
 
-TEST (TessarinDSP, ModeChangesRacingTheAudioThreadLoseNoStrategy)
+TEST (TessarinDSPThreaded, ModeChangesRacingTheAudioThreadLoseNoStrategy)
 {
     // Leaks show up under the leak checker; here the output must also stay sound throughout.
     auto dsp = makeDsp();
@@ -366,44 +355,104 @@ TEST (TessarinDSP, ModeChangesRacingTheAudioThreadLoseNoStrategy)
     EXPECT_GT (output.getMagnitude (1, 0, 64), 0.0f);
 }
 
-TEST (TessarinDSP, SettersFromAnotherThreadWhileProcessing)
+TEST (TessarinDSPThreaded, SettersFromAnotherThreadWhileProcessing)
 {
-    // Every setter runs against a live audio thread (host automation and editor gestures do).
+    // Every setter runs against a live audio thread (host automation and editor gestures do). The
+    // output must stay finite throughout, and once the writer stops, the values it set last must
+    // be the ones in force: after a settling time the chain sounds exactly like one that was given
+    // those values from the start. The last round differs from every earlier one, so a lost or
+    // stale write shows.
+    struct Settings
+    {
+        float gainDb, mix, transientMs;
+        bool primary, secondary;
+        bool stage1On;
+        float stage1Hz, stage1Q;
+        bool stage2On;
+        float stage2Hz, stage2Q;
+        bool stage2Notch;
+
+        void applyTo (TessarinDSP& dsp) const
+        {
+            dsp.setGainDb (gainDb);
+            dsp.setMix (mix);
+            dsp.setTransientLengthMs (transientMs);
+            dsp.setPrimaryOutputEnabled (primary);
+            dsp.setSecondaryOutputEnabled (secondary);
+            dsp.auditionStage1.setTargets (stage1On, stage1Hz, stage1Q, false);
+            dsp.auditionStage2.setTargets (stage2On, stage2Hz, stage2Q, stage2Notch);
+        }
+    };
+    const Settings beforeLast {-12.0f, 0.2f, 1.0f,  false,   true, true,
+                               300.0f, 4.0f, false, 1000.0f, 1.0f, false};
+    const Settings last {6.0f, 1.0f, 8.0f, true, false, false, 300.0f, 4.0f, true, 5000.0f, 2.0f, true};
+
     auto dsp = makeDsp();
     dsp->setChannelMode (static_cast<int> (ChannelMode::tonalTransient));
     dsp->prepare (makeSpec (128));
-    std::atomic<bool> done {false};
+    std::atomic<bool> done {false}, nonFinite {false};
 
     std::thread audio (
         [&]
         {
-            auto buffer = TestSignals::makeNoise (2, 128, 1, 0.5f);
+            const auto input = TestSignals::makeNoise (2, 128, 1, 0.5f);
             while (!done.load())
             {
-                auto block = buffer;
+                auto block = input;
                 dsp->process (block);
-                for (int i = 0; i < 128; ++i)
-                    if (!std::isfinite (block.getSample (1, i)))
-                        std::abort();
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 128; ++i)
+                        if (!std::isfinite (block.getSample (ch, i)))
+                            nonFinite = true;
             }
         });
 
     juce::Random random (17);
     for (int i = 0; i < 20000; ++i)
     {
-        dsp->setGainDb (random.nextFloat() * 24.0f - 12.0f);
-        dsp->setMix (random.nextFloat());
-        dsp->setPrimaryOutputEnabled (random.nextBool());
-        dsp->setSecondaryOutputEnabled (random.nextBool());
-        dsp->setTransientLengthMs (0.1f + random.nextFloat() * 9.9f);
-        dsp->auditionStage1.setTargets (random.nextBool(), 20.0f + random.nextFloat() * 20000.0f,
-                                        0.5f + random.nextFloat() * 10.0f, false);
-        dsp->auditionStage2.setTargets (random.nextBool(), 20.0f + random.nextFloat() * 20000.0f,
-                                        0.5f + random.nextFloat() * 10.0f, random.nextBool());
+        const Settings randomSettings {random.nextFloat() * 12.0f - 12.0f,
+                                       random.nextFloat() * 0.5f,
+                                       0.1f + random.nextFloat() * 4.9f,
+                                       random.nextBool(),
+                                       random.nextBool(),
+                                       random.nextBool(),
+                                       20.0f + random.nextFloat() * 2000.0f,
+                                       0.5f + random.nextFloat() * 10.0f,
+                                       random.nextBool(),
+                                       20.0f + random.nextFloat() * 2000.0f,
+                                       0.5f + random.nextFloat() * 10.0f,
+                                       random.nextBool()};
+        randomSettings.applyTo (*dsp);
     }
+    beforeLast.applyTo (*dsp);
+    last.applyTo (*dsp);
     done.store (true);
     audio.join();
-    SUCCEED();
+    EXPECT_FALSE (nonFinite.load());
+
+    auto reference = makeDsp();
+    reference->setChannelMode (static_cast<int> (ChannelMode::tonalTransient));
+    last.applyTo (*reference);
+    reference->prepare (makeSpec (128));
+
+    // Four seconds outlast every ramp and envelope of the chain (the slowest, the audition stage's
+    // level tracking, has a 0.35 s time constant).
+    const auto input = TestSignals::makeNoise (2, 48000 * 4, 2, 0.5f);
+    juce::AudioBuffer<float> block (2, 128), expected (2, 128);
+    for (int start = 0; start + 128 <= input.getNumSamples(); start += 128)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            block.copyFrom (ch, 0, input, ch, start, 128);
+            expected.copyFrom (ch, 0, input, ch, start, 128);
+        }
+        dsp->process (block);
+        reference->process (expected);
+    }
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 128; ++i)
+            ASSERT_NEAR (block.getSample (ch, i), expected.getSample (ch, i), 1.0e-3f) << "channel " << ch;
+    EXPECT_GT (block.getMagnitude (0, 128), 0.01f) << "a silent chain would match any settings";
 }
 
 TEST (TessarinDSP, TransientLengthFollowsTheSampleRate)
@@ -437,7 +486,7 @@ TEST (TessarinDSP, TransientLengthFollowsTheSampleRate)
         if (!c.setBeforeFirstPrepare && c.ms > 0.0f)
         {
             dsp.setTransientLengthMs (c.ms);
-            auto buffer = makeConstant (2, 16, 0.0f);
+            auto buffer = TestSignals::makeConstant (2, 16, 0.0f);
             dsp.process (buffer);
         }
         EXPECT_NEAR (dsp.getFastCoefficient(), c.expected, 1.0e-6f);

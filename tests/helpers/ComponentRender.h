@@ -18,7 +18,8 @@ inline juce::File renderFolder()
 #ifdef TESSARIN_TEST_BUILD_DIR
     auto folder = juce::File (TESSARIN_TEST_BUILD_DIR).getChildFile ("test-renders");
 #else
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tessarin-test-renders");
+    auto folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tessarin-test-renders");
 #endif
     folder.createDirectory();
     return folder;
@@ -53,7 +54,8 @@ inline juce::File writePng (const juce::Image& image, const juce::String& name)
 inline juce::Image paintAndWrite (juce::Component& component, const juce::String& name, float scale)
 {
     auto image = paint (component, scale);
-    writePng (image, name + "@" + juce::String (scale, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + "x");
+    writePng (image,
+              name + "@" + juce::String (scale, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + "x");
     return image;
 }
 
@@ -65,7 +67,8 @@ void writeThemedSet (juce::Component& component, const juce::String& name, Rethe
                      std::initializer_list<float> scales = {1.0f, 2.0f})
 {
     ScopedThemeState restoreTheme;
-    for (auto [themeId, themeName] : {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
+    for (auto [themeId, themeName] :
+         {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
     {
         Theme::applyTheme (themeId);
         retheme();

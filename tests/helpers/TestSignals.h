@@ -30,6 +30,21 @@ inline juce::AudioBuffer<float> makeSine (int channels, int samples, double freq
     return buffer;
 }
 
+/** Every channel holds `value` throughout (DC; 0 for silence). */
+inline juce::AudioBuffer<float> makeConstant (int channels, int samples, float value)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, samples);
+    return buffer;
+}
+
+/** Linear gain of a level in dB, computed here rather than by the code under test. */
+inline float gainOfDb (double db)
+{
+    return static_cast<float> (std::pow (10.0, db / 20.0));
+}
+
 /** Uniform white noise in [-amplitude, amplitude], repeatable from the seed. */
 inline juce::AudioBuffer<float> makeNoise (int channels, int samples, int64_t seed, float amplitude = 1.0f)
 {

@@ -2,6 +2,7 @@
 #include "ForcedThreadKillDetector.h"
 #include "LocalHttpServer.h"
 #include "OnlineServicesConfig.h"
+#include "RawSettings.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TemporaryHome.h"
@@ -22,12 +23,7 @@ void setConsent (bool consent)
 
 juce::String storedClientId()
 {
-    auto access = SettingsStore::open();
-    const auto id = access.file != nullptr && access.file->containsKey ("analyticsClientId")
-                        ? access.file->getValue ("analyticsClientId")
-                        : juce::String ("<absent>");
-    SettingsStore::close (access);
-    return id;
+    return RawSettings::read ("analyticsClientId");
 }
 
 AnalyticsEvent presetEvent (const juce::String& name)
@@ -86,7 +82,7 @@ juce::var eventOf (const LocalHttpServer::Request& request)
 } // namespace
 
 //==============================================================================
-TEST (AnalyticsManager, WithoutConsentNothingIsSentAndNoClientIdIsCreated)
+TEST (AnalyticsManagerThreaded, WithoutConsentNothingIsSentAndNoClientIdIsCreated)
 {
     TemporaryHome home;
     LocalHttpServer server;
@@ -111,7 +107,7 @@ TEST (AnalyticsManager, WithoutConsentNothingIsSentAndNoClientIdIsCreated)
     EXPECT_EQ (storedClientId(), "<absent>");
 }
 
-TEST (AnalyticsManager, ConsentGivenLaterDoesNotBringBackTheLoadEvent)
+TEST (AnalyticsManagerThreaded, ConsentGivenLaterDoesNotBringBackTheLoadEvent)
 {
     TemporaryHome home;
     SentLog log;
@@ -125,7 +121,7 @@ TEST (AnalyticsManager, ConsentGivenLaterDoesNotBringBackTheLoadEvent)
     EXPECT_EQ (log.names(), std::vector<juce::String> {"editor_opened"});
 }
 
-TEST (AnalyticsManager, PostsOneRequestPerEventInOrderWithCredentialsInTheQuery)
+TEST (AnalyticsManagerThreaded, PostsOneRequestPerEventInOrderWithCredentialsInTheQuery)
 {
     TemporaryHome home;
     setConsent (true);
@@ -203,7 +199,7 @@ TEST (AnalyticsManager, PostsOneRequestPerEventInOrderWithCredentialsInTheQuery)
     EXPECT_EQ (eventOf (requests[1])["params"].getDynamicObject()->getProperties().size(), 0);
 }
 
-TEST (AnalyticsManager, RequestBodyKeepsParameterOrderAndCaseInsensitiveKeys)
+TEST (AnalyticsManagerThreaded, RequestBodyKeepsParameterOrderAndCaseInsensitiveKeys)
 {
     AnalyticsEvent event {"channel_mode_changed", {}};
     event.params.set ("mode", "Left/Right");
@@ -221,7 +217,7 @@ TEST (AnalyticsManager, RequestBodyKeepsParameterOrderAndCaseInsensitiveKeys)
     EXPECT_EQ (body["events"][0]["name"].toString(), "channel_mode_changed");
 }
 
-TEST (AnalyticsManager, SenderHookSeesEveryEventInOrderInsteadOfARequest)
+TEST (AnalyticsManagerThreaded, SenderHookSeesEveryEventInOrderInsteadOfARequest)
 {
     TemporaryHome home;
     setConsent (true);
@@ -246,7 +242,7 @@ TEST (AnalyticsManager, SenderHookSeesEveryEventInOrderInsteadOfARequest)
     EXPECT_EQ (server.getNumConnections(), 0);
 }
 
-TEST (AnalyticsManager, WithdrawnConsentDropsEventsStillWaiting)
+TEST (AnalyticsManagerThreaded, WithdrawnConsentDropsEventsStillWaiting)
 {
     TemporaryHome home;
     setConsent (true);
@@ -284,7 +280,7 @@ TEST (AnalyticsManager, WithdrawnConsentDropsEventsStillWaiting)
     EXPECT_EQ (log.names(), (std::vector<juce::String> {"plugin_loaded", "editor_opened"}));
 }
 
-TEST (AnalyticsManager, ConcurrentCallersShareOneClientId)
+TEST (AnalyticsManagerThreaded, ConcurrentCallersShareOneClientId)
 {
     TemporaryHome home;
     setConsent (true);
@@ -317,7 +313,7 @@ TEST (AnalyticsManager, ConcurrentCallersShareOneClientId)
     EXPECT_EQ (manager.getOrCreateClientId(), ids[0]);
 }
 
-TEST (AnalyticsManager, DestructionDuringAStalledRequestReturnsWithinTheStopTimeout)
+TEST (AnalyticsManagerThreaded, DestructionDuringAStalledRequestReturnsWithinTheStopTimeout)
 {
     TemporaryHome home;
     setConsent (true);

@@ -1,6 +1,7 @@
 #include "ForcedThreadKillDetector.h"
 #include "LocalHttpServer.h"
 #include "MessageLoop.h"
+#include "RawSettings.h"
 #include "SettingsStore.h"
 #include "TemporaryHome.h"
 #include "UpdateChecker.h"
@@ -11,23 +12,6 @@ namespace
 {
 constexpr int generousWaitMs = 10000;
 constexpr const char* runningVersion = "1.3.8";
-
-juce::String readSetting (const juce::String& key, const juce::String& fallback = "<absent>")
-{
-    auto access = SettingsStore::open();
-    const auto value =
-        access.file != nullptr && access.file->containsKey (key) ? access.file->getValue (key) : fallback;
-    SettingsStore::close (access);
-    return value;
-}
-
-void writeSetting (const juce::String& key, const juce::String& value)
-{
-    auto access = SettingsStore::open();
-    access.file->setValue (key, value);
-    access.file->saveIfNeeded();
-    SettingsStore::close (access);
-}
 
 struct CallbackLog
 {
@@ -98,7 +82,7 @@ TEST (UpdateChecker, TodayIsTheLocalCalendarDate)
 }
 
 //==============================================================================
-TEST (UpdateChecker, AcceptedDocumentIsStoredAndReportedOnTheMessageThread)
+TEST (UpdateCheckerThreaded, AcceptedDocumentIsStoredAndReportedOnTheMessageThread)
 {
     struct Case
     {
@@ -132,8 +116,8 @@ TEST (UpdateChecker, AcceptedDocumentIsStoredAndReportedOnTheMessageThread)
         EXPECT_EQ (log.updateAvailable, c.expectedNewer);
         EXPECT_TRUE (log.onMessageThread);
 
-        EXPECT_EQ (readSetting ("lastUpdateCheckDate"), todayDateString());
-        EXPECT_EQ (readSetting ("latestKnownVersion"), c.expectedVersion);
+        EXPECT_EQ (RawSettings::read ("lastUpdateCheckDate"), todayDateString());
+        EXPECT_EQ (RawSettings::read ("latestKnownVersion"), c.expectedVersion);
         EXPECT_EQ (checker.getLatestKnownVersion(), c.expectedVersion);
         EXPECT_EQ (checker.isUpdateKnownAvailable(), c.expectedNewer);
 
@@ -144,7 +128,7 @@ TEST (UpdateChecker, AcceptedDocumentIsStoredAndReportedOnTheMessageThread)
     }
 }
 
-TEST (UpdateChecker, ChecksAtMostOncePerInstanceAndPerCalendarDay)
+TEST (UpdateCheckerThreaded, ChecksAtMostOncePerInstanceAndPerCalendarDay)
 {
     TemporaryHome home;
     LocalHttpServer server;
@@ -175,10 +159,10 @@ TEST (UpdateChecker, ChecksAtMostOncePerInstanceAndPerCalendarDay)
     EXPECT_EQ (later.getLatestKnownVersion(), "1.4.0");
 }
 
-TEST (UpdateChecker, ChecksAgainWhenTheStoredDateIsAnotherDay)
+TEST (UpdateCheckerThreaded, ChecksAgainWhenTheStoredDateIsAnotherDay)
 {
     TemporaryHome home;
-    writeSetting ("lastUpdateCheckDate", "2001-02-03");
+    RawSettings::write ("lastUpdateCheckDate", "2001-02-03");
     LocalHttpServer server;
     server.respondWith (200, R"({"version": "1.3.9"})");
 
@@ -186,10 +170,10 @@ TEST (UpdateChecker, ChecksAgainWhenTheStoredDateIsAnotherDay)
     runCheck (checker);
 
     EXPECT_EQ (server.getRequests().size(), 1u);
-    EXPECT_EQ (readSetting ("lastUpdateCheckDate"), todayDateString());
+    EXPECT_EQ (RawSettings::read ("lastUpdateCheckDate"), todayDateString());
 }
 
-TEST (UpdateChecker, UnusableRepliesAreSilentAndStoreNothing)
+TEST (UpdateCheckerThreaded, UnusableRepliesAreSilentAndStoreNothing)
 {
     struct Case
     {
@@ -220,7 +204,7 @@ TEST (UpdateChecker, UnusableRepliesAreSilentAndStoreNothing)
     {
         SCOPED_TRACE (c.what);
         TemporaryHome home;
-        writeSetting ("lastUpdateCheckDate", "2001-02-03");
+        RawSettings::write ("lastUpdateCheckDate", "2001-02-03");
         LocalHttpServer server;
         server.respondWith (c.status, c.body);
 
@@ -231,13 +215,13 @@ TEST (UpdateChecker, UnusableRepliesAreSilentAndStoreNothing)
 
         EXPECT_EQ (server.getRequests().size(), 1u);
         EXPECT_EQ (log.calls, 0);
-        EXPECT_EQ (readSetting ("lastUpdateCheckDate"), "2001-02-03");
-        EXPECT_EQ (readSetting ("latestKnownVersion"), "<absent>");
+        EXPECT_EQ (RawSettings::read ("lastUpdateCheckDate"), "2001-02-03");
+        EXPECT_EQ (RawSettings::read ("latestKnownVersion"), "<absent>");
         EXPECT_FALSE (checker.isUpdateKnownAvailable());
     }
 }
 
-TEST (UpdateChecker, RefusedConnectionIsSilentAndStoresNothing)
+TEST (UpdateCheckerThreaded, RefusedConnectionIsSilentAndStoresNothing)
 {
     TemporaryHome home;
     const auto port = LocalHttpServer::findClosedPort();
@@ -249,11 +233,11 @@ TEST (UpdateChecker, RefusedConnectionIsSilentAndStoresNothing)
     runCheck (checker);
 
     EXPECT_EQ (log.calls, 0);
-    EXPECT_EQ (readSetting ("lastUpdateCheckDate"), "<absent>");
+    EXPECT_EQ (RawSettings::read ("lastUpdateCheckDate"), "<absent>");
     EXPECT_EQ (checker.getLatestKnownVersion(), "");
 }
 
-TEST (UpdateChecker, DestructionCancelsAStalledRequestWithinTheStopTimeout)
+TEST (UpdateCheckerThreaded, DestructionCancelsAStalledRequestWithinTheStopTimeout)
 {
     TemporaryHome home;
     LocalHttpServer server;
@@ -278,5 +262,5 @@ TEST (UpdateChecker, DestructionCancelsAStalledRequestWithinTheStopTimeout)
     EXPECT_LT (elapsedMs, 2000.0);
     pumpMessagesFor (50);
     EXPECT_EQ (log.calls, 0);
-    EXPECT_EQ (readSetting ("lastUpdateCheckDate"), "<absent>");
+    EXPECT_EQ (RawSettings::read ("lastUpdateCheckDate"), "<absent>");
 }

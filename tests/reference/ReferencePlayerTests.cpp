@@ -561,7 +561,6 @@ TEST (ReferencePlayer, RapidHandOversWithoutAudioThreadKeepOnlyTheNewest)
     EXPECT_FLOAT_EQ (renderJoined (player, 2000, 500).left.back(), 0.75f);
 }
 
-// Runs an audio thread beside the test's: the suite name marks it for the ThreadSanitizer stage.
 TEST (ReferencePlayerThreaded, RapidHandOversWhileTheAudioThreadRuns)
 {
     ReferencePlayer player;

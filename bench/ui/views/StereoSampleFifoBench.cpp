@@ -1,3 +1,4 @@
+#include "BlockTimer.h"
 #include "StereoSampleFifo.h"
 
 #include <benchmark/benchmark.h>
@@ -25,20 +26,19 @@ static void BM_StereoSampleFifo_Push (benchmark::State& state)
     const auto blocksPerFill = (fifo.getCapacity() - 1) / blockLength;
     int pushed = 0;
 
+    BlockTimer timer (state, blockLength, 48000.0);
     for (auto _ : state)
     {
-        fifo.push (block);
+        timer.time ([&] { fifo.push (block); });
         if (++pushed == blocksPerFill)
         {
-            state.PauseTiming();
             fifo.discardAll();
             pushed = 0;
-            state.ResumeTiming();
         }
     }
-    state.SetItemsProcessed (state.iterations() * blockLength);
+    timer.report();
 }
-BENCHMARK (BM_StereoSampleFifo_Push);
+BENCHMARK (BM_StereoSampleFifo_Push)->UseManualTime();
 
 // A full queue: the block is dropped at once.
 static void BM_StereoSampleFifo_PushIntoFullQueue (benchmark::State& state)

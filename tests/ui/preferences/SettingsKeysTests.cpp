@@ -1,3 +1,4 @@
+#include "RawSettings.h"
 #include "ScopedThemeState.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -21,25 +22,14 @@ protected:
 
     void TearDown() override { resetKeyboardShortcutsEnabledCache(); }
 
-    /** Writes raw text as another program (or an older version) might have left it. */
-    static void storeRaw (const juce::String& key, const juce::String& text)
-    {
-        auto access = SettingsStore::open();
-        access->setValue (key, text);
-        access->saveIfNeeded();
-    }
-
     static void forgetFile() { SettingsStore::getSettingsFile().deleteFile(); }
-
-    static juce::String rawValue (const juce::String& key)
-    {
-        auto access = SettingsStore::open();
-        return access->containsKey (key) ? access->getValue (key) : juce::String ("<absent>");
-    }
 
     TemporaryHome home;
     ScopedThemeState themeState;
 };
+
+/** The fixture's tests that run code on two threads at once (ctest label "threads"). */
+using SettingsKeysThreaded = SettingsKeysTest;
 
 using Reader = std::function<juce::var()>;
 
@@ -172,7 +162,7 @@ TEST_F (SettingsKeysTest, ReadersValidateWhatIsStored)
     for (const auto& c : cases)
     {
         forgetFile();
-        storeRaw (c.key, c.stored);
+        RawSettings::write (c.key, c.stored);
         EXPECT_EQ (c.read().toString(), c.expected.toString()) << c.key << " = " << c.stored;
     }
 }
@@ -194,9 +184,9 @@ TEST_F (SettingsKeysTest, LufsScaleIsTakenOnlyAsAFiniteOrderedPair)
     {
         forgetFile();
         if (c.min != nullptr)
-            storeRaw (SettingsKeys::lufsScaleMin, c.min);
+            RawSettings::write (SettingsKeys::lufsScaleMin, c.min);
         if (c.max != nullptr)
-            storeRaw (SettingsKeys::lufsScaleMax, c.max);
+            RawSettings::write (SettingsKeys::lufsScaleMax, c.max);
         EXPECT_EQ (lufsScaleText().toString(), c.expected)
             << (c.min ? c.min : "-") << " / " << (c.max ? c.max : "-");
     }
@@ -266,8 +256,8 @@ TEST_F (SettingsKeysTest, LufsUnitWritesTheOlderRelativeFlagAlongside)
     for (int unit : {0, 1, 2})
     {
         saveLufsUnit (unit);
-        EXPECT_EQ (rawValue (SettingsKeys::lufsUnit), juce::String (unit));
-        EXPECT_EQ (rawValue (SettingsKeys::lufsRelative), unit == 1 ? "1" : "0");
+        EXPECT_EQ (RawSettings::read (SettingsKeys::lufsUnit), juce::String (unit));
+        EXPECT_EQ (RawSettings::read (SettingsKeys::lufsRelative), unit == 1 ? "1" : "0");
         EXPECT_EQ (loadLufsUnit(), unit);
     }
 }
@@ -278,15 +268,15 @@ TEST_F (SettingsKeysTest, KeyTableRoundTripsAndLowerCaseLettersReadAsUpperCase)
     for (int i = 0; i < SettingsKeys::numKeyCodes; ++i)
         table[i] = 1000 + i;
 
-    storeRaw ("keyRemap_6", "103"); // 'g'
-    storeRaw ("keyRemap_2", "9");   // tab
-    storeRaw ("keyRemap_3", "0");   // unbound
-    storeRaw ("keyRemap_4", "122"); // 'z'
-    storeRaw ("keyRemap_5", "123"); // '{' is not a letter
+    RawSettings::write ("keyRemap_6", "103"); // 'g'
+    RawSettings::write ("keyRemap_2", "9");   // tab
+    RawSettings::write ("keyRemap_3", "0");   // unbound
+    RawSettings::write ("keyRemap_4", "122"); // 'z'
+    RawSettings::write ("keyRemap_5", "123"); // '{' is not a letter
     // Written by the Linux build: X11 codes of the arrows and Delete; a Windows code as is.
-    storeRaw ("keyRemap_7", juce::String (0x10000000 | 0x51)); // left
-    storeRaw ("keyRemap_8", juce::String (0x10000000 | 0xff)); // delete
-    storeRaw ("keyRemap_9", "65576");                          // down, Windows code
+    RawSettings::write ("keyRemap_7", juce::String (0x10000000 | 0x51)); // left
+    RawSettings::write ("keyRemap_8", juce::String (0x10000000 | 0xff)); // delete
+    RawSettings::write ("keyRemap_9", "65576");                          // down, Windows code
     loadKeyRemap (table);
 
     EXPECT_EQ (table[7], 65573);
@@ -310,23 +300,23 @@ TEST_F (SettingsKeysTest, KeyTableRoundTripsAndLowerCaseLettersReadAsUpperCase)
     int reloaded[SettingsKeys::numKeyCodes] {};
     loadKeyRemap (reloaded);
     EXPECT_TRUE (std::equal (std::begin (saved), std::end (saved), std::begin (reloaded)));
-    EXPECT_EQ (rawValue ("keyRemap_18"), "83");
+    EXPECT_EQ (RawSettings::read ("keyRemap_18"), "83");
 }
 
 TEST_F (SettingsKeysTest, ShortcutsSwitchIsCachedOnlyOnceTheFileHoldsIt)
 {
     // Absent: the answer is true and the file is asked again next time.
     EXPECT_TRUE (loadKeyboardShortcutsEnabled());
-    storeRaw (SettingsKeys::keyboardShortcutsEnabled, "0");
+    RawSettings::write (SettingsKeys::keyboardShortcutsEnabled, "0");
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
 
     // Now cached: a change made behind the store's back is not seen.
-    storeRaw (SettingsKeys::keyboardShortcutsEnabled, "1");
+    RawSettings::write (SettingsKeys::keyboardShortcutsEnabled, "1");
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
 
     // Saving writes the file and moves the cache with it.
     saveKeyboardShortcutsEnabled (true);
-    EXPECT_EQ (rawValue (SettingsKeys::keyboardShortcutsEnabled), "1");
+    EXPECT_EQ (RawSettings::read (SettingsKeys::keyboardShortcutsEnabled), "1");
     forgetFile();
     EXPECT_TRUE (loadKeyboardShortcutsEnabled());
     saveKeyboardShortcutsEnabled (false);
@@ -349,12 +339,12 @@ TEST_F (SettingsKeysTest, ThemedColourKeysExistOnlyWhileTheColourDiffersFromTheP
         access->saveIfNeeded();
     }
 
-    EXPECT_EQ (rawValue ("midColour_7"), "<absent>");
-    EXPECT_EQ (rawValue ("refMidColour_7"), "<absent>");
-    EXPECT_EQ (rawValue ("sideColour_7"), juce::String ((int) 0xFF123456u))
+    EXPECT_EQ (RawSettings::read ("midColour_7"), "<absent>");
+    EXPECT_EQ (RawSettings::read ("refMidColour_7"), "<absent>");
+    EXPECT_EQ (RawSettings::read ("sideColour_7"), juce::String ((int) 0xFF123456u))
         << "opaque colours are negative ints";
-    EXPECT_EQ (rawValue ("refSideColour_7"), juce::String ((int) 0x80ABCDEFu));
-    EXPECT_EQ (rawValue ("midColour_2"), "-1");
+    EXPECT_EQ (RawSettings::read ("refSideColour_7"), juce::String ((int) 0x80ABCDEFu));
+    EXPECT_EQ (RawSettings::read ("midColour_2"), "-1");
 
     // Loading applies the current theme's stored colours only.
     Theme::applyTheme (Theme::hipHop);
@@ -374,14 +364,14 @@ TEST_F (SettingsKeysTest, ThemedColourKeysExistOnlyWhileTheColourDiffersFromTheP
         saveTraceColours (*access.get(), Theme::hipHop, hipHop);
         access->saveIfNeeded();
     }
-    EXPECT_EQ (rawValue ("sideColour_7"), "<absent>");
-    EXPECT_EQ (rawValue ("refSideColour_7"), "<absent>");
-    EXPECT_EQ (rawValue ("midColour_2"), "-1");
+    EXPECT_EQ (RawSettings::read ("sideColour_7"), "<absent>");
+    EXPECT_EQ (RawSettings::read ("refSideColour_7"), "<absent>");
+    EXPECT_EQ (RawSettings::read ("midColour_2"), "-1");
 }
 
 TEST_F (SettingsKeysTest, ThemedColourWrittenAsUnsignedTextStillLoads)
 {
-    storeRaw ("midColour_2", juce::String ((juce::int64) 0xFF102030u));
+    RawSettings::write ("midColour_2", juce::String ((juce::int64) 0xFF102030u));
     juce::Colour seen;
     auto access = SettingsStore::open();
     loadThemedColour (*access.get(), 2, "midColour", [&] (juce::Colour c) { seen = c; });
@@ -418,7 +408,7 @@ TEST_F (SettingsKeysTest, BrowseFolderIsUsedOnlyWhileItExists)
     EXPECT_EQ (loadReferenceBrowseFolder(), juce::File());
 }
 
-TEST_F (SettingsKeysTest, AnalyticsClientIdIsCreatedOnceAcrossThreads)
+TEST_F (SettingsKeysThreaded, AnalyticsClientIdIsCreatedOnceAcrossThreads)
 {
     std::atomic<int> created {0};
     const auto makeId = [&] { return "id" + juce::String (++created); };
@@ -434,7 +424,7 @@ TEST_F (SettingsKeysTest, AnalyticsClientIdIsCreatedOnceAcrossThreads)
     EXPECT_EQ (loadOrCreateAnalyticsClientId (makeId), a);
 }
 
-TEST_F (SettingsKeysTest, ServiceThreadAndMessageThreadWritesBothPersist)
+TEST_F (SettingsKeysThreaded, ServiceThreadAndMessageThreadWritesBothPersist)
 {
     std::thread updater (
         []

@@ -246,7 +246,7 @@ TEST (StereoSampleFifo, PushNeverAllocates)
 // thread drains, discards, resets with other sizes and changes the history length.
 // Whatever is lost, every frame that arrives must be one that was pushed, in order, with
 // its two channels together.
-TEST (StereoSampleFifoConcurrency, PushAgainstDrainResetAndHistoryChanges)
+TEST (StereoSampleFifoThreaded, PushAgainstDrainResetAndHistoryChanges)
 {
     StereoSampleFifo fifo (131072, 8192);
     std::atomic<bool> stop {false};

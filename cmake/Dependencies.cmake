@@ -1,0 +1,59 @@
+# System libraries and the JUCE settings that every compile of JUCE's headers must share: the
+# JUCE modules library, the product library, the plug-in's shared code, the tests and the
+# benchmarks all link TessarinJuceConfig, so no two of them see JUCE configured differently.
+
+set (TESSARIN_JUCE_MODULES
+     juce::juce_audio_utils
+     juce::juce_audio_processors
+     juce::juce_audio_formats
+     juce::juce_dsp
+     juce::juce_gui_extra)
+
+add_library (TessarinJuceConfig INTERFACE)
+
+target_compile_definitions (TessarinJuceConfig INTERFACE
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_USE_FLAC=1
+    JUCE_USE_OGGVORBIS=1
+    $<$<CONFIG:Debug>:TESSARIN_DEBUG=1>)
+
+# Reference tracks in MP3: Windows decodes them through its Windows Media runtime, every other
+# platform through the framework's own MP3 decoder.
+target_compile_definitions (TessarinJuceConfig INTERFACE
+    $<IF:$<PLATFORM_ID:Windows>,JUCE_USE_WINDOWS_MEDIA_FORMAT=1,JUCE_USE_MP3AUDIOFORMAT=1>)
+
+target_link_libraries (TessarinJuceConfig INTERFACE juce::juce_recommended_config_flags)
+
+# Debian's JUCE is de-bundled: its image and audio codecs and its web streams use the system's
+# libraries. On Windows JUCE's bundled codecs and WinINet serve instead, so there is nothing to find.
+# FFTW (below) is found through pkg-config on every platform.
+find_package (PkgConfig REQUIRED)
+
+if (NOT WIN32)
+    pkg_check_modules (TESSARIN_CODECS REQUIRED IMPORTED_TARGET
+                       vorbisfile vorbisenc vorbis ogg flac libpng libjpeg zlib libcurl)
+    target_link_libraries (TessarinJuceConfig INTERFACE PkgConfig::TESSARIN_CODECS)
+endif()
+
+# FFTW (GPL, like the JUCE package we build against). The spectrum engine plans its transforms
+# with FFTW directly and measures its plans on a thread of its own, which needs FFTW's
+# thread-safe planner: the product links TessarinFftw whatever the option below says.
+pkg_check_modules (TESSARIN_FFTW REQUIRED IMPORTED_TARGET fftw3f)
+find_library (TESSARIN_FFTW_THREADS_LIBRARY fftw3f_threads REQUIRED HINTS ${TESSARIN_FFTW_LIBRARY_DIRS})
+find_package (Threads REQUIRED)
+add_library (TessarinFftw INTERFACE)
+target_link_libraries (TessarinFftw INTERFACE ${TESSARIN_FFTW_THREADS_LIBRARY} PkgConfig::TESSARIN_FFTW Threads::Threads)
+
+# juce::dsp::FFT runs on FFTW when JUCE_DSP_USE_STATIC_FFTW is set (measured faster than JUCE's
+# built-in transform, and its transforms need no scratch heap at large sizes).
+# scripts/bench-fft-backends.sh builds a second folder with the option off to compare the two.
+if (TESSARIN_USE_FFTW)
+    target_compile_definitions (TessarinJuceConfig INTERFACE JUCE_DSP_USE_STATIC_FFTW=1)
+    target_link_libraries (TessarinJuceConfig INTERFACE TessarinFftw)
+endif()
