@@ -350,7 +350,7 @@ void SpectrumAnalyzer::buildCurvePaths (juce::Path& primary, juce::Path& seconda
                                         const std::vector<float>& secondaryLevels, float width, float height)
 {
     // Built open: a stroke of a closed curve would also draw its way down to the band's
-    // bottom and along it. The fills close a copy (see closedForFill).
+    // bottom and along it. The fills run down to the band's bottom by themselves (see layFill).
     SpectrumPathLayout layout;
     layout.binX = &binX;
     layout.minDb = axis.minDb;

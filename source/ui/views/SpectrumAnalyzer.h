@@ -3,6 +3,7 @@
 #include "AudioVisualizerBase.h"
 #include "AuditionOverlay.h"
 #include "CursorReadout.h"
+#include "CurveAreaFill.h"
 #include "CurveDrawOrder.h"
 #include "FrequencyAxis.h"
 #include "GhostTrace.h"
@@ -18,6 +19,7 @@
 #include "SpectrumPath.h"
 #include "ToggleButton.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -223,18 +225,37 @@ private:
     bool composesFrame (bool skinShowing) const;
     void renderFrameLayer();
     juce::Rectangle<int> plotPixelArea (const juce::Image& layer) const;
-    void drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform);
+    /** One line or quadratic piece of a curve, from the end of the one before. */
+    struct CurvePiece
+    {
+        bool quadratic = false;
+        juce::Point<float> start, control, end;
+
+        float left() const { return std::min ({start.x, end.x, quadratic ? control.x : end.x}); }
+        float right() const { return std::max ({start.x, end.x, quadratic ? control.x : end.x}); }
+    };
+    static bool splitIntoPieces (const juce::Path& path, std::vector<CurvePiece>& pieces);
+
+    /** The image the curves are drawn into, and the transform from the view to its pixels. */
+    struct CurveLayer
+    {
+        juce::Image& image;
+        juce::AffineTransform transform;
+    };
+    void drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform, juce::Image& layer);
     juce::Rectangle<float> curveBand (bool secondary) const;
-    const juce::Path& closedForFill (const juce::Path& curve, juce::Rectangle<float> band);
-    void drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
-                    juce::Rectangle<float> band, const juce::AffineTransform& layerTransform);
-    void drawFadeFill (juce::Graphics& g, const juce::Path& fill, juce::Colour drawColour,
-                       const juce::AffineTransform& layerTransform);
+    void layFill (const CurveLayer& target, const juce::Path& curve, juce::Rectangle<float> band);
+    void drawCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+                    juce::Rectangle<float> band);
+    void drawFadeFill (const CurveLayer& target, const juce::Path& curve, juce::Rectangle<float> band,
+                       juce::Colour drawColour);
     const juce::Image& getFadeStrip (juce::Colour drawColour, int heightInPixels);
-    void drawPeakCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
-                        juce::Rectangle<float> band);
-    void drawReferenceCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
-                             juce::Rectangle<float> band);
+    void drawPeakCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
+                        juce::Colour colour, juce::Rectangle<float> band);
+    void strokeCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
+                      juce::Colour colour);
+    void drawReferenceCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
+                             juce::Colour colour, juce::Rectangle<float> band);
     void drawInfrasoundGlow (juce::Graphics& g) const;
     void drawBandHighlights (juce::Graphics& g) const;
     void drawPointerOverlays (juce::Graphics& g);
@@ -297,7 +318,9 @@ private:
     float requestedMaxHz = 20000.0f;
     bool followNyquist = true;
     SpectrumPathScratch pathScratch;
-    juce::Path fillScratch;
+    CurveAreaFill areaFill;
+    std::vector<CurvePiece> curvePieces;
+    juce::Path stripPath;
     std::vector<float> binX;
     juce::Colour midColour, sideColour, refMidColour, refSideColour;
     bool primaryVisible = true, secondaryVisible = true;

@@ -19,7 +19,7 @@ constexpr float plotRightMargin = 22.0f;  // view width - plot left - plot width
 constexpr float plotBottomMargin = 26.0f; // room for the frequency labels
 constexpr float bandStripTop = 3.0f;
 constexpr float bandStripHeight = 16.0f;
-constexpr int fadeStripWidth = 64;
+constexpr int fadeStripWidth = 1; // the fade fill reads one colour per row
 
 const juce::Colour infrasoundColour {255, 68, 0};
 const juce::Colour rejectedBandColour {224, 90, 79};
@@ -242,7 +242,7 @@ void SpectrumAnalyzer::renderFrameLayer()
         g.addTransform (layerTransform);
         drawInfrasoundGlow (g);
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
-        drawCurveKinds (g, layerTransform);
+        drawCurveKinds (g, layerTransform, frameImage);
     }
     frameGlowLevel = infrasoundLevel;
     frameDirty = false;
@@ -276,13 +276,15 @@ void SpectrumAnalyzer::renderCurvesLayer()
             juce::AffineTransform::scale (layerScale).translated (phase - curvesOrigin);
         g.addTransform (layerTransform);
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
-        drawCurveKinds (g, layerTransform);
+        drawCurveKinds (g, layerTransform, curvesImage);
     }
     curvesDirty = false;
 }
 
-void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform)
+void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform,
+                                       juce::Image& layer)
 {
+    const CurveLayer target {layer, layerTransform};
     for (const auto id : drawOrder.getOrder())
     {
         switch (id)
@@ -291,33 +293,35 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
                 if (ghostShown && !ghost.primaryPath.isEmpty())
                 {
                     if (secondaryVisible)
-                        drawReferenceCurve (g, ghost.secondaryPath, refSideColour, curveBand (true));
+                        drawReferenceCurve (g, target, ghost.secondaryPath, refSideColour, curveBand (true));
                     if (primaryVisible)
-                        drawReferenceCurve (g, ghost.primaryPath, refMidColour, curveBand (false));
+                        drawReferenceCurve (g, target, ghost.primaryPath, refMidColour, curveBand (false));
                 }
                 break;
 
             case CurveId::primary:
                 if (primaryVisible)
-                    drawCurve (g, primaryPath, midColour, curveBand (false), layerTransform);
+                    drawCurve (g, target, primaryPath, midColour, curveBand (false));
                 break;
 
             case CurveId::secondary:
                 if (secondaryVisible)
-                    drawCurve (g, secondaryPath, sideColour, curveBand (true), layerTransform);
+                    drawCurve (g, target, secondaryPath, sideColour, curveBand (true));
                 break;
 
             case CurveId::peakHold:
                 if (peakHold.enabled)
                 {
                     if (ghostShown && secondaryVisible)
-                        drawPeakCurve (g, peakHold.referenceSecondaryPath, refSideColour, curveBand (true));
+                        drawPeakCurve (g, target, peakHold.referenceSecondaryPath, refSideColour,
+                                       curveBand (true));
                     if (ghostShown && primaryVisible)
-                        drawPeakCurve (g, peakHold.referencePrimaryPath, refMidColour, curveBand (false));
+                        drawPeakCurve (g, target, peakHold.referencePrimaryPath, refMidColour,
+                                       curveBand (false));
                     if (secondaryVisible)
-                        drawPeakCurve (g, peakHold.mainSecondaryPath, sideColour, curveBand (true));
+                        drawPeakCurve (g, target, peakHold.mainSecondaryPath, sideColour, curveBand (true));
                     if (primaryVisible)
-                        drawPeakCurve (g, peakHold.mainPrimaryPath, midColour, curveBand (false));
+                        drawPeakCurve (g, target, peakHold.mainPrimaryPath, midColour, curveBand (false));
                 }
                 break;
 
@@ -341,23 +345,25 @@ juce::Rectangle<float> SpectrumAnalyzer::curveBand (bool secondary) const
                      : whole.withHeight (whole.getHeight() / 2.0f);
 }
 
-const juce::Path& SpectrumAnalyzer::closedForFill (const juce::Path& curve, juce::Rectangle<float> band)
+void SpectrumAnalyzer::layFill (const CurveLayer& target, const juce::Path& curve,
+                                juce::Rectangle<float> band)
 {
-    // The curve down to its band's bottom at both ends, closed.
-    fillScratch = curve;
-    juce::Path::Iterator first (curve);
-    if (first.next())
+    // The band in the layer's pixels, inside the plot's, down to the band's bottom.
+    auto pixelsOf = [&] (juce::Rectangle<float> r)
     {
-        const auto end = curve.getCurrentPosition();
-        fillScratch.lineTo (end.x, band.getBottom());
-        fillScratch.lineTo (first.x1, band.getBottom());
-        fillScratch.closeSubPath();
-    }
-    return fillScratch;
+        return r.getSmallestIntegerContainer()
+            .toFloat()
+            .transformedBy (target.transform)
+            .getSmallestIntegerContainer();
+    };
+    const auto bandInView = band.translated (plotArea.getX(), plotArea.getY());
+    const auto clip = pixelsOf (bandInView).getIntersection (pixelsOf (plotArea));
+    const auto bottom = juce::Point<float> (0.0f, bandInView.getBottom()).transformedBy (target.transform).y;
+    areaFill.setCurve (curve, plotTransform().followedBy (target.transform), bottom, clip);
 }
 
-void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
-                                  juce::Rectangle<float> band, const juce::AffineTransform& layerTransform)
+void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
+                                  juce::Colour colour, juce::Rectangle<float> band)
 {
     if (path.isEmpty())
         return;
@@ -370,37 +376,127 @@ void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const juce::Path& path, juc
 
     if (fillMode == 2)
     {
-        g.setColour (drawColour.withAlpha (std::min (brightness * 0.5f, 1.0f)));
-        g.fillPath (closedForFill (path, band), plotTransform());
+        layFill (target, path, band);
+        areaFill.fill (target.image, drawColour.withAlpha (std::min (brightness * 0.5f, 1.0f)));
     }
     else if (fillMode == 1)
     {
-        drawFadeFill (g, closedForFill (path, band), drawColour, layerTransform);
+        drawFadeFill (target, path, band, drawColour);
     }
 
-    strokePathPixelAligned (g, path, drawColour.withAlpha (scaledAlpha (colour, brightness)), plotTransform(),
-                            1.0f);
+    strokeCurve (g, target, path, drawColour.withAlpha (scaledAlpha (colour, brightness)));
 }
 
-void SpectrumAnalyzer::drawFadeFill (juce::Graphics& g, const juce::Path& fill, juce::Colour drawColour,
-                                     const juce::AffineTransform& layerTransform)
+/** The curve's lines and quadratic pieces; false for anything else than one open run of them. */
+bool SpectrumAnalyzer::splitIntoPieces (const juce::Path& path, std::vector<CurvePiece>& pieces)
 {
-    // The plot's corners in the layer's pixels.
-    const auto topLeft = plotArea.getTopLeft().transformedBy (layerTransform);
-    const auto bottomRight = plotArea.getBottomRight().transformedBy (layerTransform);
-    const auto left = juce::roundToInt (topLeft.x), top = juce::roundToInt (topLeft.y);
-    const auto right = juce::roundToInt (bottomRight.x), bottom = juce::roundToInt (bottomRight.y);
-    if (right <= left || bottom <= top)
+    pieces.clear();
+    juce::Path::Iterator element (path);
+    juce::Point<float> current;
+    bool started = false;
+    while (element.next())
+    {
+        switch (element.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+                if (started)
+                    return false;
+                started = true;
+                current = {element.x1, element.y1};
+                break;
+            case juce::Path::Iterator::lineTo:
+                pieces.push_back ({false, current, {}, {element.x1, element.y1}});
+                current = pieces.back().end;
+                break;
+            case juce::Path::Iterator::quadraticTo:
+                pieces.push_back ({true, current, {element.x1, element.y1}, {element.x2, element.y2}});
+                current = pieces.back().end;
+                break;
+            case juce::Path::Iterator::cubicTo:
+            case juce::Path::Iterator::closePath:
+            default:
+                return false;
+        }
+    }
+    return !pieces.empty();
+}
+
+void SpectrumAnalyzer::strokeCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
+                                    juce::Colour colour)
+{
+    // A noisy curve crosses a pixel row hundreds of times, and the edge table of its stroke
+    // grows and sorts that many edges on every row. Stroked in strips of the layer a few
+    // hundred pixels wide, each strip's table stays small. Each strip strokes the pieces that
+    // reach within a few pixels of it, so that the ends and joints of its part fall outside
+    // its clip and the strips join seamlessly.
+    constexpr int stripPixels = 256;
+    constexpr float overlap = 4.0f; // in the view's units: beyond a joint's mitre
+
+    const auto toPixels = plotTransform().followedBy (target.transform);
+    const auto pixelsPerUnit = std::hypot (toPixels.mat00, toPixels.mat10);
+    if (!splitIntoPieces (path, curvePieces) || !(pixelsPerUnit > 0.0f) ||
+        path.getBounds().getWidth() * pixelsPerUnit <= (float) stripPixels)
+    {
+        strokePathPixelAligned (g, path, colour, plotTransform(), 1.0f);
+        return;
+    }
+
+    const auto bounds = path.getBounds().transformedBy (toPixels);
+    const auto first = static_cast<int> (std::floor (bounds.getX()));
+    const auto last = static_cast<int> (std::ceil (bounds.getRight()));
+    const auto fromPixels = toPixels.inverted();
+
+    for (auto stripLeft = first; stripLeft < last; stripLeft += stripPixels)
+    {
+        const auto left = juce::Point<float> ((float) stripLeft, 0.0f).transformedBy (fromPixels).x - overlap;
+        const auto right =
+            juce::Point<float> ((float) (stripLeft + stripPixels), 0.0f).transformedBy (fromPixels).x +
+            overlap;
+
+        stripPath.clear();
+        for (const auto& piece : curvePieces)
+        {
+            if (piece.right() < left || piece.left() > right)
+                continue;
+            if (stripPath.isEmpty())
+                stripPath.startNewSubPath (piece.start);
+            if (piece.quadratic)
+                stripPath.quadraticTo (piece.control, piece.end);
+            else
+                stripPath.lineTo (piece.end);
+        }
+        if (stripPath.isEmpty())
+            continue;
+
+        // The clip in the layer's own pixels, so that neighbouring strips neither overlap nor
+        // leave a gap at any scale.
+        juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (target.transform.inverted());
+        g.reduceClipRegion (stripLeft, 0, stripPixels, target.image.getHeight());
+        g.addTransform (target.transform);
+        strokePathPixelAligned (g, stripPath, colour, plotTransform(), 1.0f);
+    }
+}
+
+void SpectrumAnalyzer::drawFadeFill (const CurveLayer& target, const juce::Path& curve,
+                                     juce::Rectangle<float> band, juce::Colour drawColour)
+{
+    // The plot's top and bottom in the layer's pixels: the fade runs over the whole plot.
+    const auto top = juce::roundToInt (plotArea.getTopLeft().transformedBy (target.transform).y);
+    const auto bottom = juce::roundToInt (plotArea.getBottomRight().transformedBy (target.transform).y);
+    if (bottom <= top)
         return;
 
     const auto& strip = getFadeStrip (drawColour, bottom - top);
-
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (fill, plotTransform());
-    g.addTransform (layerTransform.inverted());
-    g.setOpacity (1.0f);
-    for (auto x = left; x < right; x += fadeStripWidth)
-        g.drawImageAt (strip, x, top);
+    const juce::Image::BitmapData fade (strip, juce::Image::BitmapData::readOnly);
+    layFill (target, curve, band);
+    areaFill.fill (target.image,
+                   [&] (int row)
+                   {
+                       if (row < top || row >= bottom)
+                           return juce::PixelARGB (0, 0, 0, 0);
+                       return *reinterpret_cast<const juce::PixelARGB*> (fade.getPixelPointer (0, row - top));
+                   });
 }
 
 const juce::Image& SpectrumAnalyzer::getFadeStrip (juce::Colour drawColour, int heightInPixels)
@@ -432,7 +528,8 @@ const juce::Image& SpectrumAnalyzer::getFadeStrip (juce::Colour drawColour, int 
     return strip.image;
 }
 
-void SpectrumAnalyzer::drawReferenceCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
+void SpectrumAnalyzer::drawReferenceCurve (juce::Graphics& g, const CurveLayer& target,
+                                           const juce::Path& path, juce::Colour colour,
                                            juce::Rectangle<float> band)
 {
     if (path.isEmpty())
@@ -440,13 +537,13 @@ void SpectrumAnalyzer::drawReferenceCurve (juce::Graphics& g, const juce::Path& 
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (band.translated (plotArea.getX(), plotArea.getY()).getSmallestIntegerContainer());
-    g.setColour (colour.withAlpha (0.08f));
-    g.fillPath (closedForFill (path, band), plotTransform());
-    strokePathPixelAligned (g, path, colour.withAlpha (0.35f), plotTransform(), 1.0f);
+    layFill (target, path, band);
+    areaFill.fill (target.image, colour.withAlpha (0.08f));
+    strokeCurve (g, target, path, colour.withAlpha (0.35f));
 }
 
-void SpectrumAnalyzer::drawPeakCurve (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
-                                      juce::Rectangle<float> band)
+void SpectrumAnalyzer::drawPeakCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
+                                      juce::Colour colour, juce::Rectangle<float> band)
 {
     if (path.isEmpty())
         return;
@@ -456,7 +553,7 @@ void SpectrumAnalyzer::drawPeakCurve (juce::Graphics& g, const juce::Path& path,
     const auto colourToDraw =
         boosted (colour.interpolatedWith (juce::Colours::white, 0.45f), std::max (brightness, 1.0f))
             .withAlpha (std::min (0.8f * brightness, 1.0f));
-    strokePathPixelAligned (g, path, colourToDraw, plotTransform(), 1.0f);
+    strokeCurve (g, target, path, colourToDraw);
 }
 
 //==============================================================================
