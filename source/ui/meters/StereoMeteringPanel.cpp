@@ -56,10 +56,13 @@ void fadeToward (juce::Image::BitmapData& pixels, juce::uint32 source)
     const juce::uint32 sourceRB = source & 0x00FF00FFu;
     const juce::uint32 sourceAG = (source >> 8) & 0x00FF00FFu;
 
-    for (int y = 0; y < pixels.height; ++y)
+    // The bounds live in locals: read through the pixel pointer's stores they would be loaded
+    // again on every pixel, which keeps the compiler from vectorising the loop.
+    const int width = pixels.width, height = pixels.height;
+    for (int y = 0; y < height; ++y)
     {
         auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-        for (int x = 0; x < pixels.width; ++x)
+        for (int x = 0; x < width; ++x)
         {
             const auto p = line[x];
             const auto rb = (((p & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
