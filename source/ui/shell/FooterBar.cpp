@@ -2,6 +2,7 @@
 
 #include "BarIcons.h"
 #include "ChannelMode.h"
+#include "ParameterIds.h"
 #include "PillStyle.h"
 #include "SkinBackground.h"
 #include "Theme.h"
@@ -30,8 +31,8 @@ constexpr int outputPollIntervalMs = 30;
 constexpr int speakerZone = 0;
 constexpr int bodyZone = 1;
 
-const char* const primaryOutputId = "outputPrimaryEnable";
-const char* const secondaryOutputId = "outputSecondaryEnable";
+constexpr const char* primaryOutputId = ParameterIds::outputPrimaryEnable;
+constexpr const char* secondaryOutputId = ParameterIds::outputSecondaryEnable;
 
 const juce::StringArray& viewItems()
 {

@@ -91,6 +91,7 @@ HeaderBar::HeaderBar (std::function<void()> onSettings, std::function<void()>)
 
 HeaderBar::~HeaderBar()
 {
+    stopTimer();
     hoverHint.reset();
 }
 
@@ -332,23 +333,21 @@ bool HeaderBar::savePreset (const juce::String& name)
 //==============================================================================
 void HeaderBar::showStatusMessage (const juce::String& text)
 {
+    if (text.isEmpty())
+        stopTimer();
+    else
+        startTimer (statusMessageMs); // a newer notice gets its full time
+
     if (text == statusMessage)
         return;
 
     statusMessage = text;
-    const auto serial = ++statusMessageSerial;
     repaint (getStatusMessageArea());
+}
 
-    if (text.isEmpty())
-        return;
-
-    juce::Timer::callAfterDelay (statusMessageMs,
-                                 [safeThis = juce::Component::SafePointer<HeaderBar> (this), serial]
-                                 {
-                                     if (auto* header = safeThis.getComponent())
-                                         if (header->statusMessageSerial == serial)
-                                             header->showStatusMessage ({});
-                                 });
+void HeaderBar::timerCallback()
+{
+    showStatusMessage ({});
 }
 
 juce::Rectangle<int> HeaderBar::getStatusMessageArea() const

@@ -27,7 +27,7 @@ class PresetManager;
     Menus and the confirmation box are asynchronous; their results reach the bar through safe
     pointers and do nothing once it is gone. Message thread.
 */
-class HeaderBar : public juce::Component
+class HeaderBar : public juce::Component, private juce::Timer
 {
 public:
     /** `onSettings` becomes the settings button's click. `onCalibration` is not kept: no control
@@ -170,9 +170,11 @@ private:
     bool updateAvailable = false;
     juce::String latestVersion;
 
+    // The notice's removal is the bar's own timer, so that none is left pending once the bar
+    // has gone.
+    void timerCallback() override;
+
     juce::String statusMessage;
-    // Counts notices, so that a notice's delayed removal leaves a newer one alone.
-    int statusMessageSerial = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
 };

@@ -442,6 +442,8 @@ void SpectrumAnalyzer::strokeCurve (juce::Graphics& g, const CurveLayer& target,
     }
 
     const auto bounds = path.getBounds().transformedBy (toPixels);
+    // Room for the stroke's width, its passes' offsets and a joint's mitre, in pixels.
+    const auto strokeMarginPixels = static_cast<int> (std::ceil (overlap * pixelsPerUnit)) + 2;
     const auto first = static_cast<int> (std::floor (bounds.getX()));
     const auto last = static_cast<int> (std::ceil (bounds.getRight()));
     const auto fromPixels = toPixels.inverted();
@@ -469,10 +471,13 @@ void SpectrumAnalyzer::strokeCurve (juce::Graphics& g, const CurveLayer& target,
             continue;
 
         // The clip in the layer's own pixels, so that neighbouring strips neither overlap nor
-        // leave a gap at any scale.
+        // leave a gap at any scale; only the rows the piece reaches, because the framework
+        // sizes a stroke's edge table by the clip.
+        const auto rows = stripPath.getBoundsTransformed (toPixels).getSmallestIntegerContainer().expanded (
+            0, strokeMarginPixels);
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (target.transform.inverted());
-        g.reduceClipRegion (stripLeft, 0, stripPixels, target.image.getHeight());
+        g.reduceClipRegion (stripLeft, rows.getY(), stripPixels, rows.getHeight());
         g.addTransform (target.transform);
         strokePathPixelAligned (g, stripPath, colour, plotTransform(), 1.0f);
     }
