@@ -42,6 +42,18 @@ void AudioSinkRegistry::removeGhostSink (IGhostDataSink* sink)
     ghostSinks.erase (std::remove (ghostSinks.begin(), ghostSinks.end(), sink), ghostSinks.end());
 }
 
+std::vector<AudioSinkEntry> AudioSinkRegistry::getEntries() const
+{
+    const juce::SpinLock::ScopedLockType scoped (lock);
+    return entries;
+}
+
+std::vector<IGhostDataSink*> AudioSinkRegistry::getGhostSinks() const
+{
+    const juce::SpinLock::ScopedLockType scoped (lock);
+    return ghostSinks;
+}
+
 void AudioSinkRegistry::setSampleRate (double sampleRate)
 {
     const juce::SpinLock::ScopedLockType scoped (lock);

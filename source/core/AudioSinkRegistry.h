@@ -79,11 +79,16 @@ public:
         is true. Skipped when the lock is busy. Audio thread. */
     void pushGhostAudio (const juce::AudioBuffer<float>& reference, bool referencePresent);
 
+    /** Copies of the current lists, for checks that nothing stayed registered. Message
+        thread (waits for the lock). */
+    std::vector<AudioSinkEntry> getEntries() const;
+    std::vector<IGhostDataSink*> getGhostSinks() const;
+
 private:
     // Guards both lists. Writers (message thread) enter it fully; the audio
     // thread only tries it. Growing a list happens only under the full lock,
     // so the audio thread never sees an array in the middle of a reallocation.
-    juce::SpinLock lock;
+    mutable juce::SpinLock lock;
     std::vector<AudioSinkEntry> entries;
     std::vector<IGhostDataSink*> ghostSinks;
 

@@ -3,6 +3,7 @@
 #include "BlockClock.h"
 #include "DisplayStateIds.h"
 #include "ParameterIds.h"
+#include "TessarinAudioProcessorEditor.h"
 
 #include <iterator>
 
@@ -195,8 +196,7 @@ juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
     if (analytics != nullptr)
         analytics->trackEvent (AnalyticsEvent {"editor_opened", {}});
 
-    // The product's own editor replaces this generic one when it exists.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TessarinAudioProcessorEditor (*this);
 }
 
 void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -2,6 +2,7 @@
 #include "OfflineHome.h"
 #include "ProcessorTestSupport.h"
 #include "TessarinAudioProcessor.h"
+#include "TessarinAudioProcessorEditor.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -509,10 +510,10 @@ TEST_F (ProcessorTest, LufsSourceReadsUnmeasuredDefaults)
     EXPECT_EQ (lufs.copyShortTermHistory (history, 0), 0);
 }
 
-TEST_F (ProcessorTest, CreatesTheGenericEditor)
+TEST_F (ProcessorTest, CreatesTheProductsEditor)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
     ASSERT_NE (editor, nullptr);
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_NE (dynamic_cast<TessarinAudioProcessorEditor*> (editor.get()), nullptr);
     processor->editorBeingDeleted (editor.get());
 }

@@ -3,6 +3,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+// The plug-in's view is driven through the plug-in interfaces themselves, as a host's window
+// code would, because the framework's host window only resizes the view once it sits on a
+// real screen.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
+
 #include <gtest/gtest.h>
 
 // Loads the built Tessarin.vst3 through the framework's own VST3 hosting, as a
@@ -344,4 +351,158 @@ TEST_F (Vst3HostTest, DisplayStateTravelsThroughTheHostIntoAFreshInstance)
     EXPECT_EQ (display->getStringAttribute ("refFilePath"), "/music/ref.wav");
     EXPECT_EQ (display->getStringAttribute ("presetName"), "Loud");
     EXPECT_EQ (second->getParameters()[0]->getCurrentValueAsText(), "-9.5");
+}
+
+namespace
+{
+/** The module's own factory, its component and controller connected as a host connects them,
+    and the editor view the controller creates. Everything is released in reverse order. */
+class PlugInView
+{
+public:
+    explicit PlugInView (const juce::File& bundle)
+    {
+        const auto binary =
+            bundle.getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile ("Tessarin.so");
+        if (!library.open (binary.getFullPathName()))
+            return;
+
+        using GetFactory = Steinberg::IPluginFactory* (*) ();
+        auto getFactory = reinterpret_cast<GetFactory> (library.getFunction ("GetPluginFactory"));
+        if (getFactory == nullptr || (factory = getFactory()) == nullptr)
+            return;
+
+        Steinberg::TUID componentId {}, controllerId {};
+        for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
+        {
+            Steinberg::PClassInfo info;
+            factory->getClassInfo (i, &info);
+            if (std::strcmp (info.category, kVstAudioEffectClass) == 0)
+                std::memcpy (componentId, info.cid, sizeof (Steinberg::TUID));
+            else if (std::strcmp (info.category, kVstComponentControllerClass) == 0)
+                std::memcpy (controllerId, info.cid, sizeof (Steinberg::TUID));
+        }
+
+        if (factory->createInstance (componentId, Steinberg::Vst::IComponent::iid, (void**) &component) !=
+                Steinberg::kResultOk ||
+            factory->createInstance (controllerId, Steinberg::Vst::IEditController::iid,
+                                     (void**) &controller) != Steinberg::kResultOk)
+            return;
+
+        component->initialize (nullptr);
+        controller->initialize (nullptr);
+        component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &componentPoint);
+        controller->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &controllerPoint);
+        if (componentPoint == nullptr || controllerPoint == nullptr)
+            return;
+        componentPoint->connect (controllerPoint);
+        controllerPoint->connect (componentPoint);
+
+        view = controller->createView (Steinberg::Vst::ViewType::kEditor);
+    }
+
+    ~PlugInView()
+    {
+        if (view != nullptr)
+            view->release();
+        if (componentPoint != nullptr && controllerPoint != nullptr)
+        {
+            componentPoint->disconnect (controllerPoint);
+            controllerPoint->disconnect (componentPoint);
+        }
+        for (auto* point : {componentPoint, controllerPoint})
+            if (point != nullptr)
+                point->release();
+        if (controller != nullptr)
+        {
+            controller->terminate();
+            controller->release();
+        }
+        if (component != nullptr)
+        {
+            component->terminate();
+            component->release();
+        }
+        if (factory != nullptr)
+            factory->release();
+    }
+
+    Steinberg::IPlugView* view = nullptr;
+
+private:
+    juce::DynamicLibrary library;
+    Steinberg::IPluginFactory* factory = nullptr;
+    Steinberg::Vst::IComponent* component = nullptr;
+    Steinberg::Vst::IEditController* controller = nullptr;
+    Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
+    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
+};
+
+/** A value of the settings file as the plug-in's own code left it on disk. */
+juce::String storedSetting (const juce::String& key)
+{
+    if (const auto xml = juce::parseXML (SettingsStore::getSettingsFile()))
+        for (const auto* value : xml->getChildIterator())
+            if (value->getStringAttribute ("name") == key)
+                return value->getStringAttribute ("val");
+    return {};
+}
+} // namespace
+
+TEST_F (Vst3HostTest, OpensTheProductsEditorResizesItAndClosesIt)
+{
+    auto plugin = createInstance();
+    ASSERT_NE (plugin, nullptr);
+    prepareStereo (*plugin, 512);
+
+    // The framework's host window takes the size of the plug-in's own editor: the product's
+    // window at its default size, not a generic parameter list.
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getWidth(), 1100);
+        EXPECT_EQ (window->getHeight(), 600);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        TestSignals::fillSine (buffer, 440.0, 48000.0, 0.5f, 0);
+        process (*plugin, buffer); // the views take audio while the window is open
+    }
+    plugin->releaseResources();
+
+    PlugInView plugInView (bundle);
+    auto* view = plugInView.view;
+    ASSERT_NE (view, nullptr);
+
+    Steinberg::ViewRect size;
+    ASSERT_EQ (view->getSize (&size), Steinberg::kResultTrue);
+    EXPECT_EQ (size.getWidth(), 1100);
+    EXPECT_EQ (size.getHeight(), 600);
+    EXPECT_EQ (view->canResize(), Steinberg::kResultTrue);
+
+    // The host asks before it resizes: sizes outside the window's limits come back inside.
+    struct Case
+    {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    for (const auto& c :
+         {Case {500, 300, 1100, 600}, Case {1300, 700, 1300, 700}, Case {4000, 3000, 2200, 1200}})
+    {
+        Steinberg::ViewRect asked (0, 0, c.width, c.height);
+        view->checkSizeConstraint (&asked);
+        EXPECT_EQ (asked.getWidth(), c.expectedWidth) << c.width;
+        EXPECT_EQ (asked.getHeight(), c.expectedHeight) << c.height;
+    }
+
+    Steinberg::ViewRect newSize (0, 0, 1300, 700);
+    ASSERT_EQ (view->onSize (&newSize), Steinberg::kResultTrue);
+    ASSERT_EQ (view->getSize (&size), Steinberg::kResultTrue);
+    EXPECT_EQ (size.getWidth(), 1300);
+    EXPECT_EQ (size.getHeight(), 700);
+
+    view->release();
+    plugInView.view = nullptr;
+
+    // Closing the window stored the size the host gave it.
+    EXPECT_EQ (storedSetting ("editorWidth"), "1300");
+    EXPECT_EQ (storedSetting ("editorHeight"), "700");
 }

@@ -1,5 +1,6 @@
 #include "SettingsKeys.h"
 
+#include "KeyCodes.h"
 #include "SettingsStore.h"
 #include "Theme.h"
 
@@ -411,9 +412,9 @@ void loadKeyRemap (int (&keyCodes)[keys::numKeyCodes])
         if (!access->containsKey (key))
             continue;
 
-        // Letters are bound by their upper-case code; older files hold lower-case ones.
-        const auto code = access->getIntValue (key, keyCodes[n]);
-        keyCodes[n] = (code >= 'a' && code <= 'z') ? code - ('a' - 'A') : code;
+        // Letters are bound by their upper-case code (older files hold lower-case ones), and
+        // a file written on another platform may hold that platform's codes of special keys.
+        keyCodes[n] = KeyCodes::fromAnyPlatformCode (access->getIntValue (key, keyCodes[n]));
     }
 }
 

@@ -55,6 +55,24 @@ const std::array<SpecialKey, 27>& specialKeys()
 constexpr const char* shiftedSymbols = "!@#$%^&*()~_+{}|:\"<>?";
 constexpr const char* unshiftedKeys = "1234567890`-=[]\\;',./";
 
+// Linux delivers navigation and function keys as 0x10000000 | (X11 keysym & 0xff). Kept
+// fixed here, not taken from the framework's run-time constants, so that a settings file
+// written by the Linux build reads the same on every platform.
+constexpr int x11ExtendedKey = 0x10000000;
+
+struct X11Key
+{
+    int lowByte;
+    int stored;
+};
+
+constexpr std::array<X11Key, 22> x11Keys {{
+    {0x55, pageUp}, {0x56, pageDown}, {0x57, end},     {0x50, home},      {0x51, left},   {0x52, up},
+    {0x53, right},  {0x54, down},     {0x63, insert},  {0xff, deleteKey}, {0xbe, f1},     {0xbf, f1 + 1},
+    {0xc0, f1 + 2}, {0xc1, f1 + 3},   {0xc2, f1 + 4},  {0xc3, f1 + 5},    {0xc4, f1 + 6}, {0xc5, f1 + 7},
+    {0xc6, f1 + 8}, {0xc7, f1 + 9},   {0xc8, f1 + 10}, {0xc9, f1 + 11},
+}};
+
 int unshifted (int code)
 {
     for (int i = 0; shiftedSymbols[i] != 0; ++i)
@@ -83,6 +101,20 @@ int fromKeyPress (const juce::KeyPress& key)
         return unshifted (code);
 
     return code;
+}
+
+int fromAnyPlatformCode (int code)
+{
+    if ((code & ~0xff) == x11ExtendedKey)
+    {
+        for (const auto& key : x11Keys)
+            if (key.lowByte == (code & 0xff))
+                return key.stored;
+
+        return code;
+    }
+
+    return fromKeyPress (juce::KeyPress (code));
 }
 
 juce::KeyPress toKeyPress (int storedCode, juce::ModifierKeys modifiers)

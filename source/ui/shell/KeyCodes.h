@@ -38,6 +38,12 @@ constexpr int f1 = 65648; ///< F1 to F12 follow in order, up to 65659.
     so Shift+1 reads as Shift with the "1" key, as on Windows. */
 int fromKeyPress (const juce::KeyPress& key);
 
+/** A key code as a settings file may hold it, written on any platform, as a stored code:
+    lower-case letters read as upper case, Linux's navigation and function keys
+    (0x10000000 | the low byte of their X11 keysym) and this platform's own codes of those
+    keys read as their stored codes; anything else is already a stored code and stays. */
+int fromAnyPlatformCode (int code);
+
 /** The framework key press of a stored code on this platform, with the given modifiers.
     Code 0 gives an invalid key press. */
 juce::KeyPress toKeyPress (int storedCode, juce::ModifierKeys modifiers = {});

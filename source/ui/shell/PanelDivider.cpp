@@ -32,6 +32,8 @@ void PanelDivider::mouseDown (const juce::MouseEvent& e)
 {
     dragging = true;
     lastX = screenX (e);
+    if (onDragStart)
+        onDragStart();
     repaint();
 }
 

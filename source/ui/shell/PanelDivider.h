@@ -17,6 +17,9 @@ public:
         to the left gives a positive value. */
     std::function<void (float)> onDrag;
 
+    /** Called when a drag begins (the mouse press), before its first `onDrag`. */
+    std::function<void()> onDragStart;
+
     bool isHovered() const noexcept { return hovered; }
     bool isDragging() const noexcept { return dragging; }
 

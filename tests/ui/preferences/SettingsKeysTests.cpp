@@ -273,7 +273,15 @@ TEST_F (SettingsKeysTest, KeyTableRoundTripsAndLowerCaseLettersReadAsUpperCase)
     RawSettings::write ("keyRemap_3", "0");   // unbound
     RawSettings::write ("keyRemap_4", "122"); // 'z'
     RawSettings::write ("keyRemap_5", "123"); // '{' is not a letter
+    // Written by the Linux build: X11 codes of the arrows and Delete; a Windows code as is.
+    RawSettings::write ("keyRemap_7", juce::String (0x10000000 | 0x51)); // left
+    RawSettings::write ("keyRemap_8", juce::String (0x10000000 | 0xff)); // delete
+    RawSettings::write ("keyRemap_9", "65576");                          // down, Windows code
     loadKeyRemap (table);
+
+    EXPECT_EQ (table[7], 65573);
+    EXPECT_EQ (table[8], 65582);
+    EXPECT_EQ (table[9], 65576);
 
     EXPECT_EQ (table[6], 71);
     EXPECT_EQ (table[2], 9);

@@ -1,0 +1,168 @@
+#include "SettingsStore.h"
+#include "TessarinAudioProcessor.h"
+#include "TessarinAudioProcessorEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+/** A throw-away HOME whose settings count today's update check as done and hold the window
+    size to open at: the run stays off the network and away from the user's settings. */
+class BenchHome
+{
+public:
+    BenchHome (int editorWidth, int editorHeight)
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("tessarin-bench-home-", "", false))
+        , previousHome (std::getenv ("HOME"))
+    {
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        auto access = SettingsStore::open();
+        if (access)
+        {
+            access->setValue ("lastUpdateCheckDate", juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
+            access->setValue ("analyticsConsent", false);
+            access->setValue ("editorWidth", editorWidth);
+            access->setValue ("editorHeight", editorHeight);
+            access->saveIfNeeded();
+        }
+        SettingsStore::close (access);
+    }
+
+    ~BenchHome()
+    {
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+private:
+    juce::File folder;
+    juce::String previousHome;
+};
+
+/** A mix-like stereo block: tones over a noise bed, the right channel a little different. */
+void fillMix (juce::AudioBuffer<float>& buffer, juce::Random& random, juce::int64& n)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i, ++n)
+    {
+        const auto t = (double) n / 48000.0;
+        const auto tones = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 55.0 * t) +
+                           0.1 * std::sin (juce::MathConstants<double>::twoPi * 1760.0 * t);
+        const auto noise = random.nextFloat() * 0.2f - 0.1f;
+        buffer.setSample (0, i, (float) tones + noise);
+        buffer.setSample (1, i, (float) (tones * 0.9) - noise * 0.5f);
+    }
+}
+
+void paintInto (juce::Image& image, juce::Component& component, float scale)
+{
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    component.paintEntireComponent (g, false);
+}
+} // namespace
+
+// Opening the window as a host does: the editor built on a running processor, then its first
+// paint at the default 1100 x 600. Closing is not timed. Target: below 150 ms.
+static void BM_TessarinAudioProcessorEditor_OpenToFirstPaint (benchmark::State& state)
+{
+    BenchHome home (1100, 600);
+    TessarinAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    juce::Image image (juce::Image::ARGB, 1100, 600, true);
+
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto editor = std::make_unique<TessarinAudioProcessorEditor> (processor);
+        paintInto (image, *editor, 1.0f);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime (std::chrono::duration<double> (end - start).count());
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+        editor.reset();
+    }
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_OpenToFirstPaint)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (20);
+
+// A full repaint of a 1600 x 900 window showing the spectrum with the loudness column, at
+// display scale 1 and 2, after the views took a few seconds of a mix. Targets: below 8 ms at
+// scale 1, below 16 ms at scale 2. Items are frames.
+static void BM_TessarinAudioProcessorEditor_FullRepaint (benchmark::State& state)
+{
+    const auto scale = (float) state.range (0);
+    BenchHome home (1600, 900);
+    TessarinAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 768);
+    processor.prepareToPlay (48000.0, 768);
+    TessarinAudioProcessorEditor editor (processor);
+    editor.getFooter().lufsButton.setToggleState (true, juce::dontSendNotification);
+    editor.getFooter().lufsButton.onClick();
+
+    juce::AudioBuffer<float> buffer (2, 768);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    juce::int64 n = 0;
+    for (int tick = 0; tick < 200; ++tick)
+    {
+        fillMix (buffer, random, n);
+        processor.processBlock (buffer, midi);
+        for (juce::Timer* view :
+             std::initializer_list<juce::Timer*> {&editor.getSpectrum(), &editor.getLufsPanel()})
+            view->timerCallback();
+    }
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (1600 * scale), juce::roundToInt (900 * scale),
+                       true);
+    paintInto (image, editor, scale); // the caches fill at this scale first
+
+    for (auto _ : state)
+    {
+        paintInto (image, editor, scale);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations());
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_FullRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// The same window with fresh audio every frame: the views' display tick (analysis, curve
+// paths) and the repaint, as a 60 Hz display runs them. Items are frames.
+static void BM_TessarinAudioProcessorEditor_TickAndRepaint (benchmark::State& state)
+{
+    const auto scale = (float) state.range (0);
+    BenchHome home (1600, 900);
+    TessarinAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 768);
+    processor.prepareToPlay (48000.0, 768);
+    TessarinAudioProcessorEditor editor (processor);
+
+    juce::AudioBuffer<float> buffer (2, 768);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    juce::int64 n = 0;
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (1600 * scale), juce::roundToInt (900 * scale),
+                       true);
+    paintInto (image, editor, scale); // the caches fill at this scale first
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fillMix (buffer, random, n);
+        processor.processBlock (buffer, midi);
+        state.ResumeTiming();
+
+        static_cast<juce::Timer&> (editor.getSpectrum()).timerCallback();
+        paintInto (image, editor, scale);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations());
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_TickAndRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);

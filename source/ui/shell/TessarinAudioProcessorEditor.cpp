@@ -1,0 +1,855 @@
+#include "TessarinAudioProcessorEditor.h"
+
+#include "ReferenceSource.h"
+#include "SettingsKeys.h"
+#include "SpectrumSettings.h"
+#include "StandaloneAudioSettings.h"
+#include "Theme.h"
+
+namespace
+{
+constexpr int timerIntervalMs = 200;
+constexpr int idlePacerMs = 1000 / 2;
+constexpr int animatedPacerMs = 1000 / 25;
+
+void repaintComponentTree (juce::Component& component)
+{
+    component.repaint();
+    for (auto* child : component.getChildren())
+        repaintComponentTree (*child);
+}
+
+void relayoutComponentTree (juce::Component& component)
+{
+    for (auto* child : component.getChildren())
+    {
+        child->resized();
+        relayoutComponentTree (*child);
+    }
+}
+} // namespace
+
+//==============================================================================
+TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcessor& processor)
+    : juce::AudioProcessorEditor (processor)
+    , processorRef (processor)
+    , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (processor.wrapperType))
+    , lnfHolder (getSharedLnfHolder())
+    , lufsPanel (processor)
+    , referencePanel (processor.referencePlayer, processor)
+    , presetManager (processor.parameters)
+    , footer (processor, processor.parameters, spectrum, scope)
+    , displayStateBinder (
+          footer, spectrum, scope, waterfall, hintBar, referencePanel,
+          [this] { return (int) processorRef.referenceSource.load(); },
+          [this] (int source)
+          {
+              processorRef.referenceSource.exchange (source);
+              refreshReferenceControls();
+          })
+    , backgroundPacer ([this] { paceBackground(); })
+{
+    applyLookSettings();
+    applyThemeColours();
+
+    contentRoot.setComponentID (SkinBackground::contentRootId);
+    addAndMakeVisible (contentRoot);
+    contentRoot.onResized = [this] { layoutContent (contentBounds()); };
+
+    addViews();
+
+    hintManager.setListener ([this] (const HintManager::HintContent& content) { hintBar.setHint (content); });
+    hintManager.setDefaultContent ({"HOVER", "To see tooltips"});
+
+    registerSinks();
+    setUpMeterPanels();
+    setUpDivider();
+    applySpectrumSettings();
+    setUpHintBarPills();
+    syncScopeTraceColours();
+    applyBrightness();
+
+    footer.onGhostVisibleChanged = [this] (bool visible) { waterfall.setGhostVisible (visible); };
+
+    // Applied before the bars' other callbacks exist: restoring a state must not reach the
+    // handlers that would store it back half-applied.
+    applyDisplayState (processorRef.copyDisplayState());
+
+    applyViewOptions();
+    bindSpectrumCallbacks();
+    bindFooterCallbacks();
+    createHeader();
+    bindPresetCallbacks();
+    bindHeaderCallbacks();
+    bindUpdateChecker();
+
+    contentRoot.addAndMakeVisible (*header);
+    contentRoot.addAndMakeVisible (footer);
+    contentRoot.addChildComponent (referencePanel);
+
+    bindReferencePanel();
+    lastSampleRate = processorRef.getSampleRate();
+
+    footer.onReferencePanelToggled = [this] (bool open) { setReferencePanelShown (open); };
+    refPanelVisible = footer.isReferencePanelOpen();
+
+    layoutContent (contentBounds());
+
+    footer.onListenToReferenceChanged = [this] (bool listening) { setReferenceListening (listening); };
+    bindMeterButtons();
+
+    dropOverlay.text = "Drop to load as reference";
+    dropOverlay.setInterceptsMouseClicks (false, false);
+    contentRoot.addChildComponent (dropOverlay);
+
+    restoreMeterColumn();
+    restoreWindowSize();
+
+    setWantsKeyboardFocus (true);
+    addKeyListener (this);
+
+    header->setHintManager (&hintManager);
+    footer.setHintManager (&hintManager);
+    hintBar.setHintManager (&hintManager);
+    stereoPanel.setHintManager (&hintManager);
+    lufsPanel.setHintManager (&hintManager);
+    referencePanel.setHintManager (&hintManager);
+    spectrum.setHintManager (&hintManager);
+    scope.hints = &hintManager;
+    waterfall.hintManager = &hintManager;
+
+    waterfall.isReadoutEnabled = [this] { return spectrum.getShowTooltip(); };
+
+    bindKeyCallbacks();
+
+    startTimer (timerIntervalMs);
+    backgroundPacer.startTimer (idlePacerMs);
+
+    stateVersion = processorRef.stateVersion.load();
+    processorRef.addChangeListener (this);
+}
+
+TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
+{
+    setVisible (false);
+    stopTimer();
+    removeKeyListener (this);
+    processorRef.removeChangeListener (this);
+
+    processorRef.listenToReference.exchange (false);
+    processorRef.updateChecker.setCallback ({});
+
+    storeStateOnClose();
+    presetManager.uiStateProvider = nullptr;
+    presetManager.applyUiState = nullptr;
+    presetManager.onParametersLoaded = nullptr;
+
+    unregisterSinks();
+    hintManager.setListener (nullptr);
+
+    spectrum.onFullscreenToggled = nullptr;
+    waterfall.isReadoutEnabled = nullptr;
+    footer.onViewModeChanged = nullptr;
+    footer.onReferencePanelToggled = nullptr;
+    footer.onGhostVisibleChanged = nullptr;
+    referencePanel.onStateChanged = nullptr;
+    referencePanel.onReferenceLoaded = nullptr;
+    referencePanel.onSourceChanged = nullptr;
+    referencePanel.onClose = nullptr;
+    referencePanel.isReferenceAuditioned = nullptr;
+    referencePanel.getSampleRate = nullptr;
+
+    // An audition the user left running would keep filtering the processor's output after
+    // the window closed: both stages end with the editor, whatever the views still report.
+    processorRef.dsp.auditionStage1.setTargets (false, 1000.0f, 0.5f, false);
+    processorRef.dsp.auditionStage2.setTargets (false, 1000.0f, 1.0f, false);
+
+    saveWindowSettings();
+
+    setLookAndFeel (nullptr);
+
+    backgroundPacer.stopTimer();
+}
+
+//==============================================================================
+// Construction steps
+
+void TessarinAudioProcessorEditor::applyLookSettings()
+{
+    Theme::applyTheme (loadUiTheme());
+
+    const auto skin = loadSkinBackground();
+    auto& background = SkinBackground::instance();
+    background.setBackground (skin.mode, skin.path.isEmpty() ? juce::File() : juce::File (skin.path),
+                              skin.opacity);
+    background.setAnimate (skin.animate);
+
+    Theme::setTextScale (loadTextScale());
+    textScale = Theme::textScale;
+
+    if (&getLookAndFeel() != &lnfHolder->lookAndFeel)
+    {
+        setLookAndFeel (&lnfHolder->lookAndFeel);
+        sendLookAndFeelChange();
+    }
+}
+
+void TessarinAudioProcessorEditor::addViews()
+{
+    contentRoot.addAndMakeVisible (spectrum);
+    contentRoot.addChildComponent (scope);
+    contentRoot.addChildComponent (waterfall);
+    contentRoot.addAndMakeVisible (hintBar);
+}
+
+void TessarinAudioProcessorEditor::registerSinks()
+{
+    const auto sampleRate = processorRef.getSampleRate();
+
+    for (auto* view :
+         {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
+          static_cast<AudioVisualizerBase*> (&waterfall)})
+        processorRef.addAudioSink (view, analysisTap);
+
+    processorRef.addGhostSink (&spectrum);
+    processorRef.addGhostSink (&scope);
+    processorRef.addGhostSink (&waterfall);
+
+    for (auto* view :
+         {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
+          static_cast<AudioVisualizerBase*> (&waterfall)})
+        view->setSampleRate (sampleRate);
+
+    contentRoot.addChildComponent (stereoPanel);
+    processorRef.addAudioSink (&stereoPanel, monitorTap);
+    stereoPanel.setSampleRate (sampleRate);
+
+    contentRoot.addChildComponent (lufsPanel);
+    processorRef.addAudioSink (&lufsPanel, analysisTap);
+    lufsPanel.setSampleRate (sampleRate);
+}
+
+void TessarinAudioProcessorEditor::unregisterSinks()
+{
+    processorRef.removeGhostSink (&waterfall);
+    processorRef.removeGhostSink (&scope);
+    processorRef.removeGhostSink (&spectrum);
+
+    processorRef.removeAudioSink (&lufsPanel);
+    processorRef.removeAudioSink (&stereoPanel);
+    processorRef.removeAudioSink (&waterfall);
+    processorRef.removeAudioSink (&scope);
+    processorRef.removeAudioSink (&spectrum);
+}
+
+void TessarinAudioProcessorEditor::setUpMeterPanels()
+{
+    float scaleMin = LufsMeterPanel::defaultScaleMin, scaleMax = LufsMeterPanel::defaultScaleMax;
+    loadLufsScale (scaleMin, scaleMax);
+    lufsPanel.setScaleRange (scaleMin, scaleMax);
+
+    float target = LufsMeterPanel::defaultTarget;
+    loadLufsTarget (target);
+    lufsPanel.setTarget (target);
+
+    auto unit = loadLufsStartupUnit();
+    if (unit < 0)
+        unit = loadLufsUnit();
+    lufsPanel.setUnit (static_cast<LoudnessUnit> (unit));
+
+    lufsPanel.onUnitChanged = [] (LoudnessUnit newUnit) { saveLufsUnit (static_cast<int> (newUnit)); };
+    lufsPanel.onTargetChanged = [] (float newTarget) { saveLufsTarget (newTarget); };
+
+    stereoPanel.setGoniometerMode (goniometerModeFromInt (loadGoniometerMode()));
+    processorRef.resetLoudnessOnPlay = loadLufsResetOnPlay();
+}
+
+void TessarinAudioProcessorEditor::setUpDivider()
+{
+    contentRoot.addChildComponent (divider);
+    divider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
+    divider.onDragStart = [this]
+    {
+        dragStartWidth = meteringPanelWidth;
+        dragDistance = 0.0f;
+    };
+    divider.onDrag = [this] (float dx) { dragMeterColumn (dx); };
+}
+
+void TessarinAudioProcessorEditor::applySpectrumSettings()
+{
+    loadSpectrumSettings (spectrum);
+    waterfall.setFollowNyquist (spectrum.getFollowNyquist());
+}
+
+void TessarinAudioProcessorEditor::setUpHintBarPills()
+{
+    hintBar.fftSizePill.setSelectedIndex (spectrum.getFftOrder() - HintBar::smallestFftOrder);
+    hintBar.overlapPill.setSelectedIndex (overlapFactorToIndex (spectrum.getOverlapFactor()));
+    hintBar.decayPill.setSelectedIndex (decayToIndex (spectrum.getCurveDecay()));
+    hintBar.slopePill.setSelectedIndex (slopeToIndex (spectrum.getSlope()));
+    hintBar.smoothingPill.setSelectedIndex (spectrum.getSmoothingMode());
+
+    hintBar.fftSizePill.onSelect = [this] (int index)
+    {
+        spectrum.setFftOrder (HintBar::smallestFftOrder + index);
+        saveSpectrumSettingsNow();
+    };
+    hintBar.overlapPill.onSelect = [this] (int index)
+    {
+        spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) juce::jlimit (0, 5, index)]);
+        saveSpectrumSettingsNow();
+    };
+    hintBar.decayPill.onSelect = [this] (int index)
+    {
+        spectrum.setCurveDecay (HintBar::decayChoices[(size_t) juce::jlimit (0, 4, index)]);
+        saveSpectrumSettingsNow();
+    };
+    hintBar.slopePill.onSelect = [this] (int index)
+    {
+        spectrum.setSlope (HintBar::slopeChoices[(size_t) juce::jlimit (0, 4, index)]);
+        saveSpectrumSettingsNow();
+    };
+    hintBar.smoothingPill.onSelect = [this] (int index)
+    {
+        spectrum.setSmoothingMode (index);
+        saveSpectrumSettingsNow();
+    };
+}
+
+void TessarinAudioProcessorEditor::applyBrightness()
+{
+    const auto brightness = loadDisplayBrightness();
+    spectrum.setBrightness (brightness);
+    scope.setBrightness (brightness);
+    waterfall.setBrightness (juce::jlimit (0.0f, 2.0f, brightness));
+}
+
+void TessarinAudioProcessorEditor::applyViewOptions()
+{
+    spectrum.setBandHints (loadBandHints());
+    spectrum.setPianoKeyboard (loadPianoKeyboard());
+    spectrum.setHighDpi (loadHighDpiSpectrum());
+    scope.setSplitView (loadSplitView());
+    scope.setDbCursor (loadScopeDbCursor());
+    spectrum.setSplitSpectrum (loadSplitSpectrum());
+}
+
+void TessarinAudioProcessorEditor::bindSpectrumCallbacks()
+{
+    spectrum.onFullscreenToggled = [this] (bool on) { setCompactMode (on); };
+
+    // The processor outlives the editor, so these stay bound while the view is destroyed and
+    // can end an audition it still holds.
+    auto& dsp = processorRef.dsp;
+    spectrum.onAuditionDrag = [&dsp] (bool active, float frequencyHz, float q)
+    { dsp.auditionStage1.setTargets (active, frequencyHz, q, false); };
+    spectrum.onBandListen = [&dsp] (bool enabled, float frequencyHz, float q, bool notch)
+    { dsp.auditionStage2.setTargets (enabled, frequencyHz, q, notch); };
+
+    spectrum.onSettingsChanged = [this] { saveSpectrumSettingsNow(); };
+}
+
+void TessarinAudioProcessorEditor::bindFooterCallbacks()
+{
+    footer.onViewModeChanged = [this] (ViewMode mode) { setViewMode (mode); };
+    footer.onChannelModeChanged = [this] (int mode) { handleChannelModeChange (mode); };
+    footer.onWaterfallFftSizeChanged = [this] (int index)
+    { waterfall.setFftOrder (DisplayStateBinder::waterfallFftOrders[(size_t) juce::jlimit (0, 2, index)]); };
+    footer.onWaterfallColourSchemeChanged = [this] (int index) { waterfall.setColourMap (index); };
+    footer.onWaterfallScrollSpeedChanged = [this] (int index)
+    {
+        waterfall.setScrollSpeed (
+            DisplayStateBinder::waterfallScrollSpeeds[(size_t) juce::jlimit (0, 3, index)]);
+    };
+    footer.onWaterfallSharpenChanged = [this] (bool sharp) { waterfall.setReassign (sharp); };
+    footer.onFreezeChanged = [this] (bool frozen) { waterfall.setFrozen (frozen); };
+
+    // A restored channel mode reached the footer and the other views before this handler
+    // existed; the waterfall takes it now, without an analytics event.
+    waterfall.setChannelMode (footer.channelPill.getSelectedIndex());
+}
+
+void TessarinAudioProcessorEditor::createHeader()
+{
+    // The settings and calibration slots stay empty until their panels exist.
+    header = std::make_unique<HeaderBar> (std::function<void()> {}, std::function<void()> {});
+}
+
+void TessarinAudioProcessorEditor::bindHeaderCallbacks()
+{
+    header->setPresetManager (&presetManager);
+    header->refreshPresetLabel();
+    header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
+    header->onSavePreset = [this] { showSavePresetDialog(); };
+    header->onCheckForUpdates = [this] { openWebPage ("/plugins/tessarin.html#download"); };
+    header->onManual = [this] { openWebPage ("/documentation.html"); };
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        header->onAudioSettings = [] { showStandaloneAudioSettings(); };
+    header->onLogoAnimationChanged = [this] (bool on)
+    {
+        spectrum.setCrtEffect (on);
+        scope.setCrtEffect (on);
+        waterfall.setCrtEffect (on);
+    };
+}
+
+void TessarinAudioProcessorEditor::bindUpdateChecker()
+{
+    // The checker may report after this editor is gone: the safe pointer tells.
+    processorRef.updateChecker.setCallback (
+        [safeThis = juce::Component::SafePointer<TessarinAudioProcessorEditor> (this)] (juce::String latest,
+                                                                                        bool available)
+        {
+            if (safeThis != nullptr && safeThis->header != nullptr)
+                safeThis->header->setUpdateStatus (available, latest);
+        });
+    header->setUpdateStatus (processorRef.updateChecker.isUpdateKnownAvailable(),
+                             processorRef.updateChecker.getLatestKnownVersion());
+}
+
+void TessarinAudioProcessorEditor::bindReferencePanel()
+{
+    referencePanel.getSampleRate = [this] { return processorRef.getSampleRate(); };
+    referencePanel.isReferenceAuditioned = [this] { return processorRef.listenToReference.load(); };
+    referencePanel.onStateChanged = [this] { storeUiState(); };
+    referencePanel.onSourceChanged = [this] (int source)
+    {
+        processorRef.referenceSource.exchange (source == fileReference ? fileReference : sidechainReference);
+        refreshReferenceControls();
+    };
+    referencePanel.onClose = [this] { toggleReferencePanel(); };
+    referencePanel.onReferenceLoaded = [this] (bool loaded)
+    {
+        // A file the user chose becomes the source; one restored with a saved state keeps the
+        // saved source.
+        if (loaded && !referencePanel.isLoadingFromState())
+            processorRef.referenceSource.exchange (fileReference);
+        refreshReferenceControls();
+    };
+}
+
+void TessarinAudioProcessorEditor::bindMeterButtons()
+{
+    footer.stereoButton.onClick = [this] { setStereoPanelShown (footer.stereoButton.getToggleState()); };
+    footer.lufsButton.onClick = [this] { setLufsPanelShown (footer.lufsButton.getToggleState()); };
+}
+
+void TessarinAudioProcessorEditor::bindPresetCallbacks()
+{
+    presetManager.uiStateProvider = [this] { return displayStateBinder.build (viewMode); };
+    presetManager.onParametersLoaded = [this]
+    {
+        if (processorRef.parameterListener != nullptr)
+            processorRef.parameterListener->syncAll();
+        footer.syncOutputEnables();
+    };
+    presetManager.setCurrentPresetName (
+        processorRef.copyDisplayState().getProperty (DisplayStateIds::presetName).toString());
+    presetManager.applyUiState = [this] (const juce::ValueTree& tree) { applyDisplayState (tree); };
+}
+
+void TessarinAudioProcessorEditor::restoreMeterColumn()
+{
+    int width = EditorLayout::defaultMeterColumnWidth;
+    bool stereoShown = false;
+    loadMeteringPanelLayout (width, stereoShown);
+    meteringPanelWidth = EditorLayout::clampMeterColumnWidth (width);
+
+    if (stereoShown)
+    {
+        meteringVisible = true;
+        stereoPanel.setVisible (true);
+        footer.stereoButton.setToggleState (true, juce::dontSendNotification);
+    }
+    else if (loadLufsVisible())
+    {
+        lufsVisible = true;
+        lufsPanel.setVisible (true);
+        footer.lufsButton.setToggleState (true, juce::dontSendNotification);
+    }
+}
+
+void TessarinAudioProcessorEditor::restoreWindowSize()
+{
+    uiScale = loadUiScale (1.0f);
+    const auto stored = loadEditorSize();
+    const auto size = EditorLayout::windowSizeFor (stored.width, stored.height, uiScale);
+
+    setSize (size.x, size.y);
+    setResizable (true, true);
+    const auto limits = EditorLayout::windowLimits (uiScale);
+    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+}
+
+//==============================================================================
+// Lifecycle
+
+void TessarinAudioProcessorEditor::timerCallback()
+{
+    uiController.pollReferencePresence();
+
+    if (Theme::textScale != textScale || std::isnan (Theme::textScale) || std::isnan (textScale))
+        applyTextScale();
+
+    if (header != nullptr)
+        header->refreshPresetLabel();
+
+    scope.setTempo (processorRef.hostBpm.load());
+
+    if ((int) isFileReferencePlaying() != lastReferenceAvailable ||
+        processorRef.sidechainConnected.load() != lastSidechainConnected)
+        refreshReferenceControls();
+
+    const auto sampleRate = processorRef.getSampleRate();
+    if (sampleRate != lastSampleRate || std::isnan (sampleRate) || std::isnan (lastSampleRate))
+    {
+        lastSampleRate = sampleRate;
+        referencePanel.requestLoopBuffer();
+    }
+
+    storeUiState();
+}
+
+void TessarinAudioProcessorEditor::paceBackground()
+{
+    auto& background = SkinBackground::instance();
+    background.ensureLoaded();
+    const bool animating = background.isAnimating() && isShowing();
+
+    const auto interval = animating ? animatedPacerMs : idlePacerMs;
+    if (backgroundPacer.getTimerInterval() != interval)
+        backgroundPacer.startTimer (interval);
+
+    if (animating)
+        repaint();
+}
+
+void TessarinAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    stateVersion = processorRef.stateVersion.load();
+    applyDisplayState (processorRef.copyDisplayState());
+    footer.setListening (false);
+    setReferenceListening (false);
+    footer.syncOutputEnables();
+
+    const auto restored = processorRef.copyDisplayState();
+    if (restored.hasProperty (DisplayStateIds::presetName))
+        presetManager.setCurrentPresetName (restored[DisplayStateIds::presetName].toString());
+}
+
+void TessarinAudioProcessorEditor::applyDisplayState (const juce::ValueTree& tree)
+{
+    const auto copy = tree.createCopy();
+    const auto wasApplying = applyingDisplayState;
+    applyingDisplayState = true;
+
+    displayStateBinder.apply (copy,
+                              [this] (int mode)
+                              {
+                                  footer.setViewMode (mode);
+                                  setViewMode (mode);
+                              });
+
+    applyingDisplayState = wasApplying;
+}
+
+void TessarinAudioProcessorEditor::storeUiState()
+{
+    if (applyingDisplayState || !presetManager.uiStateProvider ||
+        processorRef.stateVersion.load() != stateVersion)
+        return;
+
+    auto tree = presetManager.uiStateProvider();
+    tree.setProperty (DisplayStateIds::presetName, presetManager.getCurrentPresetName(), nullptr);
+    processorRef.replaceDisplayState (tree);
+}
+
+void TessarinAudioProcessorEditor::storeStateOnClose()
+{
+    // A state the host restored after the last tick has not reached the interface yet: the
+    // interface would overwrite it with the state the user is about to lose anyway.
+    if (!presetManager.uiStateProvider || processorRef.stateVersion.load() != stateVersion)
+        return;
+
+    auto tree = presetManager.uiStateProvider();
+    tree.setProperty (DisplayStateIds::presetName, presetManager.getCurrentPresetName(), nullptr);
+    processorRef.replaceDisplayState (tree);
+}
+
+void TessarinAudioProcessorEditor::saveWindowSettings()
+{
+    const auto unscaled = EditorLayout::unscaledSizeOf (getWidth(), getHeight(), uiScale);
+    saveEditorSize ({unscaled.x, unscaled.y});
+    saveMeteringPanelLayout (meteringPanelWidth, meteringVisible);
+    saveLufsVisible (lufsVisible);
+}
+
+void TessarinAudioProcessorEditor::setViewMode (int mode)
+{
+    if (mode == viewMode)
+        return;
+
+    viewMode = mode;
+    trackNamedEvent ("view_mode_changed", "mode",
+                     mode == spectrumView ? "Spectrum"
+                                          : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
+
+    spectrum.setVisible (mode == spectrumView);
+    scope.setVisible (mode == oscilloscopeView);
+    waterfall.setVisible (mode == waterfallView);
+    hintBar.setControlsVisible (mode == spectrumView);
+
+    if (header != nullptr)
+        resized();
+}
+
+void TessarinAudioProcessorEditor::trackNamedEvent (const juce::String& name, const juce::String& key,
+                                                    const juce::String& value)
+{
+    if (processorRef.analytics == nullptr)
+        return;
+
+    AnalyticsEvent event {name, {}};
+    event.params.set (key, value);
+    processorRef.analytics->trackEvent (event);
+}
+
+//==============================================================================
+// Look
+
+void TessarinAudioProcessorEditor::applyThemeColours()
+{
+    lnfHolder->lookAndFeel.applyThemeColours();
+    footer.applyThemeColours();
+    if (header != nullptr)
+        header->applyThemeColours();
+    referencePanel.applyThemeColours();
+    spectrum.applyThemeColours();
+    scope.applyThemeColours();
+    waterfall.applyThemeColours();
+    lufsPanel.applyThemeColours();
+    syncScopeTraceColours();
+    repaintComponentTree (*this);
+}
+
+void TessarinAudioProcessorEditor::syncScopeTraceColours()
+{
+    const std::pair<juce::Colour*, juce::Colour> copies[] = {
+        {&scope.primaryColour, spectrum.getMidColour()},
+        {&scope.secondaryColour, spectrum.getSideColour()},
+        {&scope.referencePrimaryColour, spectrum.getRefMidColour()},
+        {&scope.referenceSecondaryColour, spectrum.getRefSideColour()},
+    };
+
+    for (const auto& [target, colour] : copies)
+    {
+        *target = colour;
+        scope.needsRender = true;
+        scope.repaint();
+    }
+}
+
+void TessarinAudioProcessorEditor::applyTextScale()
+{
+    textScale = Theme::textScale;
+    sendLookAndFeelChange();
+    applyThemeColours();
+    resized();
+    relayoutComponentTree (*this);
+}
+
+void TessarinAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    SkinBackground::paintBehind (g, *this);
+}
+
+void TessarinAudioProcessorEditor::parentHierarchyChanged()
+{
+    applyRendererSetting();
+
+    if (processorRef.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        if (!window->isUsingNativeTitleBar())
+            window->setUsingNativeTitleBar (true);
+}
+
+void TessarinAudioProcessorEditor::applyRendererSetting()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+
+    const auto engines = peer->getAvailableRenderingEngines();
+    if (engines.size() < 2)
+        return;
+
+    const int wanted = loadSoftwareRenderer() ? 0 : 1;
+    if (peer->getCurrentRenderingEngine() != wanted)
+    {
+        peer->setCurrentRenderingEngine (wanted);
+        repaintComponentTree (*this);
+    }
+}
+
+//==============================================================================
+// Layout
+
+void TessarinAudioProcessorEditor::resized()
+{
+    const auto unscaled = EditorLayout::unscaledSizeOf (getWidth(), getHeight(), uiScale);
+    contentRoot.setBounds (0, 0, unscaled.x, unscaled.y);
+    contentRoot.setTransform (juce::AffineTransform::scale (uiScale));
+    layoutContent (contentBounds());
+}
+
+void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
+{
+    EditorLayout::Options options;
+    options.compact = compactMode;
+    options.meteringVisible = meteringVisible;
+    options.lufsVisible = lufsVisible;
+    options.referenceVisible = refPanelVisible;
+    options.meterColumnWidth = meteringPanelWidth;
+
+    const auto areas = EditorLayout::computeAreas (bounds, options);
+
+    if (compactMode)
+    {
+        if (header != nullptr)
+            header->setVisible (false);
+        for (auto* c : std::initializer_list<juce::Component*> {&footer, &stereoPanel, &lufsPanel, &divider,
+                                                                &referencePanel})
+            c->setVisible (false);
+
+        for (auto* view : std::initializer_list<juce::Component*> {&spectrum, &scope, &waterfall})
+            view->setBounds (areas.view);
+    }
+    else
+    {
+        if (header != nullptr)
+        {
+            header->setVisible (true);
+            header->setBounds (areas.header);
+        }
+        footer.setVisible (true);
+        footer.setBounds (areas.footer);
+        referencePanel.setVisible (refPanelVisible);
+        if (refPanelVisible)
+            referencePanel.setBounds (areas.referenceStrip);
+
+        // Only shows: the toggles hide.
+        if (meteringVisible)
+            stereoPanel.setVisible (true);
+        if (lufsVisible)
+            lufsPanel.setVisible (true);
+
+        auto& activeView = viewMode == spectrumView    ? static_cast<juce::Component&> (spectrum)
+                           : viewMode == waterfallView ? static_cast<juce::Component&> (waterfall)
+                                                       : static_cast<juce::Component&> (scope);
+        activeView.setBounds (areas.view);
+
+        if (lufsVisible)
+            lufsPanel.setBounds (areas.lufsPanel);
+        if (meteringVisible)
+            stereoPanel.setBounds (areas.stereoPanel);
+
+        divider.setBounds (areas.divider);
+        divider.setVisible (areas.hasMeterColumn());
+    }
+
+    hintBar.setBounds (areas.hintBar);
+
+    if (savePresetDialog != nullptr)
+        savePresetDialog->setBounds (bounds);
+}
+
+void TessarinAudioProcessorEditor::setUiScale (float newScale)
+{
+    const auto oldScale = uiScale;
+    const auto oldBounds = getBounds(); // before the new limits may clamp the window
+    uiScale = EditorLayout::sanitiseUiScale (newScale);
+
+    const auto limits = EditorLayout::windowLimits (uiScale);
+    setResizeLimits (limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight);
+
+    const auto size =
+        EditorLayout::rescaledWindowSize (oldBounds.getWidth(), oldBounds.getHeight(), oldScale, uiScale);
+    setBounds (oldBounds.getX(), oldBounds.getY(), size.x, size.y);
+    resized();
+}
+
+//==============================================================================
+// Keys
+
+bool TessarinAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (!uiController.keyCapture)
+    {
+        if (!keyboardEngagement.allowsKeys())
+            return false;
+
+        if (!loadKeyboardShortcutsEnabled())
+            return false;
+    }
+
+    return uiController.handleKey (key);
+}
+
+bool TessarinAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
+{
+    if (!keyboardEngagement.allowsKeys() || !loadKeyboardShortcutsEnabled())
+        return false;
+
+    uiController.handleModifierChange (juce::ModifierKeys::currentModifiers);
+    return false;
+}
+
+//==============================================================================
+// File drag and drop
+
+bool TessarinAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return containsSupportedReferenceFile (files);
+}
+
+void TessarinAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int, int)
+{
+    dropOverlay.setBounds (contentBounds());
+    dropOverlay.setVisible (true);
+    dropOverlay.toFront (false);
+}
+
+void TessarinAudioProcessorEditor::fileDragExit (const juce::StringArray&)
+{
+    dropOverlay.setVisible (false);
+}
+
+void TessarinAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    dropOverlay.setVisible (false);
+
+    const auto* dropped =
+        std::find_if (files.begin(), files.end(),
+                      [] (const juce::String& path) { return isSupportedReferenceFile (juce::File (path)); });
+    if (dropped == files.end())
+        return;
+
+    if (!refPanelVisible)
+    {
+        footer.setReferencePanelOpen (true);
+        refPanelVisible = true;
+        layoutContent (contentBounds());
+    }
+
+    // A file the user drops becomes the source once it has loaded.
+    referencePanel.loadReferenceFile (*dropped, false);
+}
+
+//==============================================================================
+TessarinAudioProcessorEditor* findEditor (const juce::Component::SafePointer<juce::Component>& pointer)
+{
+    return dynamic_cast<TessarinAudioProcessorEditor*> (pointer.getComponent());
+}

@@ -1,0 +1,275 @@
+#pragma once
+
+#include "DisplayStateBinder.h"
+#include "DropOverlay.h"
+#include "EditorLayout.h"
+#include "FooterBar.h"
+#include "HeaderBar.h"
+#include "HintBar.h"
+#include "HintManager.h"
+#include "KeyboardEngagement.h"
+#include "LufsMeterPanel.h"
+#include "OscilloscopeView.h"
+#include "PanelDivider.h"
+#include "PresetManager.h"
+#include "ReferencePanel.h"
+#include "SavePresetDialog.h"
+#include "SkinBackground.h"
+#include "SpectrumAnalyzer.h"
+#include "StereoMeteringPanel.h"
+#include "TessarinAudioProcessor.h"
+#include "TessarinLnfHolder.h"
+#include "UIController.h"
+#include "ViewMode.h"
+#include "WaterfallView.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+/** The plug-in's window. The host creates one through `createEditor` each time it opens the
+    window and deletes it when the window closes; hosts may open, close, resize and re-scale it
+    in any order, with several instances open at once.
+
+    Every component lives in the content root, the editor's single child, which is laid out
+    in unscaled design pixels and drawn through one scale transform (the user's interface
+    scale). The editor registers its views with the processor's sink registry for its whole
+    life, keeps the processor's "Display" tree in step with the interface every 200 ms, and
+    re-applies that tree after the host restored a state.
+
+    Message thread only.
+*/
+class TessarinAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                     public juce::KeyListener,
+                                     public juce::ChangeListener,
+                                     public juce::FileDragAndDropTarget,
+                                     private juce::Timer
+{
+public:
+    /** The editor's only direct child; one transform scales everything in it. */
+    class ContentRoot : public juce::Component
+    {
+    public:
+        /** Called from `resized` when set. */
+        std::function<void()> onResized;
+
+        void resized() override
+        {
+            if (onResized)
+                onResized();
+        }
+    };
+
+    explicit TessarinAudioProcessorEditor (TessarinAudioProcessor& processor);
+    ~TessarinAudioProcessorEditor() override;
+
+    //==============================================================================
+    /** Hands the interface state to the processor as its "Display" tree, unless a display
+        state is being applied or the host restored a state that the editor has not applied
+        yet. Called every timer tick and by the processor before it saves its state. */
+    void storeUiState();
+
+    /** Applies a "Display" tree to the interface (a deep copy is applied; an invalid tree
+        changes nothing). */
+    void applyDisplayState (const juce::ValueTree& tree);
+
+    /** Switches the active view (a `ViewMode`; other values show the oscilloscope's
+        layout slot as the layout treats them). Sends "view_mode_changed" on a change. */
+    void setViewMode (int mode);
+    int getViewMode() const noexcept { return viewMode; }
+
+    /** The interface scale change: keeps the unscaled window size, moves the limits. */
+    void setUiScale (float newScale);
+    float getUiScale() const noexcept { return uiScale; }
+
+    /** Re-fonts, re-colours and re-lays out the whole window after the text scale changed. */
+    void applyTextScale();
+
+    /** Re-colours the look and feel, the views and panels from the current theme. */
+    void applyThemeColours();
+
+    /** Copies the spectrum's four trace colours into the oscilloscope. */
+    void syncScopeTraceColours();
+
+    /** Arranges the content root's children over `bounds` (content-root coordinates). */
+    void layoutContent (juce::Rectangle<int> bounds);
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void parentHierarchyChanged() override;
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
+    using juce::Component::keyPressed;
+    using juce::Component::keyStateChanged;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Redraws the reference indicator: the footer's REF pill and the reference strip's
+        source toggles follow which reference the processor plays. */
+    void refreshReferenceControls();
+
+    /** Listening to the reference instead of the mix: the processor and the spectrum's mark. */
+    void setReferenceListening (bool listening);
+
+    /** Opens the box that asks for a preset name (the header's "Save Preset..."). */
+    void showSavePresetDialog();
+
+    /** The name the REF pill shows for a reference file: the file name without its last
+        extension ("song.final" for ".../song.final.wav"); a name that is only an extension
+        stays whole. Both path separators count. */
+    static juce::String referenceFileLabel (const juce::String& path);
+
+    /** Selects the software renderer or the hardware one as "softwareRenderer" says, when the
+        window offers both. */
+    void applyRendererSetting();
+
+    //==============================================================================
+    // Read access for tests and for the pieces that attach to the editor later.
+    ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    SpectrumAnalyzer& getSpectrum() noexcept { return spectrum; }
+    OscilloscopeView& getScope() noexcept { return scope; }
+    WaterfallView& getWaterfall() noexcept { return waterfall; }
+    StereoMeteringPanel& getStereoPanel() noexcept { return stereoPanel; }
+    LufsMeterPanel& getLufsPanel() noexcept { return lufsPanel; }
+    HintBar& getHintBar() noexcept { return hintBar; }
+    HintManager& getHintManager() noexcept { return hintManager; }
+    PanelDivider& getDivider() noexcept { return divider; }
+    DropOverlay& getDropOverlay() noexcept { return dropOverlay; }
+    UIController& getUIController() noexcept { return uiController; }
+    KeyboardEngagement& getKeyboardEngagement() noexcept { return keyboardEngagement; }
+    PresetManager& getPresetManager() noexcept { return presetManager; }
+    FooterBar& getFooter() noexcept { return footer; }
+    HeaderBar* getHeader() noexcept { return header.get(); }
+    ReferencePanel& getReferencePanel() noexcept { return referencePanel; }
+    SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
+
+    bool isCompactMode() const noexcept { return compactMode; }
+    bool isMeteringVisible() const noexcept { return meteringVisible; }
+    bool isLufsVisible() const noexcept { return lufsVisible; }
+    bool isReferencePanelVisible() const noexcept { return refPanelVisible; }
+    int getMeteringPanelWidth() const noexcept { return meteringPanelWidth; }
+    int getAppliedStateVersion() const noexcept { return stateVersion; }
+
+private:
+    /** Repaints the window at 25 Hz while an animated skin shows, else checks twice a second. */
+    class BackgroundPacer : public juce::Timer
+    {
+    public:
+        explicit BackgroundPacer (std::function<void()> callback) : onTick (std::move (callback)) {}
+        ~BackgroundPacer() override { stopTimer(); }
+        void timerCallback() override { onTick(); }
+
+    private:
+        std::function<void()> onTick;
+    };
+
+    // Construction steps
+    void applyLookSettings();
+    void addViews();
+    void registerSinks();
+    void setUpMeterPanels();
+    void setUpDivider();
+    void applySpectrumSettings();
+    void setUpHintBarPills();
+    void applyBrightness();
+    void applyViewOptions();
+    void bindSpectrumCallbacks();
+    void bindFooterCallbacks();
+    void createHeader();
+    void bindPresetCallbacks();
+    void bindHeaderCallbacks();
+    void bindUpdateChecker();
+    void bindReferencePanel();
+    void bindMeterButtons();
+    void restoreMeterColumn();
+    void restoreWindowSize();
+    void bindKeyCallbacks();
+    UIController::Callbacks makeKeyCallbacks();
+
+    // Lifecycle
+    void timerCallback() override;
+    void paceBackground();
+    void storeStateOnClose();
+    void unregisterSinks();
+    void saveWindowSettings();
+
+    // Handlers
+    void handleReferenceAvailability (bool available);
+    void handleChannelModeChange (int mode);
+    void toggleReferencePanel();
+    void toggleTracePill (ToggleButton& pill);
+    void setReferencePanelShown (bool shown);
+    bool isFileReferencePlaying() const;
+    void closeSavePresetDialog();
+    void trackPresetLoaded (const juce::String& name);
+    void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
+    void openWebPage (const juce::String& path);
+    void setStereoPanelShown (bool shown);
+    void setLufsPanelShown (bool shown);
+    void dragMeterColumn (float dx);
+    void setCompactMode (bool compact);
+    void toggleOutput (const char* parameterId);
+    void cycleHintBarPill (DropdownPill& pill, int numChoices, const std::function<void (int)>& apply);
+    void cycleViewMode();
+    void toggleSplitView();
+    void saveSpectrumSettingsNow();
+
+    juce::Rectangle<int> contentBounds() const { return contentRoot.getLocalBounds(); }
+
+    //==============================================================================
+    TessarinAudioProcessor& processorRef;
+    UIController uiController;
+    KeyboardEngagement keyboardEngagement;
+    std::shared_ptr<TessarinLnfHolder> lnfHolder;
+    SkinBackground::ScopedUser skinUser;
+    ContentRoot contentRoot;
+    float uiScale = 1.0f;
+    float textScale = 1.0f;
+    HintManager hintManager;
+    SpectrumAnalyzer spectrum;
+    OscilloscopeView scope;
+    WaterfallView waterfall;
+    int viewMode = spectrumView;
+    StereoMeteringPanel stereoPanel;
+    bool meteringVisible = false;
+    LufsMeterPanel lufsPanel;
+    bool lufsVisible = false;
+    ReferencePanel referencePanel;
+    bool refPanelVisible = false;
+    int meteringPanelWidth = EditorLayout::defaultMeterColumnWidth;
+    PresetManager presetManager;
+    std::unique_ptr<HeaderBar> header;
+    FooterBar footer;
+    HintBar hintBar;
+    DisplayStateBinder displayStateBinder;
+    // The slots of the overlay panels (preferences, calibration, about, their backdrop) and
+    // of the mini-game come here.
+    std::unique_ptr<SavePresetDialog> savePresetDialog;
+    PanelDivider divider;
+    DropOverlay dropOverlay;
+    int stateVersion = 0;
+    bool applyingDisplayState = false;
+    bool compactMode = false;
+    int lastReferenceAvailable = 0;
+    bool lastSidechainConnected = false;
+    double lastSampleRate = 0.0;
+    // The meter column's width when the current divider drag began, and the distance the
+    // pointer travelled since, in unscaled pixels: the column follows the pointer exactly at
+    // every interface scale instead of rounding each step.
+    int dragStartWidth = EditorLayout::defaultMeterColumnWidth;
+    float dragDistance = 0.0f;
+    BackgroundPacer backgroundPacer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessarinAudioProcessorEditor)
+};
+
+/** The editor a safe pointer refers to (null when it is gone or is another component). */
+TessarinAudioProcessorEditor* findEditor (const juce::Component::SafePointer<juce::Component>& pointer);

@@ -1,0 +1,336 @@
+// The editor's answers to its children, its keys and its timer: the handlers it binds into
+// callback members. Construction and lifecycle are in TessarinAudioProcessorEditor.cpp.
+
+#include "TessarinAudioProcessorEditor.h"
+
+#include "OnlineServicesConfig.h"
+#include "SettingsKeys.h"
+#include "SpectrumSettings.h"
+
+void TessarinAudioProcessorEditor::bindKeyCallbacks()
+{
+    uiController.setSpectrumControls (&spectrum);
+    uiController.setCallbacks (makeKeyCallbacks());
+    loadKeyRemap (uiController.keyCodes);
+}
+
+UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
+{
+    UIController::Callbacks c;
+
+    c.isReferencePresent = [this] { return processorRef.referenceActive.load(); };
+    c.setReferenceListening = [this] (bool listening) { setReferenceListening (listening); };
+    c.referenceAvailability = [this] (bool available) { handleReferenceAvailability (available); };
+    c.getPillState = [this]
+    {
+        UIController::PillState state;
+        state.spectrumFrozen = spectrum.isFrozen();
+        state.primaryOn = footer.midButton.getToggleState();
+        state.secondaryOn = footer.sideButton.getToggleState();
+        state.listening = footer.ghostButton.isShownOn();
+        state.stereoOn = footer.stereoButton.getToggleState();
+        return state;
+    };
+    c.setFrozen = [this] (bool frozen)
+    {
+        spectrum.setFrozen (frozen);
+        scope.setFrozen (frozen);
+        waterfall.setFrozen (frozen);
+        footer.freezeButton.setToggleState (frozen, juce::dontSendNotification);
+    };
+    // The trace keys flip the pill itself, as a click on its body would, never its speaker zone:
+    // a click sent through the button could take the path of a mouse press still pending on
+    // the speaker, or of a modifier held when it arrives, and mute the output instead.
+    c.togglePrimary = [this] { toggleTracePill (footer.midButton); };
+    c.toggleSecondary = [this] { toggleTracePill (footer.sideButton); };
+    c.togglePrimaryOutput = [this] { toggleOutput ("outputPrimaryEnable"); };
+    c.toggleSecondaryOutput = [this] { toggleOutput ("outputSecondaryEnable"); };
+    c.setListening = [this] (bool listening)
+    {
+        footer.setListening (listening);
+        setReferenceListening (listening);
+    };
+    c.toggleGhost = [this]
+    {
+        const auto visible = !footer.ghostButton.getToggleState();
+        footer.ghostButton.setToggleState (visible, juce::dontSendNotification);
+        footer.setGhostVisible (visible);
+    };
+    c.toggleHold = [this]
+    {
+        const auto hold = !footer.holdButton.getToggleState();
+        footer.holdButton.setToggleState (hold, juce::dontSendNotification);
+        spectrum.setInfinitePeak (hold);
+    };
+    c.toggleFullscreen = [this]
+    {
+        setCompactMode (!compactMode);
+        spectrum.setFullscreenState (compactMode);
+    };
+    c.cycleChannelMode = [this]
+    {
+        // Three modes only: the key never selects "L+R", and from there goes on to "L/R".
+        auto& pill = footer.channelPill;
+        const auto next = (pill.getSelectedIndex() + 1) % 3;
+        pill.setSelectedIndex (next);
+        if (pill.onSelect)
+            pill.onSelect (next);
+    };
+    c.cycleSlope = [this]
+    {
+        cycleHintBarPill (hintBar.slopePill, (int) HintBar::slopeChoices.size(),
+                          [this] (int i) { spectrum.setSlope (HintBar::slopeChoices[(size_t) i]); });
+    };
+    c.cycleDecay = [this]
+    {
+        cycleHintBarPill (hintBar.decayPill, (int) HintBar::decayChoices.size(),
+                          [this] (int i) { spectrum.setCurveDecay (HintBar::decayChoices[(size_t) i]); });
+    };
+    c.cycleOverlap = [this]
+    {
+        cycleHintBarPill (hintBar.overlapPill, (int) HintBar::overlapChoices.size(),
+                          [this] (int i)
+                          { spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) i]); });
+    };
+    c.cycleFftSize = [this]
+    {
+        cycleHintBarPill (hintBar.fftSizePill, SpectrumAnalyzer::maxFftOrder - HintBar::smallestFftOrder + 1,
+                          [this] (int i) { spectrum.setFftOrder (HintBar::smallestFftOrder + i); });
+    };
+    c.setStereoPanelShown = [this] (bool shown) { setStereoPanelShown (shown); };
+    c.cycleViewMode = [this] { cycleViewMode(); };
+    c.toggleSpectralColour = [this]
+    {
+        if (viewMode != oscilloscopeView)
+            return;
+        const auto on = !footer.spectralButton.getToggleState();
+        footer.spectralButton.setToggleState (on, juce::dontSendNotification);
+        scope.setSpectralColouring (on);
+    };
+    c.toggleSplitView = [this] { toggleSplitView(); };
+    c.toggleReferencePanel = [this] { toggleReferencePanel(); };
+
+    return c;
+}
+
+//==============================================================================
+void TessarinAudioProcessorEditor::setReferenceListening (bool listening)
+{
+    processorRef.listenToReference.exchange (listening);
+}
+
+void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)
+{
+    footer.setReferenceAvailable (available);
+    spectrum.setGhostActive (available);
+    scope.setGhostActive (available);
+    waterfall.setGhostActive (available);
+    footer.setListening (false);
+    setReferenceListening (false);
+    uiController.forgetCtrlState();
+    refreshReferenceControls();
+}
+
+void TessarinAudioProcessorEditor::handleChannelModeChange (int mode)
+{
+    const auto m = (mode >= 1 && mode <= 3) ? mode : 0;
+    if (m != waterfall.channelMode)
+        waterfall.setChannelMode (m);
+
+    static const char* const names[] = {"Mid/Side", "Left/Right", "Tonal/Transient", "Mono (L+R)"};
+    trackNamedEvent ("channel_mode_changed", "mode", names[m]);
+}
+
+void TessarinAudioProcessorEditor::toggleTracePill (ToggleButton& pill)
+{
+    pill.setToggleState (!pill.getToggleState(), juce::dontSendNotification);
+    if (pill.onToggle)
+        pill.onToggle();
+}
+
+void TessarinAudioProcessorEditor::toggleReferencePanel()
+{
+    footer.toggleReferencePanel();
+}
+
+void TessarinAudioProcessorEditor::setReferencePanelShown (bool shown)
+{
+    refPanelVisible = shown;
+    layoutContent (contentBounds());
+    storeUiState();
+}
+
+bool TessarinAudioProcessorEditor::isFileReferencePlaying() const
+{
+    // The condition under which the processor renders the loop.
+    return !processorRef.isNonRealtime() && processorRef.referencePlayer.bufferLength.load() > 0 &&
+           (processorRef.referenceSource.load() == fileReference || !processorRef.sidechainConnected.load());
+}
+
+void TessarinAudioProcessorEditor::refreshReferenceControls()
+{
+    const auto available = isFileReferencePlaying();
+    const auto sidechain = processorRef.sidechainConnected.load();
+
+    footer.setReferenceSource (available ? fileReference : sidechainReference,
+                               referenceFileLabel (referencePanel.getFilePath()));
+    referencePanel.setSourceState (available ? fileReference : sidechainReference, sidechain);
+
+    lastReferenceAvailable = available ? 1 : 0;
+    lastSidechainConnected = sidechain;
+}
+
+juce::String TessarinAudioProcessorEditor::referenceFileLabel (const juce::String& path)
+{
+    const auto separator = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
+    const auto dot = path.lastIndexOfChar ('.');
+
+    if (dot > separator + 1)
+        return path.substring (separator + 1, dot);
+
+    return path.substring (separator + 1);
+}
+
+void TessarinAudioProcessorEditor::setStereoPanelShown (bool shown)
+{
+    meteringVisible = shown;
+    stereoPanel.setVisible (shown);
+    footer.stereoButton.setToggleState (shown, juce::dontSendNotification);
+
+    if (shown && lufsVisible)
+    {
+        lufsVisible = false;
+        lufsPanel.setVisible (false);
+        footer.lufsButton.setToggleState (false, juce::dontSendNotification);
+    }
+
+    resized();
+}
+
+void TessarinAudioProcessorEditor::setLufsPanelShown (bool shown)
+{
+    lufsVisible = shown;
+    lufsPanel.setVisible (shown);
+    footer.lufsButton.setToggleState (shown, juce::dontSendNotification);
+
+    if (shown && meteringVisible)
+    {
+        meteringVisible = false;
+        stereoPanel.setVisible (false);
+        footer.stereoButton.setToggleState (false, juce::dontSendNotification);
+    }
+
+    resized();
+}
+
+void TessarinAudioProcessorEditor::dragMeterColumn (float dx)
+{
+    // Measured from the drag's start, not summed step by step: rounding each step to a
+    // whole pixel would lose up to half a pixel per event at scales other than 1.
+    dragDistance += dx / uiScale;
+    meteringPanelWidth =
+        EditorLayout::clampMeterColumnWidth (juce::roundToInt ((float) dragStartWidth + dragDistance));
+    resized();
+}
+
+void TessarinAudioProcessorEditor::setCompactMode (bool compact)
+{
+    compactMode = compact;
+    resized();
+}
+
+void TessarinAudioProcessorEditor::toggleOutput (const char* parameterId)
+{
+    if (auto* parameter = processorRef.parameters.getParameter (parameterId))
+        parameter->setValueNotifyingHost (parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+}
+
+void TessarinAudioProcessorEditor::cycleHintBarPill (DropdownPill& pill, int numChoices,
+                                                     const std::function<void (int)>& apply)
+{
+    const auto next = (pill.getSelectedIndex() + 1) % numChoices;
+    pill.setSelectedIndex (next);
+    apply (next);
+    saveSpectrumSettingsNow();
+}
+
+void TessarinAudioProcessorEditor::cycleViewMode()
+{
+    const auto next = viewMode == spectrumView
+                          ? oscilloscopeView
+                          : (viewMode == oscilloscopeView ? waterfallView : spectrumView);
+    setViewMode (next);
+    footer.setViewMode (next);
+}
+
+void TessarinAudioProcessorEditor::toggleSplitView()
+{
+    if (viewMode == oscilloscopeView)
+    {
+        const auto split = !scope.getSplitView();
+        scope.setSplitView (split);
+        saveSplitView (split);
+    }
+    else if (viewMode == spectrumView)
+    {
+        const auto split = !spectrum.getSplitSpectrum();
+        spectrum.setSplitSpectrum (split);
+        saveSplitSpectrum (split);
+    }
+}
+
+void TessarinAudioProcessorEditor::saveSpectrumSettingsNow()
+{
+    saveSpectrumSettings (spectrum);
+}
+
+//==============================================================================
+void TessarinAudioProcessorEditor::showSavePresetDialog()
+{
+    if (savePresetDialog != nullptr)
+        return;
+
+    savePresetDialog = std::make_unique<SavePresetDialog> (presetManager.getCurrentPresetName());
+    savePresetDialog->onSave = [this] (const juce::String& name)
+    {
+        if (header != nullptr)
+            header->savePreset (name);
+        else
+            presetManager.savePreset (name);
+
+        trackNamedEvent ("preset_saved", "name", name);
+    };
+    savePresetDialog->onDismissed = [this] { closeSavePresetDialog(); };
+
+    contentRoot.addAndMakeVisible (*savePresetDialog);
+    savePresetDialog->setBounds (contentBounds());
+    savePresetDialog->toFront (true);
+}
+
+void TessarinAudioProcessorEditor::closeSavePresetDialog()
+{
+    if (savePresetDialog != nullptr)
+        savePresetDialog->setVisible (false);
+
+    // Never deleted inside its own call: the message holds the editor by a safe pointer.
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<TessarinAudioProcessorEditor> (this)]
+        {
+            if (safeThis != nullptr && safeThis->savePresetDialog != nullptr &&
+                safeThis->savePresetDialog->isDismissed())
+            {
+                safeThis->savePresetDialog.reset();
+                safeThis->grabKeyboardFocus();
+            }
+        });
+}
+
+void TessarinAudioProcessorEditor::trackPresetLoaded (const juce::String& name)
+{
+    trackNamedEvent ("preset_loaded", "name", name);
+}
+
+void TessarinAudioProcessorEditor::openWebPage (const juce::String& path)
+{
+    juce::URL ("https://" + juce::String (TESSARIN_UPDATE_HOST) + path).launchInDefaultBrowser();
+}

@@ -1,0 +1,255 @@
+#include "EditorTestSupport.h"
+#include "KeyCodes.h"
+#include "SyntheticMouse.h"
+
+namespace
+{
+const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
+const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+
+/** Sets the framework's notion of the held modifiers for one key-state change. */
+class HeldModifiers
+{
+public:
+    explicit HeldModifiers (juce::ModifierKeys held) { juce::ModifierKeys::currentModifiers = held; }
+    ~HeldModifiers() { juce::ModifierKeys::currentModifiers = {}; }
+};
+
+float parameterValue (TessarinAudioProcessor& p, const char* id)
+{
+    return p.parameters.getParameter (id)->getValue();
+}
+} // namespace
+
+TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
+{
+    auto& e = openEditor();
+
+    EXPECT_TRUE (press ('z'));
+    EXPECT_TRUE (e.getSpectrum().isFrozen());
+    EXPECT_TRUE (e.getScope().isFrozen());
+    EXPECT_TRUE (e.getWaterfall().frozen);
+    press ('z');
+    EXPECT_FALSE (e.getSpectrum().isFrozen());
+    EXPECT_FALSE (e.getWaterfall().frozen);
+
+    press ('w');
+    EXPECT_TRUE (e.isCompactMode());
+    press ('w');
+    EXPECT_FALSE (e.isCompactMode());
+
+    for (auto expected : {oscilloscopeView, waterfallView, spectrumView})
+    {
+        press ('v');
+        EXPECT_EQ (e.getViewMode(), expected);
+    }
+
+    // Split view belongs to the view shown, and is remembered.
+    press ('x');
+    EXPECT_TRUE (e.getSpectrum().getSplitSpectrum());
+    EXPECT_TRUE ((bool) storedSetting ("splitSpectrum"));
+    e.setViewMode (oscilloscopeView);
+    press ('x');
+    EXPECT_TRUE (e.getScope().getSplitView());
+    EXPECT_TRUE ((bool) storedSetting ("splitView"));
+    e.setViewMode (waterfallView);
+    EXPECT_TRUE (press ('x')) << "consumed, though the waterfall has no split";
+    EXPECT_TRUE (e.getScope().getSplitView());
+    EXPECT_TRUE (e.getSpectrum().getSplitSpectrum());
+}
+
+TEST_F (EditorTest, CycleKeysStepTheHintBarPillsAndSave)
+{
+    auto& e = openEditor();
+    auto& bar = e.getHintBar();
+
+    bar.slopePill.setSelectedIndex (4);
+    press ('s');
+    EXPECT_EQ (bar.slopePill.getSelectedIndex(), 0);
+    EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 0.0f);
+    press ('s');
+    EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 1.5f);
+
+    bar.decayPill.setSelectedIndex (2);
+    press ('d');
+    EXPECT_FLOAT_EQ (e.getSpectrum().getCurveDecay(), 0.99f);
+
+    bar.overlapPill.setSelectedIndex (5); // 64 wraps to 2
+    press ('o');
+    EXPECT_EQ (e.getSpectrum().getOverlapFactor(), 2);
+
+    bar.fftSizePill.setSelectedIndex (8); // 65536 points wrap to 256
+    press ('f');
+    EXPECT_EQ (bar.fftSizePill.getSelectedIndex(), 0);
+    EXPECT_EQ (e.getSpectrum().getFftOrder(), 8);
+    EXPECT_EQ ((int) storedSetting ("fftOrder"), 8);
+    EXPECT_EQ ((int) storedSetting ("overlapFactor"), 2);
+}
+
+TEST_F (EditorTest, ShiftWithATraceKeyFlipsThatOutputOnly)
+{
+    openEditor();
+    ASSERT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    EXPECT_TRUE (press ('!', shift)); // Shift+1 as Linux delivers it
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 0.0f);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 1.0f);
+    press ('!', shift);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    processor->parameters.getParameter ("outputSecondaryEnable")->setValueNotifyingHost (0.5f);
+    press ('@', shift);
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 0.0f)
+        << "exactly 0.5 counts as on";
+}
+
+TEST_F (EditorTest, ReferenceKeyAndCtrlToggleListening)
+{
+    auto& e = openEditor();
+    processor->referenceActive = true;
+
+    press ('r');
+    EXPECT_TRUE (processor->listenToReference.load());
+    press ('r');
+    EXPECT_FALSE (processor->listenToReference.load());
+
+    {
+        HeldModifiers held (ctrl);
+        e.keyStateChanged (true, &e);
+        e.keyStateChanged (true, &e); // another key while Ctrl is held
+    }
+    EXPECT_TRUE (processor->listenToReference.load()) << "one press, one flip";
+    e.keyStateChanged (false, &e); // Ctrl released
+    EXPECT_TRUE (processor->listenToReference.load());
+
+    {
+        HeldModifiers held (ctrl);
+        e.keyStateChanged (true, &e);
+    }
+    EXPECT_FALSE (processor->listenToReference.load());
+    e.keyStateChanged (false, &e);
+
+    EXPECT_FALSE (press ('r', ctrl)) << "Ctrl+R goes back to the host";
+
+    processor->referenceActive = false;
+    {
+        HeldModifiers held (ctrl);
+        e.keyStateChanged (true, &e);
+    }
+    EXPECT_FALSE (processor->listenToReference.load()) << "nothing to listen to";
+}
+
+TEST_F (EditorTest, ShortcutsSwitchedOffLetEveryKeyThroughExceptACapture)
+{
+    storeSettings ({{"keyboardShortcutsEnabled", false}});
+    auto& e = openEditor();
+
+    EXPECT_FALSE (press ('v'));
+    EXPECT_EQ (e.getViewMode(), spectrumView);
+
+    int captured = -1;
+    e.getUIController().keyCapture = [&captured] (const juce::KeyPress& key)
+    {
+        captured = KeyCodes::fromKeyPress (key);
+        return true;
+    };
+    EXPECT_TRUE (press ('s', ctrl));
+    EXPECT_EQ (captured, 'S');
+    EXPECT_FALSE (press ('v')) << "the capture was one key";
+}
+
+TEST_F (EditorTest, InAPluginWindowKeysBelongToTheHostUntilTheUserClicksIn)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    processor = std::make_unique<TessarinAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    auto& e = openEditor();
+    processor->referenceActive = true;
+
+    ASSERT_TRUE (e.getKeyboardEngagement().isActive());
+    EXPECT_FALSE (e.getHeader()->onAudioSettings) << "a host has its own device settings";
+    EXPECT_FALSE (press ('v'));
+    {
+        HeldModifiers held (ctrl);
+        e.keyStateChanged (true, &e);
+    }
+    EXPECT_FALSE (processor->listenToReference.load());
+
+    // A capture is the Keys page's own request: it takes the key even then.
+    bool captured = false;
+    e.getUIController().keyCapture = [&captured] (const juce::KeyPress&) { return captured = true; };
+    EXPECT_TRUE (press ('q'));
+    EXPECT_TRUE (captured);
+
+    e.getKeyboardEngagement().mouseDown (SyntheticMouse::event (e.getSpectrum(), {10.0f, 10.0f}));
+    EXPECT_TRUE (press ('v'));
+    EXPECT_EQ (e.getViewMode(), oscilloscopeView);
+}
+
+TEST_F (EditorTest, TheStandaloneAppNeedsNoClickForKeys)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    processor = std::make_unique<TessarinAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    auto& e = openEditor();
+
+    EXPECT_FALSE (e.getKeyboardEngagement().isActive());
+    EXPECT_TRUE (press ('v'));
+    EXPECT_TRUE (e.getHeader()->onAudioSettings) << "the app's device settings are in the header's menu";
+}
+
+TEST_F (EditorTest, TraceKeysFlipTheTracesAndNeverTheOutputs)
+{
+    auto& e = openEditor();
+    e.setSize (1100, 600);
+    auto& mid = e.getFooter().midButton;
+    ASSERT_TRUE (mid.isSplitIcon());
+    ASSERT_TRUE (mid.getToggleState());
+
+    // The user mutes and unmutes the primary output on the pill's speaker; the key after that
+    // must not land on the speaker again.
+    const juce::Point<float> speaker {mid.getIconZoneWidth() * 0.5f, mid.getHeight() * 0.5f};
+    SyntheticMouse::click (mid, speaker);
+    ASSERT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 0.0f);
+    SyntheticMouse::click (mid, speaker);
+    ASSERT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    EXPECT_TRUE (press ('1'));
+    EXPECT_FALSE (mid.getToggleState());
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    {
+        HeldModifiers held (shift); // still held from an earlier chord when the key arrives
+        EXPECT_TRUE (press ('1'));
+    }
+    EXPECT_TRUE (mid.getToggleState());
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
+
+    EXPECT_TRUE (press ('2'));
+    EXPECT_FALSE (e.getFooter().sideButton.getToggleState());
+    EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 1.0f);
+}
+
+TEST_F (EditorTest, KeysRemappedInASettingsFileOfEitherPlatform)
+{
+    // Codes as each platform stores them: the Windows arrow, a lower-case letter, a Linux
+    // arrow; and two actions on one key, where the lower id wins.
+    storeSettings ({{"keyRemap_14", 65573},
+                    {"keyRemap_11", (int) 'q'},
+                    {"keyRemap_6", 0x10000000 | 0x52}, // Up as Linux delivers it
+                    {"keyRemap_5", (int) 'V'}});
+    auto& e = openEditor();
+
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_EQ (e.getViewMode(), oscilloscopeView);
+    EXPECT_TRUE (press ('q'));
+    EXPECT_TRUE (e.isCompactMode());
+    EXPECT_FALSE (press ('w')) << "the old key is free";
+
+    const auto before = e.getFooter().channelPill.getSelectedIndex();
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (e.getFooter().channelPill.getSelectedIndex(), (before + 1) % 3);
+
+    EXPECT_TRUE (press ('v'));
+    EXPECT_TRUE (e.getFooter().holdButton.getToggleState()) << "Hold (5) wins over View Mode (14)";
+}
