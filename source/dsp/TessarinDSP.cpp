@@ -28,7 +28,7 @@ TessarinDSP::TessarinDSP()
 TessarinDSP::~TessarinDSP()
 {
     delete pendingStrategy.exchange (nullptr);
-    delete retiredStrategy.exchange (nullptr);
+    freeRetiredStrategies();
 }
 
 float TessarinDSP::getMidPeakDb() const
@@ -90,7 +90,7 @@ void TessarinDSP::setTransientLengthMs (float milliseconds)
 
 void TessarinDSP::setChannelMode (int mode)
 {
-    delete retiredStrategy.exchange (nullptr);
+    freeRetiredStrategies();
     channelMode.store (mode, std::memory_order_relaxed);
 
     auto strategy = makeStrategy (mode);
@@ -102,7 +102,7 @@ void TessarinDSP::setChannelMode (int mode)
 
     // The audio thread may have retired a strategy while this one was being made; it only retires
     // into an empty slot, so emptying it here lets the strategy just published through.
-    delete retiredStrategy.exchange (nullptr);
+    freeRetiredStrategies();
 }
 
 //==============================================================================
@@ -136,7 +136,7 @@ void TessarinDSP::prepare (const juce::dsp::ProcessSpec& newSpec)
     auditionStage2.prepare (spec);
 
     delete pendingStrategy.exchange (nullptr);
-    delete retiredStrategy.exchange (nullptr);
+    freeRetiredStrategies();
     currentStrategy = makeStrategy (channelMode.load (std::memory_order_relaxed));
     currentStrategy->prepare (spec);
 
@@ -212,16 +212,25 @@ void TessarinDSP::process (juce::AudioBuffer<float>& buffer) noexcept
 void TessarinDSP::takePendingStrategy() noexcept
 {
     // Only into an empty retired slot: overwriting a strategy the message thread has not freed yet
-    // would leak it. setChannelMode empties the slot right after publishing, so a new strategy
-    // waits at most one block.
-    if (retiredStrategy.load() != nullptr)
-        return;
-
-    if (auto* next = pendingStrategy.exchange (nullptr))
+    // would leak it.
+    for (auto& slot : retiredStrategies)
     {
-        retiredStrategy.store (currentStrategy.release());
-        currentStrategy.reset (next);
+        if (slot.load() != nullptr)
+            continue;
+
+        if (auto* next = pendingStrategy.exchange (nullptr))
+        {
+            slot.store (currentStrategy.release());
+            currentStrategy.reset (next);
+        }
+        return;
     }
+}
+
+void TessarinDSP::freeRetiredStrategies()
+{
+    for (auto& slot : retiredStrategies)
+        delete slot.exchange (nullptr);
 }
 
 void TessarinDSP::applyTargets() noexcept

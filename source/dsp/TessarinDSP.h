@@ -5,6 +5,7 @@
 #include "IDSPProcessor.h"
 #include "LoudnessMeter.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -104,10 +105,13 @@ private:
     std::atomic<int> channelMode {0};
 
     // Strategy hand-over. pendingStrategy: message thread publishes, audio thread takes.
-    // retiredStrategy: audio thread fills it only while empty, message thread empties and frees it.
+    // retiredStrategies: audio thread fills only an empty slot, message thread empties and frees
+    // them. Two slots, because the audio thread may finish retiring one strategy just after
+    // setChannelMode emptied the slots; the newest pending one must still find a free slot.
     std::unique_ptr<IChannelModeStrategy> currentStrategy;
     std::atomic<IChannelModeStrategy*> pendingStrategy {nullptr};
-    std::atomic<IChannelModeStrategy*> retiredStrategy {nullptr};
+    std::array<std::atomic<IChannelModeStrategy*>, 2> retiredStrategies {{{nullptr}, {nullptr}}};
+    void freeRetiredStrategies();
 
     // Everything below belongs to the audio thread (and to prepare and reset, which never overlap it).
     juce::SmoothedValue<float> primaryRamp;
