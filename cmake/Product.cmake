@@ -11,14 +11,9 @@ add_library (TessarinSourceConfig INTERFACE)
 target_compile_features (TessarinSourceConfig INTERFACE cxx_std_17)
 target_link_libraries (TessarinSourceConfig INTERFACE TessarinFftw)
 
-# Headers are included by file name, so every source folder is on the include path.
-set (TESSARIN_SOURCE_FOLDERS
-     core dsp analysis
-     ui/shell ui/look ui/views ui/meters ui/preferences
-     reference online)
-foreach (folder IN LISTS TESSARIN_SOURCE_FOLDERS)
-    target_include_directories (TessarinSourceConfig INTERFACE "${PROJECT_SOURCE_DIR}/source/${folder}")
-endforeach()
+# Product headers are included by their path from source/ ("ui/look/Theme.h"), so the folder a
+# header lives in shows at every include.
+target_include_directories (TessarinSourceConfig INTERFACE "${PROJECT_SOURCE_DIR}/source")
 
 # Generated headers: the version, and the endpoints and stream credentials of the online services.
 set (TESSARIN_GENERATED_FOLDER "${PROJECT_BINARY_DIR}/generated")

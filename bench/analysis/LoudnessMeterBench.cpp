@@ -1,4 +1,4 @@
-#include "LoudnessMeter.h"
+#include "analysis/LoudnessMeter.h"
 
 #include "BlockTimer.h"
 

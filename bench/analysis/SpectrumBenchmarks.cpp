@@ -1,6 +1,6 @@
-#include "FftwPlanCache.h"
-#include "ReassignedSpectrumEngine.h"
-#include "SpectrumEngine.h"
+#include "analysis/FftwPlanCache.h"
+#include "analysis/ReassignedSpectrumEngine.h"
+#include "analysis/SpectrumEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

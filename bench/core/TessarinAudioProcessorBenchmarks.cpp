@@ -1,9 +1,9 @@
 #include "BlockTimer.h"
-#include "ChannelMode.h"
-#include "LoopBuffer.h"
-#include "ParameterIds.h"
-#include "SettingsStore.h"
-#include "TessarinAudioProcessor.h"
+#include "dsp/ChannelMode.h"
+#include "reference/LoopBuffer.h"
+#include "core/ParameterIds.h"
+#include "core/SettingsStore.h"
+#include "core/TessarinAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "BlockTimer.h"
-#include "ChannelMode.h"
-#include "TessarinDSP.h"
+#include "dsp/ChannelMode.h"
+#include "dsp/TessarinDSP.h"
 
 #include <benchmark/benchmark.h>
 

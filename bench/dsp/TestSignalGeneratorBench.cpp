@@ -1,5 +1,5 @@
 #include "BlockTimer.h"
-#include "TestSignalGenerator.h"
+#include "dsp/TestSignalGenerator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "ILufsSource.h"
-#include "ReferencePanel.h"
-#include "ReferencePlayer.h"
-#include "SkinBackground.h"
-#include "TessarinLnfHolder.h"
+#include "core/ILufsSource.h"
+#include "reference/ReferencePanel.h"
+#include "reference/ReferencePlayer.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include <benchmark/benchmark.h>
 

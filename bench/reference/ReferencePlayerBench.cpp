@@ -1,5 +1,5 @@
 #include "BlockTimer.h"
-#include "ReferencePlayer.h"
+#include "reference/ReferencePlayer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "FftwPlanCache.h"
+#include "analysis/FftwPlanCache.h"
 
 #include <algorithm>
 

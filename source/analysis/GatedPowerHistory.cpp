@@ -1,4 +1,4 @@
-#include "GatedPowerHistory.h"
+#include "analysis/GatedPowerHistory.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BinRange.h"
+#include "analysis/BinRange.h"
 
 #include <vector>
 

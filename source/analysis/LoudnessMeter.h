@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GatedPowerHistory.h"
+#include "analysis/GatedPowerHistory.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ISmoothingStrategy.h"
+#include "analysis/ISmoothingStrategy.h"
 
 /** Leaves the spectrum as it is (smoothing mode 0). */
 class NoSmoothingStrategy final : public ISmoothingStrategy

@@ -1,4 +1,4 @@
-#include "OctaveSmoothingStrategy.h"
+#include "analysis/OctaveSmoothingStrategy.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ISmoothingStrategy.h"
+#include "analysis/ISmoothingStrategy.h"
 
 /** Fractional-octave smoothing: each bin becomes the mean of the bins between f / w and f * w
     around its own frequency f. A prefix sum makes the cost independent of the width.

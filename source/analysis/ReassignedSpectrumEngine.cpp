@@ -1,6 +1,6 @@
-#include "ReassignedSpectrumEngine.h"
+#include "analysis/ReassignedSpectrumEngine.h"
 
-#include "SpectrumMath.h"
+#include "analysis/SpectrumMath.h"
 
 #include <cmath>
 

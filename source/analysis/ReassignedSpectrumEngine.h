@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrequencyAxis.h"
+#include "ui/views/FrequencyAxis.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,10 +1,10 @@
-#include "SpectrumEngine.h"
+#include "analysis/SpectrumEngine.h"
 
-#include "FftwPlanCache.h"
-#include "Level.h"
-#include "NoSmoothingStrategy.h"
-#include "OctaveSmoothingStrategy.h"
-#include "SpectrumMath.h"
+#include "analysis/FftwPlanCache.h"
+#include "core/Level.h"
+#include "analysis/NoSmoothingStrategy.h"
+#include "analysis/OctaveSmoothingStrategy.h"
+#include "analysis/SpectrumMath.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "SpectrumMath.h"
+#include "analysis/SpectrumMath.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IAudioDataSink.h"
-#include "IGhostDataSink.h"
+#include "core/IAudioDataSink.h"
+#include "core/IGhostDataSink.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "BlockClock.h"
+#include "core/BlockClock.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "DisplayStateIds.h"
+#include "core/DisplayStateIds.h"
 
 juce::ValueTree makeDefaultDisplayState()
 {

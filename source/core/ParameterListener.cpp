@@ -1,6 +1,6 @@
-#include "ParameterListener.h"
+#include "core/ParameterListener.h"
 
-#include "ParameterIds.h"
+#include "core/ParameterIds.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IDSPProcessor.h"
+#include "dsp/IDSPProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
-#include "PresetManager.h"
+#include "core/PresetManager.h"
 
-#include "DisplayStateIds.h"
-#include "SettingsStore.h"
+#include "core/DisplayStateIds.h"
+#include "core/SettingsStore.h"
 
 namespace
 {

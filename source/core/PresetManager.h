@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetInfo.h"
+#include "core/PresetInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,9 +1,9 @@
-#include "TessarinAudioProcessor.h"
+#include "core/TessarinAudioProcessor.h"
 
-#include "BlockClock.h"
-#include "DisplayStateIds.h"
-#include "ParameterIds.h"
-#include "TessarinAudioProcessorEditor.h"
+#include "core/BlockClock.h"
+#include "core/DisplayStateIds.h"
+#include "core/ParameterIds.h"
+#include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <iterator>
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "AnalyticsManager.h"
-#include "AudioSinkRegistry.h"
-#include "DisplayStateIds.h"
-#include "IChannelDisplayState.h"
-#include "ILufsSource.h"
-#include "IPeakLevelSource.h"
-#include "ParameterListener.h"
-#include "ProcessingLoadStats.h"
-#include "ReferencePlayer.h"
-#include "ReferenceSource.h"
-#include "TessarinDSP.h"
+#include "online/AnalyticsManager.h"
+#include "core/AudioSinkRegistry.h"
+#include "core/DisplayStateIds.h"
+#include "core/IChannelDisplayState.h"
+#include "core/ILufsSource.h"
+#include "dsp/IPeakLevelSource.h"
+#include "core/ParameterListener.h"
+#include "core/ProcessingLoadStats.h"
+#include "reference/ReferencePlayer.h"
+#include "core/ReferenceSource.h"
+#include "dsp/TessarinDSP.h"
 #include "TessarinVersion.h"
-#include "TestSignalGenerator.h"
-#include "UpdateChecker.h"
+#include "dsp/TestSignalGenerator.h"
+#include "online/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPeakLevelSource.h"
+#include "dsp/IPeakLevelSource.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,4 +1,4 @@
-#include "LRStereoStrategy.h"
+#include "dsp/LRStereoStrategy.h"
 
 void LRStereoStrategy::process (const Context& context, const bool& primaryEnabled,
                                 const bool& secondaryEnabled, juce::SmoothedValue<float>&,

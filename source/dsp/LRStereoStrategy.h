@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IChannelModeStrategy.h"
+#include "dsp/IChannelModeStrategy.h"
 
 /** Mode 1: primary = left channel, secondary = right channel; a disabled side is silenced
     at once. */

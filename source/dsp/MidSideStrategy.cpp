@@ -1,4 +1,4 @@
-#include "MidSideStrategy.h"
+#include "dsp/MidSideStrategy.h"
 
 void MidSideStrategy::process (const Context& context, const bool& primaryEnabled,
                                const bool& secondaryEnabled, juce::SmoothedValue<float>&,

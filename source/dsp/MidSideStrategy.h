@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IChannelModeStrategy.h"
+#include "dsp/IChannelModeStrategy.h"
 
 /** Mode 0: primary = mid (L+R)/2, secondary = side (L-R)/2. The enables act at once.
     With both outputs on the block is left untouched, bit for bit. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IChannelModeStrategy.h"
+#include "dsp/IChannelModeStrategy.h"
 
 /** Mode 3: the audio passes unchanged (only the analysis shows the mono sum); while the
     primary output is off every channel of the block is silenced. The secondary enable is unused. */

@@ -1,11 +1,11 @@
-#include "TessarinDSP.h"
+#include "dsp/TessarinDSP.h"
 
-#include "ChannelMode.h"
-#include "LRStereoStrategy.h"
-#include "Level.h"
-#include "MidSideStrategy.h"
-#include "MonoSumStrategy.h"
-#include "TonalTransientStrategy.h"
+#include "dsp/ChannelMode.h"
+#include "dsp/LRStereoStrategy.h"
+#include "core/Level.h"
+#include "dsp/MidSideStrategy.h"
+#include "dsp/MonoSumStrategy.h"
+#include "dsp/TonalTransientStrategy.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AuditionFilter.h"
-#include "IChannelModeStrategy.h"
-#include "IDSPProcessor.h"
-#include "LoudnessMeter.h"
+#include "dsp/AuditionFilter.h"
+#include "dsp/IChannelModeStrategy.h"
+#include "dsp/IDSPProcessor.h"
+#include "analysis/LoudnessMeter.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "TestSignalGenerator.h"
+#include "dsp/TestSignalGenerator.h"
 
-#include "Level.h"
+#include "core/Level.h"
 
 #include <cmath>
 

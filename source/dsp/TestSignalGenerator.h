@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PinkNoiseFilter.h"
+#include "dsp/PinkNoiseFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

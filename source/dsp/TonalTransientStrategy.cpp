@@ -1,4 +1,4 @@
-#include "TonalTransientStrategy.h"
+#include "dsp/TonalTransientStrategy.h"
 
 #include <cmath>
 

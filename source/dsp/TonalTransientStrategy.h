@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IChannelModeStrategy.h"
+#include "dsp/IChannelModeStrategy.h"
 
 /** Mode 2: splits the signal by an envelope follower into a transient share (primary) and a
     tonal share (secondary). One gain per sample frame is applied to L and R alike, so the stereo

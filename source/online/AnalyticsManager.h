@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnalyticsEvent.h"
+#include "online/AnalyticsEvent.h"
 
 #include <juce_core/juce_core.h>
 

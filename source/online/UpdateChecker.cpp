@@ -1,7 +1,7 @@
-#include "UpdateChecker.h"
+#include "online/UpdateChecker.h"
 
 #include "OnlineServicesConfig.h"
-#include "SettingsKeys.h"
+#include "ui/preferences/SettingsKeys.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ContainerLayout.h"
+#include "reference/ContainerLayout.h"
 
 namespace
 {

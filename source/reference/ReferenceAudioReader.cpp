@@ -1,6 +1,6 @@
-#include "ReferenceAudioReader.h"
+#include "reference/ReferenceAudioReader.h"
 
-#include "ContainerLayout.h"
+#include "reference/ContainerLayout.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "ReferenceFileLoader.h"
+#include "reference/ReferenceFileLoader.h"
 
-#include "ReferenceFileWork.h"
+#include "reference/ReferenceFileWork.h"
 
 ReferenceFileLoader::ReferenceFileLoader() : juce::Thread ("Tessarin Reference Loader")
 {

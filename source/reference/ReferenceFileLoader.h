@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LoopBuffer.h"
-#include "ReferenceLoadRequest.h"
-#include "ReferenceTrackInfo.h"
+#include "reference/LoopBuffer.h"
+#include "reference/ReferenceLoadRequest.h"
+#include "reference/ReferenceTrackInfo.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,7 +1,7 @@
-#include "ReferenceFileWork.h"
+#include "reference/ReferenceFileWork.h"
 
-#include "ReferenceAudioReader.h"
-#include "WholeFileLoudness.h"
+#include "reference/ReferenceAudioReader.h"
+#include "reference/WholeFileLoudness.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoopBuffer.h"
-#include "ReferenceTrackInfo.h"
+#include "reference/LoopBuffer.h"
+#include "reference/ReferenceTrackInfo.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,11 +1,11 @@
-#include "ReferencePanel.h"
+#include "reference/ReferencePanel.h"
 
-#include "ILufsSource.h"
-#include "ReferencePlayer.h"
-#include "SettingsKeys.h"
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "core/ILufsSource.h"
+#include "reference/ReferencePlayer.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "HintManager.h"
-#include "PillButton.h"
-#include "ReferenceFileLoader.h"
-#include "ReferenceTrackInfo.h"
-#include "ReferenceWaveform.h"
-#include "ToggleButton.h"
-#include "VerticalDivider.h"
+#include "ui/shell/HintManager.h"
+#include "ui/look/PillButton.h"
+#include "reference/ReferenceFileLoader.h"
+#include "reference/ReferenceTrackInfo.h"
+#include "reference/ReferenceWaveform.h"
+#include "ui/look/ToggleButton.h"
+#include "ui/look/VerticalDivider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

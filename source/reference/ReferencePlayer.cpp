@@ -1,6 +1,6 @@
-#include "ReferencePlayer.h"
+#include "reference/ReferencePlayer.h"
 
-#include "Level.h"
+#include "core/Level.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoopBuffer.h"
+#include "reference/LoopBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

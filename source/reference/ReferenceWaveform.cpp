@@ -1,8 +1,8 @@
-#include "ReferenceWaveform.h"
+#include "reference/ReferenceWaveform.h"
 
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <algorithm>
 #include <cmath>

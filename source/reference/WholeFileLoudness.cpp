@@ -1,4 +1,4 @@
-#include "WholeFileLoudness.h"
+#include "reference/WholeFileLoudness.h"
 
 #include <algorithm>
 #include <cmath>

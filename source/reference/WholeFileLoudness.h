@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoudnessMeter.h"
+#include "analysis/LoudnessMeter.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "GatedPowerHistory.h"
+#include "analysis/GatedPowerHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "LegacySpectrumEngine.h"
 
-#include "NoSmoothingStrategy.h"
-#include "OctaveSmoothingStrategy.h"
-#include "SpectrumMath.h"
+#include "analysis/NoSmoothingStrategy.h"
+#include "analysis/OctaveSmoothingStrategy.h"
+#include "analysis/SpectrumMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BinRange.h"
-#include "ISmoothingStrategy.h"
+#include "analysis/BinRange.h"
+#include "analysis/ISmoothingStrategy.h"
 
 #include <juce_dsp/juce_dsp.h>
 

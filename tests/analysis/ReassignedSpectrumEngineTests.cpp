@@ -1,5 +1,5 @@
 #include "AllocationCounter.h"
-#include "ReassignedSpectrumEngine.h"
+#include "analysis/ReassignedSpectrumEngine.h"
 #include "SpectrumTestRings.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "FftwPlanCache.h"
+#include "analysis/FftwPlanCache.h"
 #include "LegacySpectrumEngine.h"
-#include "SpectrumEngine.h"
+#include "analysis/SpectrumEngine.h"
 #include "SpectrumTestRings.h"
 
 #include <gtest/gtest.h>

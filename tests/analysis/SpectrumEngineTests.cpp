@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
-#include "NoSmoothingStrategy.h"
-#include "OctaveSmoothingStrategy.h"
-#include "SpectrumEngine.h"
+#include "analysis/NoSmoothingStrategy.h"
+#include "analysis/OctaveSmoothingStrategy.h"
+#include "analysis/SpectrumEngine.h"
 #include "SpectrumTestRings.h"
 
 #include <gtest/gtest.h>

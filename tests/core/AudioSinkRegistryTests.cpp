@@ -1,4 +1,4 @@
-#include "AudioSinkRegistry.h"
+#include "core/AudioSinkRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "IDSPProcessor.h"
+#include "dsp/IDSPProcessor.h"
 #include "OfflineHome.h"
-#include "ParameterListener.h"
-#include "TessarinAudioProcessor.h"
+#include "core/ParameterListener.h"
+#include "core/TessarinAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

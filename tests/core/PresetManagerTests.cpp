@@ -1,7 +1,7 @@
-#include "DisplayStateIds.h"
+#include "core/DisplayStateIds.h"
 #include "OfflineHome.h"
-#include "PresetManager.h"
-#include "TessarinAudioProcessor.h"
+#include "core/PresetManager.h"
+#include "core/TessarinAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ProcessingLoadStats.h"
+#include "core/ProcessingLoadStats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "RawSettings.h"
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "DisplayStateIds.h"
+#include "core/DisplayStateIds.h"
 #include "MessageLoop.h"
 #include "OfflineHome.h"
-#include "TessarinAudioProcessor.h"
+#include "core/TessarinAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

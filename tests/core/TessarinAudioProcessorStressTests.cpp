@@ -1,9 +1,9 @@
 #include "AllocationCounter.h"
-#include "ChannelMode.h"
-#include "LoopBuffer.h"
+#include "dsp/ChannelMode.h"
+#include "reference/LoopBuffer.h"
 #include "OfflineHome.h"
 #include "ProcessorTestSupport.h"
-#include "TessarinAudioProcessor.h"
+#include "core/TessarinAudioProcessor.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>

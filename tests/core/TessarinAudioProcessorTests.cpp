@@ -1,8 +1,8 @@
 #include "AllocationCounter.h"
 #include "OfflineHome.h"
 #include "ProcessorTestSupport.h"
-#include "TessarinAudioProcessor.h"
-#include "TessarinAudioProcessorEditor.h"
+#include "core/TessarinAudioProcessor.h"
+#include "ui/shell/TessarinAudioProcessorEditor.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>

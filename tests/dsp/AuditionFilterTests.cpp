@@ -1,4 +1,4 @@
-#include "AuditionFilter.h"
+#include "dsp/AuditionFilter.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "LRStereoStrategy.h"
-#include "MidSideStrategy.h"
-#include "MonoSumStrategy.h"
+#include "dsp/LRStereoStrategy.h"
+#include "dsp/MidSideStrategy.h"
+#include "dsp/MonoSumStrategy.h"
 #include "TestSignals.h"
-#include "TonalTransientStrategy.h"
+#include "dsp/TonalTransientStrategy.h"
 
 #include <gtest/gtest.h>
 

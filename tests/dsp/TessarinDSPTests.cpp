@@ -1,6 +1,6 @@
 #include "AllocationCounter.h"
-#include "ChannelMode.h"
-#include "TessarinDSP.h"
+#include "dsp/ChannelMode.h"
+#include "dsp/TessarinDSP.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TestSignalGenerator.h"
+#include "dsp/TestSignalGenerator.h"
 
 #include "AllocationCounter.h"
 #include "TestSignals.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScopedThemeState.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

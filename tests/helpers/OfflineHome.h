@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
 
 /** A TemporaryHome whose settings keep a processor off the network: today's

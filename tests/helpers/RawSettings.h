@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
 /** Reads and writes keys of the settings file directly, the way another program or an older
     version would have left them, past the typed readers and writers under test. Each call is one

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 /** Puts the process-wide theme and text scale back as they were, so a test that applies a
     theme cannot change what later tests (or the initial-state checks) see. */

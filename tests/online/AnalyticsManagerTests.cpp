@@ -1,10 +1,10 @@
-#include "AnalyticsManager.h"
+#include "online/AnalyticsManager.h"
 #include "ForcedThreadKillDetector.h"
 #include "LocalHttpServer.h"
 #include "OnlineServicesConfig.h"
 #include "RawSettings.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>

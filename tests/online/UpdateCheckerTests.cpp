@@ -2,9 +2,9 @@
 #include "LocalHttpServer.h"
 #include "MessageLoop.h"
 #include "RawSettings.h"
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
-#include "UpdateChecker.h"
+#include "online/UpdateChecker.h"
 
 #include <gtest/gtest.h>
 

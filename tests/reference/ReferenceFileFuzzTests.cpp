@@ -1,4 +1,4 @@
-#include "ReferenceFileWork.h"
+#include "reference/ReferenceFileWork.h"
 #include "ReferenceTestFiles.h"
 
 #include <gtest/gtest.h>

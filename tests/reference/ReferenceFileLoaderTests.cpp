@@ -1,5 +1,5 @@
 #include "ForcedThreadKillDetector.h"
-#include "ReferenceFileLoader.h"
+#include "reference/ReferenceFileLoader.h"
 #include "ReferenceTestFiles.h"
 
 #include <gtest/gtest.h>

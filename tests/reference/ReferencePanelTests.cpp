@@ -1,15 +1,15 @@
 #include "ComponentRender.h"
-#include "HintManager.h"
-#include "ILufsSource.h"
-#include "ReferencePanel.h"
-#include "ReferencePlayer.h"
+#include "ui/shell/HintManager.h"
+#include "core/ILufsSource.h"
+#include "reference/ReferencePanel.h"
+#include "reference/ReferencePlayer.h"
 #include "ReferenceTestFiles.h"
 #include "ScopedThemeState.h"
-#include "SettingsKeys.h"
-#include "SkinBackground.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/look/SkinBackground.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
-#include "TessarinLnfHolder.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "AllocationCounter.h"
-#include "ReferencePlayer.h"
+#include "reference/ReferencePlayer.h"
 
 #include <gtest/gtest.h>
 

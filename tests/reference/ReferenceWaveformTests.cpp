@@ -1,10 +1,10 @@
 #include "ComponentRender.h"
-#include "ReferenceWaveform.h"
+#include "reference/ReferenceWaveform.h"
 #include "ScopedThemeState.h"
-#include "SkinBackground.h"
+#include "ui/look/SkinBackground.h"
 #include "SyntheticMouse.h"
-#include "TessarinLnfHolder.h"
-#include "Theme.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

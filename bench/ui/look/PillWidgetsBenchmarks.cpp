@@ -1,7 +1,7 @@
-#include "DropdownPill.h"
-#include "TessarinLnfHolder.h"
-#include "Theme.h"
-#include "ToggleButton.h"
+#include "ui/look/DropdownPill.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/Theme.h"
+#include "ui/look/ToggleButton.h"
 
 #include <benchmark/benchmark.h>
 

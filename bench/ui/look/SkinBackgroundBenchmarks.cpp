@@ -1,6 +1,6 @@
-#include "SkinAnimations.h"
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/look/SkinAnimations.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 #include <benchmark/benchmark.h>
 

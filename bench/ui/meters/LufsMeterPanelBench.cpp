@@ -1,4 +1,4 @@
-#include "LufsMeterPanel.h"
+#include "ui/meters/LufsMeterPanel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "StereoMeteringPanel.h"
-#include "Theme.h"
+#include "ui/meters/StereoMeteringPanel.h"
+#include "ui/look/Theme.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "FooterBar.h"
-#include "HeaderBar.h"
-#include "PresetManager.h"
-#include "TessarinAudioProcessor.h"
-#include "TessarinLnfHolder.h"
+#include "ui/shell/FooterBar.h"
+#include "ui/shell/HeaderBar.h"
+#include "core/PresetManager.h"
+#include "core/TessarinAudioProcessor.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include "../../../tests/helpers/TemporaryHome.h"
 

@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
-#include "TessarinAudioProcessor.h"
-#include "TessarinAudioProcessorEditor.h"
+#include "core/SettingsStore.h"
+#include "core/TessarinAudioProcessor.h"
+#include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "OscilloscopeView.h"
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/views/OscilloscopeView.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 #include "../../../tests/helpers/TemporaryHome.h"
 

@@ -1,7 +1,7 @@
-#include "FftwPlanCache.h"
-#include "PinkNoiseFilter.h"
-#include "SpectrumAnalyzer.h"
-#include "TessarinLnfHolder.h"
+#include "analysis/FftwPlanCache.h"
+#include "dsp/PinkNoiseFilter.h"
+#include "ui/views/SpectrumAnalyzer.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include <benchmark/benchmark.h>
 

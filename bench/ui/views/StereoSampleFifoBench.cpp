@@ -1,5 +1,5 @@
 #include "BlockTimer.h"
-#include "StereoSampleFifo.h"
+#include "ui/views/StereoSampleFifo.h"
 
 #include <benchmark/benchmark.h>
 

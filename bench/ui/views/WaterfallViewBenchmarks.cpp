@@ -1,5 +1,5 @@
-#include "TestSignalGenerator.h"
-#include "WaterfallView.h"
+#include "dsp/TestSignalGenerator.h"
+#include "ui/views/WaterfallView.h"
 
 #include <benchmark/benchmark.h>
 

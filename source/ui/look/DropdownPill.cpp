@@ -1,8 +1,8 @@
-#include "DropdownPill.h"
+#include "ui/look/DropdownPill.h"
 
-#include "PillStyle.h"
-#include "PixelAlignedCachedImage.h"
-#include "Theme.h"
+#include "ui/look/PillStyle.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/look/Theme.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "PictureDecoder.h"
+#include "ui/look/PictureDecoder.h"
 
-#include "GifDecoder.h"
-#include "ImageDimensions.h"
+#include "ui/look/GifDecoder.h"
+#include "ui/look/ImageDimensions.h"
 
 #if JUCE_LINUX || JUCE_BSD
 #include <csetjmp>

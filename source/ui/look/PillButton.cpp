@@ -1,8 +1,8 @@
-#include "PillButton.h"
+#include "ui/look/PillButton.h"
 
-#include "PillStyle.h"
-#include "PixelAlignedCachedImage.h"
-#include "Theme.h"
+#include "ui/look/PillStyle.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/look/Theme.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "PillStyle.h"
+#include "ui/look/PillStyle.h"
 
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 namespace PillStyle
 {

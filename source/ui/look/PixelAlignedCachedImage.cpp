@@ -1,4 +1,4 @@
-#include "PixelAlignedCachedImage.h"
+#include "ui/look/PixelAlignedCachedImage.h"
 
 #include <cmath>
 

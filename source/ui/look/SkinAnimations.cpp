@@ -1,4 +1,4 @@
-#include "SkinAnimations.h"
+#include "ui/look/SkinAnimations.h"
 
 #include <cmath>
 

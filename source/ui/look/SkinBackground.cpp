@@ -1,9 +1,9 @@
-#include "SkinBackground.h"
+#include "ui/look/SkinBackground.h"
 
 #include "BinaryData.h"
-#include "PictureDecoder.h"
-#include "SkinAnimations.h"
-#include "Theme.h"
+#include "ui/look/PictureDecoder.h"
+#include "ui/look/SkinAnimations.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "TessarinLnfHolder.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 TessarinLnfHolder::TessarinLnfHolder()
 {

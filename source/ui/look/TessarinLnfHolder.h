@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TessarinLookAndFeel.h"
+#include "ui/look/TessarinLookAndFeel.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "TessarinLookAndFeel.h"
+#include "ui/look/TessarinLookAndFeel.h"
 
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 namespace
 {

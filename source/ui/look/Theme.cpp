@@ -1,4 +1,4 @@
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "Typography.h"
+#include "ui/look/Typography.h"
 
 #include "BinaryData.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 namespace Typography
 {

@@ -1,6 +1,6 @@
-#include "VerticalDivider.h"
+#include "ui/look/VerticalDivider.h"
 
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 VerticalDivider::VerticalDivider (float verticalInsetToUse, float horizontalInsetToUse)
     : verticalInset (verticalInsetToUse), horizontalInset (horizontalInsetToUse)

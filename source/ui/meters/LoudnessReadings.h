@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ILufsSource.h"
+#include "core/ILufsSource.h"
 
 /** The fourteen loudness and level results the loudness panel shows, as last polled from the
     processor. -100 means "no value"; the three differences start at 0, as the meter reports

@@ -1,6 +1,6 @@
-#include "LoudnessReadout.h"
+#include "ui/meters/LoudnessReadout.h"
 
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 

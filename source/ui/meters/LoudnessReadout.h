@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoudnessReadings.h"
-#include "LoudnessUnit.h"
+#include "ui/meters/LoudnessReadings.h"
+#include "ui/meters/LoudnessUnit.h"
 
 #include <juce_graphics/juce_graphics.h>
 

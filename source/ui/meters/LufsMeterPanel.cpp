@@ -1,9 +1,9 @@
-#include "LufsMeterPanel.h"
+#include "ui/meters/LufsMeterPanel.h"
 
-#include "PillStyle.h"
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/PillStyle.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AudioVisualizerBase.h"
-#include "HintManager.h"
-#include "ILufsSource.h"
-#include "LoudnessReadings.h"
-#include "LoudnessReadout.h"
-#include "LoudnessUnit.h"
-#include "PillButton.h"
+#include "ui/views/AudioVisualizerBase.h"
+#include "ui/shell/HintManager.h"
+#include "core/ILufsSource.h"
+#include "ui/meters/LoudnessReadings.h"
+#include "ui/meters/LoudnessReadout.h"
+#include "ui/meters/LoudnessUnit.h"
+#include "ui/look/PillButton.h"
 
 #include <array>
 #include <functional>

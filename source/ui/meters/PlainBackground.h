@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 /** Whether a meter panel may leave out a fill: while no background picture shows,
     `SkinBackground::paintBehind` has already filled the whole panel with the opaque theme

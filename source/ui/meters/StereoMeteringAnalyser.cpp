@@ -1,4 +1,4 @@
-#include "StereoMeteringAnalyser.h"
+#include "ui/meters/StereoMeteringAnalyser.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "StereoMeteringPanel.h"
+#include "ui/meters/StereoMeteringPanel.h"
 
-#include "PixelAlignedCachedImage.h"
-#include "PixelAlignedDrawing.h"
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/views/PixelAlignedDrawing.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AudioVisualizerBase.h"
-#include "GoniometerMode.h"
-#include "HintManager.h"
-#include "PlainBackground.h"
-#include "StereoMeteringAnalyser.h"
+#include "ui/views/AudioVisualizerBase.h"
+#include "ui/meters/GoniometerMode.h"
+#include "ui/shell/HintManager.h"
+#include "ui/meters/PlainBackground.h"
+#include "ui/meters/StereoMeteringAnalyser.h"
 
 /** The stereo half of the meter column: a goniometer (a persistent mid/side trace) or a polar
     histogram of the stereo angle, the broadband correlation between left and right, and the

@@ -1,6 +1,6 @@
-#include "CurveDrawOrder.h"
+#include "ui/preferences/CurveDrawOrder.h"
 
-#include "SettingsKeys.h"
+#include "ui/preferences/SettingsKeys.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
-#include "SettingsKeys.h"
+#include "ui/preferences/SettingsKeys.h"
 
-#include "KeyCodes.h"
-#include "SettingsStore.h"
-#include "Theme.h"
+#include "ui/shell/KeyCodes.h"
+#include "core/SettingsStore.h"
+#include "ui/look/Theme.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "SpectrumSettings.h"
+#include "ui/preferences/SpectrumSettings.h"
 
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "Theme.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "ui/look/Theme.h"
 
 #include <optional>
 

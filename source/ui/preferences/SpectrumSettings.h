@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ISpectrumDisplaySettings.h"
+#include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

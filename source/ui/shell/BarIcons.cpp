@@ -1,4 +1,4 @@
-#include "BarIcons.h"
+#include "ui/shell/BarIcons.h"
 
 #include <cmath>
 

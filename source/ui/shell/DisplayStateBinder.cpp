@@ -1,13 +1,13 @@
-#include "DisplayStateBinder.h"
+#include "ui/shell/DisplayStateBinder.h"
 
-#include "DisplayStateIds.h"
-#include "FooterBar.h"
-#include "HintBar.h"
-#include "OscilloscopeView.h"
-#include "ReferencePanel.h"
-#include "ReferenceSource.h"
-#include "SpectrumAnalyzer.h"
-#include "WaterfallView.h"
+#include "core/DisplayStateIds.h"
+#include "ui/shell/FooterBar.h"
+#include "ui/shell/HintBar.h"
+#include "ui/views/OscilloscopeView.h"
+#include "reference/ReferencePanel.h"
+#include "core/ReferenceSource.h"
+#include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/WaterfallView.h"
 
 namespace ids = DisplayStateIds;
 

@@ -1,7 +1,7 @@
-#include "DropOverlay.h"
+#include "ui/shell/DropOverlay.h"
 
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "EditorLayout.h"
+#include "ui/shell/EditorLayout.h"
 
 namespace EditorLayout
 {

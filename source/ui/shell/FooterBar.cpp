@@ -1,11 +1,11 @@
-#include "FooterBar.h"
+#include "ui/shell/FooterBar.h"
 
-#include "BarIcons.h"
-#include "ChannelMode.h"
-#include "ParameterIds.h"
-#include "PillStyle.h"
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/shell/BarIcons.h"
+#include "dsp/ChannelMode.h"
+#include "core/ParameterIds.h"
+#include "ui/look/PillStyle.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 

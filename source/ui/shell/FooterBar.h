@@ -1,14 +1,14 @@
 #pragma once
 
-#include "DropdownPill.h"
-#include "HintManager.h"
-#include "IChannelDisplayState.h"
-#include "IOscilloscopeControls.h"
-#include "ISpectrumControls.h"
-#include "ReferenceSource.h"
-#include "ToggleButton.h"
-#include "VerticalDivider.h"
-#include "ViewMode.h"
+#include "ui/look/DropdownPill.h"
+#include "ui/shell/HintManager.h"
+#include "core/IChannelDisplayState.h"
+#include "ui/views/IOscilloscopeControls.h"
+#include "ui/views/ISpectrumControls.h"
+#include "core/ReferenceSource.h"
+#include "ui/look/ToggleButton.h"
+#include "ui/look/VerticalDivider.h"
+#include "ui/shell/ViewMode.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

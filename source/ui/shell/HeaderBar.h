@@ -1,11 +1,11 @@
 #pragma once
 
-#include "HintManager.h"
-#include "Logo.h"
-#include "PillButton.h"
-#include "PresetInfo.h"
-#include "TessarinLnfHolder.h"
-#include "VerticalDivider.h"
+#include "ui/shell/HintManager.h"
+#include "ui/shell/Logo.h"
+#include "ui/look/PillButton.h"
+#include "core/PresetInfo.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/VerticalDivider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

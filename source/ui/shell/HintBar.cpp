@@ -1,7 +1,7 @@
-#include "HintBar.h"
+#include "ui/shell/HintBar.h"
 
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DropdownPill.h"
-#include "HintManager.h"
-#include "VerticalDivider.h"
+#include "ui/look/DropdownPill.h"
+#include "ui/shell/HintManager.h"
+#include "ui/look/VerticalDivider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "HintManager.h"
+#include "ui/shell/HintManager.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "KeyCodes.h"
+#include "ui/shell/KeyCodes.h"
 
 #include <array>
 

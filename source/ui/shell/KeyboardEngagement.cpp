@@ -1,4 +1,4 @@
-#include "KeyboardEngagement.h"
+#include "ui/shell/KeyboardEngagement.h"
 
 KeyboardEngagement::KeyboardEngagement (juce::Component& editorToServe, bool isActive)
     : editor (editorToServe), active (isActive)

@@ -1,8 +1,8 @@
-#include "Logo.h"
+#include "ui/shell/Logo.h"
 
-#include "PixelAlignedCachedImage.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <array>
 #include <cmath>

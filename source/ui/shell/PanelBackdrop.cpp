@@ -1,4 +1,4 @@
-#include "PanelBackdrop.h"
+#include "ui/shell/PanelBackdrop.h"
 
 PanelBackdrop::~PanelBackdrop() = default;
 

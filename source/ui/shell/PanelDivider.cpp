@@ -1,6 +1,6 @@
-#include "PanelDivider.h"
+#include "ui/shell/PanelDivider.h"
 
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 namespace
 {

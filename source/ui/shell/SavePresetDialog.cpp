@@ -1,8 +1,8 @@
-#include "SavePresetDialog.h"
+#include "ui/shell/SavePresetDialog.h"
 
-#include "PresetManager.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "core/PresetManager.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PillButton.h"
-#include "TessarinLnfHolder.h"
+#include "ui/look/PillButton.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

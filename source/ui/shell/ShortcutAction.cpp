@@ -1,6 +1,6 @@
-#include "ShortcutAction.h"
+#include "ui/shell/ShortcutAction.h"
 
-#include "KeyCodes.h"
+#include "ui/shell/KeyCodes.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "StandaloneAudioSettings.h"
+#include "ui/shell/StandaloneAudioSettings.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>

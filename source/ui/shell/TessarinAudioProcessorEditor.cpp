@@ -1,10 +1,10 @@
-#include "TessarinAudioProcessorEditor.h"
+#include "ui/shell/TessarinAudioProcessorEditor.h"
 
-#include "ReferenceSource.h"
-#include "SettingsKeys.h"
-#include "SpectrumSettings.h"
-#include "StandaloneAudioSettings.h"
-#include "Theme.h"
+#include "core/ReferenceSource.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/preferences/SpectrumSettings.h"
+#include "ui/shell/StandaloneAudioSettings.h"
+#include "ui/look/Theme.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 // The editor's answers to its children, its keys and its timer: the handlers it binds into
 // callback members. Construction and lifecycle are in TessarinAudioProcessorEditor.cpp.
 
-#include "TessarinAudioProcessorEditor.h"
+#include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "OnlineServicesConfig.h"
-#include "SettingsKeys.h"
-#include "SpectrumSettings.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/preferences/SpectrumSettings.h"
 
 void TessarinAudioProcessorEditor::bindKeyCallbacks()
 {

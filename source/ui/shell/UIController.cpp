@@ -1,7 +1,7 @@
-#include "UIController.h"
+#include "ui/shell/UIController.h"
 
-#include "ISpectrumControls.h"
-#include "KeyCodes.h"
+#include "ui/views/ISpectrumControls.h"
+#include "ui/shell/KeyCodes.h"
 
 namespace
 {

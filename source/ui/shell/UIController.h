@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShortcutAction.h"
+#include "ui/shell/ShortcutAction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

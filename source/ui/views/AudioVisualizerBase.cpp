@@ -1,6 +1,6 @@
-#include "AudioVisualizerBase.h"
+#include "ui/views/AudioVisualizerBase.h"
 
-#include "PixelAlignedCachedImage.h"
+#include "ui/look/PixelAlignedCachedImage.h"
 
 #include <cmath>
 

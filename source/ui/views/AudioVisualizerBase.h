@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CrtEffect.h"
-#include "IAudioDataSink.h"
-#include "StereoSampleFifo.h"
+#include "ui/views/CrtEffect.h"
+#include "core/IAudioDataSink.h"
+#include "ui/views/StereoSampleFifo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

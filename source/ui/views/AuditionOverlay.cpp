@@ -1,7 +1,7 @@
-#include "AuditionOverlay.h"
+#include "ui/views/AuditionOverlay.h"
 
-#include "ReadoutFormatting.h"
-#include "Typography.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/look/Typography.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "CursorReadout.h"
+#include "ui/views/CursorReadout.h"
 
-#include "ReadoutFormatting.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "FrequencyGrid.h"
+#include "ui/views/FrequencyGrid.h"
 
-#include "PianoKeyboard.h"
-#include "PixelAlignedCachedImage.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/views/PianoKeyboard.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HopSchedule.h"
-#include "StereoSampleFifo.h"
+#include "ui/views/HopSchedule.h"
+#include "ui/views/StereoSampleFifo.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IVisualizerControls.h"
+#include "ui/views/IVisualizerControls.h"
 
 /** Live controls of the oscilloscope, used by the footer, the keyboard shortcuts, the
     display-state binding, the preferences and the editor's timer. None of them saves

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IVisualizerControls.h"
+#include "ui/views/IVisualizerControls.h"
 
 /** The spectrum view's live controls beyond the shared ones. Message thread. */
 struct ISpectrumControls : IVisualizerControls

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IColorSettings.h"
-#include "IFftSettings.h"
-#include "IRangeSettings.h"
-#include "IReferenceLineSettings.h"
+#include "ui/views/IColorSettings.h"
+#include "ui/views/IFftSettings.h"
+#include "ui/views/IRangeSettings.h"
+#include "ui/views/IReferenceLineSettings.h"
 
 /** The spectrum view's persisted display settings, used by the preference pages and the
     settings reader and writer. IRangeSettings comes first so its operations head the

@@ -1,8 +1,8 @@
-#include "MeasureState.h"
+#include "ui/views/MeasureState.h"
 
-#include "ReadoutFormatting.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <cmath>
 

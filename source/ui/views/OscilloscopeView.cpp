@@ -1,11 +1,11 @@
-#include "OscilloscopeView.h"
+#include "ui/views/OscilloscopeView.h"
 
-#include "PixelAlignedCachedImage.h"
-#include "ReadoutFormatting.h"
-#include "SettingsKeys.h"
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <algorithm>
 #include <cmath>

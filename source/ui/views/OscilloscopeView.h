@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AudioVisualizerBase.h"
-#include "HintManager.h"
-#include "IGhostDataSink.h"
-#include "IOscilloscopeControls.h"
-#include "ScopeCapture.h"
-#include "ScopeTransport.h"
-#include "ScopeViewport.h"
-#include "StereoSampleFifo.h"
+#include "ui/views/AudioVisualizerBase.h"
+#include "ui/shell/HintManager.h"
+#include "core/IGhostDataSink.h"
+#include "ui/views/IOscilloscopeControls.h"
+#include "ui/views/ScopeCapture.h"
+#include "ui/views/ScopeTransport.h"
+#include "ui/views/ScopeViewport.h"
+#include "ui/views/StereoSampleFifo.h"
 
 #include <vector>
 

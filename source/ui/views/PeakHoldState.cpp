@@ -1,4 +1,4 @@
-#include "PeakHoldState.h"
+#include "ui/views/PeakHoldState.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "PianoKeyboard.h"
+#include "ui/views/PianoKeyboard.h"
 
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ReadoutFormatting.h"
+#include "ui/views/ReadoutFormatting.h"
 
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 

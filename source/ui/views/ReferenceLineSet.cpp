@@ -1,8 +1,8 @@
-#include "ReferenceLineSet.h"
+#include "ui/views/ReferenceLineSet.h"
 
-#include "PixelAlignedDrawing.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/views/PixelAlignedDrawing.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <algorithm>
 #include <cmath>

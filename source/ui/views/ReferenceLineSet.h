@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FrequencyAxis.h"
-#include "ReferenceLine.h"
+#include "ui/views/FrequencyAxis.h"
+#include "ui/views/ReferenceLine.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ScopeChannelSplit.h"
-#include "ScopeTransport.h"
-#include "SpectralColourEngine.h"
+#include "ui/views/ScopeChannelSplit.h"
+#include "ui/views/ScopeTransport.h"
+#include "ui/views/SpectralColourEngine.h"
 
 #include <array>
 #include <functional>

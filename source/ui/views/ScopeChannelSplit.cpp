@@ -1,6 +1,6 @@
-#include "ScopeChannelSplit.h"
+#include "ui/views/ScopeChannelSplit.h"
 
-#include "ChannelMode.h"
+#include "dsp/ChannelMode.h"
 
 #include <algorithm>
 #include <cmath>

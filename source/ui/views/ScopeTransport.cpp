@@ -1,4 +1,4 @@
-#include "ScopeTransport.h"
+#include "ui/views/ScopeTransport.h"
 
 #include <cmath>
 

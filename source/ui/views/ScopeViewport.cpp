@@ -1,4 +1,4 @@
-#include "ScopeViewport.h"
+#include "ui/views/ScopeViewport.h"
 
 #include <algorithm>
 #include <cmath>

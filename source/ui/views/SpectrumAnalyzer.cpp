@@ -1,8 +1,8 @@
-#include "SpectrumAnalyzer.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
-#include "SettingsStore.h"
-#include "SpectrumSettings.h"
-#include "Theme.h"
+#include "core/SettingsStore.h"
+#include "ui/preferences/SpectrumSettings.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 

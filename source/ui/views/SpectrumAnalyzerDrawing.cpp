@@ -1,11 +1,11 @@
-#include "SpectrumAnalyzer.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
-#include "FrequencyGrid.h"
-#include "PianoKeyboard.h"
-#include "PixelAlignedCachedImage.h"
-#include "PixelAlignedDrawing.h"
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/views/PianoKeyboard.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/views/PixelAlignedDrawing.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "SpectrumAnalyzer.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
-#include "FrequencyGrid.h"
-#include "PianoKeyboard.h"
-#include "ReadoutFormatting.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/views/PianoKeyboard.h"
+#include "ui/views/ReadoutFormatting.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "SpectrumPath.h"
+#include "ui/views/SpectrumPath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "StereoSampleFifo.h"
+#include "ui/views/StereoSampleFifo.h"
 
 #include <algorithm>
 

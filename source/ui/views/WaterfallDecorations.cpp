@@ -1,9 +1,9 @@
-#include "WaterfallDecorations.h"
+#include "ui/views/WaterfallDecorations.h"
 
-#include "FrequencyGrid.h"
-#include "ReadoutFormatting.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FrequencyAxis.h"
-#include "WaterfallRowStrip.h"
+#include "ui/views/FrequencyAxis.h"
+#include "ui/views/WaterfallRowStrip.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,4 +1,4 @@
-#include "WaterfallRowStrip.h"
+#include "ui/views/WaterfallRowStrip.h"
 
 #include <algorithm>
 #include <cmath>

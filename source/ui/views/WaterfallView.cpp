@@ -1,10 +1,10 @@
-#include "WaterfallView.h"
+#include "ui/views/WaterfallView.h"
 
-#include "ReadoutFormatting.h"
-#include "SkinBackground.h"
-#include "Theme.h"
-#include "Typography.h"
-#include "WaterfallDecorations.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
+#include "ui/views/WaterfallDecorations.h"
 
 #include <algorithm>
 #include <cmath>

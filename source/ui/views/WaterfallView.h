@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AudioVisualizerBase.h"
-#include "FrequencyAxis.h"
-#include "IGhostDataSink.h"
-#include "ReassignedSpectrumEngine.h"
-#include "SpectrumEngine.h"
-#include "StereoSampleFifo.h"
-#include "WaterfallRowStrip.h"
+#include "ui/views/AudioVisualizerBase.h"
+#include "ui/views/FrequencyAxis.h"
+#include "core/IGhostDataSink.h"
+#include "analysis/ReassignedSpectrumEngine.h"
+#include "analysis/SpectrumEngine.h"
+#include "ui/views/StereoSampleFifo.h"
+#include "ui/views/WaterfallRowStrip.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "DropdownPill.h"
+#include "ui/look/DropdownPill.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "GifDecoder.h"
+#include "ui/look/GifDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ImageDimensions.h"
+#include "ui/look/ImageDimensions.h"
 
 #include <gtest/gtest.h>
 

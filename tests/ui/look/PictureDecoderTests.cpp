@@ -1,4 +1,4 @@
-#include "PictureDecoder.h"
+#include "ui/look/PictureDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BinaryData.h"
 #include "ComponentRender.h"
-#include "SkinAnimations.h"
-#include "Theme.h"
+#include "ui/look/SkinAnimations.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

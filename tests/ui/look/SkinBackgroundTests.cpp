@@ -1,8 +1,8 @@
 #include "BinaryData.h"
 #include "ComponentRender.h"
 #include "ScopedThemeState.h"
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

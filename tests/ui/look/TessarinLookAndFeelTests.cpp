@@ -1,8 +1,8 @@
 #include "ComponentRender.h"
 #include "ScopedThemeState.h"
-#include "TessarinLnfHolder.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ScopedThemeState.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

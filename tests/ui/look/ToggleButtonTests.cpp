@@ -1,9 +1,9 @@
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "Theme.h"
-#include "ToggleButton.h"
-#include "Typography.h"
+#include "ui/look/Theme.h"
+#include "ui/look/ToggleButton.h"
+#include "ui/look/Typography.h"
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

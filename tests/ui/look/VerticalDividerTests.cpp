@@ -1,7 +1,7 @@
 #include "ComponentRender.h"
 #include "ScopedThemeState.h"
-#include "Theme.h"
-#include "VerticalDivider.h"
+#include "ui/look/Theme.h"
+#include "ui/look/VerticalDivider.h"
 
 #include <gtest/gtest.h>
 

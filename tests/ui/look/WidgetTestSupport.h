@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ComponentRender.h"
-#include "SkinBackground.h"
-#include "TessarinLnfHolder.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ILufsSource.h"
+#include "core/ILufsSource.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #include "FakeLufsSource.h"
-#include "LoudnessReadout.h"
+#include "ui/meters/LoudnessReadout.h"
 #include "ScopedThemeState.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "../../core/ProcessorTestSupport.h"
 #include "ComponentRender.h"
 #include "FakeLufsSource.h"
-#include "HintManager.h"
-#include "LufsMeterPanel.h"
+#include "ui/shell/HintManager.h"
+#include "ui/meters/LufsMeterPanel.h"
 #include "OfflineHome.h"
 #include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "TessarinAudioProcessor.h"
+#include "core/TessarinAudioProcessor.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>

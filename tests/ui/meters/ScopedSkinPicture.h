@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScopedThemeState.h"
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 /** Shows a theme's built-in background picture (still, at 60 % opacity) behind every panel
     for the life of the object, then restores the skin and the theme. Message thread. */

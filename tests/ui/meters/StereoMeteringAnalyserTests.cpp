@@ -1,4 +1,4 @@
-#include "StereoMeteringAnalyser.h"
+#include "ui/meters/StereoMeteringAnalyser.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ComponentRender.h"
-#include "HintManager.h"
+#include "ui/shell/HintManager.h"
 #include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
-#include "StereoMeteringPanel.h"
+#include "ui/meters/StereoMeteringPanel.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>

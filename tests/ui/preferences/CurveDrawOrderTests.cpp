@@ -1,5 +1,5 @@
-#include "CurveDrawOrder.h"
-#include "SettingsKeys.h"
+#include "ui/preferences/CurveDrawOrder.h"
+#include "ui/preferences/SettingsKeys.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "RawSettings.h"
 #include "ScopedThemeState.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "BarIcons.h"
+#include "ui/shell/BarIcons.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
-#include "FooterBar.h"
-#include "HeaderBar.h"
-#include "PresetManager.h"
-#include "SavePresetDialog.h"
+#include "ui/shell/FooterBar.h"
+#include "ui/shell/HeaderBar.h"
+#include "core/PresetManager.h"
+#include "ui/shell/SavePresetDialog.h"
 #include "TemporaryHome.h"
-#include "TessarinLnfHolder.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IChannelDisplayState.h"
-#include "IOscilloscopeControls.h"
-#include "ISpectrumControls.h"
-#include "TessarinAudioProcessor.h"
+#include "core/IChannelDisplayState.h"
+#include "ui/views/IOscilloscopeControls.h"
+#include "ui/views/ISpectrumControls.h"
+#include "core/TessarinAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

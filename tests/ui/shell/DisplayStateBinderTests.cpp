@@ -1,7 +1,7 @@
-#include "DisplayStateIds.h"
+#include "core/DisplayStateIds.h"
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
-#include "ReferenceSource.h"
+#include "core/ReferenceSource.h"
 #include "TemporaryHome.h"
 #include "TestSignals.h"
 

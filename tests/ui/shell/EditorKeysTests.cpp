@@ -1,5 +1,5 @@
 #include "EditorTestSupport.h"
-#include "KeyCodes.h"
+#include "ui/shell/KeyCodes.h"
 #include "SyntheticMouse.h"
 
 namespace

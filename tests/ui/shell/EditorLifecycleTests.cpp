@@ -1,9 +1,9 @@
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
-#include "SkinBackground.h"
+#include "ui/look/SkinBackground.h"
 #include "TestSignals.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
-#include "SkinBackground.h"
-#include "Theme.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 
 // The whole window as users see it, at 1600 x 900, in each view with a meter column or the
 // reference strip, in the Dark, Light and SynthWave themes (the last with its picture),

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "OfflineHome.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TessarinAudioProcessor.h"
-#include "TessarinAudioProcessorEditor.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/TessarinAudioProcessor.h"
+#include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -2,13 +2,13 @@
 #include "AllocationCounter.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
-#include "FooterBar.h"
+#include "ui/shell/FooterBar.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "TessarinLnfHolder.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <gtest/gtest.h>
 

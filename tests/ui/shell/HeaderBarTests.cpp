@@ -1,13 +1,13 @@
 #include "../look/WidgetTestSupport.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
-#include "HeaderBar.h"
-#include "PresetManager.h"
+#include "ui/shell/HeaderBar.h"
+#include "core/PresetManager.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "../look/WidgetTestSupport.h"
-#include "HintBar.h"
+#include "ui/shell/HintBar.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "TessarinLnfHolder.h"
-#include "Theme.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "../look/WidgetTestSupport.h"
-#include "Logo.h"
+#include "ui/shell/Logo.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "TessarinLnfHolder.h"
-#include "Theme.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "AnalyticsEvent.h"
+#include "online/AnalyticsEvent.h"
 #include "BarTestSupport.h"
-#include "HeaderBar.h"
+#include "ui/shell/HeaderBar.h"
 #include "MessageLoop.h"
-#include "PresetManager.h"
-#include "SavePresetDialog.h"
+#include "core/PresetManager.h"
+#include "ui/shell/SavePresetDialog.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
 

@@ -1,12 +1,12 @@
 #include "../look/WidgetTestSupport.h"
-#include "DropOverlay.h"
-#include "KeyboardEngagement.h"
-#include "PanelBackdrop.h"
-#include "PanelDivider.h"
+#include "ui/shell/DropOverlay.h"
+#include "ui/shell/KeyboardEngagement.h"
+#include "ui/shell/PanelBackdrop.h"
+#include "ui/shell/PanelDivider.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "TessarinLnfHolder.h"
-#include "Theme.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

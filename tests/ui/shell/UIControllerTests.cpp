@@ -1,10 +1,10 @@
-#include "KeyCodes.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "ui/shell/KeyCodes.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
-#include "UIController.h"
+#include "ui/shell/UIController.h"
 
-#include "ISpectrumControls.h"
+#include "ui/views/ISpectrumControls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AudioVisualizerBase.h"
+#include "ui/views/AudioVisualizerBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CrtEffect.h"
+#include "ui/views/CrtEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CurveAreaFill.h"
+#include "ui/views/CurveAreaFill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FrequencyAxis.h"
+#include "ui/views/FrequencyAxis.h"
 
 #include <gtest/gtest.h>
 

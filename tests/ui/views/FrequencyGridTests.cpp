@@ -1,4 +1,4 @@
-#include "FrequencyGrid.h"
+#include "ui/views/FrequencyGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "HopSchedule.h"
-#include "SpectrumEngine.h"
-#include "StereoSampleFifo.h"
+#include "ui/views/HopSchedule.h"
+#include "analysis/SpectrumEngine.h"
+#include "ui/views/StereoSampleFifo.h"
 
 #include <gtest/gtest.h>
 

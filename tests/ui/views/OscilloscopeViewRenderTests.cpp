@@ -1,9 +1,9 @@
-#include "OscilloscopeView.h"
+#include "ui/views/OscilloscopeView.h"
 
 #include "ComponentRender.h"
 #include "ScopedThemeState.h"
 #include "TemporaryHome.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "OscilloscopeView.h"
+#include "ui/views/OscilloscopeView.h"
 
 #include "ComponentRender.h"
-#include "HintManager.h"
+#include "ui/shell/HintManager.h"
 #include "ScopedThemeState.h"
-#include "SettingsKeys.h"
+#include "ui/preferences/SettingsKeys.h"
 #include "TemporaryHome.h"
 #include "TestSignals.h"
-#include "Theme.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

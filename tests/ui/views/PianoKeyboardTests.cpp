@@ -1,4 +1,4 @@
-#include "PianoKeyboard.h"
+#include "ui/views/PianoKeyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PixelAlignedDrawing.h"
+#include "ui/views/PixelAlignedDrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ReadoutFormatting.h"
-#include "Typography.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/look/Typography.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ReferenceLineSet.h"
+#include "ui/views/ReferenceLineSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ScopeCapture.h"
+#include "ui/views/ScopeCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ScopeChannelSplit.h"
+#include "ui/views/ScopeChannelSplit.h"
 
 #include <gtest/gtest.h>
 

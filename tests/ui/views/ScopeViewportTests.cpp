@@ -1,4 +1,4 @@
-#include "ScopeViewport.h"
+#include "ui/views/ScopeViewport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SpectralColourEngine.h"
+#include "ui/views/SpectralColourEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SpectrumAnalyzerTestSupport.h"
 
-#include "FrequencyGrid.h"
-#include "HintManager.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/shell/HintManager.h"
 
 #include <gtest/gtest.h>
 

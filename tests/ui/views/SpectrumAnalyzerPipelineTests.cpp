@@ -1,4 +1,4 @@
-#include "ReadoutFormatting.h"
+#include "ui/views/ReadoutFormatting.h"
 #include "SpectrumAnalyzerTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SpectrumSettings.h"
-#include "Theme.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "ui/preferences/SpectrumSettings.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PinkNoiseFilter.h"
-#include "SpectrumAnalyzer.h"
+#include "dsp/PinkNoiseFilter.h"
+#include "ui/views/SpectrumAnalyzer.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
-#include "TessarinLnfHolder.h"
+#include "ui/look/TessarinLnfHolder.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

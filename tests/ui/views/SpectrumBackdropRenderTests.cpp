@@ -1,13 +1,13 @@
-#include "AudioVisualizerBase.h"
-#include "AuditionOverlay.h"
+#include "ui/views/AudioVisualizerBase.h"
+#include "ui/views/AuditionOverlay.h"
 #include "ComponentRender.h"
-#include "CursorReadout.h"
-#include "FrequencyGrid.h"
-#include "MeasureState.h"
-#include "PianoKeyboard.h"
-#include "PixelAlignedDrawing.h"
-#include "ReferenceLineSet.h"
-#include "Theme.h"
+#include "ui/views/CursorReadout.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/views/MeasureState.h"
+#include "ui/views/PianoKeyboard.h"
+#include "ui/views/PixelAlignedDrawing.h"
+#include "ui/views/ReferenceLineSet.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

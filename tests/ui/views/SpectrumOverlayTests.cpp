@@ -1,6 +1,6 @@
-#include "AuditionOverlay.h"
-#include "CursorReadout.h"
-#include "MeasureState.h"
+#include "ui/views/AuditionOverlay.h"
+#include "ui/views/CursorReadout.h"
+#include "ui/views/MeasureState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "AllocationCounter.h"
-#include "StereoSampleFifo.h"
+#include "ui/views/StereoSampleFifo.h"
 
 #include <gtest/gtest.h>
 

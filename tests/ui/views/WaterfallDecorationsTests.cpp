@@ -1,8 +1,8 @@
-#include "WaterfallDecorations.h"
+#include "ui/views/WaterfallDecorations.h"
 
-#include "ReadoutFormatting.h"
-#include "Theme.h"
-#include "Typography.h"
+#include "ui/views/ReadoutFormatting.h"
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 
 #include <gtest/gtest.h>
 

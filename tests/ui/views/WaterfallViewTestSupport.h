@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TestSignalGenerator.h"
+#include "dsp/TestSignalGenerator.h"
 #include "TestSignals.h"
-#include "WaterfallView.h"
+#include "ui/views/WaterfallView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
