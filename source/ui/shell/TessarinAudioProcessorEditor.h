@@ -6,7 +6,7 @@
 #include "ui/shell/FooterBar.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/HintBar.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/shell/KeyboardEngagement.h"
 #include "ui/meters/LufsMeterPanel.h"
 #include "ui/views/OscilloscopeView.h"

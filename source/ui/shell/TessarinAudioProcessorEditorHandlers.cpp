@@ -4,6 +4,7 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "OnlineServicesConfig.h"
+#include "ui/preferences/KeyRemapSettings.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 

@@ -1,7 +1,7 @@
 #include "../../core/ProcessorTestSupport.h"
 #include "ComponentRender.h"
 #include "FakeLufsSource.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/meters/LufsMeterPanel.h"
 #include "OfflineHome.h"
 #include "ScopedSkinPicture.h"

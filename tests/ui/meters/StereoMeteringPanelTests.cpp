@@ -1,5 +1,5 @@
 #include "ComponentRender.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "ui/meters/StereoMeteringPanel.h"
