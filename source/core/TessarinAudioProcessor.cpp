@@ -3,7 +3,6 @@
 #include "core/BlockClock.h"
 #include "core/DisplayStateIds.h"
 #include "core/ParameterIds.h"
-#include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <iterator>
 
@@ -189,14 +188,6 @@ void TessarinAudioProcessor::reset()
 {
     dsp.reset();
     testSignal.reset();
-}
-
-juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
-{
-    if (analytics != nullptr)
-        analytics->trackEvent (AnalyticsEvent {"editor_opened", {}});
-
-    return new TessarinAudioProcessorEditor (*this);
 }
 
 void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -11,7 +11,7 @@
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/FooterBar.h"
 #include "ui/shell/HintBar.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/shell/KeyboardEngagement.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/PanelDivider.h"
