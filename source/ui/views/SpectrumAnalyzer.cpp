@@ -1,16 +1,13 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include "core/SettingsStore.h"
-#include "ui/preferences/SpectrumSettings.h"
 #include "ui/look/Theme.h"
+#include "ui/preferences/SpectrumSettings.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float defaultMinDb = -90.0f;
-constexpr float defaultMaxDb = 3.0f;
-
 // The largest change a display update must make to count as movement.
 constexpr float settledDb = 0.001f;
 
@@ -29,17 +26,16 @@ const char* const fullscreenIcon =
 SpectrumAnalyzer::SpectrumAnalyzer()
     : AudioVisualizerBase (queueCapacity, 1), fullscreenButton ("FS", juce::Colour (Theme::accent), 14.0f)
 {
-    axis.setFrequencyRange (requestedMinHz, requestedMaxHz);
-    axis.minDb = defaultMinDb;
-    axis.maxDb = defaultMaxDb;
-    referenceLines.initDefaults();
+    axis.setFrequencyRange (settings.minFrequency, settings.maxFrequency);
+    axis.minDb = settings.minDb;
+    axis.maxDb = settings.maxDb;
 
     engine.setSampleRate (sampleRate);
     setFftOrder (defaultFftOrder);
     engine.channelMode = channelMode;
-    engine.slopeDbPerOct = slopeDbPerOct;
+    engine.slopeDbPerOct = settings.slopeDbPerOct;
     engine.updateTilt();
-    engine.decay = std::clamp (curveDecay, 0.0f, 1.0f);
+    engine.decay = std::clamp (settings.curveDecay, 0.0f, 1.0f);
 
     fullscreenButton.setIcon (fullscreenIcon);
     fullscreenButton.onClick = [this]
@@ -86,13 +82,13 @@ void SpectrumAnalyzer::pushGhostAudio (const juce::AudioBuffer<float>& buffer)
 void SpectrumAnalyzer::setFftOrder (int order)
 {
     // A stored or mistyped order outside 8..16 would ask for queues larger than their storage.
-    fftOrder = std::clamp (order, minFftOrder, maxFftOrder);
-    fftSize = 1 << fftOrder;
+    settings.fftOrder = std::clamp (order, minFftOrder, maxFftOrder);
+    fftSize = 1 << settings.fftOrder;
     fifoCapacity = std::max (2 * fftSize, 16384);
     numBins = fftSize / 2 + 1;
-    hopSize = std::max (1, fftSize / overlapFactor);
+    hopSize = std::max (1, fftSize / settings.overlapFactor);
 
-    engine.setFftOrder (fftOrder, levelFloor());
+    engine.setFftOrder (settings.fftOrder, levelFloor());
     engine.setSampleRate (sampleRate);
 
     // Both queues start afresh, then the histories: each keeps fftSize samples before the
@@ -121,8 +117,8 @@ void SpectrumAnalyzer::setFftOrder (int order)
 
 void SpectrumAnalyzer::setOverlapFactor (int factor)
 {
-    overlapFactor = std::clamp (factor, minOverlap, maxOverlap);
-    hopSize = std::max (1, fftSize / overlapFactor);
+    settings.overlapFactor = std::clamp (factor, minOverlap, maxOverlap);
+    hopSize = std::max (1, fftSize / settings.overlapFactor);
     mainHops.restartHop();
 }
 
@@ -133,7 +129,7 @@ void SpectrumAnalyzer::setSmoothingMode (int mode)
     if (mode < 0 || mode > 3)
         return;
 
-    smoothingMode = mode;
+    settings.smoothingMode = mode;
     engine.setSmoothing (mode);
     markCurvesDirty();
     repaint();
@@ -144,8 +140,8 @@ void SpectrumAnalyzer::setCurveDecay (float decay)
     if (!isUsable (decay))
         return;
 
-    curveDecay = std::clamp (decay, 0.0f, 1.0f);
-    engine.decay = curveDecay;
+    settings.curveDecay = std::clamp (decay, 0.0f, 1.0f);
+    engine.decay = settings.curveDecay;
 }
 
 void SpectrumAnalyzer::setSlope (float dbPerOctave)
@@ -153,8 +149,8 @@ void SpectrumAnalyzer::setSlope (float dbPerOctave)
     if (!isUsable (dbPerOctave))
         return;
 
-    slopeDbPerOct = std::clamp (dbPerOctave, -9.0f, 9.0f);
-    engine.slopeDbPerOct = slopeDbPerOct;
+    settings.slopeDbPerOct = std::clamp (dbPerOctave, -9.0f, 9.0f);
+    engine.slopeDbPerOct = settings.slopeDbPerOct;
     engine.updateTilt();
     markCurvesDirty();
     repaint();
@@ -257,7 +253,7 @@ bool SpectrumAnalyzer::analyseHops (StereoSampleFifo& queue, HopSchedule& schedu
 
 float SpectrumAnalyzer::interpolationFactor() const noexcept
 {
-    if (!interpolation)
+    if (!settings.interpolation)
         return 1.0f;
 
     // The display covers per update the share of the way to the newest frame that one
@@ -356,11 +352,11 @@ void SpectrumAnalyzer::buildCurvePaths (juce::Path& primary, juce::Path& seconda
     layout.minDb = axis.minDb;
     layout.maxDb = axis.maxDb;
     layout.width = width;
-    layout.height = splitSpectrum ? height / 2.0f : height;
-    layout.simplify = curveSimplify;
+    layout.height = settings.splitSpectrum ? height / 2.0f : height;
+    layout.simplify = settings.curveSimplify;
     buildSpectrumPath (primary, primaryLevels, numBins, layout, false, pathScratch);
 
-    layout.yOffset = splitSpectrum ? height / 2.0f : 0.0f;
+    layout.yOffset = settings.splitSpectrum ? height / 2.0f : 0.0f;
     buildSpectrumPath (secondary, secondaryLevels, numBins, layout, false, pathScratch);
 }
 
@@ -449,7 +445,7 @@ void SpectrumAnalyzer::sampleRateChanged()
 {
     engine.setSampleRate (sampleRate);
 
-    if (followNyquist)
+    if (settings.followNyquist)
         updateFrequencyRange();
     else if (plotArea.getWidth() > 0.0f)
     {
@@ -470,9 +466,9 @@ void SpectrumAnalyzer::setLevelRange (float minDb, float maxDb)
     if (!isUsable (minDb) || !isUsable (maxDb))
         return;
 
-    axis.minDb = minDb;
+    axis.minDb = settings.minDb = minDb;
     engine.setFloorDb (minDb);
-    axis.maxDb = std::max (maxDb, minDb + 1.0f);
+    axis.maxDb = settings.maxDb = std::max (maxDb, minDb + 1.0f);
     rebuildGridImage();
     rebuildCurvePaths();
     repaint();
@@ -483,27 +479,28 @@ void SpectrumAnalyzer::setFrequencyRange (float minHz, float maxHz)
     if (!isUsable (minHz) || std::isnan (maxHz))
         return;
 
-    requestedMaxHz = maxHz;
-    requestedMinHz = std::max (minHz, 1.0f);
-    axis.minHz = requestedMinHz;
+    settings.maxFrequency = maxHz;
+    settings.minFrequency = std::max (minHz, 1.0f);
+    axis.minHz = settings.minFrequency;
     updateFrequencyRange();
 }
 
 void SpectrumAnalyzer::setFollowNyquist (bool follow)
 {
-    if (follow == followNyquist)
+    if (follow == settings.followNyquist)
         return;
 
-    followNyquist = follow;
+    settings.followNyquist = follow;
     updateFrequencyRange();
 }
 
 void SpectrumAnalyzer::updateFrequencyRange()
 {
-    auto top = followNyquist && sampleRate > 0.0 ? static_cast<float> (sampleRate / 2.0) : requestedMaxHz;
+    auto top = settings.followNyquist && sampleRate > 0.0 ? static_cast<float> (sampleRate / 2.0)
+                                                          : settings.maxFrequency;
     top = std::isfinite (top) ? std::min (top, 400000.0f) : 20000.0f;
 
-    axis.setFrequencyRange (requestedMinHz, std::max (top, requestedMinHz + 1.0f));
+    axis.setFrequencyRange (settings.minFrequency, std::max (top, settings.minFrequency + 1.0f));
 
     if (plotArea.getWidth() > 0.0f)
         updateBinPositions();
@@ -514,27 +511,27 @@ void SpectrumAnalyzer::updateFrequencyRange()
 
 void SpectrumAnalyzer::setFillMode (int mode)
 {
-    fillMode = mode;
+    settings.fillMode = mode;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setHighDpi (bool enabled)
 {
-    highDpi = enabled;
+    settings.highDpi = enabled;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setShowTooltip (bool show)
 {
-    showTooltip = show;
+    settings.showTooltip = show;
     repaint();
 }
 
 void SpectrumAnalyzer::setCurveSimplify (bool enabled)
 {
-    curveSimplify = enabled;
+    settings.curveSimplify = enabled;
     markCurvesDirty();
     repaint();
 }
@@ -544,7 +541,7 @@ void SpectrumAnalyzer::setBrightness (float newBrightness)
     if (!isUsable (newBrightness))
         return;
 
-    brightness = std::clamp (newBrightness, 0.0f, 2.0f);
+    settings.brightness = std::clamp (newBrightness, 0.0f, 2.0f);
     markCurvesDirty();
     repaint();
 }
@@ -556,6 +553,7 @@ void SpectrumAnalyzer::setLinearFrequencyScale (bool linear)
         return;
 
     axis.scale = scale;
+    settings.linearFrequencyScale = linear;
     if (plotArea.getWidth() > 0.0f)
         updateBinPositions();
     rebuildGridImage();
@@ -565,10 +563,10 @@ void SpectrumAnalyzer::setLinearFrequencyScale (bool linear)
 
 void SpectrumAnalyzer::setSplitSpectrum (bool split)
 {
-    if (split == splitSpectrum)
+    if (split == settings.splitSpectrum)
         return;
 
-    splitSpectrum = split;
+    settings.splitSpectrum = split;
     rebuildGridImage();
     rebuildCurvePaths();
     repaint();
@@ -576,46 +574,119 @@ void SpectrumAnalyzer::setSplitSpectrum (bool split)
 
 void SpectrumAnalyzer::setMidColour (juce::Colour colour)
 {
-    midColour = colour;
+    settings.midColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setSideColour (juce::Colour colour)
 {
-    sideColour = colour;
+    settings.sideColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setRefMidColour (juce::Colour colour)
 {
-    refMidColour = colour;
+    settings.refMidColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setRefSideColour (juce::Colour colour)
 {
-    refSideColour = colour;
+    settings.refSideColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 //==============================================================================
-void SpectrumAnalyzer::setLineCount (int count)
+SpectrumDisplaySettings SpectrumAnalyzer::getDisplaySettings() const
 {
-    if (count == referenceLines.count)
+    return settings;
+}
+
+void SpectrumAnalyzer::applyDisplaySettings (const SpectrumDisplaySettings& wanted)
+{
+    // Through the setters, so each value is checked and has its effect as if set alone; a
+    // value that is already in place is left alone (an unchanged FFT order does not restart
+    // the analysis). In the order the settings file is read.
+    if (wanted.minDb != settings.minDb || wanted.maxDb != settings.maxDb)
+        setLevelRange (wanted.minDb, wanted.maxDb);
+    if (wanted.minFrequency != settings.minFrequency || wanted.maxFrequency != settings.maxFrequency)
+        setFrequencyRange (wanted.minFrequency, wanted.maxFrequency);
+    setFollowNyquist (wanted.followNyquist);
+
+    auto applyColour =
+        [this] (juce::Colour now, juce::Colour colour, void (SpectrumAnalyzer::*setter) (juce::Colour))
+    {
+        if (colour != now)
+            (this->*setter) (colour);
+    };
+    applyColour (settings.midColour, wanted.midColour, &SpectrumAnalyzer::setMidColour);
+    applyColour (settings.sideColour, wanted.sideColour, &SpectrumAnalyzer::setSideColour);
+    applyColour (settings.refMidColour, wanted.refMidColour, &SpectrumAnalyzer::setRefMidColour);
+    applyColour (settings.refSideColour, wanted.refSideColour, &SpectrumAnalyzer::setRefSideColour);
+
+    if (wanted.smoothingMode != settings.smoothingMode)
+        setSmoothingMode (wanted.smoothingMode);
+    if (wanted.fftOrder != settings.fftOrder)
+        setFftOrder (wanted.fftOrder);
+    if (wanted.overlapFactor != settings.overlapFactor)
+        setOverlapFactor (wanted.overlapFactor);
+    if (wanted.curveDecay != settings.curveDecay)
+        setCurveDecay (wanted.curveDecay);
+    if (wanted.slopeDbPerOct != settings.slopeDbPerOct)
+        setSlope (wanted.slopeDbPerOct);
+
+    if (wanted.fillMode != settings.fillMode)
+        setFillMode (wanted.fillMode);
+    if (wanted.highDpi != settings.highDpi)
+        setHighDpi (wanted.highDpi);
+    if (wanted.showTooltip != settings.showTooltip)
+        setShowTooltip (wanted.showTooltip);
+    setInterpolation (wanted.interpolation);
+    if (wanted.curveSimplify != settings.curveSimplify)
+        setCurveSimplify (wanted.curveSimplify);
+    if (wanted.brightness != settings.brightness)
+        setBrightness (wanted.brightness);
+    setLinearFrequencyScale (wanted.linearFrequencyScale);
+    setSplitSpectrum (wanted.splitSpectrum);
+
+    applyReferenceLines (wanted.referenceLines);
+}
+
+void SpectrumAnalyzer::applyReferenceLines (const ReferenceLineSet& wanted)
+{
+    if (wanted == settings.referenceLines)
         return;
 
-    referenceLines.setCount (count);
+    setLineCount (wanted.count);
+    for (int i = 0; i < settings.referenceLines.count; ++i)
+    {
+        const auto& line = wanted.lines[(size_t) i];
+        setLineSlope (i, line.slopeDbPerOct);
+        setLineEnabled (i, line.enabled);
+        setLineAnchorDb (i, line.anchorDb);
+        setLineColour (i, line.colour);
+        setLineLabel (i, line.label);
+    }
+}
+
+//==============================================================================
+void SpectrumAnalyzer::setLineCount (int count)
+{
+    if (count == settings.referenceLines.count)
+        return;
+
+    settings.referenceLines.setCount (count);
     markCurvesDirty();
     repaint();
 }
 
 int SpectrumAnalyzer::addLine()
 {
-    const auto index = referenceLines.add();
+    const auto index = settings.referenceLines.add();
     if (index >= 0)
     {
         markCurvesDirty();
@@ -626,17 +697,17 @@ int SpectrumAnalyzer::addLine()
 
 void SpectrumAnalyzer::removeLine (int index)
 {
-    if (referenceLines.find (index) == nullptr)
+    if (settings.referenceLines.find (index) == nullptr)
         return;
 
-    referenceLines.remove (index);
+    settings.referenceLines.remove (index);
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setLineSlope (int index, float dbPerOctave)
 {
-    if (auto* line = referenceLines.find (index); line != nullptr && isUsable (dbPerOctave))
+    if (auto* line = settings.referenceLines.find (index); line != nullptr && isUsable (dbPerOctave))
     {
         line->slopeDbPerOct = std::clamp (dbPerOctave, -12.0f, 12.0f);
         markCurvesDirty();
@@ -646,13 +717,13 @@ void SpectrumAnalyzer::setLineSlope (int index, float dbPerOctave)
 
 float SpectrumAnalyzer::getLineSlope (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->slopeDbPerOct : 0.0f;
 }
 
 void SpectrumAnalyzer::setLineEnabled (int index, bool enabled)
 {
-    if (auto* line = referenceLines.find (index))
+    if (auto* line = settings.referenceLines.find (index))
     {
         line->enabled = enabled;
         markCurvesDirty();
@@ -662,13 +733,13 @@ void SpectrumAnalyzer::setLineEnabled (int index, bool enabled)
 
 bool SpectrumAnalyzer::isLineEnabled (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr && line->enabled;
 }
 
 void SpectrumAnalyzer::setLineAnchorDb (int index, float db)
 {
-    if (auto* line = referenceLines.find (index); line != nullptr && isUsable (db))
+    if (auto* line = settings.referenceLines.find (index); line != nullptr && isUsable (db))
     {
         line->anchorDb = db;
         markCurvesDirty();
@@ -678,13 +749,13 @@ void SpectrumAnalyzer::setLineAnchorDb (int index, float db)
 
 float SpectrumAnalyzer::getLineAnchorDb (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->anchorDb : 0.0f;
 }
 
 void SpectrumAnalyzer::setLineColour (int index, juce::Colour colour)
 {
-    if (auto* line = referenceLines.find (index))
+    if (auto* line = settings.referenceLines.find (index))
     {
         line->colour = colour;
         markCurvesDirty();
@@ -694,13 +765,13 @@ void SpectrumAnalyzer::setLineColour (int index, juce::Colour colour)
 
 juce::Colour SpectrumAnalyzer::getLineColour (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->colour : juce::Colour (0xff808080);
 }
 
 void SpectrumAnalyzer::setLineLabel (int index, const juce::String& label)
 {
-    if (auto* line = referenceLines.find (index))
+    if (auto* line = settings.referenceLines.find (index))
     {
         line->label = label;
         markCurvesDirty();
@@ -710,7 +781,7 @@ void SpectrumAnalyzer::setLineLabel (int index, const juce::String& label)
 
 juce::String SpectrumAnalyzer::getLineLabel (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->label : juce::String();
 }
 
@@ -748,10 +819,10 @@ void SpectrumAnalyzer::setHintManager (HintManager* manager)
 
 void SpectrumAnalyzer::applyThemeColours()
 {
-    midColour = juce::Colour (Theme::primaryTrace);
-    sideColour = juce::Colour (Theme::secondaryTrace);
-    refMidColour = juce::Colour (Theme::referencePrimaryTrace);
-    refSideColour = juce::Colour (Theme::referenceSecondaryTrace);
+    settings.midColour = juce::Colour (Theme::primaryTrace);
+    settings.sideColour = juce::Colour (Theme::secondaryTrace);
+    settings.refMidColour = juce::Colour (Theme::referencePrimaryTrace);
+    settings.refSideColour = juce::Colour (Theme::referenceSecondaryTrace);
     audition.colour = juce::Colour (Theme::textBright);
 
     if (auto access = SettingsStore::open())
