@@ -8,9 +8,6 @@
 
 namespace
 {
-// The largest change a display update must make to count as movement.
-constexpr float settledDb = 0.001f;
-
 bool isUsable (float value) noexcept
 {
     return std::isfinite (value);
@@ -24,18 +21,16 @@ const char* const fullscreenIcon =
 } // namespace
 
 SpectrumAnalyzer::SpectrumAnalyzer()
-    : AudioVisualizerBase (queueCapacity, 1), fullscreenButton ("FS", juce::Colour (Theme::accent), 14.0f)
+    : AudioVisualizerBase (queueCapacity, 1)
+    , analysis (fifo)
+    , fullscreenButton ("FS", juce::Colour (Theme::accent), 14.0f)
 {
     axis.setFrequencyRange (settings.minFrequency, settings.maxFrequency);
     axis.minDb = settings.minDb;
     axis.maxDb = settings.maxDb;
 
-    engine.setSampleRate (sampleRate);
-    setFftOrder (defaultFftOrder);
-    engine.channelMode = channelMode;
-    engine.slopeDbPerOct = settings.slopeDbPerOct;
-    engine.updateTilt();
-    engine.decay = std::clamp (settings.curveDecay, 0.0f, 1.0f);
+    // The analysis starts at the settings' defaults (order 13, overlap 4, -90 dB floor).
+    analysis.setSampleRate (sampleRate);
 
     fullscreenButton.setIcon (fullscreenIcon);
     fullscreenButton.onClick = [this]
@@ -75,36 +70,14 @@ SpectrumAnalyzer::~SpectrumAnalyzer()
 //==============================================================================
 void SpectrumAnalyzer::pushGhostAudio (const juce::AudioBuffer<float>& buffer)
 {
-    ghost.fifo.push (buffer);
+    analysis.pushReference (buffer);
 }
 
 //==============================================================================
 void SpectrumAnalyzer::setFftOrder (int order)
 {
-    // A stored or mistyped order outside 8..16 would ask for queues larger than their storage.
-    settings.fftOrder = std::clamp (order, minFftOrder, maxFftOrder);
-    fftSize = 1 << settings.fftOrder;
-    fifoCapacity = std::max (2 * fftSize, 16384);
-    numBins = fftSize / 2 + 1;
-    hopSize = std::max (1, fftSize / settings.overlapFactor);
-
-    engine.setFftOrder (settings.fftOrder, levelFloor());
-    engine.setSampleRate (sampleRate);
-
-    // Both queues start afresh, then the histories: each keeps fftSize samples before the
-    // oldest one a tick can bring, so that every hop of a tick is analysed on the fftSize
-    // samples that end at its own last sample.
-    fifo.reset (fifoCapacity);
-    ghost.fifo.reset (fifoCapacity);
-    setHistorySize (fftSize + fifo.getCapacity());
-
-    mainHops.restart (fftSize);
-    for (auto* curve : {&rawPrimary, &rawSecondary, &displayPrimary, &displaySecondary})
-        fillFloor (*curve);
-    snapDisplay = true;
-
-    resetReference();
-    peakHold.resize (numBins, levelFloor());
+    analysis.setFftOrder (order);
+    settings.fftOrder = analysis.getFftOrder();
 
     if (plotArea.getWidth() > 0.0f)
     {
@@ -117,31 +90,24 @@ void SpectrumAnalyzer::setFftOrder (int order)
 
 void SpectrumAnalyzer::setOverlapFactor (int factor)
 {
-    settings.overlapFactor = std::clamp (factor, minOverlap, maxOverlap);
-    hopSize = std::max (1, fftSize / settings.overlapFactor);
-    mainHops.restartHop();
+    analysis.setOverlapFactor (factor);
+    settings.overlapFactor = analysis.getOverlapFactor();
 }
 
 void SpectrumAnalyzer::setSmoothingMode (int mode)
 {
-    // Only the four modes exist; anything else keeps the present one, so the getter never
-    // reports a mode the engine does not run.
-    if (mode < 0 || mode > 3)
+    if (!analysis.setSmoothingMode (mode))
         return;
 
-    settings.smoothingMode = mode;
-    engine.setSmoothing (mode);
+    settings.smoothingMode = analysis.getSmoothingMode();
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setCurveDecay (float decay)
 {
-    if (!isUsable (decay))
-        return;
-
-    settings.curveDecay = std::clamp (decay, 0.0f, 1.0f);
-    engine.decay = settings.curveDecay;
+    analysis.setCurveDecay (decay);
+    settings.curveDecay = analysis.getCurveDecay();
 }
 
 void SpectrumAnalyzer::setSlope (float dbPerOctave)
@@ -149,24 +115,30 @@ void SpectrumAnalyzer::setSlope (float dbPerOctave)
     if (!isUsable (dbPerOctave))
         return;
 
-    settings.slopeDbPerOct = std::clamp (dbPerOctave, -9.0f, 9.0f);
-    engine.slopeDbPerOct = settings.slopeDbPerOct;
-    engine.updateTilt();
+    analysis.setSlope (dbPerOctave);
+    settings.slopeDbPerOct = analysis.getSlope();
     markCurvesDirty();
     repaint();
 }
 
+void SpectrumAnalyzer::setInterpolation (bool enabled)
+{
+    analysis.setInterpolation (enabled);
+    settings.interpolation = enabled;
+}
+
 void SpectrumAnalyzer::setChannelMode (int mode)
 {
-    channelMode = (mode == 1 || mode == 2 || mode == 3) ? mode : 0;
-    engine.channelMode = channelMode;
-    resetCurves();
+    analysis.setChannelMode (mode);
+    markCurvesDirty();
+    repaint();
 }
 
 void SpectrumAnalyzer::setInfinitePeak (bool enabled)
 {
-    peakHold.enabled = enabled;
-    resetCurves();
+    analysis.setPeakHold (enabled);
+    markCurvesDirty();
+    repaint();
 }
 
 void SpectrumAnalyzer::setFrozen (bool shouldFreeze)
@@ -211,212 +183,49 @@ void SpectrumAnalyzer::processNewSamples (int numNew)
 {
     if (isAnalysisPaused (frozen))
     {
-        drainReferenceQueue (ghost.fifo, true);
+        analysis.discardReference();
         return;
     }
 
-    if (numNew <= 0)
-        return;
-
-    // The reference uses the hop size in force for the main signal in this tick.
-    const auto hop = hopSize;
-    const auto mainFrame = analyseHops (fifo, mainHops, numNew, hop, rawPrimary, rawSecondary);
-
-    const auto referenceNew = drainReferenceQueue (ghost.fifo, false);
-    const auto referenceFrame =
-        analyseHops (ghost.fifo, ghost.hops, referenceNew, hop, ghost.rawPrimary, ghost.rawSecondary);
-
-    if (plotArea.getWidth() > 0.0f && plotArea.getHeight() > 0.0f)
-    {
-        auto changed = updateDisplayCurves (plotArea.getWidth(), plotArea.getHeight(), mainFrame, false);
-        if (ghostShown)
-            changed |=
-                updateReferenceCurves (plotArea.getWidth(), plotArea.getHeight(), referenceFrame, false);
-        if (changed)
-            markCurvesDirty();
-    }
+    if (analysis.processTick (numNew, curveGeometry (plotArea.getWidth(), plotArea.getHeight()), ghostShown))
+        markCurvesDirty();
 }
 
-bool SpectrumAnalyzer::analyseHops (StereoSampleFifo& queue, HopSchedule& schedule, int numNew, int hop,
-                                    std::vector<float>& primaryOut, std::vector<float>& secondaryOut)
+SpectrumAnalysis::CurveGeometry SpectrumAnalyzer::curveGeometry (float width, float height) const
 {
-    const auto frames =
-        schedule.advance (numNew, queue.historyWritePos, queue.historySize, fftSize, hop,
-                          [&] (int start)
-                          {
-                              engine.processFrame (queue.historyLeft.data(), queue.historyRight.data(),
-                                                   queue.historySize, start, primaryOut, secondaryOut);
-                          });
-    analysedFrames += frames;
-    return frames > 0;
+    SpectrumAnalysis::CurveGeometry geometry;
+    geometry.width = width;
+    geometry.height = height;
+    geometry.minDb = axis.minDb;
+    geometry.maxDb = axis.maxDb;
+    geometry.split = settings.splitSpectrum;
+    geometry.simplify = settings.curveSimplify;
+    return geometry;
 }
-
-float SpectrumAnalyzer::interpolationFactor() const noexcept
-{
-    if (!settings.interpolation)
-        return 1.0f;
-
-    // The display covers per update the share of the way to the newest frame that one
-    // sixtieth of a second is of a hop, so it glides across the hop instead of jumping.
-    const auto perUpdate =
-        sampleRate > 0.0 ? static_cast<float> (sampleRate / 60.0) : static_cast<float> (hopSize);
-    return std::clamp (perUpdate / static_cast<float> (hopSize), 0.0f, 1.0f);
-}
-
-namespace
-{
-/** Moves `display` toward `raw` by `factor`; returns the largest change. */
-float glide (std::vector<float>& display, const std::vector<float>& raw, float factor)
-{
-    const auto n = std::min (display.size(), raw.size());
-    float largest = 0.0f;
-    for (size_t k = 0; k < n; ++k)
-    {
-        const auto step = (raw[k] - display[k]) * factor;
-        display[k] += step;
-        largest = std::max (largest, std::abs (step));
-    }
-    return largest;
-}
-} // namespace
 
 bool SpectrumAnalyzer::updateDisplayCurves (float width, float height, bool newFrame, bool force)
 {
-    if (newFrame && snapDisplay)
-    {
-        displayPrimary = rawPrimary;
-        displaySecondary = rawSecondary;
-        snapDisplay = false;
-    }
-
-    const auto factor = interpolationFactor();
-    const auto change =
-        std::max (glide (displayPrimary, rawPrimary, factor), glide (displaySecondary, rawSecondary, factor));
-
-    if (!newFrame && !force && change < settledDb)
-        return false;
-
-    buildCurvePaths (primaryPath, secondaryPath, displayPrimary, displaySecondary, width, height);
-
-    if (!newFrame)
-        return true;
-
-    updateInfrasoundLevel();
-
-    if (peakHold.enabled && peakHold.mergeMain (rawPrimary, rawSecondary, numBins))
-        rebuildPeakPaths (width, height);
-
-    return true;
+    return analysis.updateDisplayCurves (curveGeometry (width, height), newFrame, force);
 }
 
 bool SpectrumAnalyzer::updateReferenceCurves (float width, float height, bool newFrame, bool force)
 {
-    bool changed = false;
-
-    if (newFrame && ghost.snapDisplay)
-    {
-        ghost.displayPrimary = ghost.rawPrimary;
-        ghost.displaySecondary = ghost.rawSecondary;
-        ghost.snapDisplay = false;
-        changed = true;
-    }
-    else
-    {
-        const auto factor = interpolationFactor();
-        const auto change = std::max (glide (ghost.displayPrimary, ghost.rawPrimary, factor),
-                                      glide (ghost.displaySecondary, ghost.rawSecondary, factor));
-        changed = change >= settledDb;
-    }
-
-    if (!newFrame && !changed && !force)
-        return false;
-
-    buildCurvePaths (ghost.primaryPath, ghost.secondaryPath, ghost.displayPrimary, ghost.displaySecondary,
-                     width, height);
-
-    if (newFrame && peakHold.enabled &&
-        peakHold.mergeReference (ghost.rawPrimary, ghost.rawSecondary, numBins))
-        rebuildReferencePeakPaths (width, height);
-
-    return true;
-}
-
-void SpectrumAnalyzer::buildCurvePaths (juce::Path& primary, juce::Path& secondary,
-                                        const std::vector<float>& primaryLevels,
-                                        const std::vector<float>& secondaryLevels, float width, float height)
-{
-    // Built open: a stroke of a closed curve would also draw its way down to the band's
-    // bottom and along it. The fills run down to the band's bottom by themselves (see layFill).
-    SpectrumPathLayout layout;
-    layout.binX = &binX;
-    layout.minDb = axis.minDb;
-    layout.maxDb = axis.maxDb;
-    layout.width = width;
-    layout.height = settings.splitSpectrum ? height / 2.0f : height;
-    layout.simplify = settings.curveSimplify;
-    buildSpectrumPath (primary, primaryLevels, numBins, layout, false, pathScratch);
-
-    layout.yOffset = settings.splitSpectrum ? height / 2.0f : 0.0f;
-    buildSpectrumPath (secondary, secondaryLevels, numBins, layout, false, pathScratch);
+    return analysis.updateReferenceCurves (curveGeometry (width, height), newFrame, force);
 }
 
 void SpectrumAnalyzer::rebuildPeakPaths (float width, float height)
 {
-    buildCurvePaths (peakHold.mainPrimaryPath, peakHold.mainSecondaryPath, peakHold.mainPrimary,
-                     peakHold.mainSecondary, width, height);
+    analysis.rebuildPeakPaths (curveGeometry (width, height));
 }
 
 void SpectrumAnalyzer::rebuildReferencePeakPaths (float width, float height)
 {
-    buildCurvePaths (peakHold.referencePrimaryPath, peakHold.referenceSecondaryPath,
-                     peakHold.referencePrimary, peakHold.referenceSecondary, width, height);
-}
-
-void SpectrumAnalyzer::updateInfrasoundLevel()
-{
-    if (rawPrimary.empty())
-        return;
-
-    const auto binWidth = sampleRate > 0.0 ? static_cast<float> (sampleRate / fftSize) : 1.0f;
-    const auto last = std::min (static_cast<size_t> (std::ceil (20.0f / binWidth)), rawPrimary.size() - 1);
-    auto peak = -20.0f;
-    for (size_t k = 0; k <= last; ++k)
-        peak = std::max (peak, rawPrimary[k]);
-
-    // 0 at -20 dB, 1 at -1 dB; quick to rise, slow to fall.
-    const auto target = std::clamp ((peak + 20.0f) / 19.0f, 0.0f, 1.0f);
-    infrasoundLevel += (target - infrasoundLevel) * (target > infrasoundLevel ? 0.6f : 0.05f);
-}
-
-void SpectrumAnalyzer::fillFloor (std::vector<float>& curve) const
-{
-    curve.assign (static_cast<size_t> (numBins), levelFloor());
-}
-
-void SpectrumAnalyzer::resetReference()
-{
-    ghost.fifo.setHistorySize (fftSize + ghost.fifo.getCapacity());
-    ghost.hops.restart (fftSize);
-    for (auto* curve :
-         {&ghost.rawPrimary, &ghost.rawSecondary, &ghost.displayPrimary, &ghost.displaySecondary})
-        fillFloor (*curve);
-    ghost.snapDisplay = true;
+    analysis.rebuildReferencePeakPaths (curveGeometry (width, height));
 }
 
 void SpectrumAnalyzer::resetCurves()
 {
-    for (auto* curve : {&rawPrimary, &rawSecondary, &displayPrimary, &displaySecondary})
-        fillFloor (*curve);
-    engine.setFloorDb (levelFloor());
-    snapDisplay = true;
-
-    resetReference();
-    primaryPath.clear();
-    secondaryPath.clear();
-    ghost.primaryPath.clear();
-    ghost.secondaryPath.clear();
-    peakHold.resize (numBins, levelFloor());
-
+    analysis.resetCurves();
     markCurvesDirty();
     repaint();
 }
@@ -428,13 +237,7 @@ void SpectrumAnalyzer::updateGhostShown()
         return;
 
     if (shown)
-    {
-        // Show the reference's current state at once instead of gliding up from old values.
-        ghost.displayPrimary = ghost.rawPrimary;
-        ghost.displaySecondary = ghost.rawSecondary;
-        if (plotArea.getWidth() > 0.0f && plotArea.getHeight() > 0.0f)
-            updateReferenceCurves (plotArea.getWidth(), plotArea.getHeight(), false, true);
-    }
+        analysis.showReference (curveGeometry (plotArea.getWidth(), plotArea.getHeight()));
 
     ghostShown = shown;
     markCurvesDirty();
@@ -443,7 +246,7 @@ void SpectrumAnalyzer::updateGhostShown()
 
 void SpectrumAnalyzer::sampleRateChanged()
 {
-    engine.setSampleRate (sampleRate);
+    analysis.setSampleRate (sampleRate);
 
     if (settings.followNyquist)
         updateFrequencyRange();
@@ -467,7 +270,7 @@ void SpectrumAnalyzer::setLevelRange (float minDb, float maxDb)
         return;
 
     axis.minDb = settings.minDb = minDb;
-    engine.setFloorDb (minDb);
+    analysis.setLevelFloor (minDb);
     axis.maxDb = settings.maxDb = std::max (maxDb, minDb + 1.0f);
     rebuildGridImage();
     rebuildCurvePaths();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "analysis/SpectrumEngine.h"
 #include "core/IGhostDataSink.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/preferences/CurveDrawOrder.h"
@@ -10,14 +9,11 @@
 #include "ui/views/CursorReadout.h"
 #include "ui/views/CurveAreaFill.h"
 #include "ui/views/FrequencyAxis.h"
-#include "ui/views/GhostTrace.h"
-#include "ui/views/HopSchedule.h"
 #include "ui/views/ISpectrumControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 #include "ui/views/MeasureState.h"
-#include "ui/views/PeakHoldState.h"
 #include "ui/views/ReferenceLineSet.h"
-#include "ui/views/SpectrumPath.h"
+#include "ui/views/SpectrumAnalysis.h"
 
 #include <algorithm>
 #include <array>
@@ -31,8 +27,9 @@
 
     Samples arrive from the audio thread through the base's queue (`pushAudio`) and the
     reference queue (`pushGhostAudio`); everything else runs on the message thread, analysis
-    included, inside the base's 16 ms timer. The footer, shortcuts and editor drive it through
-    ISpectrumControls, the preferences and the settings reader and writer through
+    included, inside the base's 16 ms timer. The analysis pipeline is a SpectrumAnalysis of
+    its own; the display values live in one SpectrumDisplaySettings. The footer, shortcuts and editor drive it
+   through ISpectrumControls, the preferences and the settings reader and writer through
     ISpectrumDisplaySettings.
 */
 class SpectrumAnalyzer : public AudioVisualizerBase,
@@ -41,11 +38,11 @@ class SpectrumAnalyzer : public AudioVisualizerBase,
                          public ISpectrumDisplaySettings
 {
 public:
-    static constexpr int minFftOrder = 8;
-    static constexpr int maxFftOrder = 16;
-    static constexpr int defaultFftOrder = 13;
-    static constexpr int minOverlap = 2;
-    static constexpr int maxOverlap = 64;
+    static constexpr int minFftOrder = SpectrumAnalysis::minFftOrder;
+    static constexpr int maxFftOrder = SpectrumAnalysis::maxFftOrder;
+    static constexpr int defaultFftOrder = SpectrumAnalysis::defaultFftOrder;
+    static constexpr int minOverlap = SpectrumAnalysis::minOverlap;
+    static constexpr int maxOverlap = SpectrumAnalysis::maxOverlap;
     static constexpr int queueCapacity = 131072;
 
     SpectrumAnalyzer();
@@ -64,7 +61,7 @@ public:
     void setChannelMode (int mode) override;
     void setGhostActive (bool active) override;
     void setInfinitePeak (bool enabled) override;
-    bool getInfinitePeak() const override { return peakHold.enabled; }
+    bool getInfinitePeak() const override { return analysis.isPeakHoldOn(); }
     void requestBandListen (bool enabled, float frequencyHz, float q, bool notch) override;
 
     // IRangeSettings
@@ -84,7 +81,7 @@ public:
     void setHighDpi (bool enabled) override;
     void setShowTooltip (bool show) override;
     bool getShowTooltip() const override { return settings.showTooltip; }
-    void setInterpolation (bool enabled) override { settings.interpolation = enabled; }
+    void setInterpolation (bool enabled) override;
     bool getInterpolation() const override { return settings.interpolation; }
     void setCurveSimplify (bool enabled) override;
     bool getCurveSimplify() const override { return settings.curveSimplify; }
@@ -203,18 +200,10 @@ private:
         float brightness = -1.0f;
     };
 
-    /** One signal's hop schedule through a tick. */
-    bool analyseHops (StereoSampleFifo& queue, HopSchedule& schedule, int numNew, int hop,
-                      std::vector<float>& primaryOut, std::vector<float>& secondaryOut);
-    void resetReference();
-    void fillFloor (std::vector<float>& curve) const;
-    float levelFloor() const noexcept { return axis.minDb; }
-    float interpolationFactor() const noexcept;
+    // The analysis's steps for a plot of this size, with the view's ranges and split.
+    SpectrumAnalysis::CurveGeometry curveGeometry (float width, float height) const;
     bool updateDisplayCurves (float width, float height, bool newFrame, bool force);
     bool updateReferenceCurves (float width, float height, bool newFrame, bool force);
-    void buildCurvePaths (juce::Path& primary, juce::Path& secondary, const std::vector<float>& primaryLevels,
-                          const std::vector<float>& secondaryLevels, float width, float height);
-    void updateInfrasoundLevel();
     void rebuildPeakPaths (float width, float height);
     void rebuildReferencePeakPaths (float width, float height);
     void updateGhostShown();
@@ -282,23 +271,9 @@ private:
     // display options and guide lines.
     SpectrumDisplaySettings settings;
 
-    // Analysis pipeline
-    int fftSize = 1 << defaultFftOrder;
-    int fifoCapacity = 16384;
-    int numBins = (1 << defaultFftOrder) / 2 + 1;
-    int hopSize = 2048;
-    SpectrumEngine engine;
-    HopSchedule mainHops;
-    int analysedFrames = 0; // main and reference frames since construction
-    std::vector<float> rawPrimary, rawSecondary;
-    std::vector<float> displayPrimary, displaySecondary;
-    bool snapDisplay = true;
-    juce::Path primaryPath, secondaryPath;
-    float infrasoundLevel = 0.0f;
+    // The analysis pipeline over the base's queue (`fifo`) and its own reference queue.
+    SpectrumAnalysis analysis;
     bool frozen = false;
-    PeakHoldState peakHold;
-    GhostTrace ghost;
-    int channelMode = 0;
 
     // Drawing
     CurveDrawOrder drawOrder;
@@ -320,11 +295,9 @@ private:
     size_t lastFadeStrip = 0;
     juce::Rectangle<float> plotArea;
     FrequencyAxis axis; // the ranges as drawn, kept with the settings
-    SpectrumPathScratch pathScratch;
     CurveAreaFill areaFill;
     std::vector<CurvePiece> curvePieces;
     juce::Path stripPath;
-    std::vector<float> binX;
     bool primaryVisible = true, secondaryVisible = true;
     bool ghostShown = false, ghostVisible = false, ghostActive = false;
     float gridScale = 0.0f;

@@ -67,15 +67,7 @@ void SpectrumAnalyzer::rebuildGridImage()
 
 void SpectrumAnalyzer::updateBinPositions()
 {
-    const auto binWidth = sampleRate / fftSize;
-    const auto width = plotArea.getWidth();
-    if (!(binWidth > 0.0) || !(width > 0.0f))
-        return;
-
-    binX.resize (static_cast<size_t> (numBins));
-    binX[0] = 0.0f;
-    for (int i = 1; i < numBins; ++i)
-        binX[(size_t) i] = axis.frequencyToX (static_cast<float> (i * binWidth), width);
+    analysis.updateBinPositions (axis, plotArea.getWidth());
 }
 
 void SpectrumAnalyzer::rebuildCurvePaths()
@@ -87,7 +79,7 @@ void SpectrumAnalyzer::rebuildCurvePaths()
     updateDisplayCurves (width, height, false, true);
     if (ghostShown)
         updateReferenceCurves (width, height, false, true);
-    if (peakHold.enabled)
+    if (analysis.isPeakHoldOn())
     {
         rebuildPeakPaths (width, height);
         rebuildReferencePeakPaths (width, height);
@@ -139,8 +131,8 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     if (composesFrame (skinShowing))
     {
         curvesImage = {};
-        if (curvesDirty || frameDirty || frameGlowLevel != infrasoundLevel || !frameImage.isValid() ||
-            isImageBackingLost (frameImage))
+        if (curvesDirty || frameDirty || frameGlowLevel != analysis.getInfrasoundLevel() ||
+            !frameImage.isValid() || isImageBackingLost (frameImage))
             renderFrameLayer();
         drawCacheImage (g, frameImage, gridScale, pixelPhase);
     }
@@ -244,7 +236,7 @@ void SpectrumAnalyzer::renderFrameLayer()
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
         drawCurveKinds (g, layerTransform, frameImage);
     }
-    frameGlowLevel = infrasoundLevel;
+    frameGlowLevel = analysis.getInfrasoundLevel();
     frameDirty = false;
     curvesDirty = false;
 }
@@ -285,6 +277,8 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
                                        juce::Image& layer)
 {
     const CurveLayer target {layer, layerTransform};
+    const auto& ghost = analysis.getReference();
+    const auto& peakHold = analysis.getPeakHold();
     for (const auto id : drawOrder.getOrder())
     {
         switch (id)
@@ -303,12 +297,12 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
 
             case CurveId::primary:
                 if (primaryVisible)
-                    drawCurve (g, target, primaryPath, settings.midColour, curveBand (false));
+                    drawCurve (g, target, analysis.getPrimaryPath(), settings.midColour, curveBand (false));
                 break;
 
             case CurveId::secondary:
                 if (secondaryVisible)
-                    drawCurve (g, target, secondaryPath, settings.sideColour, curveBand (true));
+                    drawCurve (g, target, analysis.getSecondaryPath(), settings.sideColour, curveBand (true));
                 break;
 
             case CurveId::peakHold:
@@ -569,6 +563,7 @@ void SpectrumAnalyzer::drawPeakCurve (juce::Graphics& g, const CurveLayer& targe
 //==============================================================================
 void SpectrumAnalyzer::drawInfrasoundGlow (juce::Graphics& g) const
 {
+    const auto infrasoundLevel = analysis.getInfrasoundLevel();
     if (infrasoundLevel <= 0.001f)
         return;
 
@@ -644,16 +639,17 @@ void SpectrumAnalyzer::drawPointerOverlays (juce::Graphics& g)
             const auto secondaryBand = settings.splitSpectrum ? plotArea.withTrimmedTop (half) : plotArea;
             std::vector<ReadoutCurve> curves;
             if (primaryVisible)
-                curves.push_back ({&displayPrimary, settings.midColour, primaryBand});
+                curves.push_back ({&analysis.getDisplayPrimary(), settings.midColour, primaryBand});
             if (secondaryVisible)
-                curves.push_back ({&displaySecondary, settings.sideColour, secondaryBand});
-            drawCursorDots (g, readout, axis, fftSize, numBins, sampleRate, curves);
+                curves.push_back ({&analysis.getDisplaySecondary(), settings.sideColour, secondaryBand});
+            drawCursorDots (g, readout, axis, analysis.getFftSize(), analysis.getNumBins(), sampleRate,
+                            curves);
             drawCursorReadoutBox (g, readout, plotArea);
         }
     }
 
-    drawMeasureOverlay (g, measure, plotArea, axis, fftSize, numBins, sampleRate, settings.splitSpectrum,
-                        displayPrimary, displaySecondary,
+    drawMeasureOverlay (g, measure, plotArea, axis, analysis.getFftSize(), analysis.getNumBins(), sampleRate,
+                        settings.splitSpectrum, analysis.getDisplayPrimary(), analysis.getDisplaySecondary(),
                         measure.secondary ? settings.sideColour : settings.midColour);
 
     if (pianoKeyboard && readout.active)

@@ -185,10 +185,11 @@ bool SpectrumAnalyzer::measureSecondaryAt (juce::Point<float> p) const
     const auto hz = axis.xToFrequency (p.x - plotArea.getX(), plotArea.getWidth());
     auto distance = [&] (const std::vector<float>& curve)
     {
-        const auto level = levelAtFrequency (hz, curve, fftSize, numBins, sampleRate);
+        const auto level =
+            levelAtFrequency (hz, curve, analysis.getFftSize(), analysis.getNumBins(), sampleRate);
         return std::abs (axis.levelToY (level, plotArea.getY(), plotArea.getHeight()) - p.y);
     };
-    return distance (rawSecondary) < distance (rawPrimary);
+    return distance (analysis.getRawSecondary()) < distance (analysis.getRawPrimary());
 }
 
 void SpectrumAnalyzer::mouseDrag (const juce::MouseEvent& e)
