@@ -20,40 +20,42 @@ int pixelsNotOf (const juce::Image& image, juce::Rectangle<int> region, juce::Co
 }
 } // namespace
 
-// Every page of the panel in the Dark and the Light theme at scales 1 and 2, written to
-// test-renders/ for looking at. The page area and the action row sit where they must: the
-// margins around the page area hold nothing but the panel's surface, the action buttons carry
-// their text, and the strip below them is empty.
-TEST_F (PreferencePanelRender, EveryPageInDarkAndLightAtScalesOneAndTwo)
+// The page area and the action row sit where they must on every page, in the Dark and the Light
+// theme at scales 1 and 2: the margins around the page area hold nothing but the panel's surface,
+// the action buttons carry their text, and the strip below them is empty. (The pictures
+// themselves are in the render gallery.)
+TEST_F (PreferencePanelRender, PageAreaAndActionRowOnEveryPage)
 {
     auto look = getSharedLnfHolder();
-    controller.keyCodes[holdAction] = 'R'; // a conflict to look at
+    controller.keyCodes[holdAction] = 'R';
     auto& p = openPanel();
     p.setLookAndFeel (&look->lookAndFeel);
     p.setLiveKeyTable (&controller);
     p.loadKeyTable();
 
-    for (int page = 0; page < PreferencePanel::numPages; ++page)
+    for (auto theme : {Theme::dark, Theme::light})
     {
-        p.selectPage (page);
-        ComponentRender::writeThemedSet (p, juce::String ("preference-panel-") + pageNames[page],
-                                         [&p, &look]
-                                         {
-                                             look->lookAndFeel.applyThemeColours();
-                                             p.themeChanged();
-                                         });
+        Theme::applyTheme (theme);
+        look->lookAndFeel.applyThemeColours();
+        p.themeChanged();
 
-        for (auto scale : {1.0f, 2.0f})
+        for (int page = 0; page < PreferencePanel::numPages; ++page)
         {
-            const auto image = ComponentRender::paint (p, scale);
-            const auto surface = juce::Colour (Theme::surface);
-            const auto s = [scale] (juce::Rectangle<int> r) { return (r.toFloat() * scale).toNearestInt(); };
+            p.selectPage (page);
+            for (auto scale : {1.0f, 2.0f})
+            {
+                const auto image = ComponentRender::paint (p, scale);
+                const auto surface = juce::Colour (Theme::surface);
+                const auto s = [scale] (juce::Rectangle<int> r) { return (r.toFloat() * scale).toNearestInt(); };
+                const auto where = juce::String (pageNames[page]) + " theme " + juce::String (theme) + " @" +
+                                   juce::String (scale);
 
-            EXPECT_EQ (pixelsNotOf (image, s ({0, 78, 8, 464}), surface), 0) << pageNames[page];
-            EXPECT_EQ (pixelsNotOf (image, s ({604, 78, 16, 464}), surface), 0) << pageNames[page];
-            EXPECT_EQ (pixelsNotOf (image, s ({0, 542, 620, 8}), surface), 0) << pageNames[page];
-            for (auto* button : {&p.getSaveButton(), &p.getCancelButton(), &p.getResetButton()})
-                EXPECT_GT (pixelsNotOf (image, s (button->getBounds().reduced (10, 8)), surface), 20);
+                EXPECT_EQ (pixelsNotOf (image, s ({0, 78, 8, 464}), surface), 0) << where;
+                EXPECT_EQ (pixelsNotOf (image, s ({604, 78, 16, 464}), surface), 0) << where;
+                EXPECT_EQ (pixelsNotOf (image, s ({0, 542, 620, 8}), surface), 0) << where;
+                for (auto* button : {&p.getSaveButton(), &p.getCancelButton(), &p.getResetButton()})
+                    EXPECT_GT (pixelsNotOf (image, s (button->getBounds().reduced (10, 8)), surface), 20) << where;
+            }
         }
     }
     p.setLookAndFeel (nullptr);
