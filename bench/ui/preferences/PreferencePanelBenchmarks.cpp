@@ -102,7 +102,10 @@ static void BM_PreferencePanel_OpenToFirstPaint (benchmark::State& state)
         panel->setLookAndFeel (nullptr);
     }
 }
-BENCHMARK (BM_PreferencePanel_OpenToFirstPaint)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (30);
+BENCHMARK (BM_PreferencePanel_OpenToFirstPaint)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (30);
 
 // Switching pages: the page button's click and the repaint of the panel at scale 1, across all
 // seven pages. Target: below 10 ms. Items are page switches.
@@ -144,4 +147,6 @@ static void BM_PreferencePanel_Paint (benchmark::State& state)
     state.SetItemsProcessed ((int64_t) state.iterations());
     panel->setLookAndFeel (nullptr);
 }
-BENCHMARK (BM_PreferencePanel_Paint)->DenseRange (0, PreferencePanel::numPages - 1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PreferencePanel_Paint)
+    ->DenseRange (0, PreferencePanel::numPages - 1)
+    ->Unit (benchmark::kMillisecond);

@@ -222,8 +222,9 @@ void KeysTab::resetToDefaults()
 {
     stopCapture();
 
-    saveKeyboardShortcutsEnabled (true);
-    masterSwitch.setSelectedId (2, juce::dontSendNotification);
+    const auto enabled = SettingsKeys::keyboardShortcutsEnabled.defaultValue;
+    saveKeyboardShortcutsEnabled (enabled);
+    masterSwitch.setSelectedId (enabled ? 2 : 1, juce::dontSendNotification);
 
     keyCodes = defaultTable();
     save();

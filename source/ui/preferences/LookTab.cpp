@@ -3,6 +3,7 @@
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/preferences/SettingsKeys.h"
+#include "ui/preferences/SpectrumSettings.h"
 
 namespace
 {
@@ -16,10 +17,6 @@ constexpr int toggleBandHeight = 148;
 
 constexpr float uiScales[] {0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
 constexpr float textScales[] {1.0f, 1.15f, 1.3f};
-
-// Defaults that "Reset" applies.
-constexpr float defaultOpacity = 0.35f;
-constexpr float defaultBrightness = 1.0f;
 
 void setRowLabel (juce::Label& label, const juce::String& text)
 {
@@ -460,44 +457,53 @@ void LookTab::revertChanges()
 
 void LookTab::resetToDefaults()
 {
-    settings.setFillMode (0);
-    fillBox.setSelectedId (itemForFillMode (0), juce::dontSendNotification);
-    settings.setShowTooltip (true);
-    tooltipToggle.setToggleState (true, juce::dontSendNotification);
-    setSplitScope (false);
-    setDbCursor (true);
-    setSplitSpectrum (false);
+    using namespace SettingsKeys;
 
-    saveTextScale (1.0f);
-    textSizeBox.setSelectedId (1, juce::dontSendNotification);
-    Theme::setTextScale (1.0f);
+    const auto fill = SpectrumKeys::fillMode.defaultValue;
+    settings.setFillMode (fill);
+    fillBox.setSelectedId (itemForFillMode (fill), juce::dontSendNotification);
+    const auto tooltip = SpectrumKeys::showTooltip.defaultValue;
+    settings.setShowTooltip (tooltip);
+    tooltipToggle.setToggleState (tooltip, juce::dontSendNotification);
+    setSplitScope (splitView.defaultValue);
+    setDbCursor (scopeDbCursor.defaultValue);
+    setSplitSpectrum (splitSpectrum.defaultValue);
 
-    applyTheme (Theme::balanced);
+    const auto text = (float) textScale.defaultValue;
+    saveTextScale (text);
+    textSizeBox.setSelectedId (idForTextScale (text), juce::dontSendNotification);
+    Theme::setTextScale (text);
 
-    saveUiScale (1.0f);
-    uiScaleBox.setSelectedId (idForUiScale (1.0f), juce::dontSendNotification);
-    notify (onUiScaleChanged, 1.0f);
-    notify (onTextScaleChanged, 1.0f);
+    applyTheme (uiTheme.defaultValue);
 
-    saveBandHints (true);
-    bandHintsToggle.setToggleState (true, juce::dontSendNotification);
-    notify (onBandHintsChanged, true);
+    const auto scale = (float) uiScale.defaultValue;
+    saveUiScale (scale);
+    uiScaleBox.setSelectedId (idForUiScale (scale), juce::dontSendNotification);
+    notify (onUiScaleChanged, scale);
+    notify (onTextScaleChanged, text);
 
-    savePianoKeyboard (false);
-    pianoKeysToggle.setToggleState (false, juce::dontSendNotification);
-    notify (onPianoKeyboardChanged, false);
+    const auto hints = bandHints.defaultValue;
+    saveBandHints (hints);
+    bandHintsToggle.setToggleState (hints, juce::dontSendNotification);
+    notify (onBandHintsChanged, hints);
+
+    const auto piano = pianoKeyboard.defaultValue;
+    savePianoKeyboard (piano);
+    pianoKeysToggle.setToggleState (piano, juce::dontSendNotification);
+    notify (onPianoKeyboardChanged, piano);
 
     auto& background = SkinBackground::instance();
-    background.setBackground (SkinBackground::themeDefault, juce::File(), defaultOpacity);
-    background.setAnimate (true);
-    opacitySlider.setValue (defaultOpacity, juce::dontSendNotification);
-    animateToggle.setToggleState (true, juce::dontSendNotification);
+    background.setBackground (skinBgMode.defaultValue, juce::File(), skinBgOpacity.defaultValue);
+    background.setAnimate (skinBgAnimate.defaultValue);
+    opacitySlider.setValue (background.getOpacity(), juce::dontSendNotification);
+    animateToggle.setToggleState (background.getAnimate(), juce::dontSendNotification);
     refreshBackgroundChoices();
     saveBackground();
     repaintWindow();
 
-    applyBrightness (defaultBrightness, true);
-    brightnessSlider.setValue (defaultBrightness, juce::dontSendNotification);
+    const auto brightness = displayBrightness.defaultValue;
+    applyBrightness (brightness, true);
+    brightnessSlider.setValue (brightness, juce::dontSendNotification);
 }
 
 //==============================================================================

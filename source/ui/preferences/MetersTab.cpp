@@ -46,8 +46,9 @@ MetersTab::MetersTab (std::function<void (float, float)>* rangeCallback,
     , onGoniometerModeChanged (goniometerCallback)
     , onLufsUnitChanged (unitCallback)
 {
-    initial = {defaultScaleMin,       defaultScaleMax,      defaultTarget,
-               loadLufsResetOnPlay(), loadGoniometerMode(), loadLufsStartupUnit()};
+    using namespace SettingsKeys;
+    initial = {lufsScaleMin.defaultValue, lufsScaleMax.defaultValue, lufsTarget.defaultValue,
+               loadLufsResetOnPlay(),     loadGoniometerMode(),      loadLufsStartupUnit()};
     loadLufsScale (initial.scaleMin, initial.scaleMax);
     loadLufsTarget (initial.target);
     initial.target = juce::jlimit (minTarget, maxTarget, initial.target);
@@ -218,7 +219,10 @@ void MetersTab::revertChanges()
 
 void MetersTab::resetToDefaults()
 {
-    storeValues ({defaultScaleMin, defaultScaleMax, defaultTarget, false, 0, -1}, false);
+    using namespace SettingsKeys;
+    storeValues ({lufsScaleMin.defaultValue, lufsScaleMax.defaultValue, lufsTarget.defaultValue,
+                  lufsResetOnPlay.defaultValue, goniometerMode.defaultValue, lufsStartupUnit.defaultValue},
+                 false);
 }
 
 //==============================================================================

@@ -25,9 +25,6 @@ public:
     void resetToDefaults() override;
     void resized() override;
 
-    static constexpr float defaultScaleMin = -15.0f;
-    static constexpr float defaultScaleMax = 2.0f;
-    static constexpr float defaultTarget = -7.0f;
     /** The scale keeps its maximum at least this far above its minimum. */
     static constexpr float minimumScaleSpan = 6.0f;
 

@@ -2,6 +2,7 @@
 
 #include "core/ParameterIds.h"
 #include "ui/look/Theme.h"
+#include "ui/preferences/SpectrumSettings.h"
 
 namespace
 {
@@ -12,12 +13,6 @@ constexpr int sectionGap = 8;
 constexpr int optionsBoxHeight = 4 * 30 + 3 * 4;
 constexpr int frequencyBoxHeight = 4 * 30 + 3 * 4;
 constexpr int levelBoxHeight = 3 * 30 + 2 * 4;
-
-// Built-in defaults of the range and display options, equal to the settings' defaults.
-constexpr float defaultMinDb = -90.0f;
-constexpr float defaultMaxDb = 3.0f;
-constexpr float defaultMinHz = 20.0f;
-constexpr float defaultMaxHz = 20000.0f;
 
 void makeRangeSlider (juce::Slider& slider, double min, double max, double step, const juce::String& suffix)
 {
@@ -209,17 +204,25 @@ void SpectrumTab::revertChanges()
 
 void SpectrumTab::resetToDefaults()
 {
-    const Captured defaults {defaultMinDb, defaultMaxDb, defaultMinHz,           defaultMaxHz, false,
-                             false,        false,        resetTransientLengthMs, true};
+    // The stored settings' own defaults, which the panel saves right after.
+    const Captured defaults {SpectrumKeys::minDb.defaultValue,
+                             SpectrumKeys::maxDb.defaultValue,
+                             SpectrumKeys::minFreq.defaultValue,
+                             SpectrumKeys::maxFreq.defaultValue,
+                             SpectrumKeys::frequencyScale.defaultValue == 1,
+                             SpectrumKeys::interpolation.defaultValue,
+                             SpectrumKeys::curveSimplify.defaultValue,
+                             resetTransientLengthMs,
+                             SpectrumKeys::followNyquist.defaultValue};
 
     settings.setLevelRange (defaults.minDb, defaults.maxDb);
     settings.setFrequencyRange (defaults.minHz, defaults.maxHz);
-    settings.setFollowNyquist (true);
-    followNyquistToggle.setToggleState (true, juce::dontSendNotification);
-    notify (onFollowNyquistChanged, true);
-    settings.setLinearFrequencyScale (false);
-    settings.setInterpolation (false);
-    settings.setCurveSimplify (false);
+    settings.setFollowNyquist (defaults.followNyquist);
+    followNyquistToggle.setToggleState (defaults.followNyquist, juce::dontSendNotification);
+    notify (onFollowNyquistChanged, defaults.followNyquist);
+    settings.setLinearFrequencyScale (defaults.linearScale);
+    settings.setInterpolation (defaults.interpolation);
+    settings.setCurveSimplify (defaults.simplify);
     setTransientLength (defaults.transientLengthMs);
     showValues (defaults);
 }

@@ -77,16 +77,19 @@ juce::String SystemTab::rendererChoiceName (int id)
 
 void SystemTab::resetToDefaults()
 {
-    saveAnalyticsConsent (false);
-    analyticsBox.setSelectedId (1, juce::dontSendNotification);
+    const auto consent = SettingsKeys::analyticsConsent.defaultValue;
+    saveAnalyticsConsent (consent);
+    analyticsBox.setSelectedId (consent ? 2 : 1, juce::dontSendNotification);
 
-    saveHighDpiSpectrum (true);
-    highDpiBox.setSelectedId (2, juce::dontSendNotification);
-    notify (onHighDpiChanged, true);
+    const auto highDpi = SettingsKeys::highDpiSpectrum.defaultValue;
+    saveHighDpiSpectrum (highDpi);
+    highDpiBox.setSelectedId (highDpi ? 2 : 1, juce::dontSendNotification);
+    notify (onHighDpiChanged, highDpi);
 
-    saveSoftwareRenderer (false);
-    rendererBox.setSelectedId (1, juce::dontSendNotification);
-    notify (onRendererChanged, false);
+    const auto software = SettingsKeys::softwareRenderer.defaultValue;
+    saveSoftwareRenderer (software);
+    rendererBox.setSelectedId (software ? 2 : 1, juce::dontSendNotification);
+    notify (onRendererChanged, software);
 }
 
 void SystemTab::applyThemeColours()

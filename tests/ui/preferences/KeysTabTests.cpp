@@ -194,7 +194,7 @@ TEST_F (KeysTabTest, TheMasterSwitchIsStoredAtOnce)
 {
     auto& t = openKeys();
     t.masterSwitch.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled), "0");
+    EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled.key), "0");
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
     panel->cancel();
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());

@@ -39,7 +39,7 @@ TEST_F (LookTabTest, ChoicesShowTheStoredAndCurrentValues)
     for (const auto& c : {Case {1.3, 4, 1.2f, 2, Theme::balanced, 1}, Case {1.8, 6, 1.0f, 1, Theme::dark, 2},
                           Case {0.6, 1, 1.3f, 3, Theme::corvalune, 10}, Case {1.0, 3, 1.1f, 2, 12, 1}})
     {
-        RawSettings::write (SettingsKeys::uiScale, c.uiScale);
+        RawSettings::write (SettingsKeys::uiScale.key, c.uiScale);
         Theme::setTextScale (c.textScale);
         Theme::applyTheme (c.theme);
 
@@ -71,7 +71,7 @@ TEST_F (LookTabTest, ThemeFillAndTooltipAreLiveAndWaitForSave)
     EXPECT_EQ (themeHandlerCalls, 1);
     EXPECT_EQ (spectrum.getFillMode(), 2);
     EXPECT_FALSE (spectrum.getShowTooltip());
-    EXPECT_EQ (stored (SettingsKeys::uiTheme), "<absent>");
+    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "<absent>");
     EXPECT_EQ (stored ("fillMode"), "<absent>");
 
     // Picking the same theme again applies it again.
@@ -80,7 +80,7 @@ TEST_F (LookTabTest, ThemeFillAndTooltipAreLiveAndWaitForSave)
     EXPECT_EQ (themeHandlerCalls, 2);
 
     p.save();
-    EXPECT_EQ (stored (SettingsKeys::uiTheme), "8");
+    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "8");
     EXPECT_EQ (stored ("fillMode"), "2");
     EXPECT_EQ (stored ("showTooltip"), "0");
 }
@@ -90,12 +90,12 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     auto& t = openPanel().getLookTab();
 
     t.uiScaleBox.setSelectedId (5, juce::sendNotificationSync);
-    EXPECT_EQ (stored (SettingsKeys::uiScale), "1.5");
+    EXPECT_EQ (stored (SettingsKeys::uiScale.key), "1.5");
     EXPECT_EQ (log.last["uiScale"], "1.50");
 
     t.textSizeBox.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (Theme::textScale, 1.3f);
-    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::textScale).getDoubleValue(), 1.3f);
+    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::textScale.key).getDoubleValue(), 1.3f);
     EXPECT_EQ (log.count ("textScale"), 1);
     EXPECT_EQ (themeHandlerCalls, 1);
 
@@ -107,17 +107,17 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     EXPECT_TRUE (scope.getSplitView());
     EXPECT_TRUE (spectrum.getSplitSpectrum());
     EXPECT_FALSE (scope.getDbCursor());
-    EXPECT_EQ (stored (SettingsKeys::splitView), "1");
-    EXPECT_EQ (stored (SettingsKeys::splitSpectrum), "1");
-    EXPECT_EQ (stored (SettingsKeys::scopeDbCursor), "0");
-    EXPECT_EQ (stored (SettingsKeys::pianoKeyboard), "1");
-    EXPECT_EQ (stored (SettingsKeys::bandHints), "0");
+    EXPECT_EQ (stored (SettingsKeys::splitView.key), "1");
+    EXPECT_EQ (stored (SettingsKeys::splitSpectrum.key), "1");
+    EXPECT_EQ (stored (SettingsKeys::scopeDbCursor.key), "0");
+    EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
+    EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0");
     EXPECT_EQ (log.last["piano"], "true");
     EXPECT_EQ (log.last["bandHints"], "false");
 
     t.animateToggle.setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (SkinBackground::instance().getAnimate());
-    EXPECT_EQ (stored (SettingsKeys::skinBgAnimate), "0");
+    EXPECT_EQ (stored (SettingsKeys::skinBgAnimate.key), "0");
 }
 
 TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)
@@ -128,7 +128,7 @@ TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)
 
     int writes = 0;
     juce::String lastStored = "<absent>";
-    const auto step = [&] (juce::Slider& slider, double value, const char* key)
+    const auto step = [&] (juce::Slider& slider, double value, const juce::String& key)
     {
         slider.setValue (value, juce::sendNotificationSync);
         const auto now = stored (key);
@@ -139,29 +139,29 @@ TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)
     t.brightnessSlider.onDragStart();
     for (double v : {1.2, 1.4, 1.6, 1.8})
     {
-        step (t.brightnessSlider, v, SettingsKeys::displayBrightness);
+        step (t.brightnessSlider, v, SettingsKeys::displayBrightness.key);
         EXPECT_FLOAT_EQ (spectrum.getBrightness(), (float) v);
         EXPECT_FLOAT_EQ (scope.getBrightness(), (float) v);
         EXPECT_EQ (log.last["brightness"], BarTestSupport::arg ((float) v));
     }
     EXPECT_EQ (writes, 0);
     t.brightnessSlider.onDragEnd();
-    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::displayBrightness).getDoubleValue(), 1.8f);
+    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::displayBrightness.key).getDoubleValue(), 1.8f);
 
-    lastStored = stored (SettingsKeys::skinBgOpacity);
+    lastStored = stored (SettingsKeys::skinBgOpacity.key);
     t.opacitySlider.onDragStart();
     for (double v : {0.5, 0.6, 0.7})
     {
-        step (t.opacitySlider, v, SettingsKeys::skinBgOpacity);
+        step (t.opacitySlider, v, SettingsKeys::skinBgOpacity.key);
         EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), (float) v);
     }
     EXPECT_EQ (writes, 0);
     t.opacitySlider.onDragEnd();
-    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::skinBgOpacity).getDoubleValue(), 0.7f);
+    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::skinBgOpacity.key).getDoubleValue(), 0.7f);
 
     // A typed value stores at once.
     t.brightnessSlider.setValue (0.5, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::displayBrightness).getDoubleValue(), 0.5f);
+    EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::displayBrightness.key).getDoubleValue(), 0.5f);
 }
 
 TEST_F (LookTabTest, APictureChosenInTheDialogBecomesTheBackground)
@@ -183,7 +183,7 @@ TEST_F (LookTabTest, APictureChosenInTheDialogBecomesTheBackground)
     EXPECT_EQ (t.backgroundBox.getSelectedId(), LookTab::themeDefaultChoice);
     EXPECT_EQ (startFolder, juce::File::getSpecialLocation (juce::File::userPicturesDirectory));
     answer (juce::File());
-    EXPECT_EQ (stored (SettingsKeys::skinBgMode), "<absent>");
+    EXPECT_EQ (stored (SettingsKeys::skinBgMode.key), "<absent>");
 
     // A file that is no picture is ignored.
     auto notAPicture = home.path().getChildFile ("notes.png");
@@ -191,15 +191,15 @@ TEST_F (LookTabTest, APictureChosenInTheDialogBecomesTheBackground)
     t.backgroundBox.setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
     answer (notAPicture);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::themeDefault);
-    EXPECT_EQ (stored (SettingsKeys::skinBgPath), "<absent>");
+    EXPECT_EQ (stored (SettingsKeys::skinBgPath.key), "<absent>");
 
     t.opacitySlider.setValue (0.6, juce::sendNotificationSync);
     t.backgroundBox.setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
     answer (picture);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::imageFile);
     EXPECT_EQ (SkinBackground::instance().getPath(), picture.getFullPathName());
-    EXPECT_EQ (stored (SettingsKeys::skinBgMode), "2");
-    EXPECT_EQ (stored (SettingsKeys::skinBgPath), picture.getFullPathName());
+    EXPECT_EQ (stored (SettingsKeys::skinBgMode.key), "2");
+    EXPECT_EQ (stored (SettingsKeys::skinBgPath.key), picture.getFullPathName());
     EXPECT_EQ (itemTexts (t.backgroundBox),
                juce::StringArray ({"Theme default", "None", "sunset.png", "Choose image..."}));
     EXPECT_EQ (t.backgroundBox.getSelectedId(), LookTab::pictureChoice);
@@ -219,7 +219,7 @@ TEST_F (LookTabTest, APictureChosenInTheDialogBecomesTheBackground)
     // "Reset" forgets the file.
     t.resetToDefaults();
     EXPECT_EQ (itemTexts (t.backgroundBox), juce::StringArray ({"Theme default", "None", "Choose image..."}));
-    EXPECT_EQ (stored (SettingsKeys::skinBgPath), "");
+    EXPECT_EQ (stored (SettingsKeys::skinBgPath.key), "");
 }
 
 TEST_F (LookTabTest, ADialogAnsweringAfterThePanelClosedChangesNothing)
@@ -233,7 +233,7 @@ TEST_F (LookTabTest, ADialogAnsweringAfterThePanelClosedChangesNothing)
     panel.reset();
     answer (writePicture (home.path(), "late.png"));
     EXPECT_NE (SkinBackground::instance().getPath(), home.path().getChildFile ("late.png").getFullPathName());
-    EXPECT_EQ (stored (SettingsKeys::skinBgPath), "<absent>");
+    EXPECT_EQ (stored (SettingsKeys::skinBgPath.key), "<absent>");
 }
 
 TEST_F (LookTabTest, PictureNamesAreTheTextAfterTheLastSeparator)
@@ -268,12 +268,12 @@ TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipAndLayoutsButNotTheScale)
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
     EXPECT_FALSE (spectrum.getSplitSpectrum());
-    EXPECT_EQ (stored (SettingsKeys::splitView), "0");
-    EXPECT_EQ (stored (SettingsKeys::scopeDbCursor), "1");
-    EXPECT_EQ (stored (SettingsKeys::splitSpectrum), "0");
-    EXPECT_EQ (stored (SettingsKeys::uiScale), "1.5");
-    EXPECT_EQ (stored (SettingsKeys::pianoKeyboard), "1");
-    EXPECT_EQ (stored (SettingsKeys::uiTheme), "<absent>");
+    EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
+    EXPECT_EQ (stored (SettingsKeys::scopeDbCursor.key), "1");
+    EXPECT_EQ (stored (SettingsKeys::splitSpectrum.key), "0");
+    EXPECT_EQ (stored (SettingsKeys::uiScale.key), "1.5");
+    EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
+    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "<absent>");
 }
 
 TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
@@ -304,16 +304,16 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     EXPECT_EQ (t.uiScaleBox.getSelectedId(), 3);
     EXPECT_EQ (t.textSizeBox.getSelectedId(), 1);
 
-    for (const auto& [key, value] : {std::pair {SettingsKeys::uiScale, "1.0"},
-                                     {SettingsKeys::textScale, "1.0"},
-                                     {SettingsKeys::splitView, "0"},
-                                     {SettingsKeys::scopeDbCursor, "1"},
-                                     {SettingsKeys::splitSpectrum, "0"},
-                                     {SettingsKeys::bandHints, "1"},
-                                     {SettingsKeys::pianoKeyboard, "0"},
-                                     {SettingsKeys::skinBgMode, "0"},
-                                     {SettingsKeys::skinBgAnimate, "1"},
-                                     {SettingsKeys::displayBrightness, "1.0"}})
+    for (const auto& [key, value] : {std::pair {SettingsKeys::uiScale.key, "1.0"},
+                                     {SettingsKeys::textScale.key, "1.0"},
+                                     {SettingsKeys::splitView.key, "0"},
+                                     {SettingsKeys::scopeDbCursor.key, "1"},
+                                     {SettingsKeys::splitSpectrum.key, "0"},
+                                     {SettingsKeys::bandHints.key, "1"},
+                                     {SettingsKeys::pianoKeyboard.key, "0"},
+                                     {SettingsKeys::skinBgMode.key, "0"},
+                                     {SettingsKeys::skinBgAnimate.key, "1"},
+                                     {SettingsKeys::displayBrightness.key, "1.0"}})
         EXPECT_EQ (stored (key), value) << key;
 
     EXPECT_EQ (log.last["uiScale"], "1.00");
@@ -325,14 +325,14 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
 
 TEST_F (LookTabTest, WithoutAnOscilloscopeTheScopeTogglesReadAndStoreTheirKeys)
 {
-    RawSettings::write (SettingsKeys::splitView, true);
-    RawSettings::write (SettingsKeys::scopeDbCursor, false);
+    RawSettings::write (SettingsKeys::splitView.key, true);
+    RawSettings::write (SettingsKeys::scopeDbCursor.key, false);
     auto& t = openPanel (false).getLookTab();
 
     EXPECT_TRUE (t.splitScopeToggle.getToggleState());
     EXPECT_FALSE (t.dbCursorToggle.getToggleState());
     t.splitScopeToggle.setToggleState (false, juce::sendNotificationSync);
     t.brightnessSlider.setValue (0.3, juce::sendNotificationSync);
-    EXPECT_EQ (stored (SettingsKeys::splitView), "0");
+    EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
     EXPECT_FLOAT_EQ (spectrum.getBrightness(), 0.3f);
 }

@@ -45,7 +45,8 @@ GALLERY_RENDER (preferences, PreferencePanelPages)
 
     Theme::setTextScale (Theme::maxTextScale);
     panel.textScaleChanged();
-    for (int page : {PreferencePanel::analyzerPage, PreferencePanel::displayPage, PreferencePanel::metersPage})
+    for (int page :
+         {PreferencePanel::analyzerPage, PreferencePanel::displayPage, PreferencePanel::metersPage})
     {
         panel.selectPage (page);
         gallery.themedSet (panel, juce::String (names[page]) + "-text130", retheme, {1.0f});

@@ -46,7 +46,8 @@ TEST_F (PreferencePanelRender, PageAreaAndActionRowOnEveryPage)
             {
                 const auto image = ComponentRender::paint (p, scale);
                 const auto surface = juce::Colour (Theme::surface);
-                const auto s = [scale] (juce::Rectangle<int> r) { return (r.toFloat() * scale).toNearestInt(); };
+                const auto s = [scale] (juce::Rectangle<int> r)
+                { return (r.toFloat() * scale).toNearestInt(); };
                 const auto where = juce::String (pageNames[page]) + " theme " + juce::String (theme) + " @" +
                                    juce::String (scale);
 
@@ -54,7 +55,8 @@ TEST_F (PreferencePanelRender, PageAreaAndActionRowOnEveryPage)
                 EXPECT_EQ (pixelsNotOf (image, s ({604, 78, 16, 464}), surface), 0) << where;
                 EXPECT_EQ (pixelsNotOf (image, s ({0, 542, 620, 8}), surface), 0) << where;
                 for (auto* button : {&p.getSaveButton(), &p.getCancelButton(), &p.getResetButton()})
-                    EXPECT_GT (pixelsNotOf (image, s (button->getBounds().reduced (10, 8)), surface), 20) << where;
+                    EXPECT_GT (pixelsNotOf (image, s (button->getBounds().reduced (10, 8)), surface), 20)
+                        << where;
             }
         }
     }

@@ -95,13 +95,13 @@ TEST_F (PreferencePanelTest, SaveAndCancelCloseThroughTheirCallbacksInOrder)
 TEST_F (PreferencePanelTest, OpeningAndCancellingOnEveryPageChangesNoSettingAndNoView)
 {
     // Settings a previous session left, none of them at their defaults.
-    RawSettings::write (SettingsKeys::lufsScaleMin, -30.0);
-    RawSettings::write (SettingsKeys::lufsScaleMax, 0.0);
-    RawSettings::write (SettingsKeys::lufsTarget, -14.0);
-    RawSettings::write (SettingsKeys::lufsStartupUnit, 1);
-    RawSettings::write (SettingsKeys::goniometerMode, 1);
-    RawSettings::write (SettingsKeys::uiScale, 1.25);
-    RawSettings::write (SettingsKeys::splitView, true);
+    RawSettings::write (SettingsKeys::lufsScaleMin.key, -30.0);
+    RawSettings::write (SettingsKeys::lufsScaleMax.key, 0.0);
+    RawSettings::write (SettingsKeys::lufsTarget.key, -14.0);
+    RawSettings::write (SettingsKeys::lufsStartupUnit.key, 1);
+    RawSettings::write (SettingsKeys::goniometerMode.key, 1);
+    RawSettings::write (SettingsKeys::uiScale.key, 1.25);
+    RawSettings::write (SettingsKeys::splitView.key, true);
     Theme::applyTheme (Theme::synthWave);
     spectrum.setLevelRange (-70.0f, 0.0f);
     spectrum.setFillMode (2);
@@ -136,12 +136,12 @@ TEST_F (PreferencePanelTest, SaveStoresTheSpectrumSettingsTheThemeAndTheKeyTable
 
     spectrum.setLevelRange (-80.0f, -6.0f);
     p.getLookTab().themeBox.setSelectedId (3, juce::sendNotificationSync); // "Light"
-    EXPECT_EQ (stored (SettingsKeys::uiTheme), "<absent>");
+    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "<absent>");
     EXPECT_EQ (stored ("minDb"), "<absent>");
 
     p.save();
 
-    EXPECT_EQ (stored (SettingsKeys::uiTheme), "1");
+    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "1");
     EXPECT_EQ (stored ("minDb"), "-80.0");
     EXPECT_EQ (stored ("maxDb"), "-6.0");
     EXPECT_EQ (stored (SettingsKeys::keyRemapKey (2)), "82");
@@ -165,7 +165,7 @@ TEST_F (PreferencePanelTest, AThemeChosenOnTheDisplayPageReColoursEveryPageAndCa
     EXPECT_EQ (themeHandlerCalls, 2);
     EXPECT_EQ (p.getMetersTab().scaleMinLabel.findColour (juce::Label::textColourId),
                juce::Colour (Theme::getPalette (Theme::dark).textBright));
-    EXPECT_EQ (stored (SettingsKeys::uiTheme), "<absent>");
+    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "<absent>");
 }
 
 TEST_F (PreferencePanelTest, TextScaleChangedSelectsTheTextSizeAndReFontsThePages)
@@ -208,7 +208,7 @@ TEST_F (PreferencePanelTest, ResetThenCancelLeavesTheFileAsItWasForEverythingCan
     auto& p = openPanel();
     click (p.getResetButton());
     EXPECT_EQ (Theme::currentThemeId, Theme::balanced);
-    EXPECT_EQ (stored (SettingsKeys::uiTheme), "2");
+    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "2");
     EXPECT_EQ (stored ("fillMode"), "0");
     click (p.getCancelButton());
 
@@ -222,20 +222,22 @@ TEST_F (PreferencePanelTest, ResetThenCancelLeavesTheFileAsItWasForEverythingCan
     const auto keptFromReset = [] (const juce::String& key)
     {
         static const juce::StringArray keys {
-            SettingsKeys::analyticsConsent,  SettingsKeys::highDpiSpectrum,
-            SettingsKeys::softwareRenderer,  SettingsKeys::keyboardShortcutsEnabled,
-            SettingsKeys::uiScale,           SettingsKeys::textScale,
-            SettingsKeys::displayBrightness, SettingsKeys::bandHints,
-            SettingsKeys::pianoKeyboard};
+            SettingsKeys::analyticsConsent.key,  SettingsKeys::highDpiSpectrum.key,
+            SettingsKeys::softwareRenderer.key,  SettingsKeys::keyboardShortcutsEnabled.key,
+            SettingsKeys::uiScale.key,           SettingsKeys::textScale.key,
+            SettingsKeys::displayBrightness.key, SettingsKeys::bandHints.key,
+            SettingsKeys::pianoKeyboard.key};
         return keys.contains (key) || key.startsWith ("skinBg") ||
                key.startsWith (SettingsKeys::keyRemapPrefix);
     };
     const auto storedAgainByCancel = [] (const juce::String& key)
     {
         static const juce::StringArray keys {
-            SettingsKeys::lufsScaleMin,    SettingsKeys::lufsScaleMax,   SettingsKeys::lufsTarget,
-            SettingsKeys::lufsResetOnPlay, SettingsKeys::goniometerMode, SettingsKeys::lufsStartupUnit,
-            SettingsKeys::splitView,       SettingsKeys::splitSpectrum,  SettingsKeys::scopeDbCursor};
+            SettingsKeys::lufsScaleMin.key,   SettingsKeys::lufsScaleMax.key,
+            SettingsKeys::lufsTarget.key,     SettingsKeys::lufsResetOnPlay.key,
+            SettingsKeys::goniometerMode.key, SettingsKeys::lufsStartupUnit.key,
+            SettingsKeys::splitView.key,      SettingsKeys::splitSpectrum.key,
+            SettingsKeys::scopeDbCursor.key};
         return keys.contains (key);
     };
 

@@ -27,9 +27,9 @@ TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelLeavesIt)
     t.analyticsBox.setSelectedId (2, juce::sendNotificationSync);
     t.highDpiBox.setSelectedId (1, juce::sendNotificationSync);
     t.rendererBox.setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_EQ (stored (SettingsKeys::analyticsConsent), "1");
-    EXPECT_EQ (stored (SettingsKeys::highDpiSpectrum), "0");
-    EXPECT_EQ (stored (SettingsKeys::softwareRenderer), "1");
+    EXPECT_EQ (stored (SettingsKeys::analyticsConsent.key), "1");
+    EXPECT_EQ (stored (SettingsKeys::highDpiSpectrum.key), "0");
+    EXPECT_EQ (stored (SettingsKeys::softwareRenderer.key), "1");
     EXPECT_EQ (log.last["highDpi"], "false");
     EXPECT_EQ (log.last["renderer"], "true");
 
@@ -41,9 +41,9 @@ TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelLeavesIt)
 
 TEST_F (SystemTabTest, ResetStoresAndAppliesTheDefaults)
 {
-    RawSettings::write (SettingsKeys::analyticsConsent, true);
-    RawSettings::write (SettingsKeys::highDpiSpectrum, false);
-    RawSettings::write (SettingsKeys::softwareRenderer, true);
+    RawSettings::write (SettingsKeys::analyticsConsent.key, true);
+    RawSettings::write (SettingsKeys::highDpiSpectrum.key, false);
+    RawSettings::write (SettingsKeys::softwareRenderer.key, true);
     auto& t = openPanel().getSystemTab();
 
     t.resetToDefaults();
