@@ -1,6 +1,6 @@
-#include "TemporaryHome.h"
 #include "ui/preferences/CurveDrawOrder.h"
 #include "ui/preferences/SettingsKeys.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
