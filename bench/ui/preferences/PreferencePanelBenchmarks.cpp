@@ -31,7 +31,7 @@ public:
         {
             access->setValue ("lastUpdateCheckDate", juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
             access->setValue ("analyticsConsent", false);
-            access->setValue ("uiTheme", 0);
+            access->setValue ("uiTheme", juce::var (0));
             access->setValue ("lufsScaleMin", -30.0);
             access->setValue ("lufsScaleMax", 0.0);
             for (int i = 0; i < 19; ++i)
