@@ -4,6 +4,7 @@
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/StandaloneAudioSettings.h"
+#include "ui/shell/WebPages.h"
 #include "ui/look/Theme.h"
 
 namespace
@@ -382,8 +383,9 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->refreshPresetLabel();
     header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
     header->onSavePreset = [this] { showSavePresetDialog(); };
-    header->onCheckForUpdates = [this] { openWebPage ("/plugins/tessarin.html#download"); };
-    header->onManual = [this] { openWebPage ("/documentation.html"); };
+    header->onCheckForUpdates = [this] { openWebPage (WebPages::downloadPage()); };
+    header->onManual = [this] { openWebPage (WebPages::manualPage()); };
+    header->onSnapshot = [this] { takeSnapshot(); };
     if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         header->onAudioSettings = [] { showStandaloneAudioSettings(); };
     header->onLogoAnimationChanged = [this] (bool on)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/DesktopServices.h"
 #include "ui/shell/DisplayStateBinder.h"
 #include "ui/shell/DropOverlay.h"
 #include "ui/shell/EditorLayout.h"
@@ -14,6 +15,7 @@
 #include "core/PresetManager.h"
 #include "reference/ReferencePanel.h"
 #include "ui/shell/SavePresetDialog.h"
+#include "ui/shell/SnapshotExport.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/meters/StereoMeteringPanel.h"
@@ -131,6 +133,14 @@ public:
         window offers both. */
     void applyRendererSetting();
 
+    /** Saves the window content as a PNG with its information band (the camera button and the
+        snapshot key); the outcome shows in the hint bar. */
+    void takeSnapshot();
+
+    /** Where web pages and saved files are handed to the desktop from now on (the system's
+        browser and file browser until replaced; must outlive the editor). */
+    void setDesktopServices (DesktopServices& services);
+
     //==============================================================================
     // Read access for tests and for the pieces that attach to the editor later.
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
@@ -150,6 +160,7 @@ public:
     HeaderBar* getHeader() noexcept { return header.get(); }
     ReferencePanel& getReferencePanel() noexcept { return referencePanel; }
     SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
+    SnapshotExport& getSnapshotExport() noexcept { return snapshotExport; }
 
     bool isCompactMode() const noexcept { return compactMode; }
     bool isMeteringVisible() const noexcept { return meteringVisible; }
@@ -211,7 +222,7 @@ private:
     void closeSavePresetDialog();
     void trackPresetLoaded (const juce::String& name);
     void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
-    void openWebPage (const juce::String& path);
+    void openWebPage (const juce::URL& page);
     void setStereoPanelShown (bool shown);
     void setLufsPanelShown (bool shown);
     void dragMeterColumn (float dx);
@@ -253,6 +264,8 @@ private:
     // The slots of the overlay panels (preferences, calibration, about, their backdrop) and
     // of the mini-game come here.
     std::unique_ptr<SavePresetDialog> savePresetDialog;
+    DesktopServices* desktopServices = &DesktopServices::system();
+    SnapshotExport snapshotExport {hintManager, *desktopServices};
     PanelDivider divider;
     DropOverlay dropOverlay;
     int stateVersion = 0;
