@@ -15,7 +15,8 @@ target_link_libraries (TessarinSourceConfig INTERFACE TessarinFftw)
 # header lives in shows at every include.
 target_include_directories (TessarinSourceConfig INTERFACE "${PROJECT_SOURCE_DIR}/source")
 
-# Generated headers: the version, and the endpoints and stream credentials of the online services.
+# Generated headers: the version, the about panel's credits, and the endpoints and stream
+# credentials of the online services.
 set (TESSARIN_GENERATED_FOLDER "${PROJECT_BINARY_DIR}/generated")
 target_include_directories (TessarinSourceConfig INTERFACE "${TESSARIN_GENERATED_FOLDER}")
 
@@ -27,6 +28,10 @@ configure_file ("${PROJECT_SOURCE_DIR}/cmake/OnlineServicesConfig.h.in"
                 "${TESSARIN_GENERATED_FOLDER}/OnlineServicesConfig.h" @ONLY)
 configure_file ("${PROJECT_SOURCE_DIR}/cmake/TessarinVersion.h.in"
                 "${TESSARIN_GENERATED_FOLDER}/TessarinVersion.h" @ONLY)
+set (TESSARIN_CREDIT_DEVELOPMENT "Ilse Marwood" CACHE STRING "Name on the about panel's development credit")
+set (TESSARIN_CREDIT_VISUALS "Teodor Quaile" CACHE STRING "Name on the about panel's visuals credit")
+configure_file ("${PROJECT_SOURCE_DIR}/cmake/AboutCredits.h.in"
+                "${TESSARIN_GENERATED_FOLDER}/AboutCredits.h" @ONLY)
 
 # Embedded resources (fonts, SVGs: the files under resources/) belong in a juce_add_binary_data
 # target named TessarinResources, defined in cmake/Resources.cmake. Linked here, it reaches both the

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/preferences/PreferenceTab.h"
-#include "ui/shell/ShortcutAction.h"
+#include "ui/common/ShortcutAction.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 #include "PreferenceTestSupport.h"
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 
 using namespace PreferenceTestSupport;
 
