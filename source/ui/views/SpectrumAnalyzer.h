@@ -158,6 +158,9 @@ public:
     /** The registry the hover hints go to; null for none. */
     void setHintManager (HintManager* manager);
 
+    /** The stacking order of the curve kinds, edited by the preferences' stacking list. */
+    CurveDrawOrder& getDrawOrder() noexcept { return drawOrder; }
+
     // Callbacks the editor installs; an empty one is skipped.
     /** Right-drag audition: (active, centre in Hz, Q); (false, 1000, 0.5) when it ends. */
     std::function<void (bool active, float frequencyHz, float q)> onAuditionDrag;
