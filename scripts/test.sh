@@ -46,6 +46,8 @@ if [ "$app_status" -ne 124 ]; then
     exit 1
 fi
 echo "The Standalone app stayed up for 5 s"
+# The tests that need a real window (they skip where no display exists).
+HOME="$app_home" xvfb-run -a build/release/tests/TessarinTests --gtest_filter='*OnScreen*'
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 # The plug-in is not built here (its host test ran in Release), so the VST3 host tests skip.

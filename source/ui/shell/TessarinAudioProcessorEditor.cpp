@@ -169,6 +169,12 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
     setLookAndFeel (nullptr);
 
     backgroundPacer.stopTimer();
+
+    // The last editor's release resets the default look and feel, which tells every window on
+    // the desktop, this editor's own window among them: a window that lays out its content
+    // again (the Standalone app's, a host's) must still find the editor whole, not halfway
+    // through destroying its members.
+    lnfHolder.reset();
 }
 
 //==============================================================================

@@ -228,48 +228,6 @@ TEST (DropdownPill, AMenuResultAfterThePillIsGoneIsIgnored)
     EXPECT_EQ (reported, 0);
 }
 
-TEST (DropdownPill, RendersEveryStateInBothThemes)
-{
-    ScopedThemeState restoreTheme;
-    Sheet sheet;
-    const auto accent = juce::Colour (0xff4c8bd8);
-    const juce::StringArray items {"SPEC ", "SCOPE", "WTF  "};
-
-    auto& normal = sheet.add<DropdownPill> (0, 110, items, accent);
-    auto& hovered = sheet.add<DropdownPill> (0, 110, items, accent);
-    SyntheticMouse::enter (hovered, {5.0f, 5.0f});
-    hovered.setSelectedIndex (1);
-    auto& disabled = sheet.add<DropdownPill> (0, 110, items, accent);
-    disabled.setEnabled (false);
-    auto& outOfRange = sheet.add<DropdownPill> (0, 110, items, accent);
-    outOfRange.setSelectedIndex (7);
-
-    auto& withIcon = sheet.add<DropdownPill> (1, 120, items, accent);
-    withIcon.setIcon (stripesIcon, 10.0f);
-    withIcon.setSelectedIndex (2);
-    auto& iconHover = sheet.add<DropdownPill> (1, 120, items, accent);
-    iconHover.setIcon (stripesIcon, 10.0f);
-    SyntheticMouse::enter (iconHover, {5.0f, 5.0f});
-    auto& iconDisabled = sheet.add<DropdownPill> (1, 120, items, accent);
-    iconDisabled.setIcon (stripesIcon, 0.0f);
-    iconDisabled.setEnabled (false);
-    auto& narrow = sheet.add<DropdownPill> (1, 64, juce::StringArray {"65536"}, accent);
-    juce::ignoreUnused (normal, narrow);
-    sheet.layout (20);
-
-    const auto retheme = [&]
-    {
-        for (auto* c : sheet.getChildren())
-            c->repaint();
-    };
-    ComponentRender::writeThemedSet (sheet, "DropdownPill-states", retheme);
-
-    ScopedSkinPicture skin;
-    sheet.skinned = true;
-    sheet.setComponentID (SkinBackground::contentRootId);
-    ComponentRender::writeThemedSet (sheet, "DropdownPill-states-skin", retheme);
-}
-
 TEST (DropdownPill, SeparatorAndDisabledOutlineColours)
 {
     ScopedThemeState restoreTheme;

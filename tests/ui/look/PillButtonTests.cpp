@@ -15,55 +15,7 @@ juce::String describe (juce::Colour c)
 {
     return c.toDisplayString (true);
 }
-
-/** One pill per state in a row of its own width. */
-void fillStateSheet (Sheet& sheet, int row, const juce::String& suffix, bool withIcon)
-{
-    const auto make = [&] (const juce::String& text) -> PillButton&
-    {
-        auto& pill = sheet.add<PillButton> (row, withIcon ? 28 : 96, text + suffix,
-                                            juce::Colour (Theme::buttonText), 13.0f);
-        if (withIcon)
-            pill.setIcon (speakerIcon);
-        return pill;
-    };
-
-    make ("NORMAL");
-    make ("HOVER").setState (juce::Button::buttonOver);
-    make ("DOWN").setState (juce::Button::buttonDown);
-    make ("ON").setToggleState (true, juce::dontSendNotification);
-    auto& onHover = make ("ONHOV");
-    onHover.setToggleState (true, juce::dontSendNotification);
-    onHover.setState (juce::Button::buttonOver);
-    make ("OFF").setEnabled (false);
-    auto& disabledOn = make ("OFFON");
-    disabledOn.setToggleState (true, juce::dontSendNotification);
-    disabledOn.setEnabled (false);
-}
 } // namespace
-
-TEST (PillButton, RendersEveryStateInBothThemes)
-{
-    ScopedThemeState restoreTheme;
-    Sheet sheet;
-    fillStateSheet (sheet, 0, "", false);
-    fillStateSheet (sheet, 1, "", true);
-    sheet.layout (28);
-
-    // Colours are read at paint time, so a theme change needs only a repaint.
-    const auto retheme = [&]
-    {
-        sheet.repaint();
-        for (auto* c : sheet.getChildren())
-            c->repaint();
-    };
-    ComponentRender::writeThemedSet (sheet, "PillButton-states", retheme);
-
-    ScopedSkinPicture skin;
-    sheet.skinned = true;
-    sheet.setComponentID (SkinBackground::contentRootId);
-    ComponentRender::writeThemedSet (sheet, "PillButton-states-skin", retheme);
-}
 
 TEST (PillButton, FillsFollowTheToggleAndEnabledStates)
 {

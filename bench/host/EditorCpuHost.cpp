@@ -1,0 +1,277 @@
+// Opens the real editor in a desktop window, plays audio through the processor in real time on a
+// thread of its own, and reports what the open editor costs: the process's CPU time minus the audio
+// thread's, as a share of one core, over a measured stretch; the time from creating the editor to
+// its first painted frame; and the process's peak memory. Run it under a display (Xvfb) through
+// scripts/bench-editor-cpu.sh, one process per configuration so that peak memory is its own.
+//
+// Usage: TessarinEditorCpu --view spectrum|oscilloscope|waterfall --width W --height H
+//                          [--scale S] [--meters none|stereo|loudness] [--seconds N]
+
+#include "core/DisplayStateIds.h"
+#include "core/SettingsStore.h"
+#include "core/TessarinAudioProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace
+{
+struct Options
+{
+    juce::String view = "spectrum";
+    int width = 1600;
+    int height = 900;
+    float scale = 1.0f;
+    juce::String meters = "none";
+    double seconds = 10.0;
+};
+
+Options parseOptions (int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const juce::String name (argv[i]), value (argv[i + 1]);
+        if (name == "--view") options.view = value;
+        else if (name == "--width") options.width = value.getIntValue();
+        else if (name == "--height") options.height = value.getIntValue();
+        else if (name == "--scale") options.scale = value.getFloatValue();
+        else if (name == "--meters") options.meters = value;
+        else if (name == "--seconds") options.seconds = value.getDoubleValue();
+    }
+    return options;
+}
+
+int viewModeIndex (const juce::String& view)
+{
+    // The display tree's "viewMode": 0 spectrum, 1 oscilloscope, 2 waterfall.
+    static const std::map<juce::String, int> modes {{"spectrum", 0}, {"oscilloscope", 1}, {"waterfall", 2}};
+    const auto found = modes.find (view);
+    return found != modes.end() ? found->second : 0;
+}
+
+/** A throw-away HOME holding the settings of the configuration: the window's unscaled size, the
+    interface scale, the meter column; today's update check done and analytics off, so the run
+    neither reads the user's settings nor reaches the network. */
+class ScratchHome
+{
+public:
+    explicit ScratchHome (const Options& options)
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("tessarin-editor-cpu-", "", false))
+    {
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        auto access = SettingsStore::open();
+        if (!access)
+            return;
+
+        access->setValue ("lastUpdateCheckDate", juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
+        access->setValue ("analyticsConsent", false);
+        access->setValue ("uiScale", options.scale);
+        access->setValue ("editorWidth", juce::roundToInt (options.width / options.scale));
+        access->setValue ("editorHeight", juce::roundToInt (options.height / options.scale));
+        access->setValue ("meteringVisible", options.meters != "none");
+        access->setValue ("lufsVisible", options.meters == "loudness");
+        access->saveIfNeeded();
+        SettingsStore::close (access);
+    }
+
+    ~ScratchHome() { folder.deleteRecursively(); }
+
+private:
+    juce::File folder;
+};
+
+double threadCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec + (double) ts.tv_nsec * 1.0e-9;
+}
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec * 1.0e-6; };
+    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+}
+
+double peakMemoryMegabytes()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_maxrss / 1024.0;
+}
+
+/** Plays a third of the time each pink-ish noise, a 1 kHz tone and a 20 Hz..20 kHz sweep through
+    the processor in 512-frame blocks at 48 kHz, paced by the wall clock as a host's audio thread
+    is, and keeps its own CPU time. */
+class RealTimeAudio : public juce::Thread
+{
+public:
+    explicit RealTimeAudio (juce::AudioProcessor& p) : juce::Thread ("editor-cpu audio"), processor (p) {}
+
+    ~RealTimeAudio() override { stopThread (2000); }
+
+    double getCpuSeconds() const { return cpuSeconds.load(); }
+    void markCpu() { cpuMarkRequested = true; }
+    double getCpuSinceMark() const { return cpuSeconds.load() - cpuAtMark.load(); }
+
+    void run() override
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+
+        while (!threadShouldExit())
+        {
+            fill (buffer);
+            processor.processBlock (buffer, midi);
+            cpuSeconds = threadCpuSeconds();
+            if (cpuMarkRequested.exchange (false))
+                cpuAtMark = cpuSeconds.load();
+
+            next += 1000.0 * blockSize / sampleRate;
+            const auto wait = next - juce::Time::getMillisecondCounterHiRes();
+            if (wait > 0)
+                juce::Thread::sleep ((int) wait);
+            else
+                next = juce::Time::getMillisecondCounterHiRes();
+        }
+    }
+
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+private:
+    void fill (juce::AudioBuffer<float>& buffer)
+    {
+        const auto segment = (int) ((frame / (juce::int64) sampleRate) % 9) / 3; // 3 s each
+        for (int i = 0; i < buffer.getNumSamples(); ++i, ++frame)
+        {
+            const auto t = (double) frame / sampleRate;
+            float left = 0.0f, right = 0.0f;
+            if (segment == 0)
+            {
+                // Pink-ish: white noise through a one-pole low-pass blend.
+                const auto white = random.nextFloat() * 2.0f - 1.0f;
+                pinkState = 0.97f * pinkState + 0.03f * white;
+                left = 0.25f * white * 0.3f + 2.0f * pinkState;
+                right = 0.25f * (random.nextFloat() * 2.0f - 1.0f) * 0.3f + 2.0f * pinkState;
+            }
+            else if (segment == 1)
+            {
+                left = right = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * t);
+            }
+            else
+            {
+                // Logarithmic sweep over 3 s.
+                const auto position = std::fmod (t, 3.0) / 3.0;
+                sweepPhase += juce::MathConstants<double>::twoPi * 20.0 * std::pow (1000.0, position) / sampleRate;
+                left = right = 0.5f * (float) std::sin (sweepPhase);
+            }
+            buffer.setSample (0, i, left);
+            buffer.setSample (1, i, right);
+        }
+    }
+
+    juce::AudioProcessor& processor;
+    juce::Random random {1234};
+    juce::int64 frame = 0;
+    float pinkState = 0.0f;
+    double sweepPhase = 0.0;
+    std::atomic<double> cpuSeconds {0.0};
+    std::atomic<double> cpuAtMark {0.0};
+    std::atomic<bool> cpuMarkRequested {false};
+};
+
+class EditorWindow : public juce::DocumentWindow
+{
+public:
+    explicit EditorWindow (juce::AudioProcessorEditor* editor)
+        : juce::DocumentWindow ("Tessarin", juce::Colours::black, 0)
+    {
+        setUsingNativeTitleBar (false);
+        setContentOwned (editor, true);
+        setTopLeftPosition (0, 0);
+        setVisible (true);
+    }
+};
+
+void pump (double milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) milliseconds);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto options = parseOptions (argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    // As a host does: X errors are not fatal (a display without a window manager lacks atoms
+    // such as WM_STATE that the window code asks for).
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    ScratchHome home (options);
+
+    auto processor = std::make_unique<TessarinAudioProcessor>();
+    processor->setPlayConfigDetails (2, 2, RealTimeAudio::sampleRate, RealTimeAudio::blockSize);
+    processor->prepareToPlay (RealTimeAudio::sampleRate, RealTimeAudio::blockSize);
+
+    auto display = makeDefaultDisplayState();
+    display.setProperty ("viewMode", viewModeIndex (options.view), nullptr);
+    processor->replaceDisplayState (display);
+
+    RealTimeAudio audio (*processor);
+    audio.startThread (juce::Thread::Priority::highest);
+    pump (300);
+
+    // Opening: from creating the editor to its first frame on screen.
+    const auto openStart = juce::Time::getMillisecondCounterHiRes();
+    auto window = std::make_unique<EditorWindow> (processor->createEditorIfNeeded());
+    if (auto* peer = window->getPeer())
+        peer->performAnyPendingRepaintsNow();
+    const auto openMs = juce::Time::getMillisecondCounterHiRes() - openStart;
+
+    pump (1500); // let the views fill and the first analyses settle
+
+    audio.markCpu();
+    pump (50);
+    const auto processStart = processCpuSeconds();
+    const auto audioStart = audio.getCpuSinceMark();
+    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+    pump (options.seconds * 1000.0);
+    const auto wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
+    const auto processSeconds = processCpuSeconds() - processStart;
+    const auto audioSeconds = audio.getCpuSinceMark() - audioStart;
+
+    const auto* content = window->getContentComponent();
+    std::printf ("view=%s window=%dx%d scale=%.2f meters=%s editor_pct=%.1f audio_pct=%.1f "
+                 "open_ms=%.0f peak_mb=%.0f\n",
+                 options.view.toRawUTF8(),
+                 content != nullptr ? content->getWidth() : 0,
+                 content != nullptr ? content->getHeight() : 0,
+                 options.scale,
+                 options.meters.toRawUTF8(),
+                 100.0 * (processSeconds - audioSeconds) / wallSeconds,
+                 100.0 * audioSeconds / wallSeconds,
+                 openMs,
+                 peakMemoryMegabytes());
+
+    window = nullptr;
+    audio.stopThread (2000);
+    processor->releaseResources();
+    return 0;
+}
