@@ -238,7 +238,7 @@ TEST (CalibrationPanel, WorksWithoutTheTestSignalParameters)
     ComponentRender::paint (panel);
 }
 
-TEST (CalibrationPanel, ActiveBarAndRenders)
+TEST (CalibrationPanel, RedBarAcrossTheTopWhileTheSignalIsOn)
 {
     ScopedThemeState theme;
     PanelFixture f;
@@ -255,10 +255,9 @@ TEST (CalibrationPanel, ActiveBarAndRenders)
 
         f.set (ParameterIds::testSignalEnable, 1.0f);
         f.set (ParameterIds::testSignalDcOffset, -2.5f);
-        const auto name = juce::String ("calibration-panel-") + (themeId == Theme::dark ? "dark" : "light");
         for (auto scale : {1.0f, 2.0f})
         {
-            const auto on = ComponentRender::paintAndWrite (panel, name, scale);
+            const auto on = ComponentRender::paint (panel, scale);
             EXPECT_EQ (on.getPixelAt ((int) (300 * scale), (int) (1 * scale)).getARGB(), CalibrationPanel::activeColour);
             EXPECT_EQ (on.getPixelAt ((int) (300 * scale), (int) (4 * scale)).getARGB(), Theme::surface);
         }

@@ -214,8 +214,7 @@ TEST (ColourSwatch, CallOutAndSelectorTakeTheThemeColours)
 
         for (auto scale : {1.0f, 2.0f})
         {
-            const auto name = juce::String ("colour-swatch-callout-") + (themeId == Theme::dark ? "dark" : "light");
-            const auto image = ComponentRender::paintAndWrite (f.root, name, scale);
+            const auto image = ComponentRender::paint (f.root, scale);
             const auto at = [&] (juce::Point<int> p)
             { return image.getPixelAt ((int) ((float) p.x * scale), (int) ((float) p.y * scale)); };
 
