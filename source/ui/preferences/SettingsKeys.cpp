@@ -1,11 +1,10 @@
 #include "ui/preferences/SettingsKeys.h"
 
-#include "ui/shell/KeyCodes.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
+#include "ui/shell/KeyCodes.h"
 
 #include <atomic>
-#include <cmath>
 
 namespace keys = SettingsKeys;
 
@@ -35,44 +34,6 @@ template <typename Write> void writeSettings (Write&& write)
     access->saveIfNeeded();
 }
 
-void writeValue (const char* key, const juce::var& value)
-{
-    writeSettings ([&] (juce::PropertiesFile& f) { f.setValue (key, value); });
-}
-
-bool readBool (const char* key, bool fallback)
-{
-    return readSettings (fallback, [&] (juce::PropertiesFile& f) { return f.getBoolValue (key, fallback); });
-}
-
-juce::String readString (const char* key)
-{
-    return readSettings (juce::String(), [&] (juce::PropertiesFile& f) { return f.getValue (key); });
-}
-
-/** An int key whose valid values are lo..hi; anything else gives `fallback`. */
-int readIntInRange (const char* key, int fallback, int lo, int hi)
-{
-    const auto v =
-        readSettings (fallback, [&] (juce::PropertiesFile& f) { return f.getIntValue (key, fallback); });
-    return (v >= lo && v <= hi) ? v : fallback;
-}
-
-/** The stored value when the key exists and is finite. */
-bool readFinite (juce::PropertiesFile& f, const char* key, float& out)
-{
-    if (!f.containsKey (key))
-        return false;
-
-    const auto v = (float) f.getDoubleValue (key);
-
-    if (!std::isfinite (v))
-        return false;
-
-    out = v;
-    return true;
-}
-
 // -1 until read from a file that holds the key, then 0 or 1. Atomic only so that a stray
 // call from another thread cannot tear it; its callers are on the message thread.
 std::atomic<int> shortcutsEnabledCache {-1};
@@ -83,76 +44,62 @@ juce::String SettingsKeys::keyRemapKey (int actionId)
     return keys::keyRemapPrefix + juce::String (actionId);
 }
 
+Setting<int> SettingsKeys::keyRemap (int actionId)
+{
+    return {keyRemapKey (actionId), 0};
+}
+
+Setting<juce::Colour> SettingsKeys::themedColour (const juce::String& baseName, int themeId)
+{
+    return {themedColourKey (baseName, themeId), juce::Colour()};
+}
+
 //==============================================================================
 int loadUiTheme()
 {
-    return readIntInRange (keys::uiTheme, Theme::defaultThemeId, 0, Theme::numThemes - 1);
+    return keys::uiTheme.load();
 }
-
 void saveUiTheme (int themeId)
 {
-    writeValue (keys::uiTheme, themeId);
+    keys::uiTheme.save (themeId);
 }
 
 float loadUiScale (float fallback)
 {
-    const auto v = readSettings ((double) fallback, [&] (juce::PropertiesFile& f)
-                                 { return f.getDoubleValue (keys::uiScale, fallback); });
-
-    if (!std::isfinite (v) || v <= 0.0)
-        return fallback;
-
-    return (float) juce::jlimit (0.5, 2.0, v);
+    return (float) keys::uiScale.load (fallback);
 }
-
 void saveUiScale (float scale)
 {
-    writeValue (keys::uiScale, (double) scale);
+    keys::uiScale.save (scale);
 }
 
 float loadTextScale()
 {
-    const auto v =
-        readSettings (1.0, [] (juce::PropertiesFile& f) { return f.getDoubleValue (keys::textScale, 1.0); });
-
-    if (!std::isfinite (v) || v <= 0.0)
-        return Theme::minTextScale;
-
-    return juce::jlimit (Theme::minTextScale, Theme::maxTextScale, (float) v);
+    return (float) keys::textScale.load();
 }
-
 void saveTextScale (float scale)
 {
-    writeValue (keys::textScale, (double) scale);
+    keys::textScale.save (scale);
 }
 
 float loadDisplayBrightness()
 {
-    return (float) readSettings (1.0, [] (juce::PropertiesFile& f)
-                                 { return f.getDoubleValue (keys::displayBrightness, 1.0); });
+    return keys::displayBrightness.load();
 }
-
 void saveDisplayBrightness (float brightness)
 {
-    writeValue (keys::displayBrightness, (double) brightness);
+    keys::displayBrightness.save (brightness);
 }
 
 SkinBackgroundSettings loadSkinBackground()
 {
-    const SkinBackgroundSettings defaults;
-
-    return readSettings (
-        defaults,
-        [&] (juce::PropertiesFile& f)
-        {
-            SkinBackgroundSettings s;
-            s.mode = juce::jlimit (0, 2, f.getIntValue (keys::skinBgMode, defaults.mode));
-            s.path = f.getValue (keys::skinBgPath);
-            const auto opacity = (float) f.getDoubleValue (keys::skinBgOpacity, defaults.opacity);
-            s.opacity = std::isfinite (opacity) ? juce::jlimit (0.0f, 1.0f, opacity) : defaults.opacity;
-            s.animate = f.getBoolValue (keys::skinBgAnimate, defaults.animate);
-            return s;
-        });
+    return readSettings (SkinBackgroundSettings {},
+                         [] (juce::PropertiesFile& f)
+                         {
+                             return SkinBackgroundSettings {
+                                 keys::skinBgMode.read (f), keys::skinBgPath.read (f),
+                                 keys::skinBgOpacity.read (f), keys::skinBgAnimate.read (f)};
+                         });
 }
 
 void saveSkinBackground (const SkinBackgroundSettings& s)
@@ -160,22 +107,18 @@ void saveSkinBackground (const SkinBackgroundSettings& s)
     writeSettings (
         [&] (juce::PropertiesFile& f)
         {
-            f.setValue (keys::skinBgMode, s.mode);
-            f.setValue (keys::skinBgPath, s.path);
-            f.setValue (keys::skinBgOpacity, (double) s.opacity);
-            f.setValue (keys::skinBgAnimate, s.animate);
+            keys::skinBgMode.write (f, s.mode);
+            keys::skinBgPath.write (f, s.path);
+            keys::skinBgOpacity.write (f, s.opacity);
+            keys::skinBgAnimate.write (f, s.animate);
         });
 }
 
 EditorSize loadEditorSize()
 {
-    const EditorSize defaults;
-
-    return readSettings (defaults,
-                         [&] (juce::PropertiesFile& f)
-                         {
-                             return EditorSize {f.getIntValue (keys::editorWidth, defaults.width),
-                                                f.getIntValue (keys::editorHeight, defaults.height)};
+    return readSettings (EditorSize {},
+                         [] (juce::PropertiesFile& f) {
+                             return EditorSize {keys::editorWidth.read (f), keys::editorHeight.read (f)};
                          });
 }
 
@@ -184,20 +127,18 @@ void saveEditorSize (EditorSize size)
     writeSettings (
         [&] (juce::PropertiesFile& f)
         {
-            f.setValue (keys::editorWidth, size.width);
-            f.setValue (keys::editorHeight, size.height);
+            keys::editorWidth.write (f, size.width);
+            keys::editorHeight.write (f, size.height);
         });
 }
 
 void loadMeteringPanelLayout (int& width, bool& visible)
 {
-    auto access = SettingsStore::open();
-
-    if (!access)
-        return;
-
-    width = access->getIntValue (keys::meteringPanelW, width);
-    visible = access->getBoolValue (keys::meteringVisible, false);
+    if (auto access = SettingsStore::open())
+    {
+        width = keys::meteringPanelW.read (*access.get(), width);
+        visible = keys::meteringVisible.read (*access.get());
+    }
 }
 
 void saveMeteringPanelLayout (int width, bool visible)
@@ -205,74 +146,74 @@ void saveMeteringPanelLayout (int width, bool visible)
     writeSettings (
         [&] (juce::PropertiesFile& f)
         {
-            f.setValue (keys::meteringPanelW, width);
-            f.setValue (keys::meteringVisible, visible);
+            keys::meteringPanelW.write (f, width);
+            keys::meteringVisible.write (f, visible);
         });
 }
 
 bool loadLufsVisible()
 {
-    return readBool (keys::lufsVisible, false);
+    return keys::lufsVisible.load();
 }
 void saveLufsVisible (bool visible)
 {
-    writeValue (keys::lufsVisible, visible);
+    keys::lufsVisible.save (visible);
 }
 bool loadSplitView()
 {
-    return readBool (keys::splitView, false);
+    return keys::splitView.load();
 }
 void saveSplitView (bool split)
 {
-    writeValue (keys::splitView, split);
+    keys::splitView.save (split);
 }
 bool loadSplitSpectrum()
 {
-    return readBool (keys::splitSpectrum, false);
+    return keys::splitSpectrum.load();
 }
 void saveSplitSpectrum (bool split)
 {
-    writeValue (keys::splitSpectrum, split);
+    keys::splitSpectrum.save (split);
 }
 bool loadScopeDbCursor()
 {
-    return readBool (keys::scopeDbCursor, true);
+    return keys::scopeDbCursor.load();
 }
 void saveScopeDbCursor (bool show)
 {
-    writeValue (keys::scopeDbCursor, show);
+    keys::scopeDbCursor.save (show);
 }
 bool loadBandHints()
 {
-    return readBool (keys::bandHints, true);
+    return keys::bandHints.load();
 }
 void saveBandHints (bool show)
 {
-    writeValue (keys::bandHints, show);
+    keys::bandHints.save (show);
 }
 bool loadPianoKeyboard()
 {
-    return readBool (keys::pianoKeyboard, false);
+    return keys::pianoKeyboard.load();
 }
 void savePianoKeyboard (bool show)
 {
-    writeValue (keys::pianoKeyboard, show);
+    keys::pianoKeyboard.save (show);
 }
 bool loadHighDpiSpectrum()
 {
-    return readBool (keys::highDpiSpectrum, true);
+    return keys::highDpiSpectrum.load();
 }
 void saveHighDpiSpectrum (bool highDpi)
 {
-    writeValue (keys::highDpiSpectrum, highDpi);
+    keys::highDpiSpectrum.save (highDpi);
 }
 bool loadSoftwareRenderer()
 {
-    return readBool (keys::softwareRenderer, false);
+    return keys::softwareRenderer.load();
 }
 void saveSoftwareRenderer (bool software)
 {
-    writeValue (keys::softwareRenderer, software);
+    keys::softwareRenderer.save (software);
 }
 
 //==============================================================================
@@ -280,16 +221,17 @@ void loadLufsScale (float& min, float& max)
 {
     auto access = SettingsStore::open();
 
-    if (!access || !access->containsKey (keys::lufsScaleMin) || !access->containsKey (keys::lufsScaleMax))
+    if (!access || !keys::lufsScaleMin.isStoredIn (*access.get()) ||
+        !keys::lufsScaleMax.isStoredIn (*access.get()))
         return;
 
-    float a = min, b = max;
+    const auto a = keys::lufsScaleMin.readIfStored (*access.get());
+    const auto b = keys::lufsScaleMax.readIfStored (*access.get());
 
-    if (readFinite (*access.get(), keys::lufsScaleMin, a) &&
-        readFinite (*access.get(), keys::lufsScaleMax, b) && a < b)
+    if (a && b && *a < *b)
     {
-        min = a;
-        max = b;
+        min = *a;
+        max = *b;
     }
 }
 
@@ -298,39 +240,34 @@ void saveLufsScale (float min, float max)
     writeSettings (
         [&] (juce::PropertiesFile& f)
         {
-            f.setValue (keys::lufsScaleMin, (double) min);
-            f.setValue (keys::lufsScaleMax, (double) max);
+            keys::lufsScaleMin.write (f, min);
+            keys::lufsScaleMax.write (f, max);
         });
 }
 
 void loadLufsTarget (float& target)
 {
-    auto access = SettingsStore::open();
-
-    if (access)
-        readFinite (*access.get(), keys::lufsTarget, target);
+    if (auto access = SettingsStore::open())
+        target = keys::lufsTarget.readIfStored (*access.get()).value_or (target);
 }
 
 void saveLufsTarget (float target)
 {
-    writeValue (keys::lufsTarget, (double) target);
+    keys::lufsTarget.save (target);
 }
 
 int loadLufsUnit()
 {
-    return readSettings (0,
+    return readSettings (keys::lufsUnit.defaultValue,
                          [] (juce::PropertiesFile& f)
                          {
-                             if (f.containsKey (keys::lufsUnit))
-                             {
-                                 const auto unit = f.getIntValue (keys::lufsUnit, 0);
-                                 return (unit >= 0 && unit <= 2) ? unit : 0;
-                             }
+                             if (keys::lufsUnit.isStoredIn (f))
+                                 return keys::lufsUnit.read (f);
 
-                             if (f.containsKey (keys::lufsRelative))
-                                 return f.getBoolValue (keys::lufsRelative, false) ? 1 : 0;
+                             if (keys::lufsRelative.isStoredIn (f))
+                                 return keys::lufsRelative.read (f) ? 1 : 0;
 
-                             return 0;
+                             return keys::lufsUnit.defaultValue;
                          });
 }
 
@@ -339,34 +276,34 @@ void saveLufsUnit (int unit)
     writeSettings (
         [&] (juce::PropertiesFile& f)
         {
-            f.setValue (keys::lufsUnit, unit);
-            f.setValue (keys::lufsRelative, unit == 1);
+            keys::lufsUnit.write (f, unit);
+            keys::lufsRelative.write (f, unit == 1);
         });
 }
 
 int loadLufsStartupUnit()
 {
-    return readIntInRange (keys::lufsStartupUnit, -1, 0, 2);
+    return keys::lufsStartupUnit.load();
 }
 void saveLufsStartupUnit (int unit)
 {
-    writeValue (keys::lufsStartupUnit, unit);
+    keys::lufsStartupUnit.save (unit);
 }
 bool loadLufsResetOnPlay()
 {
-    return readBool (keys::lufsResetOnPlay, false);
+    return keys::lufsResetOnPlay.load();
 }
 void saveLufsResetOnPlay (bool reset)
 {
-    writeValue (keys::lufsResetOnPlay, reset);
+    keys::lufsResetOnPlay.save (reset);
 }
 int loadGoniometerMode()
 {
-    return readIntInRange (keys::goniometerMode, 0, 0, 1);
+    return keys::goniometerMode.load();
 }
 void saveGoniometerMode (int mode)
 {
-    writeValue (keys::goniometerMode, mode);
+    keys::goniometerMode.save (mode);
 }
 
 //==============================================================================
@@ -379,17 +316,21 @@ bool loadKeyboardShortcutsEnabled()
 
     auto access = SettingsStore::open();
 
-    if (!access || !access->containsKey (keys::keyboardShortcutsEnabled))
-        return true;
+    if (!access)
+        return keys::keyboardShortcutsEnabled.defaultValue;
 
-    const auto enabled = access->getBoolValue (keys::keyboardShortcutsEnabled, true);
-    shortcutsEnabledCache = enabled ? 1 : 0;
-    return enabled;
+    const auto stored = keys::keyboardShortcutsEnabled.readIfStored (*access.get());
+
+    if (!stored)
+        return keys::keyboardShortcutsEnabled.defaultValue;
+
+    shortcutsEnabledCache = *stored ? 1 : 0;
+    return *stored;
 }
 
 void saveKeyboardShortcutsEnabled (bool enabled)
 {
-    writeValue (keys::keyboardShortcutsEnabled, enabled);
+    keys::keyboardShortcutsEnabled.save (enabled);
     shortcutsEnabledCache = enabled ? 1 : 0;
 }
 
@@ -406,16 +347,10 @@ void loadKeyRemap (int (&keyCodes)[keys::numKeyCodes])
         return;
 
     for (int n = 0; n < keys::numKeyCodes; ++n)
-    {
-        const auto key = keys::keyRemapKey (n);
-
-        if (!access->containsKey (key))
-            continue;
-
         // Letters are bound by their upper-case code (older files hold lower-case ones), and
         // a file written on another platform may hold that platform's codes of special keys.
-        keyCodes[n] = KeyCodes::fromAnyPlatformCode (access->getIntValue (key, keyCodes[n]));
-    }
+        if (const auto stored = keys::keyRemap (n).readIfStored (*access.get()))
+            keyCodes[n] = KeyCodes::fromAnyPlatformCode (*stored);
 }
 
 void saveKeyRemap (const int (&keyCodes)[keys::numKeyCodes])
@@ -424,7 +359,7 @@ void saveKeyRemap (const int (&keyCodes)[keys::numKeyCodes])
         [&] (juce::PropertiesFile& f)
         {
             for (int n = 0; n < keys::numKeyCodes; ++n)
-                f.setValue (keys::keyRemapKey (n), keyCodes[n]);
+                keys::keyRemap (n).write (f, keyCodes[n]);
         });
 }
 
@@ -442,7 +377,7 @@ juce::StringArray splitRecentFiles (const juce::String& text)
 
 juce::StringArray loadRecentReferenceFiles()
 {
-    return splitRecentFiles (readString (keys::refRecentFiles));
+    return splitRecentFiles (keys::refRecentFiles.load());
 }
 
 void saveRecentReferenceFile (const juce::String& path)
@@ -454,17 +389,17 @@ void saveRecentReferenceFile (const juce::String& path)
     writeSettings (
         [&] (juce::PropertiesFile& f)
         {
-            auto entries = splitRecentFiles (f.getValue (keys::refRecentFiles));
+            auto entries = splitRecentFiles (keys::refRecentFiles.read (f));
             entries.removeString (path, false);
             entries.insert (0, path);
             entries.removeRange (keys::maxRecentReferenceFiles, entries.size());
-            f.setValue (keys::refRecentFiles, entries.joinIntoString ("\n"));
+            keys::refRecentFiles.write (f, entries.joinIntoString ("\n"));
         });
 }
 
 juce::File loadReferenceBrowseFolder()
 {
-    const auto path = readString (keys::refBrowseDir);
+    const auto path = keys::refBrowseDir.load();
 
     // A relative path would resolve against whatever the host's working folder is.
     if (!juce::File::isAbsolutePath (path))
@@ -476,26 +411,26 @@ juce::File loadReferenceBrowseFolder()
 
 void saveReferenceBrowseFolder (const juce::File& folder)
 {
-    writeValue (keys::refBrowseDir, folder.getFullPathName());
+    keys::refBrowseDir.save (folder.getFullPathName());
 }
 
 juce::String loadCurveDrawOrderText()
 {
-    return readString (keys::curveDrawOrder);
+    return keys::curveDrawOrder.load();
 }
 void saveCurveDrawOrderText (const juce::String& text)
 {
-    writeValue (keys::curveDrawOrder, text);
+    keys::curveDrawOrder.save (text);
 }
 
 //==============================================================================
 bool loadAnalyticsConsent()
 {
-    return readBool (keys::analyticsConsent, false);
+    return keys::analyticsConsent.load();
 }
 void saveAnalyticsConsent (bool consent)
 {
-    writeValue (keys::analyticsConsent, consent);
+    keys::analyticsConsent.save (consent);
 }
 
 juce::String loadOrCreateAnalyticsClientId (const std::function<juce::String()>& makeNewId)
@@ -504,7 +439,7 @@ juce::String loadOrCreateAnalyticsClientId (const std::function<juce::String()>&
 
     if (access)
     {
-        const auto stored = access->getValue (keys::analyticsClientId);
+        const auto stored = keys::analyticsClientId.read (*access.get());
 
         if (stored.isNotEmpty())
             return stored;
@@ -514,7 +449,7 @@ juce::String loadOrCreateAnalyticsClientId (const std::function<juce::String()>&
 
     if (access && id.isNotEmpty())
     {
-        access->setValue (keys::analyticsClientId, id);
+        keys::analyticsClientId.write (*access.get(), id);
         access->saveIfNeeded();
     }
 
@@ -523,11 +458,11 @@ juce::String loadOrCreateAnalyticsClientId (const std::function<juce::String()>&
 
 juce::String loadLastUpdateCheckDate()
 {
-    return readString (keys::lastUpdateCheckDate);
+    return keys::lastUpdateCheckDate.load();
 }
 juce::String loadLatestKnownVersion()
 {
-    return readString (keys::latestKnownVersion);
+    return keys::latestKnownVersion.load();
 }
 
 void saveUpdateCheckResult (const juce::String& checkDate, const juce::String& latestVersion)
@@ -535,8 +470,8 @@ void saveUpdateCheckResult (const juce::String& checkDate, const juce::String& l
     writeSettings (
         [&] (juce::PropertiesFile& f)
         {
-            f.setValue (keys::lastUpdateCheckDate, checkDate);
-            f.setValue (keys::latestKnownVersion, latestVersion);
+            keys::lastUpdateCheckDate.write (f, checkDate);
+            keys::latestKnownVersion.write (f, latestVersion);
         });
 }
 
@@ -549,22 +484,23 @@ juce::String themedColourKey (const juce::String& baseName, int themeId)
 void saveThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
                        juce::Colour colour, juce::Colour paletteDefault)
 {
-    const auto key = themedColourKey (baseName, themeId);
+    const auto setting = keys::themedColour (baseName, themeId);
 
+    // An absent key lets a later change of the palette show through.
     if (colour.getARGB() == paletteDefault.getARGB())
-        file.removeValue (key);
+        setting.remove (file);
     else
-        file.setValue (key, (int) colour.getARGB()); // opaque colours are stored as negative ints
+        setting.write (file, colour);
 }
 
 void loadThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
                        const std::function<void (juce::Colour)>& setter)
 {
-    const auto key = themedColourKey (baseName, themeId);
+    if (setter == nullptr)
+        return;
 
-    if (setter != nullptr && file.containsKey (key))
-        // Read wide so that an ARGB word written unsigned (above the int range) survives too.
-        setter (juce::Colour ((juce::uint32) file.getValue (key).getLargeIntValue()));
+    if (const auto colour = keys::themedColour (baseName, themeId).readIfStored (file))
+        setter (*colour);
 }
 
 TraceColours TraceColours::forTheme (int themeId)

@@ -1,58 +1,78 @@
 #pragma once
 
+#include "ui/preferences/Setting.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
 
-/** Names of the per-user settings keys. Other code names a key through these constants
-    so that a typo cannot create a second, silently ignored key. */
+/** The per-user settings keys, each declared once with its name, its default and the limits
+    that its reader applies to a stored value (see `Setting`). A preference page resets to
+    `SettingsKeys::splitView.defaultValue`, and a cancel writes a captured value back with
+    `SettingsKeys::splitView.save (captured)`. The Part-named readers and writers below are
+    the usual way in; they read these declarations. */
 namespace SettingsKeys
 {
-// Look, layout and views
-constexpr const char* uiTheme = "uiTheme";
-constexpr const char* uiScale = "uiScale";
-constexpr const char* textScale = "textScale";
-constexpr const char* displayBrightness = "displayBrightness";
-constexpr const char* skinBgMode = "skinBgMode";
-constexpr const char* skinBgPath = "skinBgPath";
-constexpr const char* skinBgOpacity = "skinBgOpacity";
-constexpr const char* skinBgAnimate = "skinBgAnimate";
-constexpr const char* editorWidth = "editorWidth";
-constexpr const char* editorHeight = "editorHeight";
-constexpr const char* meteringPanelW = "meteringPanelW";
-constexpr const char* meteringVisible = "meteringVisible";
-constexpr const char* lufsVisible = "lufsVisible";
-constexpr const char* splitView = "splitView";
-constexpr const char* splitSpectrum = "splitSpectrum";
-constexpr const char* scopeDbCursor = "scopeDbCursor";
-constexpr const char* bandHints = "bandHints";
-constexpr const char* pianoKeyboard = "pianoKeyboard";
-constexpr const char* highDpiSpectrum = "highDpiSpectrum";
-constexpr const char* softwareRenderer = "softwareRenderer";
+// Look, layout and views. The theme ids and text-scale limits are those of `Theme`.
+inline const Setting<int> uiTheme {"uiTheme", 2, ValidRange {0, 9}};
+/** The editor passes its own fallback (1.0) to `loadUiScale`. */
+inline const Setting<double> uiScale {"uiScale", 1.0, ValidRange<double>::aboveZero(), ClampRange {0.5, 2.0}};
+inline const Setting<double> textScale {"textScale", 1.0, ValidRange<double>::aboveZero(),
+                                        ClampRange {1.0, 1.3}};
+/** Unchecked here: the spectrum view and the waterfall clamp it to 0..2. */
+inline const Setting<float> displayBrightness {"displayBrightness", 1.0f};
+/** 0 the theme's own picture, 1 none, 2 an image file. */
+inline const Setting<int> skinBgMode {"skinBgMode", 0, ClampRange {0, 2}};
+inline const Setting<juce::String> skinBgPath {"skinBgPath", {}};
+inline const Setting<float> skinBgOpacity {"skinBgOpacity", 0.35f, ValidRange<float>::finite(),
+                                           ClampRange {0.0f, 1.0f}};
+inline const Setting<bool> skinBgAnimate {"skinBgAnimate", true};
+/** Unscaled window size, unchecked here: the editor clamps it to 1100..2200 x 600..1200. */
+inline const Setting<int> editorWidth {"editorWidth", 1100};
+inline const Setting<int> editorHeight {"editorHeight", 600};
+/** Unchecked here (the editor clamps it to 160..320); its reader takes the caller's width as
+    fallback, and the declared default is the editor's own. */
+inline const Setting<int> meteringPanelW {"meteringPanelW", 180};
+inline const Setting<bool> meteringVisible {"meteringVisible", false};
+inline const Setting<bool> lufsVisible {"lufsVisible", false};
+inline const Setting<bool> splitView {"splitView", false};
+inline const Setting<bool> splitSpectrum {"splitSpectrum", false};
+inline const Setting<bool> scopeDbCursor {"scopeDbCursor", true};
+inline const Setting<bool> bandHints {"bandHints", true};
+inline const Setting<bool> pianoKeyboard {"pianoKeyboard", false};
+inline const Setting<bool> highDpiSpectrum {"highDpiSpectrum", true};
+inline const Setting<bool> softwareRenderer {"softwareRenderer", false};
 
-// Meters
-constexpr const char* lufsScaleMin = "lufsScaleMin";
-constexpr const char* lufsScaleMax = "lufsScaleMax";
-constexpr const char* lufsTarget = "lufsTarget";
-constexpr const char* lufsUnit = "lufsUnit";
-constexpr const char* lufsRelative = "lufsRelative";
-constexpr const char* lufsStartupUnit = "lufsStartupUnit";
-constexpr const char* lufsResetOnPlay = "lufsResetOnPlay";
-constexpr const char* goniometerMode = "goniometerMode";
+// Meters. The scale and target readers take the caller's values as fallbacks; the declared
+// defaults are the loudness panel's own.
+inline const Setting<float> lufsScaleMin {"lufsScaleMin", -15.0f, ValidRange<float>::finite()};
+inline const Setting<float> lufsScaleMax {"lufsScaleMax", 2.0f, ValidRange<float>::finite()};
+inline const Setting<float> lufsTarget {"lufsTarget", -7.0f, ValidRange<float>::finite()};
+/** `LoudnessUnit`. */
+inline const Setting<int> lufsUnit {"lufsUnit", 0, ValidRange {0, 2}};
+/** Older form of "lufsUnit" (true for unit 1), still written beside it. */
+inline const Setting<bool> lufsRelative {"lufsRelative", false};
+/** -1 is "last used" (then "lufsUnit" decides), else a `LoudnessUnit`. */
+inline const Setting<int> lufsStartupUnit {"lufsStartupUnit", -1, ValidRange {-1, 2}};
+inline const Setting<bool> lufsResetOnPlay {"lufsResetOnPlay", false};
+/** `GoniometerMode`. */
+inline const Setting<int> goniometerMode {"goniometerMode", 0, ValidRange {0, 1}};
 
 // Keys, reference track, curve order and online services
-constexpr const char* keyboardShortcutsEnabled = "keyboardShortcutsEnabled";
+inline const Setting<bool> keyboardShortcutsEnabled {"keyboardShortcutsEnabled", true};
 constexpr const char* keyRemapPrefix = "keyRemap_";
-constexpr const char* refRecentFiles = "refRecentFiles";
-constexpr const char* refBrowseDir = "refBrowseDir";
-constexpr const char* curveDrawOrder = "curveDrawOrder";
-constexpr const char* analyticsConsent = "analyticsConsent";
-constexpr const char* analyticsClientId = "analyticsClientId";
-constexpr const char* lastUpdateCheckDate = "lastUpdateCheckDate";
-constexpr const char* latestKnownVersion = "latestKnownVersion";
+/** Newline-separated paths, newest first. */
+inline const Setting<juce::String> refRecentFiles {"refRecentFiles", {}};
+inline const Setting<juce::String> refBrowseDir {"refBrowseDir", {}};
+inline const Setting<juce::String> curveDrawOrder {"curveDrawOrder", {}};
+inline const Setting<bool> analyticsConsent {"analyticsConsent", false};
+inline const Setting<juce::String> analyticsClientId {"analyticsClientId", {}};
+/** "%Y-%m-%d" of the last successful update check. */
+inline const Setting<juce::String> lastUpdateCheckDate {"lastUpdateCheckDate", {}};
+inline const Setting<juce::String> latestKnownVersion {"latestKnownVersion", {}};
 
-// Per-theme trace colours (see themedColourKey)
+// Base names of the per-theme trace colours (see themedColourKey)
 constexpr const char* midColour = "midColour";
 constexpr const char* sideColour = "sideColour";
 constexpr const char* refMidColour = "refMidColour";
@@ -66,6 +86,14 @@ constexpr int maxRecentReferenceFiles = 8;
 
 /** "keyRemap_" followed by the decimal action id. */
 juce::String keyRemapKey (int actionId);
+
+/** The key code of one action (0, no key, by default; its reader takes the table's entry as
+    fallback). */
+Setting<int> keyRemap (int actionId);
+
+/** The colour of a trace for one theme, stored under `themedColourKey`; no default of its
+    own (the theme's palette colour stands for an absent key). */
+Setting<juce::Colour> themedColour (const juce::String& baseName, int themeId);
 } // namespace SettingsKeys
 
 /*  Typed readers and writers of the settings keys.
@@ -98,10 +126,10 @@ void saveDisplayBrightness (float brightness);
 /** The four skin-background keys, read and written together. */
 struct SkinBackgroundSettings
 {
-    int mode = 0;          ///< 0 the theme's own picture, 1 none, 2 an image file
-    juce::String path;     ///< image file of mode 2, "" for none
-    float opacity = 0.35f; ///< 0..1
-    bool animate = true;
+    int mode = SettingsKeys::skinBgMode.defaultValue; ///< 0 the theme's own picture, 1 none, 2 an image file
+    juce::String path = SettingsKeys::skinBgPath.defaultValue; ///< image file of mode 2, "" for none
+    float opacity = SettingsKeys::skinBgOpacity.defaultValue;  ///< 0..1
+    bool animate = SettingsKeys::skinBgAnimate.defaultValue;
 };
 
 /** Mode clamped to 0..2, opacity clamped to 0..1 (a non-finite opacity gives 0.35). */
@@ -111,8 +139,8 @@ void saveSkinBackground (const SkinBackgroundSettings& settings);
 /** Unscaled window size in pixels, unchecked here (the editor clamps it). */
 struct EditorSize
 {
-    int width = 1100;
-    int height = 600;
+    int width = SettingsKeys::editorWidth.defaultValue;
+    int height = SettingsKeys::editorHeight.defaultValue;
 };
 
 /** "editorWidth" and "editorHeight"; 1100 x 600 when absent or the store is unavailable. */

@@ -1,185 +1,118 @@
 #include "ui/preferences/SpectrumSettings.h"
 
-#include "ui/preferences/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-
-#include <optional>
+#include "ui/preferences/SettingsKeys.h"
 
 namespace
 {
-namespace Key
+juce::String lineKey (int index, const char* field)
 {
-constexpr const char* minDb = "minDb";
-constexpr const char* maxDb = "maxDb";
-constexpr const char* minFreq = "minFreq";
-constexpr const char* maxFreq = "maxFreq";
-constexpr const char* followNyquist = "followNyquist";
-constexpr const char* smoothingMode = "smoothingMode";
-constexpr const char* fftOrder = "fftOrder";
-constexpr const char* overlapFactor = "overlapFactor";
-constexpr const char* curveDecay = "curveDecay";
-constexpr const char* slopeDb = "slopeDb";
-constexpr const char* fillMode = "fillMode";
-constexpr const char* solidFill = "solidFill";
-constexpr const char* showTooltip = "showTooltip";
-constexpr const char* interpolation = "interpolation";
-constexpr const char* curveSimplify = "curveSimplify";
-constexpr const char* frequencyScale = "frequencyScale";
-constexpr const char* refLineCount = "refLineCount";
-} // namespace Key
+    return "refLine" + juce::String (index) + field;
+}
+} // namespace
+
+Setting<bool> SpectrumKeys::lineEnabled (int index)
+{
+    return {lineKey (index, "Enabled"), false};
+}
+
+Setting<float> SpectrumKeys::lineSlope (int index)
+{
+    return {lineKey (index, "Slope"), 0.0f};
+}
+
+Setting<float> SpectrumKeys::lineAnchorDb (int index)
+{
+    return {lineKey (index, "AnchorDb"), 0.0f};
+}
+
+Setting<juce::Colour> SpectrumKeys::lineColour (int index)
+{
+    return {lineKey (index, "Colour"), juce::Colour()};
+}
+
+Setting<juce::String> SpectrumKeys::lineLabel (int index)
+{
+    return {lineKey (index, "Label"), {}};
+}
+
+namespace
+{
+namespace Key = SpectrumKeys;
 
 constexpr int maxGuideLines = 6;
 constexpr int linesOfOlderFiles = 4;
 // Slopes that files of an earlier version meant for the four default lines they did not store.
 constexpr float olderDefaultSlopes[linesOfOlderFiles] = {0.0f, -3.0f, -4.5f, -6.0f};
 
-juce::String lineKey (int index, const char* field)
-{
-    return "refLine" + juce::String (index) + field;
-}
-
-//==============================================================================
-// Readers that take a stored value only when it has the key's type: a hand-edited or
-// damaged file must not turn into a transparent trace, a NaN range or a zero FFT size.
-
-std::optional<juce::String> readText (const juce::PropertiesFile& file, const juce::String& key)
-{
-    if (!file.containsKey (key))
-        return std::nullopt;
-    return file.getValue (key);
-}
-
-std::optional<double> readNumber (const juce::PropertiesFile& file, const juce::String& key)
-{
-    const auto text = readText (file, key);
-    if (!text)
-        return std::nullopt;
-
-    const auto trimmed = text->trim();
-    if (!trimmed.containsAnyOf ("0123456789") || !trimmed.containsOnly ("0123456789+-.eE"))
-        return std::nullopt;
-
-    const auto value = trimmed.getDoubleValue();
-    return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
-}
-
-std::optional<juce::int64> readInteger (const juce::PropertiesFile& file, const juce::String& key)
-{
-    const auto text = readText (file, key);
-    if (!text)
-        return std::nullopt;
-
-    const auto trimmed = text->trim();
-    const auto digits =
-        trimmed.startsWithChar ('-') || trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
-    if (digits.isEmpty() || digits.length() > 12 || !digits.containsOnly ("0123456789"))
-        return std::nullopt;
-    return trimmed.getLargeIntValue();
-}
-
-std::optional<int> readInt (const juce::PropertiesFile& file, const juce::String& key)
-{
-    const auto value = readInteger (file, key);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int> (*value);
-}
-
-std::optional<bool> readFlag (const juce::PropertiesFile& file, const juce::String& key)
-{
-    const auto text = readText (file, key);
-    if (!text)
-        return std::nullopt;
-
-    const auto trimmed = text->trim();
-    if (trimmed == "1" || trimmed.equalsIgnoreCase ("true"))
-        return true;
-    if (trimmed == "0" || trimmed.equalsIgnoreCase ("false"))
-        return false;
-    return std::nullopt;
-}
-
-/** An ARGB word: stored as an int (opaque colours negative) or, by older writers, unsigned. */
-std::optional<juce::Colour> readColour (const juce::PropertiesFile& file, const juce::String& key)
-{
-    const auto value = readInteger (file, key);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > 0xffffffffLL)
-        return std::nullopt;
-    return juce::Colour (static_cast<juce::uint32> (*value));
-}
-
-std::optional<float> readFloat (const juce::PropertiesFile& file, const juce::String& key)
-{
-    const auto value = readNumber (file, key);
-    if (!value || std::abs (*value) > std::numeric_limits<float>::max())
-        return std::nullopt;
-    return static_cast<float> (*value);
-}
+// Stored values are taken only when they have the key's type (`readIfWellFormed`): a
+// hand-edited or damaged file must not turn into a transparent trace, a NaN range or a zero
+// FFT size.
 
 //==============================================================================
 void loadRanges (juce::PropertiesFile& file, ISpectrumDisplaySettings& settings)
 {
-    if (const auto minDb = readFloat (file, Key::minDb))
+    if (const auto minDb = Key::minDb.readIfWellFormed (file))
     {
-        const auto maxDb = readFloat (file, Key::maxDb).value_or (3.0f);
-        settings.setLevelRange (std::clamp (*minDb, -120.0f, -12.0f), std::clamp (maxDb, -24.0f, 12.0f));
+        settings.setLevelRange (*minDb,
+                                Key::maxDb.readIfWellFormed (file).value_or (Key::maxDb.defaultValue));
     }
 
-    if (const auto minFreq = readFloat (file, Key::minFreq))
-        settings.setFrequencyRange (std::clamp (*minFreq, 1.0f, 200.0f),
-                                    readFloat (file, Key::maxFreq).value_or (20000.0f));
+    if (const auto minFreq = Key::minFreq.readIfWellFormed (file))
+        settings.setFrequencyRange (
+            *minFreq, Key::maxFreq.readIfWellFormed (file).value_or (Key::maxFreq.defaultValue));
 
-    settings.setFollowNyquist (readFlag (file, Key::followNyquist).value_or (true));
+    settings.setFollowNyquist (
+        Key::followNyquist.readIfWellFormed (file).value_or (Key::followNyquist.defaultValue));
 }
 
 void loadAnalysis (juce::PropertiesFile& file, IFftSettings& fft)
 {
-    if (const auto mode = readInt (file, Key::smoothingMode); mode && *mode >= 0 && *mode <= 3)
+    if (const auto mode = Key::smoothingMode.readIfWellFormed (file))
         fft.setSmoothingMode (*mode);
-    if (const auto order = readInt (file, Key::fftOrder))
-        fft.setFftOrder (std::clamp (*order, 8, 16));
-    if (const auto overlap = readInt (file, Key::overlapFactor))
+    if (const auto order = Key::fftOrder.readIfWellFormed (file))
+        fft.setFftOrder (*order);
+    if (const auto overlap = Key::overlapFactor.readIfWellFormed (file))
         fft.setOverlapFactor (*overlap);
-    if (const auto decay = readFloat (file, Key::curveDecay))
+    if (const auto decay = Key::curveDecay.readIfWellFormed (file))
         fft.setCurveDecay (*decay);
-    if (const auto slope = readFloat (file, Key::slopeDb))
+    if (const auto slope = Key::slopeDb.readIfWellFormed (file))
         fft.setSlope (*slope);
 }
 
 void loadDisplayOptions (juce::PropertiesFile& file, ISpectrumDisplaySettings& settings)
 {
-    if (file.containsKey (Key::fillMode))
+    if (Key::fillMode.isStoredIn (file))
     {
-        const auto mode = readInt (file, Key::fillMode).value_or (0);
-        settings.setFillMode (mode >= 0 && mode <= 2 ? mode : 0);
+        settings.setFillMode (Key::fillMode.readIfWellFormed (file).value_or (Key::fillMode.defaultValue));
     }
-    else if (const auto solid = readFlag (file, Key::solidFill))
+    else if (const auto solid = Key::solidFill.readIfWellFormed (file))
     {
         settings.setFillMode (*solid ? 2 : 0);
     }
 
-    if (const auto show = readFlag (file, Key::showTooltip))
+    if (const auto show = Key::showTooltip.readIfWellFormed (file))
         settings.setShowTooltip (*show);
-    if (const auto glide = readFlag (file, Key::interpolation))
+    if (const auto glide = Key::interpolation.readIfWellFormed (file))
         settings.setInterpolation (*glide);
-    if (const auto simplify = readFlag (file, Key::curveSimplify))
+    if (const auto simplify = Key::curveSimplify.readIfWellFormed (file))
         settings.setCurveSimplify (*simplify);
-    if (const auto scale = readInt (file, Key::frequencyScale))
+    if (const auto scale = Key::frequencyScale.readIfWellFormed (file))
         settings.setLinearFrequencyScale (*scale == 1);
 }
 
 void loadGuideLines (juce::PropertiesFile& file, IReferenceLineSettings& lines)
 {
-    const auto storedCount = readInt (file, Key::refLineCount);
+    const auto storedCount = Key::refLineCount.readIfWellFormed (file);
     auto count = linesOfOlderFiles;
 
     if (storedCount)
     {
-        count = std::clamp (*storedCount, 0, maxGuideLines);
+        count = *storedCount;
         lines.setLineCount (count);
     }
-    else if (file.containsKey (lineKey (0, "Enabled")))
+    else if (Key::lineEnabled (0).isStoredIn (file))
     {
         // An earlier version stored lines but no count.
         lines.setLineCount (count);
@@ -187,18 +120,18 @@ void loadGuideLines (juce::PropertiesFile& file, IReferenceLineSettings& lines)
 
     for (int i = 0; i < count; ++i)
     {
-        if (const auto slope = readFloat (file, lineKey (i, "Slope")))
+        if (const auto slope = Key::lineSlope (i).readIfWellFormed (file))
             lines.setLineSlope (i, *slope);
         else if (!storedCount && i < linesOfOlderFiles)
             lines.setLineSlope (i, olderDefaultSlopes[i]);
 
-        if (const auto enabled = readFlag (file, lineKey (i, "Enabled")))
+        if (const auto enabled = Key::lineEnabled (i).readIfWellFormed (file))
             lines.setLineEnabled (i, *enabled);
-        if (const auto anchor = readFloat (file, lineKey (i, "AnchorDb")))
+        if (const auto anchor = Key::lineAnchorDb (i).readIfWellFormed (file))
             lines.setLineAnchorDb (i, *anchor);
-        if (const auto colour = readColour (file, lineKey (i, "Colour")))
+        if (const auto colour = Key::lineColour (i).readIfWellFormed (file))
             lines.setLineColour (i, *colour);
-        if (const auto label = readText (file, lineKey (i, "Label")))
+        if (const auto label = Key::lineLabel (i).readIfWellFormed (file))
             lines.setLineLabel (i, *label);
     }
 }
@@ -207,22 +140,25 @@ void loadGuideLines (juce::PropertiesFile& file, IReferenceLineSettings& lines)
 void saveGuideLines (juce::PropertiesFile& file, const IReferenceLineSettings& lines)
 {
     const auto count = lines.getLineCount();
-    file.setValue (Key::refLineCount, count);
+    Key::refLineCount.write (file, count);
 
     for (int i = 0; i < maxGuideLines; ++i)
     {
         if (i < count)
         {
-            file.setValue (lineKey (i, "Enabled"), lines.isLineEnabled (i));
-            file.setValue (lineKey (i, "Slope"), static_cast<double> (lines.getLineSlope (i)));
-            file.setValue (lineKey (i, "AnchorDb"), static_cast<double> (lines.getLineAnchorDb (i)));
-            file.setValue (lineKey (i, "Colour"), static_cast<int> (lines.getLineColour (i).getARGB()));
-            file.setValue (lineKey (i, "Label"), lines.getLineLabel (i));
+            Key::lineEnabled (i).write (file, lines.isLineEnabled (i));
+            Key::lineSlope (i).write (file, lines.getLineSlope (i));
+            Key::lineAnchorDb (i).write (file, lines.getLineAnchorDb (i));
+            Key::lineColour (i).write (file, lines.getLineColour (i));
+            Key::lineLabel (i).write (file, lines.getLineLabel (i));
         }
         else
         {
-            for (const auto* field : {"Enabled", "Slope", "AnchorDb", "Colour", "Label"})
-                file.removeValue (lineKey (i, field));
+            Key::lineEnabled (i).remove (file);
+            Key::lineSlope (i).remove (file);
+            Key::lineAnchorDb (i).remove (file);
+            Key::lineColour (i).remove (file);
+            Key::lineLabel (i).remove (file);
         }
     }
 }
@@ -233,7 +169,7 @@ void loadTraceColours (juce::PropertiesFile& file, IColorSettings& colours)
     const auto theme = Theme::currentThemeId;
     auto load = [&] (const char* baseName, void (IColorSettings::*setter) (juce::Colour))
     {
-        if (const auto colour = readColour (file, themedColourKey (baseName, theme)))
+        if (const auto colour = SettingsKeys::themedColour (baseName, theme).readIfWellFormed (file))
             (colours.*setter) (*colour);
     };
     load (SettingsKeys::midColour, &IColorSettings::setMidColour);
@@ -249,11 +185,11 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
         return;
 
     auto& file = *access.get();
-    file.setValue (Key::minDb, static_cast<double> (settings.getMinDb()));
-    file.setValue (Key::maxDb, static_cast<double> (settings.getMaxDb()));
-    file.setValue (Key::minFreq, static_cast<double> (settings.getMinFrequency()));
-    file.setValue (Key::maxFreq, static_cast<double> (settings.getMaxFrequency()));
-    file.setValue (Key::followNyquist, settings.getFollowNyquist());
+    Key::minDb.write (file, settings.getMinDb());
+    Key::maxDb.write (file, settings.getMaxDb());
+    Key::minFreq.write (file, settings.getMinFrequency());
+    Key::maxFreq.write (file, settings.getMaxFrequency());
+    Key::followNyquist.write (file, settings.getFollowNyquist());
 
     const auto theme = Theme::currentThemeId;
     const auto& palette = Theme::getPalette (theme);
@@ -266,16 +202,16 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
     saveThemedColour (file, theme, SettingsKeys::refSideColour, settings.getRefSideColour(),
                       juce::Colour (palette.referenceSecondaryTrace));
 
-    file.setValue (Key::smoothingMode, settings.getSmoothingMode());
-    file.setValue (Key::fftOrder, settings.getFftOrder());
-    file.setValue (Key::overlapFactor, settings.getOverlapFactor());
-    file.setValue (Key::curveDecay, static_cast<double> (settings.getCurveDecay()));
-    file.setValue (Key::slopeDb, static_cast<double> (settings.getSlope()));
-    file.setValue (Key::fillMode, settings.getFillMode());
-    file.setValue (Key::showTooltip, settings.getShowTooltip());
-    file.setValue (Key::interpolation, settings.getInterpolation());
-    file.setValue (Key::curveSimplify, settings.getCurveSimplify());
-    file.setValue (Key::frequencyScale, settings.getLinearFrequencyScale() ? 1 : 0);
+    Key::smoothingMode.write (file, settings.getSmoothingMode());
+    Key::fftOrder.write (file, settings.getFftOrder());
+    Key::overlapFactor.write (file, settings.getOverlapFactor());
+    Key::curveDecay.write (file, settings.getCurveDecay());
+    Key::slopeDb.write (file, settings.getSlope());
+    Key::fillMode.write (file, settings.getFillMode());
+    Key::showTooltip.write (file, settings.getShowTooltip());
+    Key::interpolation.write (file, settings.getInterpolation());
+    Key::curveSimplify.write (file, settings.getCurveSimplify());
+    Key::frequencyScale.write (file, settings.getLinearFrequencyScale() ? 1 : 0);
 
     saveGuideLines (file, settings);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/preferences/Setting.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -9,6 +10,41 @@
     per-user settings file and the view's settings interfaces in one store access each way.
     Message thread.
 */
+
+/** The spectrum display keys, with the defaults and limits that `loadSpectrumSettings` applies
+    to stored values. Values that do not read as their type count as absent. */
+namespace SpectrumKeys
+{
+inline const Setting<float> minDb {"minDb", -90.0f, ClampRange {-120.0f, -12.0f}};
+inline const Setting<float> maxDb {"maxDb", 3.0f, ClampRange {-24.0f, 12.0f}};
+inline const Setting<float> minFreq {"minFreq", 20.0f, ClampRange {1.0f, 200.0f}};
+inline const Setting<float> maxFreq {"maxFreq", 20000.0f};
+inline const Setting<bool> followNyquist {"followNyquist", true};
+/** Values outside 0..3 are ignored. */
+inline const Setting<int> smoothingMode {"smoothingMode", 0, ValidRange {0, 3}};
+inline const Setting<int> fftOrder {"fftOrder", 13, ClampRange {8, 16}};
+/** The view's setters clamp the overlap (2..64), the decay (0..1) and the slope (-9..9). */
+inline const Setting<int> overlapFactor {"overlapFactor", 4};
+inline const Setting<float> curveDecay {"curveDecay", 0.95f};
+inline const Setting<float> slopeDb {"slopeDb", 0.0f};
+/** A stored value outside 0..2 (or no integer) gives 0. */
+inline const Setting<int> fillMode {"fillMode", 0, ValidRange {0, 2}};
+/** Older form of "fillMode" (true for 2), read only without it and never written. */
+inline const Setting<bool> solidFill {"solidFill", false};
+inline const Setting<bool> showTooltip {"showTooltip", true};
+inline const Setting<bool> interpolation {"interpolation", false};
+inline const Setting<bool> curveSimplify {"curveSimplify", false};
+/** 1 linear, every other value logarithmic. */
+inline const Setting<int> frequencyScale {"frequencyScale", 0};
+inline const Setting<int> refLineCount {"refLineCount", 4, ClampRange {0, 6}};
+
+/** The fields of guide line `index` (0..5): "refLine" + index + "Enabled", and so on. */
+Setting<bool> lineEnabled (int index);
+Setting<float> lineSlope (int index);
+Setting<float> lineAnchorDb (int index);
+Setting<juce::Colour> lineColour (int index);
+Setting<juce::String> lineLabel (int index);
+} // namespace SpectrumKeys
 
 /** Writes every spectrum key from the view and saves the file once, only when a value
     changed. Guide-line keys of lines beyond the count are removed; a trace colour equal to

@@ -1,9 +1,9 @@
 #include "RawSettings.h"
 #include "ScopedThemeState.h"
-#include "ui/preferences/SettingsKeys.h"
-#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
+#include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
+#include "ui/preferences/SettingsKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -184,9 +184,9 @@ TEST_F (SettingsKeysTest, LufsScaleIsTakenOnlyAsAFiniteOrderedPair)
     {
         forgetFile();
         if (c.min != nullptr)
-            RawSettings::write (SettingsKeys::lufsScaleMin, c.min);
+            RawSettings::write (SettingsKeys::lufsScaleMin.key, c.min);
         if (c.max != nullptr)
-            RawSettings::write (SettingsKeys::lufsScaleMax, c.max);
+            RawSettings::write (SettingsKeys::lufsScaleMax.key, c.max);
         EXPECT_EQ (lufsScaleText().toString(), c.expected)
             << (c.min ? c.min : "-") << " / " << (c.max ? c.max : "-");
     }
@@ -256,8 +256,8 @@ TEST_F (SettingsKeysTest, LufsUnitWritesTheOlderRelativeFlagAlongside)
     for (int unit : {0, 1, 2})
     {
         saveLufsUnit (unit);
-        EXPECT_EQ (RawSettings::read (SettingsKeys::lufsUnit), juce::String (unit));
-        EXPECT_EQ (RawSettings::read (SettingsKeys::lufsRelative), unit == 1 ? "1" : "0");
+        EXPECT_EQ (RawSettings::read (SettingsKeys::lufsUnit.key), juce::String (unit));
+        EXPECT_EQ (RawSettings::read (SettingsKeys::lufsRelative.key), unit == 1 ? "1" : "0");
         EXPECT_EQ (loadLufsUnit(), unit);
     }
 }
@@ -307,16 +307,16 @@ TEST_F (SettingsKeysTest, ShortcutsSwitchIsCachedOnlyOnceTheFileHoldsIt)
 {
     // Absent: the answer is true and the file is asked again next time.
     EXPECT_TRUE (loadKeyboardShortcutsEnabled());
-    RawSettings::write (SettingsKeys::keyboardShortcutsEnabled, "0");
+    RawSettings::write (SettingsKeys::keyboardShortcutsEnabled.key, "0");
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
 
     // Now cached: a change made behind the store's back is not seen.
-    RawSettings::write (SettingsKeys::keyboardShortcutsEnabled, "1");
+    RawSettings::write (SettingsKeys::keyboardShortcutsEnabled.key, "1");
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
 
     // Saving writes the file and moves the cache with it.
     saveKeyboardShortcutsEnabled (true);
-    EXPECT_EQ (RawSettings::read (SettingsKeys::keyboardShortcutsEnabled), "1");
+    EXPECT_EQ (RawSettings::read (SettingsKeys::keyboardShortcutsEnabled.key), "1");
     forgetFile();
     EXPECT_TRUE (loadKeyboardShortcutsEnabled());
     saveKeyboardShortcutsEnabled (false);
