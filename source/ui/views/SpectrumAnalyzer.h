@@ -158,8 +158,10 @@ public:
     /** The registry the hover hints go to; null for none. */
     void setHintManager (HintManager* manager);
 
-    /** The stacking order of the curve kinds, edited by the preferences' stacking list. */
+    /** The stacking order of the five curve kinds. Its `set` and `resetToDefault` save the
+        order and redraw the curves. Message thread. */
     CurveDrawOrder& getDrawOrder() noexcept { return drawOrder; }
+    const CurveDrawOrder& getDrawOrder() const noexcept { return drawOrder; }
 
     // Callbacks the editor installs; an empty one is skipped.
     /** Right-drag audition: (active, centre in Hz, Q); (false, 1000, 0.5) when it ends. */
