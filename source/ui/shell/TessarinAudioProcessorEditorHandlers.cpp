@@ -4,8 +4,11 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "OnlineServicesConfig.h"
+#include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
+#include "ui/shell/HeaderBar.h"
+#include "ui/shell/SavePresetDialog.h"
 
 void TessarinAudioProcessorEditor::bindKeyCallbacks()
 {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "OfflineHome.h"
-#include "ui/preferences/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/shell/HeaderBar.h"
+#include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
