@@ -2,6 +2,7 @@
 
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/preferences/KeyRemapSettings.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/common/KeyCodes.h"
 #include "ui/shell/UIController.h"

@@ -1,5 +1,6 @@
 #include "PreferenceTestSupport.h"
 #include "ui/common/KeyCodes.h"
+#include "ui/preferences/KeyRemapSettings.h"
 
 using namespace PreferenceTestSupport;
 

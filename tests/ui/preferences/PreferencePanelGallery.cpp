@@ -11,7 +11,7 @@
 GALLERY_RENDER (preferences, PreferencePanelPages)
 {
     auto look = getSharedLnfHolder();
-    BarTestSupport::ParameterHost host;
+    ParameterHost host;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
     UIController controller;

@@ -194,7 +194,7 @@ protected:
     OfflineHome home;
     ScopedThemeState themeState;
     ScopedSkinState skinState;
-    BarTestSupport::ParameterHost host;
+    ParameterHost host;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
     UIController controller;

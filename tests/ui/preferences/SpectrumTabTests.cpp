@@ -128,7 +128,10 @@ TEST_F (SpectrumTabTest, ResetAppliesTheBuiltInDefaultsAndTellsTheHost)
 
 TEST_F (SpectrumTabTest, WorksWithoutATransientLengthParameter)
 {
-    BarTestSupport::ParameterHost bare (false);
+    juce::AudioProcessorValueTreeState::ParameterLayout gainOnly;
+    gainOnly.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID {"gain", 1}, "gain", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f));
+    ParameterHost bare (std::move (gainOnly));
     PreferencePanel p (spectrum, bare.parameters, &spectrum, &scope, {});
     auto& t = p.getSpectrumTab();
 
