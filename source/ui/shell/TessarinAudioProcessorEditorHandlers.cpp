@@ -350,6 +350,10 @@ void TessarinAudioProcessorEditor::setDesktopServices (DesktopServices& services
 //==============================================================================
 void TessarinAudioProcessorEditor::takeSnapshot()
 {
+    // A panel or the game would hide the analysis the picture is meant to show.
+    if (overlays.isAnyHeld())
+        return snapshotExport.refuse();
+
     snapshotExport.take (contentRoot,
                          makeSnapshotInfo (viewMode, footer.channelPill.getSelectedIndex(), spectrum, spectrum));
 }

@@ -6,8 +6,10 @@
 
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
-#include "ui/shell/EditorLayout.h"
+#include "TessarinVersion.h"
 #include "ui/common/KeyCodes.h"
+#include "ui/shell/AboutPanel.h"
+#include "ui/shell/EditorLayout.h"
 
 void TessarinAudioProcessorEditor::defineOverlays()
 {
@@ -50,7 +52,9 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createCalibration
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel()
 {
-    return nullptr;
+    auto panel = std::make_unique<AboutPanel> ("Version " + juce::String (TESSARIN_VERSION_STRING), *desktopServices);
+    panel->onClose = [this] { closeAboutPanel(); };
+    return panel;
 }
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createGameOverlay()

@@ -62,6 +62,13 @@ protected:
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
     auto& e = openEditor();
+    // Factories that build nothing, whichever overlays are plugged in by now.
+    for (auto kind : {OverlayKind::preferences, OverlayKind::calibration, OverlayKind::about, OverlayKind::game})
+    {
+        auto description = e.getOverlayHost().getDefinition (kind);
+        description.create = [] { return std::unique_ptr<juce::Component>(); };
+        e.getOverlayHost().define (kind, std::move (description));
+    }
     e.togglePreferencePanel();
     e.toggleCalibrationPanel();
     e.toggleAboutPanel();
