@@ -4,7 +4,6 @@
 #include "core/DisplayStateIds.h"
 #include "core/ParameterIds.h"
 #include "core/TestSignalChoices.h"
-#include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <iterator>
 
@@ -187,14 +186,6 @@ void TessarinAudioProcessor::reset()
 {
     dsp.reset();
     testSignal.reset();
-}
-
-juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
-{
-    if (analytics != nullptr)
-        analytics->trackEvent (AnalyticsEvent {"editor_opened", {}});
-
-    return new TessarinAudioProcessorEditor (*this);
 }
 
 void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -1,8 +1,9 @@
-#include "dsp/IDSPProcessor.h"
 #include "OfflineHome.h"
+#include "ParameterHost.h"
 #include "core/ParameterListener.h"
 #include "core/TessarinAudioProcessor.h"
 #include "core/TestSignalChoices.h"
+#include "dsp/IDSPProcessor.h"
 #include "dsp/TestSignalGenerator.h"
 
 #include <gtest/gtest.h>
@@ -67,27 +68,6 @@ private:
     }
 };
 
-/** A bare processor to hold a parameter tree of the real layout. */
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 } // namespace
 
 TEST (Parameters, ThirteenInHostOrderWithRangesDefaultsTextsAndAutomation)
@@ -140,8 +120,7 @@ TEST (Parameters, ThirteenInHostOrderWithRangesDefaultsTextsAndAutomation)
 TEST (ParameterListener, PushesAllSixOnCreationAndRoutesChanges)
 {
     ParameterHost host;
-    juce::AudioProcessorValueTreeState tree (host, nullptr, "Parameters",
-                                             TessarinAudioProcessor::createParameterLayout());
+    auto& tree = host.parameters;
     RecordingDsp dsp;
 
     auto listener = createParameterListener (tree, dsp);

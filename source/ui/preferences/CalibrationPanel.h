@@ -2,7 +2,7 @@
 
 #include "ui/look/PillButton.h"
 #include "ui/preferences/ExpectedMeterReading.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

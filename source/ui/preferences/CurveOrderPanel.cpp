@@ -2,7 +2,7 @@
 
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "ui/preferences/CurveDrawOrder.h"
+#include "ui/common/CurveDrawOrder.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 

@@ -9,7 +9,7 @@
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/CalibrationPanel.h"
 #include "ui/shell/EditorLayout.h"
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 
 void TessarinAudioProcessorEditor::defineOverlays()
 {

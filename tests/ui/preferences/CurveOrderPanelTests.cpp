@@ -5,7 +5,7 @@
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
 #include "ui/look/TessarinLnfHolder.h"
-#include "ui/preferences/CurveDrawOrder.h"
+#include "ui/common/CurveDrawOrder.h"
 #include "ui/preferences/CurveOrderPanel.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
