@@ -70,9 +70,10 @@ TEST_F (EditorCalibration, EveryWayOutHidesAtOnceAndDeletesLater)
         closeButton,
         backdrop,
         escape,
-        aboutAction
+        aboutAction,
+        settingsAction
     };
-    for (auto way : {Way::closeButton, Way::backdrop, Way::escape, Way::aboutAction})
+    for (auto way : {Way::closeButton, Way::backdrop, Way::escape, Way::aboutAction, Way::settingsAction})
     {
         SCOPED_TRACE ((int) way);
         e.toggleCalibrationPanel();
@@ -94,14 +95,20 @@ TEST_F (EditorCalibration, EveryWayOutHidesAtOnceAndDeletesLater)
             case Way::aboutAction:
                 e.toggleAboutPanel(); // closes the calibration panel first
                 break;
+            case Way::settingsAction:
+                e.togglePreferencePanel(); // likewise
+                break;
         }
 
         if (open != nullptr)
+        {
             EXPECT_FALSE (open->isVisible());
+        }
         pumpMessagesFor (30);
         EXPECT_EQ (open, nullptr);
-        if (e.getOverlayHost().isHeld (OverlayKind::about))
-            e.toggleAboutPanel();
+        for (auto other : {OverlayKind::about, OverlayKind::preferences})
+            if (e.getOverlayHost().isHeld (other))
+                e.getOverlayHost().dismiss (other);
         pumpMessagesFor (30);
     }
 }
