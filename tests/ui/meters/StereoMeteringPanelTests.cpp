@@ -5,7 +5,7 @@
 #include "StereoPanelFeed.h"
 #include "TestSignals.h"
 #include "ui/meters/StereoMeteringPanel.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 
 #include <gtest/gtest.h>
 

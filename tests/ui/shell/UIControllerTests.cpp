@@ -1,4 +1,5 @@
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
+#include "ui/preferences/KeyRemapSettings.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "TemporaryHome.h"
