@@ -500,7 +500,7 @@ TEST_F (Vst3HostTest, OpensTheProductsEditorResizesItAndClosesIt)
 // the plug-in's editor open or closed. Every heap call on that thread is counted and its stack
 // read back. JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (a std::vector)
 // every block (ClientBufferMapperData::setUpInputChannels; 7.0.6 takes a reference): those calls
-// are the wrapper's and are told apart by the function that makes them. The product's own code,
+// are the wrapper's and are told apart by the function that makes them, as are the test host's. The product's own code,
 // under the processor's processBlock, must make none.
 TEST_F (Vst3HostTest, NoHeapCallOnTheAudioThreadComesFromTheProduct)
 {
@@ -536,39 +536,46 @@ TEST_F (Vst3HostTest, NoHeapCallOnTheAudioThreadComesFromTheProduct)
             });
         audio.join();
 
-        // Sort every call by the first function on its stack that is the product's or the wrapper's.
-        int ours = 0, wrappers = 0, others = 0;
+        // Sort every call by the first function on its stack that is the product's, the
+        // wrapper's or the test host's own (its buffers grow on the first block).
+        int ours = 0, wrapperAllocations = 0, wrapperFrees = 0, others = 0;
         juce::StringArray unexplained;
         const auto calls = HeapCallCounter::count();
         for (const auto& stack : HeapCallCounter::stacks())
         {
-            juce::String owner, trace;
+            juce::String owner, trace, entry;
             for (int f = 0; f < stack.depth && owner.isEmpty(); ++f)
             {
                 const auto frame = symbols.describe (stack.frames[f]);
                 trace << "\n    " << frame.module << ": " << frame.function;
+                if (f == 0)
+                    entry = frame.function;
                 if (frame.function.contains ("TessarinAudioProcessor::processBlock"))
                     owner = "ours";
-                else if (frame.function.contains ("JuceVST3Component::processAudio") ||
-                         frame.function.contains ("ClientBufferMapper"))
+                else if (frame.function.contains ("JuceVST3Component::processAudio")
+                         || frame.function.contains ("ClientBufferMapper"))
                     owner = "wrapper";
+                else if (frame.function.contains ("VST3PluginInstance::"))
+                    owner = "host";
             }
             if (owner == "ours")
                 ++ours;
             else if (owner == "wrapper")
-                ++wrappers;
-            else
+                ++(entry == "free" ? wrapperFrees : wrapperAllocations);
+            else if (owner != "host")
                 ++others;
-            if (owner != "wrapper" && unexplained.size() < 3)
+            if ((owner == "ours" || owner.isEmpty()) && unexplained.size() < 3)
                 unexplained.add (trace);
         }
 
         EXPECT_EQ (ours, 0) << unexplained.joinIntoString ("\n");
         EXPECT_EQ (others, 0) << unexplained.joinIntoString ("\n");
         EXPECT_LE (calls, (size_t) HeapCallCounter::maxStacks) << "every call was looked at";
-        EXPECT_LE (wrappers, 2 * blocks) << "at most the wrapper's known two a block";
+        // One channel-mapping copy per input bus (main and side chain): an allocation and its free.
+        EXPECT_LE (wrapperAllocations, 2 * blocks);
+        EXPECT_EQ (wrapperFrees, wrapperAllocations);
 #if JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5
-        EXPECT_EQ (wrappers, 2 * blocks) << "Debian's JUCE 7.0.5 wrapper: two a block";
+        EXPECT_EQ (wrapperAllocations, 2 * blocks) << "Debian's JUCE 7.0.5 wrapper: two a block";
 #endif
     }
     plugin->releaseResources();
