@@ -5,7 +5,8 @@
 namespace
 {
 constexpr int margin = 12;
-constexpr int captionHeight = 18;
+constexpr int minCellWidth = 150;
+constexpr int captionHeight = 30; // two lines
 constexpr int titleHeight = 32;
 constexpr auto sheetColour = 0xff808080; // neither theme's background, so both show their edges
 
@@ -15,11 +16,17 @@ juce::Font captionFont (float height)
         return juce::Font (face).withHeight (height);
     return juce::Font (height);
 }
+
+struct Placed
+{
+    juce::Point<int> position;
+    int cellWidth;
+};
 } // namespace
 
 void ContactSheet::add (const juce::String& caption, const juce::Image& picture)
 {
-    const auto fit = juce::jmin (1.0, (double) (cellWidth - margin) / juce::jmax (1, picture.getWidth()),
+    const auto fit = juce::jmin (1.0, (double) maxPictureWidth / juce::jmax (1, picture.getWidth()),
                                  (double) maxPictureHeight / juce::jmax (1, picture.getHeight()));
     const auto w = juce::jmax (1, juce::roundToInt (picture.getWidth() * fit));
     const auto h = juce::jmax (1, juce::roundToInt (picture.getHeight() * fit));
@@ -29,44 +36,39 @@ void ContactSheet::add (const juce::String& caption, const juce::Image& picture)
 
 juce::Image ContactSheet::render (const juce::String& title) const
 {
-    // Each row is as tall as its tallest picture.
-    std::vector<int> rowHeights;
-    for (size_t i = 0; i < cells.size(); ++i)
+    // Rows fill from the left; each is as tall as its tallest picture plus the captions.
+    std::vector<Placed> placed;
+    int x = margin, y = titleHeight, rowHeight = 0;
+    for (const auto& cell : cells)
     {
-        if (i % columns == 0)
-            rowHeights.push_back (0);
-        rowHeights.back() = juce::jmax (rowHeights.back(), cells[i].thumbnail.getHeight());
+        const auto cellWidth = juce::jmax (minCellWidth, cell.thumbnail.getWidth());
+        if (x > margin && x + cellWidth > sheetWidth - margin)
+        {
+            x = margin;
+            y += rowHeight + captionHeight + margin;
+            rowHeight = 0;
+        }
+        placed.push_back ({{x, y}, cellWidth});
+        x += cellWidth + margin;
+        rowHeight = juce::jmax (rowHeight, cell.thumbnail.getHeight());
     }
+    const auto height = y + rowHeight + captionHeight + margin;
 
-    int height = titleHeight + margin;
-    for (auto h : rowHeights)
-        height += h + captionHeight + margin;
-    const auto width = columns * cellWidth + margin;
-
-    juce::Image sheet (juce::Image::RGB, width, height, true);
+    juce::Image sheet (juce::Image::RGB, sheetWidth, height, true);
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (sheetColour));
     g.setColour (juce::Colours::black);
     g.setFont (captionFont (22.0f));
-    g.drawText (title, margin, 0, width - 2 * margin, titleHeight, juce::Justification::centredLeft);
+    g.drawText (title, margin, 0, sheetWidth - 2 * margin, titleHeight, juce::Justification::centredLeft);
 
-    int y = titleHeight;
-    for (size_t row = 0; row < rowHeights.size(); ++row)
+    g.setFont (captionFont (12.0f));
+    for (size_t i = 0; i < cells.size(); ++i)
     {
-        for (size_t column = 0; column < (size_t) columns; ++column)
-        {
-            const auto index = row * columns + column;
-            if (index >= cells.size())
-                break;
-            const auto& cell = cells[index];
-            const auto x = margin + (int) column * cellWidth;
-            g.drawImageAt (cell.thumbnail, x, y);
-            g.setColour (juce::Colours::black);
-            g.setFont (captionFont (13.0f));
-            g.drawFittedText (cell.caption, x, y + cell.thumbnail.getHeight() + 2, cellWidth - margin,
-                              captionHeight - 2, juce::Justification::topLeft, 1, 0.7f);
-        }
-        y += rowHeights[row] + captionHeight + margin;
+        const auto& cell = cells[i];
+        const auto [position, cellWidth] = placed[i];
+        g.drawImageAt (cell.thumbnail, position.x, position.y);
+        g.drawFittedText (cell.caption, position.x, position.y + cell.thumbnail.getHeight() + 2, cellWidth,
+                          captionHeight - 2, juce::Justification::topLeft, 2, 0.8f);
     }
     return sheet;
 }

@@ -47,7 +47,8 @@ public:
     /** The component in the Dark and the Light theme at each scale, as "<variant>-dark@1x" and
         so on; `retheme` runs after each theme change (for components that copy colours). */
     void themedSet (juce::Component& component, const juce::String& variant,
-                    const std::function<void()>& retheme = {}, std::initializer_list<float> scales = {1.0f, 2.0f})
+                    const std::function<void()>& retheme = {},
+                    std::initializer_list<float> scales = {1.0f, 2.0f})
     {
         ComponentRender::forEachThemedPaint (component, retheme, scales,
                                              [&] (const juce::String& suffix, const juce::Image& image)
@@ -86,8 +87,8 @@ struct Registration
 
 /** Registers a gallery render; `area` and `name` are identifiers (the file names use them).
     The body that follows sees `Gallery::Shots& gallery`. */
-#define GALLERY_RENDER(area, name)                                                                            \
-    static void galleryRender_##area##_##name (Gallery::Shots&);                                           \
-    static const Gallery::Registration galleryRegistration_##area##_##name (#area, #name,                  \
-                                                                             &galleryRender_##area##_##name); \
+#define GALLERY_RENDER(area, name)                                                                           \
+    static void galleryRender_##area##_##name (Gallery::Shots&);                                             \
+    static const Gallery::Registration galleryRegistration_##area##_##name (#area, #name,                    \
+                                                                            &galleryRender_##area##_##name); \
     static void galleryRender_##area##_##name ([[maybe_unused]] Gallery::Shots& gallery)

@@ -67,8 +67,10 @@ int run (const juce::File& out, const juce::String& filter, bool listOnly)
     auto renders = Gallery::registry();
     std::sort (renders.begin(), renders.end(),
                [] (const auto& a, const auto& b)
-               { return std::make_pair (juce::String (a.area), juce::String (a.name)) <
-                        std::make_pair (juce::String (b.area), juce::String (b.name)); });
+               {
+                   return std::make_pair (juce::String (a.area), juce::String (a.name)) <
+                          std::make_pair (juce::String (b.area), juce::String (b.name));
+               });
 
     std::map<juce::String, ContactSheet> sheets;
     int pictures = 0, failures = 0;

@@ -95,7 +95,8 @@ void forEachThemedPaint (juce::Component& component, const std::function<void()>
 /** The usual set: the component in the Dark and the Light theme at scales 1 and 2, written
     as "<name>-dark@1x.png" and so on. */
 inline void writeThemedSet (juce::Component& component, const juce::String& name,
-                           const std::function<void()>& retheme, std::initializer_list<float> scales = {1.0f, 2.0f})
+                            const std::function<void()>& retheme,
+                            std::initializer_list<float> scales = {1.0f, 2.0f})
 {
     forEachThemedPaint (component, retheme, scales,
                         [&] (const juce::String& suffix, const juce::Image& image)

@@ -1,8 +1,10 @@
 #include "ComponentRender.h"
-#include "reference/ReferenceWaveform.h"
+#include "PixelProbes.h"
+#include "ReferenceWaveformStrip.h"
 #include "ScopedThemeState.h"
-#include "ui/look/SkinBackground.h"
 #include "SyntheticMouse.h"
+#include "reference/ReferenceWaveform.h"
+#include "ui/look/SkinBackground.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
 
@@ -13,36 +15,10 @@
 #include <tuple>
 #include <vector>
 
+using namespace ReferenceWaveformStrip;
+
 namespace
 {
-struct LoopChange
-{
-    double start, end;
-    bool finished;
-};
-
-/** A waveform of the given width and file length, recording every loop change. */
-struct Strip
-{
-    explicit Strip (double lengthSeconds, int width = 300, std::vector<float> minima = {},
-                    std::vector<float> maxima = {})
-    {
-        if (minima.empty() && lengthSeconds > 0.0)
-        {
-            minima.assign (2048, -0.5f);
-            maxima.assign (2048, 0.5f);
-        }
-        waveform.setSize (width, 40);
-        waveform.setOverview (std::move (minima), std::move (maxima), lengthSeconds);
-        waveform.onLoopChanged = [this] (double s, double e, bool f) { changes.push_back ({s, e, f}); };
-    }
-
-    juce::Point<float> at (double seconds) const { return {waveform.timeToX (seconds), 20.0f}; }
-
-    ReferenceWaveform waveform;
-    std::vector<LoopChange> changes;
-};
-
 juce::Colour pixel (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y);
@@ -55,19 +31,6 @@ bool near (juce::Colour a, juce::Colour b, int tolerance)
            std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
-/** A waveform-like overview: a decaying tone with a louder passage in the middle. */
-void fillMusicLike (std::vector<float>& minima, std::vector<float>& maxima)
-{
-    minima.resize (2048);
-    maxima.resize (2048);
-    for (size_t i = 0; i < 2048; ++i)
-    {
-        const auto envelope = 0.25f + 0.55f * std::exp (-std::pow (((float) i - 1100.0f) / 380.0f, 2.0f)) +
-                              0.1f * std::sin ((float) i * 0.07f);
-        maxima[i] = envelope * (0.8f + 0.2f * std::sin ((float) i * 0.31f));
-        minima[i] = -envelope * (0.75f + 0.25f * std::cos ((float) i * 0.23f));
-    }
-}
 } // namespace
 
 //==============================================================================
@@ -101,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P (
                        SetLoopCase {30.0, 29.5, 29.6, 29.0, 30.0}, SetLoopCase {30.0, 12.0, 11.0, 12.0, 13.0},
                        // A file of 0.5 s: the minimum is the whole file.
                        SetLoopCase {0.5, 0.2, 0.3, 0.0, 0.5}, SetLoopCase {0.5, -1.0, 9.0, 0.0, 0.5}),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    [] (const auto& testCase) { return "case" + std::to_string (testCase.index); });
 
 TEST (ReferenceWaveform, SetLoopTellsOnlyAboutChangesAndFinishedGestures)
 {
@@ -324,32 +287,64 @@ TEST (ReferenceWaveform, DrawsColumnsLoopEdgesAndPlayheadWhereTheyBelong)
     EXPECT_GT (repeats, 0);
 }
 
-TEST (ReferenceWaveform, RendersLoadedEmptyAndErrorStates)
+TEST (ReferenceWaveform, AMessageIsCentredAndDimWithoutABorder)
 {
+    ScopedThemeState restoreTheme;
     auto look = getSharedLnfHolder();
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
+    using namespace PixelProbes;
 
-    std::vector<float> minima, maxima;
-    fillMusicLike (minima, maxima);
-    Strip loaded (212.0, 640, minima, maxima);
-    loaded.waveform.setSize (640, 28);
-    loaded.waveform.setLoopRange (64.0, 84.0);
-    loaded.waveform.setPlayheadSeconds (71.5);
-    ComponentRender::writeThemedSet (loaded.waveform, "ReferenceWaveform-loop");
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (auto [width, text] :
+             {std::pair<int, const char*> {640, "Drop an audio file here or click to browse"},
+              {640, "Unsupported or unreadable file"},
+              {150, "Drop an audio file here or click to browse"}})
+        {
+            SCOPED_TRACE (juce::String (text) + " in " + juce::String (width) + " px, theme " +
+                          juce::String (themeId));
+            Theme::applyTheme (themeId);
+            Strip empty (0.0, width);
+            empty.waveform.setSize (width, 28);
+            empty.waveform.setMessage (text);
+            const auto image = ComponentRender::paint (empty.waveform);
+            const auto fill =
+                juce::Colour (Theme::background).overlaidWith (juce::Colour (Theme::buttonFill));
 
-    Strip tall (212.0, 640, minima, maxima);
-    tall.waveform.setSize (640, 120);
-    tall.waveform.setLoopRange (150.0, 210.0);
-    ComponentRender::writeThemedSet (tall.waveform, "ReferenceWaveform-tall");
+            const auto ink = inkBounds (image, image.getBounds(), fill, 12);
+            ASSERT_FALSE (ink.isEmpty());
+            EXPECT_TRUE (holds (image, ink, juce::Colour (Theme::textDim))) << "in the dim text colour";
+            EXPECT_NEAR (ink.getCentreX(), width / 2, 3) << "centred across";
+            EXPECT_NEAR (ink.getCentreY(), 14, 3) << "and down";
+            EXPECT_GE (ink.getX(), 1) << "one line, shortened rather than spilling";
+            EXPECT_LE (ink.getRight(), width - 1);
+            EXPECT_TRUE (near (pixel (image, width / 2, 0), fill, 3)) << "no border";
+        }
+}
 
-    for (auto [name, text] :
-         {std::pair<const char*, const char*> {"empty", "Drop an audio file here or click to browse"},
-          {"error", "Unsupported or unreadable file"},
-          {"narrow", "Drop an audio file here or click to browse"}})
+TEST (ReferenceWaveform, ColumnsFillTheHeightAndABorderFramesTheFile)
+{
+    ScopedThemeState restoreTheme;
+    auto look = getSharedLnfHolder();
+    SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
+    Theme::applyTheme (Theme::light);
+
+    // Every bin from -0.5 to 0.5 in a strip 120 high: centre 60, half-height 58, so the
+    // columns run from y 31 to y 89; above and below them the fill (or the loop's tint).
+    Strip tall (40.0, 400);
+    tall.waveform.setSize (400, 120);
+    tall.waveform.setLoopRange (10.0, 20.0);
+    const auto image = ComponentRender::paint (tall.waveform);
+
+    for (int x : {50, 150, 300})
     {
-        Strip empty (0.0, juce::String (name) == "narrow" ? 150 : 640);
-        empty.waveform.setSize (empty.waveform.getWidth(), 28);
-        empty.waveform.setMessage (text);
-        ComponentRender::writeThemedSet (empty.waveform, juce::String ("ReferenceWaveform-") + name);
+        SCOPED_TRACE (x);
+        EXPECT_FALSE (near (pixel (image, x, 32), pixel (image, x, 29), 3)) << "the column starts at y 31";
+        EXPECT_FALSE (near (pixel (image, x, 88), pixel (image, x, 91), 3)) << "and ends at y 89";
+        EXPECT_TRUE (near (pixel (image, x, 91), pixel (image, x, 29), 3));
     }
+
+    // The border: the outline colour along the edges, where a message would leave none.
+    EXPECT_TRUE (near (pixel (image, 300, 0), juce::Colour (Theme::outline), 3));
+    EXPECT_TRUE (near (pixel (image, 300, 119), juce::Colour (Theme::outline), 3));
+    EXPECT_TRUE (near (pixel (image, 0, 60), juce::Colour (Theme::outline), 3));
 }

@@ -53,10 +53,31 @@ juce::Path makeBat (float x, float y, float v, float top)
     for (auto side : {-1.0f, 1.0f})
     {
         const auto w = side * v;
-        path.startNewSubPath (x, y);
-        path.quadraticTo (x + 0.5f * w, top, x + 1.1f * w, top + 0.1f * v);
-        path.quadraticTo (x + 0.7f * w, y + 0.05f * v, x + 0.45f * w, y + 0.15f * v);
-        path.quadraticTo (x + 0.25f * w, y + 0.02f * v, x, y + 0.1f * v);
+        // The outline: start, then (control, end) of three quadratic segments.
+        const juce::Point<float> points[] {{x, y},
+                                           {x + 0.5f * w, top},
+                                           {x + 1.1f * w, top + 0.1f * v},
+                                           {x + 0.7f * w, y + 0.05f * v},
+                                           {x + 0.45f * w, y + 0.15f * v},
+                                           {x + 0.25f * w, y + 0.02f * v},
+                                           {x, y + 0.1f * v}};
+
+        // Mirrored, the left wing would turn against the body, and the non-zero fill would cut
+        // a hole where they overlap; traced backwards it turns like the body and the right wing.
+        if (side < 0.0f)
+        {
+            path.startNewSubPath (points[6]);
+            path.quadraticTo (points[5], points[4]);
+            path.quadraticTo (points[3], points[2]);
+            path.quadraticTo (points[1], points[0]);
+        }
+        else
+        {
+            path.startNewSubPath (points[0]);
+            path.quadraticTo (points[1], points[2]);
+            path.quadraticTo (points[3], points[4]);
+            path.quadraticTo (points[5], points[6]);
+        }
         path.closeSubPath();
     }
 

@@ -1,10 +1,14 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "core/ReferenceSource.h"
+#include "core/TessarinAudioProcessor.h"
+#include "ui/look/Theme.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
+#include "ui/shell/HeaderBar.h"
+#include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/StandaloneAudioSettings.h"
-#include "ui/look/Theme.h"
+#include "ui/shell/WebPages.h"
 
 namespace
 {
@@ -47,6 +51,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
               processorRef.referenceSource.exchange (source);
               refreshReferenceControls();
           })
+    , overlays (contentRoot, [this] { resized(); })
     , backgroundPacer ([this] { paceBackground(); })
 {
     applyLookSettings();
@@ -57,6 +62,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     contentRoot.onResized = [this] { layoutContent (contentBounds()); };
 
     addViews();
+    defineOverlays();
 
     hintManager.setListener ([this] (const HintManager::HintContent& content) { hintBar.setHint (content); });
     hintManager.setDefaultContent ({"HOVER", "To see tooltips"});
@@ -378,8 +384,8 @@ void TessarinAudioProcessorEditor::bindFooterCallbacks()
 
 void TessarinAudioProcessorEditor::createHeader()
 {
-    // The settings and calibration slots stay empty until their panels exist.
-    header = std::make_unique<HeaderBar> (std::function<void()> {}, std::function<void()> {});
+    header = std::make_unique<HeaderBar> ([this] { togglePreferencePanel(); },
+                                          [this] { toggleCalibrationPanel(); });
 }
 
 void TessarinAudioProcessorEditor::bindHeaderCallbacks()
@@ -388,8 +394,11 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->refreshPresetLabel();
     header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
     header->onSavePreset = [this] { showSavePresetDialog(); };
-    header->onCheckForUpdates = [this] { openWebPage ("/plugins/tessarin.html#download"); };
-    header->onManual = [this] { openWebPage ("/documentation.html"); };
+    header->onAbout = [this] { toggleAboutPanel(); };
+    header->onLogoHotspotClick = [this] { toggleGameOverlay(); };
+    header->onCheckForUpdates = [this] { openWebPage (WebPages::downloadPage()); };
+    header->onManual = [this] { openWebPage (WebPages::manualPage()); };
+    header->onSnapshot = [this] { takeSnapshot(); };
     if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         header->onAudioSettings = [] { showStandaloneAudioSettings(); };
     header->onLogoAnimationChanged = [this] (bool on)
@@ -767,6 +776,7 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
     }
 
     hintBar.setBounds (areas.hintBar);
+    overlays.layout (bounds);
 
     if (savePresetDialog != nullptr)
         savePresetDialog->setBounds (bounds);
@@ -794,8 +804,20 @@ bool TessarinAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::
 {
     if (!uiController.keyCapture)
     {
+        // The game takes every key while it runs; Escape ends it.
+        if (overlays.isHeld (OverlayKind::game))
+        {
+            if (isPlainEscape (key))
+                closeGameOverlayAsync();
+            return true;
+        }
+
         if (!keyboardEngagement.allowsKeys())
             return false;
+
+        // Before the shortcut switch: Escape closes a panel even with the shortcuts off.
+        if (isPlainEscape (key) && dismissPanelForEscape())
+            return true;
 
         if (!loadKeyboardShortcutsEnabled())
             return false;
@@ -806,7 +828,8 @@ bool TessarinAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::
 
 bool TessarinAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
 {
-    if (!keyboardEngagement.allowsKeys() || !loadKeyboardShortcutsEnabled())
+    if (overlays.isHeld (OverlayKind::game) || !keyboardEngagement.allowsKeys() ||
+        !loadKeyboardShortcutsEnabled())
         return false;
 
     uiController.handleModifierChange (juce::ModifierKeys::currentModifiers);

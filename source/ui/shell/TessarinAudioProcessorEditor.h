@@ -1,32 +1,36 @@
 #pragma once
 
+#include "core/PresetManager.h"
+#include "reference/ReferencePanel.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/meters/LufsMeterPanel.h"
+#include "ui/meters/StereoMeteringPanel.h"
+#include "ui/shell/DesktopServices.h"
+#include "ui/shell/SnapshotExport.h"
 #include "ui/shell/DisplayStateBinder.h"
 #include "ui/shell/DropOverlay.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/FooterBar.h"
-#include "ui/shell/HeaderBar.h"
 #include "ui/shell/HintBar.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/shell/KeyboardEngagement.h"
-#include "ui/meters/LufsMeterPanel.h"
-#include "ui/views/OscilloscopeView.h"
+#include "ui/shell/OverlayHost.h"
 #include "ui/shell/PanelDivider.h"
-#include "core/PresetManager.h"
-#include "reference/ReferencePanel.h"
-#include "ui/shell/SavePresetDialog.h"
-#include "ui/look/SkinBackground.h"
-#include "ui/views/SpectrumAnalyzer.h"
-#include "ui/meters/StereoMeteringPanel.h"
-#include "core/TessarinAudioProcessor.h"
-#include "ui/look/TessarinLnfHolder.h"
 #include "ui/shell/UIController.h"
 #include "ui/shell/ViewMode.h"
+#include "ui/views/OscilloscopeView.h"
+#include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/WaterfallView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <memory>
+
+class HeaderBar;
+class SavePresetDialog;
+class TessarinAudioProcessor;
 
 /** The plug-in's window. The host creates one through `createEditor` each time it opens the
     window and deletes it when the window closes; hosts may open, close, resize and re-scale it
@@ -131,6 +135,51 @@ public:
         window offers both. */
     void applyRendererSetting();
 
+    /** Saves the window content as a PNG with its information band (the camera button and the
+        snapshot key); the outcome shows in the hint bar. */
+    void takeSnapshot();
+
+    /** Where web pages and saved files are handed to the desktop from now on (the system's
+        browser and file browser until replaced; must outlive the editor). */
+    void setDesktopServices (DesktopServices& services);
+
+    //==============================================================================
+    // Overlays: the settings, calibration and about panels (one at a time, each on a backdrop
+    // that closes it when clicked) and the mini-game (no backdrop, over everything). The
+    // overlay host owns their lifecycle; these are the editor's actions on it, bound to the
+    // header, the logo, Escape and each overlay's own close callback.
+    //
+    // Plugging an overlay in takes one factory and one line, both in
+    // TessarinAudioProcessorEditorPanels.cpp: fill its `create...` factory (build it, bind its
+    // callbacks, and its close callback to its `close...` action below), and, for a panel that
+    // closes itself in its own way (the settings panel's cancel), set `dismiss` in its entry of
+    // `defineOverlays`. Toggles, backdrop, layout, Escape and the deferred deletion need nothing.
+
+    /** Opens the settings panel, or cancels it when held. */
+    void togglePreferencePanel();
+    /** Opens the test-signal panel, or closes it when held. */
+    void toggleCalibrationPanel();
+    /** Opens the about panel, or closes it when held. */
+    void toggleAboutPanel();
+    /** Hides a panel and its backdrop now; they are deleted from the message loop later. */
+    void closePreferencePanel();
+    void closeCalibrationPanel();
+    void closeAboutPanel();
+    /** The posted deletion of a closed panel: deletes it and its backdrop unless they were
+        replaced or deleted meanwhile. */
+    void deleteClosedOverlay (const OverlayHost::ClosedOverlay& closed);
+
+    /** Opens the mini-game over the whole content, or closes it when held. */
+    void toggleGameOverlay();
+    /** Hides the game now and deletes it from the message loop; the editor then takes the
+        keyboard focus. */
+    void closeGameOverlayAsync();
+    /** Deletes the game at once and gives the editor the keyboard focus. Never from inside
+        the game's own callbacks. */
+    void deleteGameOverlay();
+
+    OverlayHost& getOverlayHost() noexcept { return overlays; }
+
     //==============================================================================
     // Read access for tests and for the pieces that attach to the editor later.
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
@@ -150,6 +199,7 @@ public:
     HeaderBar* getHeader() noexcept { return header.get(); }
     ReferencePanel& getReferencePanel() noexcept { return referencePanel; }
     SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
+    SnapshotExport& getSnapshotExport() noexcept { return snapshotExport; }
 
     bool isCompactMode() const noexcept { return compactMode; }
     bool isMeteringVisible() const noexcept { return meteringVisible; }
@@ -173,6 +223,7 @@ private:
 
     // Construction steps
     void applyLookSettings();
+    void defineOverlays();
     void addViews();
     void registerSinks();
     void setUpMeterPanels();
@@ -194,6 +245,14 @@ private:
     void bindKeyCallbacks();
     UIController::Callbacks makeKeyCallbacks();
 
+    // Overlays (TessarinAudioProcessorEditorPanels.cpp)
+    std::unique_ptr<juce::Component> createPreferencePanel();
+    std::unique_ptr<juce::Component> createCalibrationPanel();
+    std::unique_ptr<juce::Component> createAboutPanel();
+    std::unique_ptr<juce::Component> createGameOverlay();
+    static bool isPlainEscape (const juce::KeyPress& key);
+    bool dismissPanelForEscape();
+
     // Lifecycle
     void timerCallback() override;
     void paceBackground();
@@ -211,7 +270,7 @@ private:
     void closeSavePresetDialog();
     void trackPresetLoaded (const juce::String& name);
     void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
-    void openWebPage (const juce::String& path);
+    void openWebPage (const juce::URL& page);
     void setStereoPanelShown (bool shown);
     void setLufsPanelShown (bool shown);
     void dragMeterColumn (float dx);
@@ -250,9 +309,11 @@ private:
     FooterBar footer;
     HintBar hintBar;
     DisplayStateBinder displayStateBinder;
-    // The slots of the overlay panels (preferences, calibration, about, their backdrop) and
-    // of the mini-game come here.
+    // The panels, their backdrop and the mini-game; destroyed before the views they refer to.
+    OverlayHost overlays;
     std::unique_ptr<SavePresetDialog> savePresetDialog;
+    DesktopServices* desktopServices = &DesktopServices::system();
+    SnapshotExport snapshotExport {hintManager, *desktopServices};
     PanelDivider divider;
     DropOverlay dropOverlay;
     int stateVersion = 0;

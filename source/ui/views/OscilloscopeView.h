@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IGhostDataSink.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ScopeCapture.h"

@@ -2,7 +2,7 @@
 
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 #include "ui/views/SystemGameInput.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "ui/views/SystemGameInput.h"
 
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,10 @@
-#include "ui/look/DropdownPill.h"
+#include "PixelProbes.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
+#include "WidgetTestSupport.h"
+#include "ui/look/DropdownPill.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,9 @@ TEST (DropdownPill, AChoiceFromAListThatChangedWhileOpenGoesByItsText)
         EXPECT_EQ (pill->getSelectedIndex(), c.selected < 0 ? 1 : c.selected);
         EXPECT_EQ (selections.indexes.size(), c.reported ? 1u : 0u);
         if (c.reported)
+        {
             EXPECT_EQ (selections.indexes.front(), c.selected);
+        }
     }
 }
 
@@ -262,4 +265,54 @@ TEST (DropdownPill, SeparatorAndDisabledOutlineColours)
     const auto faint = background.overlaidWith (juce::Colour (Theme::textDim).withAlpha ((juce::uint8) 0x4C));
     EXPECT_TRUE (near (pixel (image, origin.x + 50, origin.y), faint, 3))
         << describe (pixel (image, origin.x + 50, origin.y));
+}
+
+TEST (DropdownPill, HoveredFillIsARampAndTextAndMarkerTakeTheColour)
+{
+    ScopedThemeState restoreTheme;
+    const auto block = juce::String::repeatedString (juce::String::fromUTF8 ("\xe2\x96\x88"), 3);
+    const auto colour = juce::Colour (0xff4c8bd8);
+
+    for (auto themeId : {Theme::dark, Theme::light})
+    {
+        SCOPED_TRACE (themeId);
+        Theme::applyTheme (themeId);
+        const auto background = juce::Colour (Theme::background);
+        Sheet sheet;
+        auto& normal = sheet.add<DropdownPill> (0, 110, juce::StringArray {block}, colour);
+        auto& hovered = sheet.add<DropdownPill> (0, 110, juce::StringArray {block}, colour);
+        auto& disabled = sheet.add<DropdownPill> (0, 110, juce::StringArray {block}, colour);
+        disabled.setEnabled (false);
+        sheet.layout (24);
+        SyntheticMouse::enter (hovered, {5.0f, 5.0f});
+
+        const auto image = ComponentRender::paint (sheet, 2.0f);
+        const auto at = [&] (const juce::Component& c, int x, int y)
+        { return pixel (image, (c.getX() + x) * 2, (c.getY() + y) * 2); };
+
+        // Fill below the text: plain, or a ramp from brighter at the top to halved at the bottom.
+        const auto fill = juce::Colour (Theme::buttonFill);
+        EXPECT_TRUE (near (at (normal, 50, 1), background.overlaidWith (fill), 3));
+        const auto lifted = fill.brighter (0.1f);
+        const auto halved = juce::Colour::fromRGBA (lifted.getRed() / 2, lifted.getGreen() / 2,
+                                                    lifted.getBlue() / 2, lifted.getAlpha());
+        // Pixel rows 2 and 44 of the double-size image: their centres lie at y 1.25 and 22.25 of 23.
+        const auto ramp = [&] (float y)
+        { return background.overlaidWith (lifted.interpolatedWith (halved, y / 23.0f)); };
+        EXPECT_TRUE (near (at (hovered, 50, 1), ramp (1.25f), 3)) << describe (at (hovered, 50, 1));
+        EXPECT_TRUE (near (at (hovered, 50, 22), ramp (22.25f), 3)) << describe (at (hovered, 50, 22));
+
+        // The text (left, after 8) and the marker (right) in the colour; faint when disabled.
+        const auto textX = 8 + (int) Typography::makeBoldFont (14.0f).getStringWidthFloat (block) / 2;
+        EXPECT_TRUE (near (at (normal, textX, 12), colour, 6)) << describe (at (normal, textX, 12));
+        EXPECT_TRUE (PixelProbes::holds (image, (normal.getBounds().withTrimmedLeft (90)) * 2, colour, 24))
+            << "the marker";
+        const auto faint =
+            background.overlaidWith (juce::Colour (Theme::textDim).withAlpha ((juce::uint8) 0x4C));
+        EXPECT_TRUE (near (at (disabled, textX, 12),
+                           background.overlaidWith (fill).overlaidWith (
+                               juce::Colour (Theme::textDim).withAlpha ((juce::uint8) 0x4C)),
+                           6))
+            << describe (at (disabled, textX, 12)) << " faint would be " << describe (faint);
+    }
 }

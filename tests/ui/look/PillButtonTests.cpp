@@ -197,3 +197,38 @@ TEST (PillButton, ClicksReportButDoNotToggleUnlessAsked)
     SyntheticMouse::up (pill, {100.0f, 10.0f});
     EXPECT_EQ (clicks, 2);
 }
+
+TEST (PillButton, HoveredFillRunsFromBrighterAtTheTopToDarkerAtTheBottom)
+{
+    ScopedThemeState restoreTheme;
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (auto on : {false, true})
+        {
+            SCOPED_TRACE (juce::String ("theme ") + juce::String (themeId) + (on ? ", on" : ", off"));
+            Theme::applyTheme (themeId);
+            const auto pillColour = juce::Colour (0xff20c0ff);
+            Sheet sheet;
+            auto& pill = sheet.add<PillButton> (0, 80, "", pillColour, 13.0f);
+            pill.setToggleState (on, juce::dontSendNotification);
+            pill.setState (juce::Button::buttonOver);
+            sheet.layout (28);
+
+            // The fill B over the background, then brightened and darkened as a vertical ramp.
+            const auto background = juce::Colour (Theme::background);
+            const auto fill =
+                on ? pillColour.withAlpha ((juce::uint8) 0x2E) : juce::Colour (Theme::buttonFill);
+            const auto lifted = fill.brighter (0.1f);
+            const auto top = lifted.brighter (0.06f), bottom = lifted.darker (0.14f);
+            // Rows 2 and 25: their centres lie 2.5 and 25.5 pixels down a ramp of 27.
+            const auto ramp = [&] (float y)
+            { return background.overlaidWith (top.interpolatedWith (bottom, y / 27.0f)); };
+
+            const auto image = ComponentRender::paint (sheet);
+            const auto x = pill.getBounds().getCentreX();
+            const auto y = pill.getY();
+            EXPECT_TRUE (near (pixel (image, x, y + 2), ramp (2.5f), 3))
+                << describe (pixel (image, x, y + 2));
+            EXPECT_TRUE (near (pixel (image, x, y + 25), ramp (25.5f), 3))
+                << describe (pixel (image, x, y + 25));
+        }
+}

@@ -39,23 +39,6 @@ bool sameImages (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-/** A theme's built-in picture with its overlay at a time, as the window shows it at full
-    opacity, at half the design size. */
-juce::Image sceneAt (int themeId, double time)
-{
-    int size = 0;
-    const auto* data =
-        BinaryData::getNamedResource (Theme::getSkinBackgroundName (themeId).toRawUTF8(), size);
-    auto picture = juce::Drawable::createFromImageData (data, (size_t) size);
-
-    juce::Image image (juce::Image::RGB, 800, 450, false);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colour (Theme::getPalette (themeId).background));
-    g.addTransform (juce::AffineTransform::scale (0.5f));
-    picture->draw (g, 1.0f);
-    SkinAnimations::paint (g, themeId, time, 1.0f);
-    return image;
-}
 } // namespace
 
 TEST (SkinAnimations, Hash01MatchesItsReferenceValues)
@@ -122,25 +105,73 @@ TEST (SkinAnimations, TimeWrapsOnceADay)
             << themeId;
 }
 
-TEST (SkinAnimations, EventThemeScenesAtThreeTimes)
+TEST (SkinAnimations, EventScenesAtTheirLiveliestMoments)
 {
-    struct Scene
-    {
-        int themeId;
-        const char* name;
-        double liveliest; // a moment when the theme's events show: strobe, flash, beat...
-    };
-    const Scene scenes[] {{Theme::halloween, "halloween", 3.3}, {Theme::merryChristmas, "christmas", 2.5},
-                          {Theme::techno, "techno", 8.02},      {Theme::drumAndBass, "dnb", 5.6},
-                          {Theme::hipHop, "hiphop", 6.6},       {Theme::synthWave, "synthwave", 10.3},
-                          {Theme::corvalune, "corvalune", 0.9}};
+    // Alpha bytes as the overlays compute them.
+    const auto alpha = [] (double x)
+    { return x <= 0.0 ? 0 : (x >= 1.0 ? 255 : juce::roundToInt (255.0 * x)); };
+    const auto alphaAt = [] (const juce::Image& image, int x, int y)
+    { return (int) image.getPixelAt (x, y).getAlpha(); };
 
-    // Time 0 is also the frozen frame shown with animation off; 41.3 s is an ordinary moment.
-    for (const auto& scene : scenes)
-        for (auto time : {0.0, scene.liveliest, 41.3})
-            ComponentRender::writePng (sceneAt (scene.themeId, time), juce::String ("skin-scene-") +
-                                                                          scene.name + "-t" +
-                                                                          juce::String (time, 2));
+    {
+        SCOPED_TRACE ("Halloween at 3.3 s: bat 0 flies at x 62, y 326 in its near-black");
+        const auto image = overlayAt (Theme::halloween, 3.3);
+        const auto bat = image.getPixelAt (62, 326);
+        EXPECT_NEAR (bat.getAlpha(), alpha (0.95), 3);
+        EXPECT_EQ (bat.withAlpha ((juce::uint8) 255).getARGB() & 0xF0F0F0u, 0x000000u) << "0x0A0610";
+        EXPECT_EQ (alphaAt (image, 62, 250), 0) << "nothing above the bat";
+    }
+    {
+        SCOPED_TRACE ("Christmas at 2.5 s: each garland light at its own twinkle");
+        const auto image = overlayAt (Theme::merryChristmas, 2.5);
+        const std::pair<int, int> lights[] {{1010, 620}, {1060, 600}, {1095, 625}, {975, 705}};
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_NEAR (alphaAt (image, lights[c].first, lights[c].second),
+                         alpha (0.85 * (0.5 + 0.5 * std::sin (1.9 * c + 1.3 * 2.5))), 3)
+                << "light " << c;
+        }
+    }
+    {
+        SCOPED_TRACE ("Techno at 8.02 s: the first strobe flash lights the whole canvas");
+        const auto image = overlayAt (Theme::techno, 8.02);
+        const auto strobe = std::exp (-0.02 / 0.06);
+        EXPECT_NEAR (alphaAt (image, 10, 890), alpha (0.09 * strobe), 2);
+        EXPECT_GT (alphaAt (image, 800, 30), alpha (0.6 * strobe) - 3)
+            << "the bright spot at the beams' origin";
+    }
+    {
+        SCOPED_TRACE ("Hip-Hop at 6.6 s: each window lit or dark by its own cycle");
+        const auto image = overlayAt (Theme::hipHop, 6.6);
+        const std::pair<int, int> windows[] {{105, 340}, {125, 380}, {290, 290}, {315, 350}, {490, 330},
+                                             {690, 250}, {720, 310}, {700, 400}, {890, 300}, {1090, 270}};
+        for (juce::uint32 b = 0; b < 10; ++b)
+        {
+            const auto cycle = std::fmod (SkinAnimations::hash01 (9 * b + 4) +
+                                              6.6f / (5.0f + 6.0f * SkinAnimations::hash01 (5 * b + 1)),
+                                          1.0f);
+            const auto expected =
+                cycle < 0.78f ? alpha (juce::jmin (1.0f, 12.0f * juce::jmin (cycle, 0.78f - cycle)) * 0.6)
+                              : 0;
+            EXPECT_NEAR (alphaAt (image, windows[b].first + 4, windows[b].second + 5), expected, 3)
+                << "window " << b;
+        }
+    }
+    {
+        SCOPED_TRACE ("SynthWave at 10.3 s: the flash lights a sun cut by its stripes");
+        const auto image = overlayAt (Theme::synthWave, 10.3);
+        EXPECT_LT (alphaAt (image, 800, 443) + 40, alphaAt (image, 800, 455)) << "stripe 440..446 is cut out";
+        EXPECT_LT (alphaAt (image, 800, 615) + 40, alphaAt (image, 800, 590)) << "stripe 600..640 is cut out";
+    }
+    {
+        SCOPED_TRACE ("Corvalune at 0.9 s: the pulse ring has grown and the sheen crosses the bars");
+        const auto image = overlayAt (Theme::corvalune, 0.9);
+        const auto k = 1.0 - 0.9 / 2.6;
+        const auto radius = 333.6 + 420.0 * (1.0 - k * k);
+        EXPECT_NEAR (alphaAt (image, juce::roundToInt (800.0 + radius), 450), alpha (0.28 * k), 8);
+        EXPECT_NEAR (alphaAt (image, 800, 410), alpha (0.75), 8) << "the sheen's peak on the second bar";
+        EXPECT_EQ (alphaAt (image, 800, 450), 0) << "between the bars the sheen is clipped away";
+    }
 }
 
 TEST (SkinAnimations, EveryEventThemeCarriesItsPictureOnTheDesignCanvas)

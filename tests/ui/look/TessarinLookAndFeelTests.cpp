@@ -1,10 +1,13 @@
 #include "ComponentRender.h"
+#include "PixelProbes.h"
 #include "ScopedThemeState.h"
+#include "StockControlSheet.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <functional>
 
@@ -25,89 +28,6 @@ int maxAlphaIn (const juce::Image& image, juce::Rectangle<int> area)
     return maxAlpha;
 }
 
-/** A popup menu as the look and feel draws it, without opening a window. */
-class PopupMenuSample : public juce::Component
-{
-public:
-    void paint (juce::Graphics& g) override
-    {
-        auto& lnf = getLookAndFeel();
-        lnf.drawPopupMenuBackground (g, getWidth(), getHeight());
-
-        const char* items[] {"Hann", "Blackman-Harris", "Flat Top"};
-        auto area = getLocalBounds().reduced (0, 4).withHeight (26);
-
-        for (int i = 0; i < 3; ++i, area.translate (0, 26))
-            lnf.drawPopupMenuItem (g, area, false, true, i == 1, i == 0, false, items[i],
-                                   i == 2 ? "Ctrl+F" : "", nullptr, nullptr);
-    }
-};
-
-/** The stock controls the panels use, side by side. */
-class StockControlGallery : public juce::Component
-{
-public:
-    StockControlGallery()
-    {
-        linear.setSliderStyle (juce::Slider::LinearHorizontal);
-        linear.setTextBoxStyle (juce::Slider::TextBoxRight, false, 60, 22);
-        linear.setRange (0.0, 1.0);
-        linear.setValue (0.62);
-
-        rotary.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        rotary.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        rotary.setValue (0.35);
-        rotary.setRange (0.0, 1.0);
-
-        range.setSliderStyle (juce::Slider::TwoValueHorizontal);
-        range.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        range.setRange (0.0, 1.0);
-        range.setMinAndMaxValues (0.2, 0.7);
-
-        combo.addItemList ({"1/3 octave", "1/6 octave", "Off"}, 1);
-        combo.setSelectedId (2);
-
-        editor.setText ("Tessarin -14.0 LUFS");
-        editor.setHighlightedRegion ({9, 14});
-
-        tick.setButtonText ("Peak hold");
-        tick.setToggleState (true, juce::dontSendNotification);
-        disabledTick.setButtonText ("Disabled");
-        disabledTick.setEnabled (false);
-        button.setButtonText ("SAVE");
-
-        scrollBar.setRangeLimits (0.0, 100.0);
-        scrollBar.setCurrentRange (30.0, 25.0);
-
-        for (auto* c : std::initializer_list<juce::Component*> {
-                 &linear, &rotary, &range, &combo, &editor, &tick, &disabledTick, &button, &scrollBar, &menu})
-            addAndMakeVisible (c);
-
-        setSize (460, 260);
-    }
-
-    void resized() override
-    {
-        linear.setBounds (10, 10, 260, 28);
-        range.setBounds (10, 44, 260, 28);
-        rotary.setBounds (290, 10, 60, 60);
-        combo.setBounds (10, 84, 200, 26);
-        editor.setBounds (10, 120, 200, 26);
-        tick.setBounds (10, 156, 140, 24);
-        disabledTick.setBounds (10, 184, 140, 24);
-        button.setBounds (10, 216, 90, 28);
-        scrollBar.setBounds (220, 84, 14, 160);
-        menu.setBounds (250, 84, 200, 90);
-    }
-
-    juce::Slider linear, rotary, range;
-    juce::ComboBox combo;
-    juce::TextEditor editor;
-    juce::ToggleButton tick, disabledTick;
-    juce::TextButton button;
-    juce::ScrollBar scrollBar {true};
-    PopupMenuSample menu;
-};
 } // namespace
 
 TEST (TessarinLookAndFeel, OneSharedInstanceReleasedWithTheLastEditor)
@@ -180,6 +100,9 @@ TEST (TessarinLookAndFeel, ColourIdsFollowTheThemeInEveryPalette)
         {ListBox::outlineColourId, slot (&Theme::Palette::outline)},
         {TextButton::buttonColourId, slot (&Theme::Palette::accent)},
         {TextButton::textColourOnId, slot (&Theme::Palette::text)},
+        // A colour selector in a dark theme must not keep the framework's light grey.
+        {ColourSelector::backgroundColourId, slot (&Theme::Palette::surface)},
+        {ColourSelector::labelTextColourId, slot (&Theme::Palette::text)},
     };
 
     TessarinLookAndFeel lnf;
@@ -265,18 +188,64 @@ TEST (TessarinLookAndFeel, DisabledToggleDrawsItsLabelAtHalfOpacity)
     EXPECT_NEAR (disabled, enabled / 2, 2);
 }
 
-TEST (TessarinLookAndFeel, StockControlsRenderInDarkAndLight)
+TEST (TessarinLookAndFeel, StockControlsDrawInTheThemeColours)
 {
+    ScopedThemeState restoreTheme;
     const auto holder = getSharedLnfHolder();
-    StockControlGallery gallery;
+    StockControls::StockControlSheet sheet;
+    using PixelProbes::holds;
 
-    ComponentRender::writeThemedSet (gallery, "look-stock-controls",
-                                     [&]
-                                     {
-                                         holder->lookAndFeel.applyThemeColours();
-                                         gallery.sendLookAndFeelChange();
-                                         // A text editor keeps the colour its text was typed in; panels
-                                         // recolour it too.
-                                         gallery.editor.applyColourToAllText (holder->lookAndFeel.text);
-                                     });
+    for (auto themeId : {Theme::dark, Theme::light})
+    {
+        SCOPED_TRACE (themeId);
+        Theme::applyTheme (themeId);
+        StockControls::retheme (sheet, holder->lookAndFeel);
+        const auto image = ComponentRender::paint (sheet);
+        const auto accent = juce::Colour (Theme::accent), grid = juce::Colour (Theme::grid);
+        const auto surface = juce::Colour (Theme::surface);
+
+        // Linear slider: a grid track, a ramp from the brightened accent, the two-circle thumb.
+        const auto linear = sheet.linear.getBounds();
+        EXPECT_TRUE (holds (image, linear, grid, 2)) << "the track";
+        EXPECT_TRUE (holds (image, linear.withWidth (40), accent.brighter (0.3f), 12))
+            << "the value track starts bright";
+        EXPECT_TRUE (holds (image, linear, accent.brighter (0.5f), 2)) << "the thumb's ring";
+        EXPECT_TRUE (holds (image, linear, accent.darker (0.2f), 2)) << "the thumb's core";
+
+        // Two-value slider: the track and the value track, but no thumbs.
+        const auto range = sheet.range.getBounds();
+        EXPECT_TRUE (holds (image, range, grid, 2));
+        EXPECT_TRUE (holds (image, range, accent, 12));
+        EXPECT_FALSE (holds (image, range, accent.darker (0.2f), 2));
+        EXPECT_FALSE (holds (image, range, accent.brighter (0.5f), 2));
+
+        // Rotary: a grid disc with an accent arc and a brightened pointer.
+        EXPECT_TRUE (PixelProbes::distance (
+                         image.getPixelAt (sheet.rotary.getX() + 30, sheet.rotary.getY() + 45), grid) <= 2)
+            << "the disc below its centre";
+        EXPECT_TRUE (holds (image, sheet.rotary.getBounds(), accent, 2)) << "the arc";
+        EXPECT_TRUE (holds (image, sheet.rotary.getBounds(), accent.brighter (0.5f), 2)) << "the pointer";
+
+        // Tick boxes: grid boxes, the ticked one with an accent tick; the disabled label faint.
+        const auto tickBox = sheet.tick.getBounds().withWidth (26);
+        EXPECT_TRUE (holds (image, tickBox, grid, 2));
+        EXPECT_TRUE (holds (image, tickBox, accent, 8));
+        const auto untickedBox = sheet.disabledTick.getBounds().withWidth (26);
+        EXPECT_TRUE (holds (image, untickedBox, grid, 2));
+        EXPECT_FALSE (holds (image, untickedBox, accent, 40));
+
+        // Text button: the button fill with its text in the accent colour; combo box and text
+        // editor on the surface colour, the editor's selection accent at alpha 0x66.
+        EXPECT_TRUE (
+            PixelProbes::distance (image.getPixelAt (sheet.button.getX() + 3, sheet.button.getY() + 14),
+                                   juce::Colour (Theme::buttonFill)) <= 2);
+        EXPECT_TRUE (holds (image, sheet.button.getBounds(), accent, 24)) << "the button's text";
+        EXPECT_TRUE (PixelProbes::distance (image.getPixelAt (sheet.combo.getX() + 4, sheet.combo.getY() + 4),
+                                            surface) <= 2);
+        EXPECT_TRUE (holds (image, sheet.editor.getBounds(), surface, 2));
+        // The framework halves the selection's alpha while the editor has no keyboard focus.
+        const auto selection = accent.withAlpha ((juce::uint8) 0x66).withMultipliedAlpha (0.5f);
+        EXPECT_TRUE (holds (image, sheet.editor.getBounds(), surface.overlaidWith (selection), 3))
+            << "the selection";
+    }
 }

@@ -347,3 +347,81 @@ TEST (ToggleButton, IdealAndIconZoneWidths)
     }
 }
 
+TEST (ToggleButton, TextColourFollowsToggleHoverAndEnabled)
+{
+    ScopedThemeState restoreTheme;
+    // A run of "█" fills the text box; an odd count puts the middle inside one glyph.
+    const auto block = juce::String::repeatedString (juce::String::fromUTF8 ("\xe2\x96\x88"), 5);
+
+    struct Case
+    {
+        const char* name;
+        bool on, hovered, enabled;
+        juce::uint32 (*expected)();
+    };
+    const Case cases[] = {
+        {"off: dim", false, false, true, [] { return Theme::textDim; }},
+        {"off and hovered: the button text", false, true, true, [] { return Theme::buttonText; }},
+        {"on: the text colour", true, false, true, [] { return Theme::text; }},
+        {"on and hovered: still the text colour", true, true, true, [] { return Theme::text; }},
+    };
+
+    for (auto themeId : {Theme::dark, Theme::light})
+    {
+        Theme::applyTheme (themeId);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + ", theme " + juce::String (themeId));
+            Sheet sheet;
+            auto& b = sheet.add<ToggleButton> (0, 120, block, juce::Colour (0xff3dcc6e), 20.0f);
+            b.setToggleState (c.on, juce::dontSendNotification);
+            b.setEnabled (c.enabled);
+            sheet.layout (40);
+            if (c.hovered)
+                b.setState (juce::Button::buttonOver);
+
+            const auto image = ComponentRender::paint (sheet, 2.0f);
+            const auto centre = b.getBounds().getCentre() * 2;
+            const auto expected = juce::Colour (c.expected());
+            EXPECT_TRUE (near (pixel (image, centre.x, centre.y), expected, 6))
+                << describe (pixel (image, centre.x, centre.y)) << " expected " << describe (expected);
+        }
+
+        // Disabled: the dim colour, faint, whatever the toggle state.
+        Sheet sheet;
+        auto& disabled = sheet.add<ToggleButton> (0, 120, block, juce::Colour (0xff3dcc6e), 20.0f);
+        disabled.setToggleState (true, juce::dontSendNotification);
+        disabled.setEnabled (false);
+        sheet.layout (40);
+        const auto image = ComponentRender::paint (sheet, 2.0f);
+        const auto centre = disabled.getBounds().getCentre() * 2;
+        const auto faint = juce::Colour (Theme::background)
+                               .overlaidWith (juce::Colour (Theme::textDim).withAlpha ((juce::uint8) 0x4C));
+        EXPECT_TRUE (near (pixel (image, centre.x, centre.y), faint, 6))
+            << describe (pixel (image, centre.x, centre.y));
+    }
+}
+
+TEST (ToggleButton, ASurfacePillIsFilledAndOutlined)
+{
+    ScopedThemeState restoreTheme;
+    for (auto themeId : {Theme::dark, Theme::light})
+    {
+        SCOPED_TRACE (themeId);
+        Theme::applyTheme (themeId);
+        Sheet sheet;
+        auto& plain = sheet.add<ToggleButton> (0, 80, "", juce::Colour (0xff3dcc6e), 14.0f);
+        auto& surface = sheet.add<ToggleButton> (0, 80, "", juce::Colour (0xff3dcc6e), 14.0f);
+        surface.setDrawSurface (true);
+        sheet.layout (28);
+
+        const auto image = ComponentRender::paint (sheet);
+        const auto background = juce::Colour (Theme::background);
+        EXPECT_TRUE (near (pixel (image, plain.getX() + 40, plain.getY() + 14), background));
+        EXPECT_TRUE (near (pixel (image, plain.getX() + 40, plain.getY()), background)) << "no outline";
+        EXPECT_TRUE (
+            near (pixel (image, surface.getX() + 40, surface.getY() + 14), juce::Colour (Theme::surface)));
+        // The outline runs along the half-pixel rectangle: its top row blends outline and background.
+        EXPECT_FALSE (near (pixel (image, surface.getX() + 40, surface.getY()), background, 4));
+    }
+}

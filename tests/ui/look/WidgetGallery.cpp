@@ -1,10 +1,11 @@
 #include "Gallery.h"
+#include "StockControlSheet.h"
 #include "SyntheticMouse.h"
+#include "WidgetTestSupport.h"
 #include "ui/look/DropdownPill.h"
 #include "ui/look/PillButton.h"
 #include "ui/look/Theme.h"
 #include "ui/look/ToggleButton.h"
-#include "WidgetTestSupport.h"
 
 // Every state of the shared widgets side by side, in both themes and over a skin picture.
 
@@ -177,4 +178,11 @@ GALLERY_RENDER (look, DropdownPillStates)
     sheet.skinned = true;
     sheet.setComponentID (SkinBackground::contentRootId);
     gallery.themedSet (sheet, "skin", retheme);
+}
+
+GALLERY_RENDER (look, StockControls)
+{
+    const auto holder = getSharedLnfHolder();
+    StockControls::StockControlSheet sheet;
+    gallery.themedSet (sheet, "", [&] { StockControls::retheme (sheet, holder->lookAndFeel); });
 }

@@ -1,14 +1,15 @@
 #include "../../core/ProcessorTestSupport.h"
 #include "ComponentRender.h"
 #include "FakeLufsSource.h"
-#include "ui/shell/HintManager.h"
-#include "ui/meters/LufsMeterPanel.h"
 #include "OfflineHome.h"
+#include "PixelProbes.h"
 #include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
-#include "core/TessarinAudioProcessor.h"
 #include "TestSignals.h"
+#include "core/TessarinAudioProcessor.h"
+#include "ui/meters/LufsMeterPanel.h"
+#include "ui/common/HintManager.h"
 
 #include <gtest/gtest.h>
 
@@ -556,49 +557,198 @@ TEST (LufsMeterPanelThreaded, ShowsTheProcessorsMeterClearedByResetAndByPlayback
     processor.removeAudioSink (&panel);
 }
 
-TEST (LufsMeterPanel, RendersEveryUnitAtTheEditorsSizes)
+namespace
 {
-    struct Size
+/** The meter bar's track as the panel draws it, and the y of a value on it. */
+struct Track
+{
+    explicit Track (const LufsMeterPanel& panel)
+        : bar (panel.getBarArea().toFloat())
+        , x0 (bar.getX() + 32.0f)
+        , top (bar.getY() + 6.0f)
+        , width (juce::jmax (0.0f, bar.getWidth() - 34.0f))
+        , height (juce::jmax (0.0f, bar.getHeight() - 12.0f))
+        , min (panel.getScaleMin())
+        , max (panel.getScaleMax())
     {
-        int w, h;
+    }
+
+    float yOf (float value) const
+    {
+        return top + height - (juce::jlimit (min, max, value) - min) / (max - min) * height;
+    }
+
+    juce::Colour fill() const
+    {
+        return juce::Colour (Theme::background).overlaidWith (juce::Colour (Theme::buttonFill));
+    }
+
+    juce::Rectangle<float> bar;
+    float x0, top, width, height, min, max;
+};
+} // namespace
+
+TEST (LufsMeterPanel, TargetIsADashedLineInsideTheScaleAndAnArrowOutside)
+{
+    ScopedThemeState restore;
+    using namespace PixelProbes;
+
+    struct Case
+    {
         const char* name;
+        float target, scaleMin, scaleMax;
+        int where; // 0 inside, 1 above, -1 below
     };
-    const Size sizes[] {{180, 484, "editor"},
-                        {180, 428, "editor-with-reference"},
-                        {320, 1084, "tall-editor"},
-                        {160, 150, "very-small"},
-                        {320, 2000, "very-tall"}};
+    const Case cases[] {{"inside", -10.0f, -20.0f, 0.0f, 0},
+                        {"above the scale", -5.0f, -40.0f, -10.0f, 1},
+                        {"below the scale", -30.0f, -20.0f, 0.0f, -1}};
 
-    PanelFixture f;
-    auto& r = f.source.results;
-    r.shortTerm = -9.3f, r.integrated = -10.2f, r.range = 5.4f, r.dynamics = 9.1f, r.averageDynamics = 6.2f;
-    r.crest = 3.1f, r.dcOffset = -72.0f, r.momentaryMax = -6.4f, r.shortTermMax = -8.1f, r.peakMax = -0.6f;
-    r.rms = -12.5f, r.integratedRms = -13.1f, r.rmsMomentaryMax = -9.8f, r.rmsMax = -11.0f;
-    f.panel.setTarget (-14.0f);
-    f.panel.timerCallback();
-    SyntheticMouse::click (f.panel, centreOf (f.panel.getMaxRowArea (1)));
-
-    for (const auto& size : sizes)
-        for (auto [unit, unitName] :
-             {std::pair {LoudnessUnit::lufs, "lufs"}, std::pair {LoudnessUnit::lu, "lu"},
-              std::pair {LoudnessUnit::dbfs, "dbfs"}})
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (const auto& c : cases)
         {
-            f.panel.setSize (size.w, size.h);
-            f.panel.setUnit (unit);
-            ComponentRender::writeThemedSet (f.panel,
-                                             juce::String ("LufsMeterPanel-") + unitName + "-" + size.name +
-                                                 "-" + juce::String (size.w) + "x" + juce::String (size.h),
-                                             [&] { f.panel.applyThemeColours(); });
-        }
+            SCOPED_TRACE (juce::String (c.name) + ", theme " + juce::String (themeId));
+            Theme::applyTheme (themeId);
+            PanelFixture f (180, 484);
+            f.panel.applyThemeColours();
+            f.panel.setUnit (LoudnessUnit::lu);
+            f.panel.setScaleRange (c.scaleMin, c.scaleMax);
+            f.panel.setTarget (c.target);
+            f.panel.timerCallback();
+            const auto image = ComponentRender::paint (f.panel);
+            const Track track (f.panel);
+            const auto secondary = juce::Colour (Theme::secondaryTrace);
+            const auto cx = track.x0 + track.width * 0.5f;
+            const auto ty = track.yOf (c.target);
 
-    // The target outside the scale, no values yet, and the "good" colour of a theme that has one.
-    f.panel.setSize (180, 484);
-    f.panel.setUnit (LoudnessUnit::lu);
-    f.panel.setTarget (-30.0f);
-    ComponentRender::writeThemedSet (f.panel, "LufsMeterPanel-lu-target-below-scale");
-    f.source.results = {};
-    f.panel.timerCallback();
-    ComponentRender::writeThemedSet (f.panel, "LufsMeterPanel-lu-no-values");
+            if (c.where == 0)
+            {
+                // Dashes 3 on, 3 off across the track: inked and bare columns alternate.
+                int runs = 0;
+                bool inked = false;
+                for (int x = (int) track.x0 + 1; x < (int) (track.x0 + track.width) - 1; ++x)
+                {
+                    const auto column = juce::Rectangle<int> (x, (int) std::floor (ty) - 1, 1, 3);
+                    const auto now = inkCount (image, column, track.fill(), 30) > 0;
+                    runs += now && !inked ? 1 : 0;
+                    inked = now;
+                }
+                EXPECT_GE (runs, 2) << "a dashed line at y " << ty;
+                EXPECT_TRUE (
+                    holds (image, {(int) track.bar.getX(), juce::roundToInt (ty) - 7, 24, 14}, secondary))
+                    << "the label beside it in the full colour";
+            }
+            else
+            {
+                // A triangle pointing out of the scale at the end the target lies beyond.
+                const auto arrowColour = track.fill().overlaidWith (secondary.withAlpha ((juce::uint8) 0x99));
+                const auto nearEnd = c.where > 0 ? track.top + 5.0f : track.top + track.height - 5.0f;
+                const auto farEnd = c.where > 0 ? track.top + track.height - 5.0f : track.top + 5.0f;
+                EXPECT_LE (distance (at (image, {cx, nearEnd}), arrowColour), 6);
+                EXPECT_LE (distance (at (image, {cx, farEnd}), track.fill()), 2);
+                EXPECT_EQ (distance (at (image, {cx, nearEnd + (c.where > 0 ? -5.5f : 5.5f)}), arrowColour) <=
+                               6,
+                           false)
+                    << "the tip stops 1 short of the track's end";
+                const auto labelColour =
+                    juce::Colour (Theme::background).overlaidWith (secondary.withAlpha ((juce::uint8) 0x99));
+                EXPECT_TRUE (
+                    holds (image, {(int) track.bar.getX(), juce::roundToInt (ty) - 7, 24, 14}, labelColour))
+                    << "the faint label pinned at that end";
+            }
+        }
+}
+
+TEST (LufsMeterPanel, ScaleTicksStepAlongTheTrackAndMakeRoomForTheTargetLabel)
+{
+    ScopedThemeState restore;
+    Theme::applyTheme (Theme::light);
+
+    struct Case
+    {
+        const char* name;
+        LoudnessUnit unit;
+        float target, scaleMin, scaleMax;
+        int hidden;
+    };
+    const Case cases[] {
+        {"LU: the tick at the target line gives way to its label", LoudnessUnit::lu, -7.0f, -15.0f, 2.0f, 1},
+        // Ticks step from the target: the first inside the scale lies 0.1 dB (2 px) above the
+        // pinned label at the track's bottom.
+        {"LU, target below the scale: the tick 2 px from its label", LoudnessUnit::lu, -20.9f, -20.0f, 0.0f,
+         1},
+        {"LUFS: no target on the scale, every tick drawn", LoudnessUnit::lufs, -7.0f, -15.0f, 2.0f, 0},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PanelFixture f (180, 484);
+        f.panel.setUnit (c.unit);
+        f.panel.setScaleRange (c.scaleMin, c.scaleMax);
+        f.panel.setTarget (c.target);
+        const auto image = ComponentRender::paint (f.panel);
+        const Track track (f.panel);
+        const auto offset = c.unit == LoudnessUnit::lu ? c.target : 0.0f;
+        const auto step = LufsMeterPanel::chooseScaleStep (track.max - track.min, track.height);
+        const auto ty = track.yOf (c.target);
+
+        int drawn = 0, hidden = 0;
+        for (auto k = (int) std::ceil ((track.min - offset) / (float) step) * step;
+             k <= (int) std::floor ((track.max - offset) / (float) step) * step; k += step)
+        {
+            const auto y = track.yOf ((float) k + offset);
+            const auto tick = juce::Rectangle<int> ((int) track.bar.getX() + 29, (int) std::floor (y), 2, 2);
+            const auto shouldShow = c.unit != LoudnessUnit::lu || std::abs (y - ty) >= 9.0f;
+            EXPECT_EQ (PixelProbes::inkCount (image, tick, juce::Colour (Theme::background)) > 0, shouldShow)
+                << "tick " << k << " at y " << y;
+            (shouldShow ? drawn : hidden) += 1;
+        }
+        EXPECT_GE (drawn, 5);
+        EXPECT_EQ (hidden, c.hidden);
+    }
+}
+
+TEST (LufsMeterPanel, IntegratedMarkerAndSelectedMaximumSitAtTheirValues)
+{
+    ScopedThemeState restore;
+    using PixelProbes::at;
+    using PixelProbes::distance;
+
+    for (auto themeId : {Theme::dark, Theme::light})
+    {
+        SCOPED_TRACE (themeId);
+        Theme::applyTheme (themeId);
+        PanelFixture f (180, 484);
+        f.panel.applyThemeColours();
+        f.panel.setScaleRange (-20.0f, 0.0f); // 20.75 px per dB on this track
+        f.source.results.integrated = -5.0f;
+        f.source.results.momentaryMax = -10.0f;
+        f.panel.timerCallback();
+        SyntheticMouse::click (f.panel, centreOf (f.panel.getMaxRowArea (0)));
+        ASSERT_EQ (f.panel.getSelectedMaxRow(), 0);
+
+        const auto image = ComponentRender::paint (f.panel);
+        const Track track (f.panel);
+        const auto right = track.x0 + track.width;
+
+        // The integrated marker: a triangle just right of the track, its tip at the value.
+        const auto yi = track.yOf (-5.0f);
+        const auto marker = juce::Colour (Theme::secondaryTrace);
+        EXPECT_LE (distance (at (image, {right + 5.0f, yi}), marker), 6);
+        EXPECT_GT (distance (at (image, {right + 5.0f, yi - 8.0f}), marker), 40) << "5 high each way";
+
+        // The selected maximum: a soft band with a sharp line at its value, over the track.
+        const auto ym = track.yOf (-10.0f);
+        ASSERT_FLOAT_EQ (ym - 0.5f, std::floor (ym)) << "the line fills one pixel row";
+        const auto colour = f.panel.getMaxRowValue (0).colour;
+        const auto band = track.fill().overlaidWith (colour.withAlpha ((juce::uint8) 0x40));
+        const auto x = track.x0 + track.width * 0.5f;
+        EXPECT_LE (distance (at (image, {x, ym}), band.overlaidWith (colour.withAlpha ((juce::uint8) 0xD9))),
+                   3);
+        EXPECT_LE (distance (at (image, {x, ym - 1.0f}), band), 3);
+        EXPECT_LE (distance (at (image, {x, ym + 1.0f}), band), 3);
+        EXPECT_LE (distance (at (image, {x, ym + 3.0f}), track.fill()), 2);
+    }
 }
 
 TEST (LufsMeterPanel, DrawsItsCardsTranslucentOverASkinPicture)

@@ -1,9 +1,11 @@
 #include "ComponentRender.h"
-#include "ui/shell/HintManager.h"
+#include "PixelProbes.h"
 #include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
-#include "ui/meters/StereoMeteringPanel.h"
+#include "StereoPanelFeed.h"
 #include "TestSignals.h"
+#include "ui/meters/StereoMeteringPanel.h"
+#include "ui/common/HintManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,63 +16,10 @@
 #include <limits>
 #include <thread>
 
+using namespace StereoPanelFeed;
+
 namespace
 {
-constexpr double rate = 48000.0;
-/** One 16 ms display tick at 48 kHz. */
-constexpr int tickFrames = 768;
-
-using SampleAt = std::function<std::pair<float, float> (int64_t)>;
-
-/** Feeds the panel as the processor and the display timer would: one block per tick. */
-struct Feeder
-{
-    StereoMeteringPanel& panel;
-    int64_t position = 0;
-
-    void tick (const SampleAt& sampleAt, int ticks = 1, int frames = tickFrames)
-    {
-        juce::AudioBuffer<float> block (2, frames);
-        for (int t = 0; t < ticks; ++t)
-        {
-            for (int i = 0; i < frames; ++i)
-            {
-                const auto [l, r] = sampleAt (position++);
-                block.setSample (0, i, l);
-                block.setSample (1, i, r);
-            }
-            panel.pushAudio (block);
-            panel.timerCallback();
-        }
-    }
-};
-
-/** A visible panel at 48 kHz, laid out at the size. */
-struct ShownPanel
-{
-    explicit ShownPanel (int width = 200, int height = 500)
-    {
-        panel.setSize (width, height);
-        panel.setVisible (true);
-        panel.setSampleRate (rate);
-        panel.timerCallback(); // takes the rate
-    }
-
-    StereoMeteringPanel panel;
-    Feeder feed {panel};
-};
-
-SampleAt noise (uint64_t seed, std::function<std::pair<float, float> (float)> shape)
-{
-    auto random = std::make_shared<juce::Random> ((juce::int64) seed);
-    return [random, shape] (int64_t) { return shape (random->nextFloat() * 2.0f - 1.0f); };
-}
-
-SampleAt constant (float l, float r)
-{
-    return [l, r] (int64_t) { return std::pair {l, r}; };
-}
-
 void expectFinite (const StereoMeteringPanel& panel)
 {
     EXPECT_TRUE (std::isfinite (panel.getCorrelation()));
@@ -88,37 +37,6 @@ juce::Point<int> tracePoint (const juce::Image& image, float l, float r)
     return {juce::roundToInt (w * 0.5f + (l - r) * 0.5f * scale),
             juce::roundToInt (h * 0.5f - (l + r) * 0.5f * scale)};
 }
-
-/** Hosts the panel as the editor's scaled content root does, so that the panel's physical
-    scale, and with it the resolution of its trace image, follows the display scale. */
-struct ScaledHost
-{
-    ScaledHost (StereoMeteringPanel& panelToHost, float scaleToUse) : panel (panelToHost), scale (scaleToUse)
-    {
-        host.setSize (juce::roundToInt ((float) panel.getWidth() * scale),
-                      juce::roundToInt ((float) panel.getHeight() * scale));
-        panel.setTransform (juce::AffineTransform::scale (scale));
-        host.addAndMakeVisible (panel);
-        panel.resized(); // the trace image follows the new physical scale
-    }
-
-    ~ScaledHost()
-    {
-        host.removeChildComponent (&panel);
-        panel.setTransform ({});
-    }
-
-    juce::Image paintAndWrite (const juce::String& name)
-    {
-        auto image = ComponentRender::paint (host, 1.0f);
-        ComponentRender::writePng (image, name + "@" + juce::String (juce::roundToInt (scale)) + "x");
-        return image;
-    }
-
-    StereoMeteringPanel& panel;
-    float scale;
-    juce::Component host;
-};
 } // namespace
 
 TEST (StereoMeteringPanel, LayoutSplitsTheColumnIntoThreeSections)
@@ -198,8 +116,10 @@ TEST (StereoMeteringPanel, MeasuresTheSignalItIsFed)
         EXPECT_NEAR (shown.panel.getCorrelation(), c.correlation, 0.01f);
         const auto& polar = shown.panel.getPolarHistogram();
         if (c.fullestPolarBin >= 0)
+        {
             EXPECT_EQ (std::distance (polar.begin(), std::max_element (polar.begin(), polar.end())),
                        c.fullestPolarBin);
+        }
         if (c.correlation == 0.0f && c.fullestPolarBin < 0)
         {
             EXPECT_NEAR (shown.panel.getOctaveCorrelation()[5], 1.0f, 0.01f);
@@ -420,73 +340,136 @@ TEST (StereoMeteringPanel, HoverHintLivesFromEnterToExit)
     EXPECT_TRUE (hints.getEntries().empty()); // destruction withdraws it
 }
 
-TEST (StereoMeteringPanel, RendersInBothModesAndThemes)
+TEST (StereoMeteringPanel, CorrelationBarsGrowFromTheCentreTowardTheirSignInTheirColours)
 {
-    struct Size
-    {
-        int w, h;
-        const char* name;
-    };
-    const Size sizes[] {{180, 484, "editor"},
-                        {180, 428, "editor-with-reference"},
-                        {320, 1084, "tall-editor"},
-                        {160, 120, "very-small"},
-                        {320, 2000, "very-tall"}};
-    const auto signal = [] (int64_t n)
-    {
-        const auto t = (double) n / rate;
-        const auto low = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * t);
-        const auto mid = 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * t + 0.7);
-        const auto high = 0.2f * (float) std::sin (juce::MathConstants<double>::twoPi * 8000.0 * t);
-        return std::pair {low + mid + high, low + 0.3f * mid - high};
-    };
-
     ScopedThemeState restore;
-    for (auto mode : {GoniometerMode::lissajous, GoniometerMode::polar})
-        for (const auto& size : sizes)
-            for (auto [themeId, themeName] :
-                 {std::pair {Theme::dark, "dark"}, std::pair {Theme::light, "light"}})
-                for (auto scale : {1.0f, 2.0f})
+    using namespace PixelProbes;
+
+    struct Case
+    {
+        const char* name;
+        float side;    // the right channel is the left one times this
+        int direction; // +1: right and up; -1: left and down
+    };
+    const Case cases[] {{"in phase", 1.0f, 1}, {"out of phase", -1.0f, -1}};
+
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (const auto& c : cases)
+            for (auto scale : {1.0f, 2.0f})
+            {
+                SCOPED_TRACE (juce::String (c.name) + ", theme " + juce::String (themeId) + ", scale " +
+                              juce::String (scale));
+                Theme::applyTheme (themeId);
+                ShownPanel shown (180, 484);
+                ScaledHost host (shown.panel, scale);
+                shown.feed.tick (noise (21,
+                                        [&] (float n) {
+                                            return std::pair {0.5f * n, 0.5f * c.side * n};
+                                        }),
+                                 100);
+                const auto image = host.paint();
+                const auto colour =
+                    c.direction > 0 ? juce::Colour (Theme::primaryTrace) : juce::Colour (0xffcc4444);
+                const auto background = juce::Colour (Theme::background);
+                // Along a ramp from alpha 0x4c at the bar's end to 0 at the zero line.
+                const auto rampAt = [&] (float f)
+                { return background.overlaidWith (colour.withAlpha (0.298f * f)); };
+
+                // Broadband: track (4, y + 22, width - 8, 18); the bar runs from the centre to
+                // (c + 1) / 2 of the way across, with a full-colour line at its end.
+                const auto area = shown.panel.getCorrelationArea().toFloat();
+                const auto value = shown.panel.getCorrelation();
+                ASSERT_NEAR (value, (float) c.direction, 0.02f);
+                const auto trackWidth = area.getWidth() - 8.0f;
+                const auto xm = 4.0f + trackWidth * 0.5f;
+                const auto xv = 4.0f + (value + 1.0f) * 0.5f * trackWidth;
+                const auto y = area.getY() + 23.5f; // above the value's text
+                EXPECT_LE (distance (at (image, {xm + 0.75f * (xv - xm), y}, scale), rampAt (0.75f)), 4);
+                EXPECT_LE (distance (at (image, {xm - 0.75f * (xv - xm), y}, scale), background), 2)
+                    << "nothing on the other side";
+                const auto end = juce::Rectangle<float> (xv - 1.5f, area.getY() + 22.0f, 3.0f, 18.0f) * scale;
+                EXPECT_LE (closestDistance (image, end.getSmallestIntegerContainer(), colour),
+                           distance (background, colour) / 2)
+                    << "the end line, a pixel wide in the full colour";
+
+                // Per octave: ten bars from the zero line, up when positive and down when negative.
+                const auto octave = shown.panel.getOctaveArea().toFloat();
+                const auto top = octave.getY() + 22.0f;
+                const auto barHeight = octave.getHeight() - 20.0f - 20.0f - 4.0f;
+                const auto zero = top + barHeight * 0.5f;
+                const auto slot = (octave.getWidth() - 8.0f) / 10.0f;
+                for (int b = 0; b < 10; ++b)
                 {
-                    Theme::applyTheme (themeId);
-                    ShownPanel shown (size.w, size.h);
-                    shown.panel.setGoniometerMode (mode);
-                    ScaledHost host (shown.panel, scale);
-                    shown.feed.tick (signal, 40);
-                    const auto image = host.paintAndWrite (
-                        juce::String ("StereoMeteringPanel-") +
-                        (mode == GoniometerMode::polar ? "polar-" : "lissajous-") + size.name + "-" +
-                        juce::String (size.w) + "x" + juce::String (size.h) + "-" + themeName);
-                    EXPECT_EQ (image.getWidth(), juce::roundToInt (size.w * scale));
+                    const auto band = shown.panel.getOctaveCorrelation()[(size_t) b];
+                    ASSERT_NEAR (band, (float) c.direction, 0.05f) << b;
+                    const auto x = 4.0f + ((float) b + 0.5f) * slot;
+                    const auto reach = std::abs (band) * barHeight * 0.5f;
+                    const auto toward = (float) -c.direction; // screen y grows downwards
+                    EXPECT_LE (
+                        distance (at (image, {x, zero + toward * 0.75f * reach}, scale), rampAt (0.75f)), 4)
+                        << "band " << b;
+                    EXPECT_LE (distance (at (image, {x, zero - toward * 0.75f * reach}, scale), background),
+                               2)
+                        << "band " << b;
                 }
+            }
 }
 
-TEST (StereoMeteringPanel, RendersAWideMixAsACloud)
+TEST (StereoMeteringPanel, TheLeftChannelShowsToTheRightInBothModes)
 {
-    // Low-passed noise in the middle, a quieter independent noise on the sides: the trace is an
-    // upright cloud, the polar shape a lobe around the mono bin.
-    auto random = std::make_shared<juce::Random> (12);
-    auto lowPassed = std::make_shared<float> (0.0f);
-    const SampleAt mix = [random, lowPassed] (int64_t)
-    {
-        *lowPassed += 0.2f * ((random->nextFloat() * 2.0f - 1.0f) - *lowPassed);
-        const float mid = 1.6f * *lowPassed, side = 0.15f * (random->nextFloat() * 2.0f - 1.0f);
-        return std::pair {mid + side, mid - side};
-    };
-
     ScopedThemeState restore;
-    for (auto mode : {GoniometerMode::lissajous, GoniometerMode::polar})
-        for (auto [themeId, themeName] : {std::pair {Theme::dark, "dark"}, std::pair {Theme::light, "light"}})
-        {
-            Theme::applyTheme (themeId);
-            ShownPanel shown (180, 484);
-            shown.panel.setGoniometerMode (mode);
-            ScaledHost host (shown.panel, 2.0f);
-            shown.feed.tick (mix, 40);
-            host.paintAndWrite (juce::String ("StereoMeteringPanel-wide-mix-") +
-                                (mode == GoniometerMode::polar ? "polar-" : "lissajous-") + themeName);
-            EXPECT_GT (shown.panel.getCorrelation(), 0.5f);
-        }
+    using namespace PixelProbes;
+
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (auto mode : {GoniometerMode::lissajous, GoniometerMode::polar})
+            for (auto leftOnly : {true, false})
+            {
+                SCOPED_TRACE (juce::String (leftOnly ? "left only" : "right only") +
+                              (mode == GoniometerMode::polar ? ", polar" : ", lissajous") + ", theme " +
+                              juce::String (themeId));
+                Theme::applyTheme (themeId);
+                ShownPanel shown (180, 484);
+                shown.panel.setGoniometerMode (mode);
+                shown.feed.tick (
+                    noise (22,
+                           [leftOnly] (float n) {
+                               return leftOnly ? std::pair {0.6f * n, 0.0f} : std::pair {0.0f, 0.6f * n};
+                           }),
+                    30);
+                const auto image = ComponentRender::paint (shown.panel);
+
+                // Quadrants of the plot square, a little away from the axes.
+                const auto plot = shown.panel.getGoniometerArea();
+                const auto centre = plot.getCentre();
+                const auto quadrant = [&] (int dx, int dy)
+                {
+                    const auto reach = plot.getWidth() * 2 / 5;
+                    return juce::Rectangle<int>::leftTopRightBottom (
+                        dx > 0 ? centre.x + 4 : centre.x - reach, dy > 0 ? centre.y + 4 : centre.y - reach,
+                        dx > 0 ? centre.x + reach : centre.x - 4, dy > 0 ? centre.y + reach : centre.y - 4);
+                };
+                // The trace shows where some pixel is at least half way from the background to
+                // it: a one-pixel diagonal stroke, smoothed, still has such pixels; the grid not.
+                const auto trace = juce::Colour (Theme::primaryTrace);
+                const auto shows = [&] (juce::Rectangle<int> region) {
+                    return closestDistance (image, region, trace) <=
+                           distance (juce::Colour (Theme::background), trace) / 2;
+                };
+                const auto side = leftOnly ? 1 : -1;
+                EXPECT_TRUE (shows (quadrant (side, -1))) << "up and to the channel's side";
+                EXPECT_FALSE (shows (quadrant (-side, -1))) << "nothing up on the other side";
+                if (mode == GoniometerMode::lissajous)
+                {
+                    // A one-sided signal swings through the centre to the opposite lower quadrant.
+                    EXPECT_TRUE (shows (quadrant (-side, 1)));
+                    EXPECT_FALSE (shows (quadrant (side, 1)));
+                }
+                else
+                {
+                    EXPECT_FALSE (shows (quadrant (-side, 1))) << "the polar plot is a half disc";
+                    EXPECT_FALSE (shows (quadrant (side, 1)));
+                }
+            }
 }
 
 TEST (StereoMeteringPanel, PlotAndBarsKeepTheirBackgroundOverASkinPicture)

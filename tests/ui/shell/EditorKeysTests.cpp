@@ -1,5 +1,5 @@
 #include "EditorTestSupport.h"
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 #include "SyntheticMouse.h"
 
 namespace

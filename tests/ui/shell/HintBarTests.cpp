@@ -1,9 +1,11 @@
 #include "../look/WidgetTestSupport.h"
-#include "ui/shell/HintBar.h"
+#include "PixelProbes.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
+#include "ui/shell/HintBar.h"
 
 #include <gtest/gtest.h>
 
@@ -194,10 +196,11 @@ TEST (HintBar, PillListsAndTheirReverseMappings)
         EXPECT_EQ (slopeToIndex (slope), index) << slope;
 }
 
-TEST (HintBar, RendersHintsAndPillsInBothThemes)
+TEST (HintBar, DrawsKeysBrightTextDimAndOnlyTheLabelsOfVisiblePills)
 {
     ScopedThemeState restoreTheme;
     auto look = getSharedLnfHolder();
+    using namespace PixelProbes;
 
     struct Case
     {
@@ -206,25 +209,69 @@ TEST (HintBar, RendersHintsAndPillsInBothThemes)
         bool controls;
     };
     const Case cases[] = {
-        {"HintBar-default", hoverDefault, true},
-        {"HintBar-hover", {"CLICK | KEY Tab", "Cycle channel mode: M/S, L/R, TRN"}, true},
-        {"HintBar-status-nopills",
-         {"CLICK | KEY E", "Saved to /home/user/Pictures/Tessarin/Tessarin-20240101-120000.png"},
+        {"a hover hint beside the pills", {"CLICK | KEY Tab", "Cycle channel mode"}, true},
+        {"a long status with the pills hidden",
+         {"CLICK | KEY E", "Saved to /home/user/Pictures/Tessarin/Tessarin-20240101-120000.png and more text "
+                           "that runs on past where the pills would start"},
          false},
-        {"HintBar-textonly", {"", "To see tooltips"}, true},
     };
 
-    for (const auto& c : cases)
-    {
-        HintBar bar;
-        bar.setBounds (0, 0, 1100, 24);
-        bar.setHint (c.hint);
-        bar.setControlsVisible (c.controls);
-        bar.fftSizePill.setSelectedIndex (4);
-        bar.overlapPill.setSelectedIndex (1);
-        bar.decayPill.setSelectedIndex (2);
-        ComponentRender::writeThemedSet (bar, c.name);
-    }
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (const auto& c : cases)
+            for (auto scale : {1.0f, 2.0f})
+            {
+                SCOPED_TRACE (juce::String (c.name) + ", theme " + juce::String (themeId) + ", scale " +
+                              juce::String (scale));
+                Theme::applyTheme (themeId);
+                HintBar bar;
+                bar.setBounds (0, 0, 1100, 24);
+                bar.setHint (c.hint);
+                bar.setControlsVisible (c.controls);
+                const auto image = ComponentRender::paint (bar, scale);
+                const auto background = juce::Colour (Theme::background);
+                const auto region = [scale] (float x, float width)
+                {
+                    return juce::Rectangle<float> (x, 0.0f, width, 24.0f)
+                        .transformedBy (juce::AffineTransform::scale (scale))
+                        .getSmallestIntegerContainer();
+                };
+
+                // The key label and its two blanks, in the bold face, then the text.
+                const auto bold = Typography::makeFont (12.0f * Theme::textScale).boldened();
+                const auto keysWidth = bold.getStringWidthFloat (c.hint.keys);
+                const auto textStart = 12.0f + bold.getStringWidthFloat (c.hint.keys + "  ");
+                const auto keys = region (12.0f, keysWidth);
+                const auto text = region (textStart + 1.0f, 300.0f);
+
+                EXPECT_TRUE (holds (image, keys, juce::Colour (Theme::textBright)))
+                    << "the key label is bright";
+                EXPECT_FALSE (holds (image, text, juce::Colour (Theme::textBright)));
+                EXPECT_TRUE (holds (image, text, juce::Colour (Theme::textDim))) << "the text is dim";
+                EXPECT_EQ (inkCount (image, region (0.0f, 11.0f), background), 0)
+                    << "the line starts at x 12";
+
+                // Labels right-aligned in their areas, only beside visible pills.
+                for (int i = 0; i < 5; ++i)
+                {
+                    const auto label = bar.getLabelArea (i).toFloat();
+                    const auto labelRegion = region (label.getX(), label.getWidth());
+                    if (c.controls)
+                    {
+                        EXPECT_TRUE (holds (image, labelRegion, juce::Colour (Theme::textDim))) << i;
+                        EXPECT_GE (inkBounds (image, labelRegion, background).getRight(),
+                                   juce::roundToInt ((label.getRight() - 3.0f) * scale))
+                            << "right-aligned " << i;
+                    }
+                }
+
+                // With the pills hidden the hint line runs on to 12 short of the right edge.
+                if (!c.controls)
+                {
+                    EXPECT_GT (inkCount (image, region (600.0f, 476.0f), background), 0)
+                        << "the text uses the pills' room";
+                }
+                EXPECT_EQ (inkCount (image, region (1088.0f, 12.0f), background), 0);
+            }
 }
 
 TEST (HintBar, AnEmptyHintDrawsOnlyTheBackgroundAndLabels)

@@ -1,10 +1,11 @@
 #include "../look/WidgetTestSupport.h"
-#include "ui/shell/Logo.h"
 #include "MessageLoop.h"
+#include "PixelProbes.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
+#include "ui/shell/Logo.h"
 
 #include <gtest/gtest.h>
 
@@ -130,21 +131,70 @@ TEST (Logo, PhaseWrapsAfterTwoHundredPi)
     EXPECT_NEAR (logo.getPhase(), ticks * 0.15f - 628.31854f, 0.05f);
 }
 
-TEST (Logo, RendersAtRestAndWobblingInBothThemes)
+TEST (Logo, DrawsBarsSeparatorAndNameInTheirPlacesAndColours)
 {
     ScopedThemeState restoreTheme;
     auto look = getSharedLnfHolder();
+    using namespace PixelProbes;
 
-    for (auto height : {60, 28})
-    {
-        RecordedLogo rest (height);
-        ComponentRender::writeThemedSet (rest.logo, "Logo-rest-" + juce::String (height));
+    // The design, 60 units high: x, y, width, height of the five bars.
+    const juce::Rectangle<float> bars[] = {
+        {0, 14, 9, 35}, {15, 7, 9, 48}, {30, 36, 9, 19}, {45, 8, 9, 41}, {60, 36, 9, 19}};
 
-        RecordedLogo wobbling (height);
-        SyntheticMouse::down (wobbling.logo, {5.0f, (float) height / 2.0f});
-        for (int i = 0; i < 7; ++i)
-            wobbling.logo.advanceWobble();
-        ComponentRender::writeThemedSet (wobbling.logo, "Logo-wobble-" + juce::String (height));
-        SyntheticMouse::down (wobbling.logo, {5.0f, (float) height / 2.0f});
-    }
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (auto height : {60, 28})
+            for (auto wobbling : {false, true})
+            {
+                SCOPED_TRACE ("theme " + juce::String (themeId) + ", height " + juce::String (height) +
+                              (wobbling ? ", wobbling" : ", at rest"));
+                Theme::applyTheme (themeId);
+                RecordedLogo r (height);
+                if (wobbling)
+                {
+                    SyntheticMouse::down (r.logo, {5.0f, (float) height / 2.0f});
+                    for (int i = 0; i < 7; ++i)
+                        r.logo.advanceWobble();
+                }
+                const auto image = ComponentRender::paint (r.logo);
+                const auto s = (float) height / 60.0f;
+                const auto background = juce::Colour (Theme::background);
+                const auto barColour = juce::Colour (wobbling ? Theme::primaryTrace : Theme::textBright);
+
+                for (int i = 0; i < 5; ++i)
+                {
+                    const auto dy = wobbling ? std::sin ((float) i * 1.2f + r.logo.getPhase()) * 6.0f : 0.0f;
+                    const auto bar = bars[i].translated (0.0f, dy) * s;
+                    EXPECT_TRUE (near (at (image, bar.getCentre()), barColour)) << "bar " << i;
+                    // Its top edge: the row above is background, the row below the edge the bar.
+                    const auto x = bar.getCentreX();
+                    if (bar.getY() >= 1.0f)
+                    {
+                        EXPECT_TRUE (near (at (image, {x, std::floor (bar.getY()) - 0.5f}), background)) << i;
+                    }
+                    EXPECT_TRUE (near (at (image, {x, std::ceil (bar.getY()) + 1.5f}), barColour))
+                        << "bar " << i;
+                    if (i < 4) // the gap to the next bar
+                    {
+                        EXPECT_TRUE (near (at (image, {bar.getRight() + 3.0f * s, 30.0f * s}), background))
+                            << i;
+                    }
+                }
+
+                // The separator, 2 units wide: only at full size does it cover whole pixels.
+                if (height == 60)
+                {
+                    EXPECT_TRUE (near (at (image, {86.0f, 29.0f}),
+                                       background.overlaidWith (
+                                           juce::Colour (Theme::textBright).withAlpha ((juce::uint8) 38))));
+                }
+
+                // "t" in the trace colour in the hotspot, "/Quillon" after it in the bright text colour.
+                const auto hotspot = r.logo.getHotspot().getSmallestIntegerContainer();
+                const auto name = juce::Rectangle<int> (hotspot.getRight() + 1, 0, 150, height);
+                EXPECT_EQ (hotspot.getX(), (int) std::floor (102.0f * s));
+                EXPECT_TRUE (holds (image, hotspot, juce::Colour (Theme::primaryTrace)));
+                EXPECT_FALSE (holds (image, hotspot, juce::Colour (Theme::textBright), 8));
+                EXPECT_TRUE (holds (image, name, juce::Colour (Theme::textBright)));
+                EXPECT_FALSE (holds (image, name, juce::Colour (Theme::primaryTrace), 8));
+            }
 }

@@ -4,7 +4,7 @@
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "ui/look/Theme.h"
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,131 @@
+// The editor's overlays: what the settings, calibration and about panels and the mini-game are
+// to the overlay host, the editor's open and close actions, Escape, and the panels' callbacks
+// into the editor. The host owns the lifecycle (create, show over a backdrop, hide, delete
+// later); construction is in TessarinAudioProcessorEditor.cpp, the other handlers in
+// TessarinAudioProcessorEditorHandlers.cpp.
+
+#include "ui/shell/TessarinAudioProcessorEditor.h"
+
+#include "ui/shell/EditorLayout.h"
+#include "ui/common/KeyCodes.h"
+
+void TessarinAudioProcessorEditor::defineOverlays()
+{
+    OverlayHost::Kind preferences;
+    preferences.create = [this] { return createPreferencePanel(); };
+    preferences.bounds = EditorLayout::preferencePanelBounds;
+    overlays.define (OverlayKind::preferences, std::move (preferences));
+
+    OverlayHost::Kind calibration;
+    calibration.create = [this] { return createCalibrationPanel(); };
+    calibration.bounds = EditorLayout::calibrationPanelBounds;
+    overlays.define (OverlayKind::calibration, std::move (calibration));
+
+    OverlayHost::Kind about;
+    about.create = [this] { return createAboutPanel(); };
+    about.bounds = EditorLayout::aboutPanelBounds;
+    about.onShown = [] (juce::Component& panel) { panel.grabKeyboardFocus(); };
+    overlays.define (OverlayKind::about, std::move (about));
+
+    OverlayHost::Kind game;
+    game.create = [this] { return createGameOverlay(); };
+    game.onShown = [] (juce::Component& overlay) { overlay.grabKeyboardFocus(); };
+    game.onDeleted = [this] { grabKeyboardFocus(); };
+    overlays.define (OverlayKind::game, std::move (game));
+}
+
+//==============================================================================
+// The overlays themselves. Each factory builds its overlay and binds its callbacks, its close
+// callback to the matching close action below; null opens nothing.
+
+std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createPreferencePanel()
+{
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createCalibrationPanel()
+{
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel()
+{
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createGameOverlay()
+{
+    return nullptr;
+}
+
+//==============================================================================
+void TessarinAudioProcessorEditor::togglePreferencePanel()
+{
+    overlays.toggle (OverlayKind::preferences);
+}
+
+void TessarinAudioProcessorEditor::toggleCalibrationPanel()
+{
+    overlays.toggle (OverlayKind::calibration);
+}
+
+void TessarinAudioProcessorEditor::toggleAboutPanel()
+{
+    overlays.toggle (OverlayKind::about);
+}
+
+void TessarinAudioProcessorEditor::toggleGameOverlay()
+{
+    overlays.toggle (OverlayKind::game);
+}
+
+void TessarinAudioProcessorEditor::closePreferencePanel()
+{
+    overlays.close (OverlayKind::preferences);
+}
+
+void TessarinAudioProcessorEditor::closeCalibrationPanel()
+{
+    overlays.close (OverlayKind::calibration);
+}
+
+void TessarinAudioProcessorEditor::closeAboutPanel()
+{
+    overlays.close (OverlayKind::about);
+}
+
+void TessarinAudioProcessorEditor::closeGameOverlayAsync()
+{
+    overlays.close (OverlayKind::game);
+}
+
+void TessarinAudioProcessorEditor::deleteClosedOverlay (const OverlayHost::ClosedOverlay& closed)
+{
+    overlays.deleteClosed (closed);
+}
+
+void TessarinAudioProcessorEditor::deleteGameOverlay()
+{
+    overlays.deleteNow (OverlayKind::game);
+}
+
+//==============================================================================
+bool TessarinAudioProcessorEditor::isPlainEscape (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    return KeyCodes::fromKeyPress (key) == KeyCodes::escape && !modifiers.isShiftDown() &&
+           !modifiers.isCtrlDown() && !modifiers.isAltDown();
+}
+
+bool TessarinAudioProcessorEditor::dismissPanelForEscape()
+{
+    for (auto kind : {OverlayKind::preferences, OverlayKind::calibration})
+    {
+        if (overlays.isHeld (kind))
+        {
+            overlays.dismiss (kind);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+/** Measurements of painted images for tests that assert what a picture shows: where ink lies,
+    and whether a region holds a colour. Regions are in image pixels and clipped to the image. */
+namespace PixelProbes
+{
+/** The largest difference of red, green and blue (alpha ignored). */
+inline int distance (juce::Colour a, juce::Colour b)
+{
+    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                       std::abs (a.getBlue() - b.getBlue()));
+}
+
+template <typename Visit>
+void forEachPixel (const juce::Image& image, juce::Rectangle<int> region, Visit&& visit)
+{
+    region = region.getIntersection (image.getBounds());
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    for (int y = region.getY(); y < region.getBottom(); ++y)
+        for (int x = region.getX(); x < region.getRight(); ++x)
+            visit (x, y, pixels.getPixelColour (x, y));
+}
+
+/** How many pixels of the region differ from `background` by more than `tolerance`. */
+inline int inkCount (const juce::Image& image, juce::Rectangle<int> region, juce::Colour background,
+                     int tolerance = 8)
+{
+    int count = 0;
+    forEachPixel (image, region,
+                  [&] (int, int, juce::Colour c) { count += distance (c, background) > tolerance ? 1 : 0; });
+    return count;
+}
+
+/** The smallest rectangle holding every pixel of the region that differs from `background` by more
+    than `tolerance`; empty when there is none. */
+inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> region,
+                                       juce::Colour background, int tolerance = 8)
+{
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    forEachPixel (image, region,
+                  [&] (int x, int y, juce::Colour c)
+                  {
+                      if (distance (c, background) <= tolerance)
+                          return;
+                      left = juce::jmin (left, x), right = juce::jmax (right, x + 1);
+                      top = juce::jmin (top, y), bottom = juce::jmax (bottom, y + 1);
+                  });
+    return left > right ? juce::Rectangle<int>()
+                        : juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
+}
+
+/** The distance of the region's pixel nearest to `colour` (256 for an empty region). */
+inline int closestDistance (const juce::Image& image, juce::Rectangle<int> region, juce::Colour colour)
+{
+    int closest = 256;
+    forEachPixel (image, region,
+                  [&] (int, int, juce::Colour c) { closest = juce::jmin (closest, distance (c, colour)); });
+    return closest;
+}
+
+/** True when some pixel of the region is within `tolerance` of `colour`: text and thin lines
+    reach their full colour somewhere even when their edges are blended. */
+inline bool holds (const juce::Image& image, juce::Rectangle<int> region, juce::Colour colour,
+                   int tolerance = 24)
+{
+    return closestDistance (image, region, colour) <= tolerance;
+}
+
+/** The colour at a point of the image, the point given in unscaled component coordinates. */
+inline juce::Colour at (const juce::Image& image, juce::Point<float> point, float scale = 1.0f)
+{
+    return image.getPixelAt ((int) std::floor (point.x * scale), (int) std::floor (point.y * scale));
+}
+
+} // namespace PixelProbes
