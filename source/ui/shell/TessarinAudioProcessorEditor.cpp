@@ -104,6 +104,8 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     footer.onListenToReferenceChanged = [this] (bool listening) { setReferenceListening (listening); };
     bindMeterButtons();
 
+    attachPerformanceDisplay();
+
     dropOverlay.text = "Drop to load as reference";
     dropOverlay.setInterceptsMouseClicks (false, false);
     contentRoot.addChildComponent (dropOverlay);
@@ -152,6 +154,7 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 
     unregisterSinks();
     hintManager.setListener (nullptr);
+    performanceDisplay.setProcessor (nullptr);
 
     spectrum.onFullscreenToggled = nullptr;
     waterfall.isReadoutEnabled = nullptr;
@@ -776,6 +779,7 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
     }
 
     hintBar.setBounds (areas.hintBar);
+    performanceDisplay.setBounds (EditorLayout::performanceDisplayBounds());
     overlays.layout (bounds);
 
     if (savePresetDialog != nullptr)

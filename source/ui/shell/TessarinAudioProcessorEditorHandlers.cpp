@@ -61,6 +61,7 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
         footer.ghostButton.setToggleState (visible, juce::dontSendNotification);
         footer.setGhostVisible (visible);
     };
+    c.togglePerformance = [this] { setPerformanceVisible (!performanceVisible); };
     c.toggleHold = [this]
     {
         const auto hold = !footer.holdButton.getToggleState();

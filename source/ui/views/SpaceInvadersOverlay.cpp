@@ -25,6 +25,12 @@ constexpr const char* invaderPoseBRows[] = {"00100000100", "10010001001", "10111
 constexpr const char* cannonRows[] = {"0000001000000", "0000011100000", "0000011100000", "0111111111110",
                                       "1111111111111", "1111111111111", "1111111111111", "1111111111111"};
 
+// The sprites keep their pixels square: scaled to the game's widths, they stand a little
+// taller than the game's boxes (field units).
+constexpr float spriteRows = 8.0f;
+constexpr float drawnInvaderHeight = spriteRows * SpaceInvadersGame::invaderWidth / 11.0f;
+constexpr float drawnCannonHeight = spriteRows * SpaceInvadersGame::cannonWidth / 13.0f;
+
 juce::Image makeSprite (const char* const (&rows)[8], juce::Colour colour)
 {
     const auto width = (int) std::strlen (rows[0]);
@@ -126,14 +132,14 @@ juce::RectangleList<int> SpaceInvadersOverlay::getChangingAreas() const
         if (invader.alive)
             block = block.isEmpty()
                         ? juce::Rectangle<float> (invader.x, invader.y, SpaceInvadersGame::invaderWidth,
-                                                  SpaceInvadersGame::invaderHeight)
+                                                  drawnInvaderHeight)
                         : block.getUnion ({invader.x, invader.y, SpaceInvadersGame::invaderWidth,
-                                           SpaceInvadersGame::invaderHeight});
+                                           drawnInvaderHeight});
     if (!block.isEmpty())
         areas.add (toComponent (field, block));
 
     areas.add (toComponent (field, {game.cannonX, SpaceInvadersGame::cannonTop,
-                                    SpaceInvadersGame::cannonWidth, SpaceInvadersGame::cannonHeight}));
+                                    SpaceInvadersGame::cannonWidth, drawnCannonHeight}));
     if (game.shot.active)
         areas.add (toComponent (
             field, {game.shot.x, game.shot.y, SpaceInvadersGame::shotWidth, SpaceInvadersGame::shotHeight}));
@@ -209,7 +215,7 @@ void SpaceInvadersOverlay::drawField (juce::Graphics& g, FieldPlacement field) c
     {
         const auto topLeft = at (invader.x, invader.y);
         const auto size =
-            juce::Point<float> (SpaceInvadersGame::invaderWidth, SpaceInvadersGame::invaderHeight) * s;
+            juce::Point<float> (SpaceInvadersGame::invaderWidth, drawnInvaderHeight) * s;
         if (invader.alive && clip.intersects (juce::Rectangle<float> (topLeft.x, topLeft.y, size.x, size.y)))
             drawSprite (g, pose, topLeft, invaderScale);
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -272,10 +274,17 @@ TEST (SpaceInvadersOverlay, RepaintingWhatEachTickAsksForGivesTheWholePicture)
         if (tick % 25 == 0)
         {
             const auto whole = ComponentRender::paint (overlay);
+            // A stale sprite, shot or bomb differs by far more than the one step by which the
+            // rasteriser may round a fractional edge differently under a split clip.
             for (int y = 0; y < whole.getHeight(); ++y)
                 for (int x = 0; x < whole.getWidth(); ++x)
-                    ASSERT_EQ (frame.getPixelAt (x, y), whole.getPixelAt (x, y))
-                        << x << "," << y << " tick " << tick;
+                {
+                    const auto a = frame.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+                    const auto step = std::max ({std::abs (a.getRed() - b.getRed()),
+                                                 std::abs (a.getGreen() - b.getGreen()),
+                                                 std::abs (a.getBlue() - b.getBlue())});
+                    ASSERT_LE (step, 2) << x << "," << y << " tick " << tick;
+                }
         }
     }
     EXPECT_GT (overlay.getGame().score, 0);
