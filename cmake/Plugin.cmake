@@ -20,7 +20,11 @@ juce_add_plugin (Tessarin
 target_sources (Tessarin PRIVATE ${TESSARIN_SOURCES})
 
 # Link-time optimisation only for what ships: on the test and benchmark binaries it would
-# multiply build time and memory for no benefit.
+# multiply build time and memory for no benefit. A developer's build that relinks the plug-in
+# often may switch it off (TESSARIN_PLUGIN_LTO=OFF).
+option (TESSARIN_PLUGIN_LTO "Link the plug-in and the app with link-time optimisation" ON)
 target_link_libraries (Tessarin
-    PRIVATE ${TESSARIN_JUCE_MODULES} TessarinJuceConfig TessarinSourceConfig juce::juce_recommended_warning_flags
-    PUBLIC juce::juce_recommended_lto_flags)
+    PRIVATE ${TESSARIN_JUCE_MODULES} TessarinJuceConfig TessarinSourceConfig juce::juce_recommended_warning_flags)
+if (TESSARIN_PLUGIN_LTO)
+    target_link_libraries (Tessarin PUBLIC juce::juce_recommended_lto_flags)
+endif()

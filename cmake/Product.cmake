@@ -1,7 +1,7 @@
 # The product's sources: every .cpp and .h under source/ (re-run the configure step after adding a
-# file). TessarinProduct compiles them once for the tests and the benchmarks; the plug-in compiles
-# the same list in its shared code (Plugin.cmake). TessarinSourceConfig carries what both need
-# around the sources: include folders, generated headers and the embedded resources.
+# file), compiled once for the tests and the benchmarks into two layers, and once more in the
+# plug-in's shared code (Plugin.cmake). TessarinSourceConfig carries what both need around the
+# sources: include folders, generated headers and the embedded resources.
 
 file (GLOB_RECURSE TESSARIN_SOURCES CONFIGURE_DEPENDS
       "${PROJECT_SOURCE_DIR}/source/*.cpp"
@@ -15,7 +15,8 @@ target_link_libraries (TessarinSourceConfig INTERFACE TessarinFftw)
 # header lives in shows at every include.
 target_include_directories (TessarinSourceConfig INTERFACE "${PROJECT_SOURCE_DIR}/source")
 
-# Generated headers: the version, and the endpoints and stream credentials of the online services.
+# Generated headers: the version, the about panel's credits, and the endpoints and stream
+# credentials of the online services.
 set (TESSARIN_GENERATED_FOLDER "${PROJECT_BINARY_DIR}/generated")
 target_include_directories (TessarinSourceConfig INTERFACE "${TESSARIN_GENERATED_FOLDER}")
 
@@ -27,6 +28,10 @@ configure_file ("${PROJECT_SOURCE_DIR}/cmake/OnlineServicesConfig.h.in"
                 "${TESSARIN_GENERATED_FOLDER}/OnlineServicesConfig.h" @ONLY)
 configure_file ("${PROJECT_SOURCE_DIR}/cmake/TessarinVersion.h.in"
                 "${TESSARIN_GENERATED_FOLDER}/TessarinVersion.h" @ONLY)
+set (TESSARIN_CREDIT_DEVELOPMENT "Ilse Marwood" CACHE STRING "Name on the about panel's development credit")
+set (TESSARIN_CREDIT_VISUALS "Teodor Quaile" CACHE STRING "Name on the about panel's visuals credit")
+configure_file ("${PROJECT_SOURCE_DIR}/cmake/AboutCredits.h.in"
+                "${TESSARIN_GENERATED_FOLDER}/AboutCredits.h" @ONLY)
 
 # Embedded resources (fonts, SVGs: the files under resources/) belong in a juce_add_binary_data
 # target named TessarinResources, defined in cmake/Resources.cmake. Linked here, it reaches both the
@@ -39,7 +44,55 @@ if (TARGET TessarinResources)
     target_link_libraries (TessarinSourceConfig INTERFACE TessarinResources)
 endif()
 
-add_library (TessarinProduct STATIC ${TESSARIN_SOURCES})
-target_link_libraries (TessarinProduct
+# Two layers, the lower never reaching the upper:
+#   TessarinAudio  what runs without a window: core, dsp, analysis, online, the reference track's
+#                  file work and player, the settings store and its readers
+#   TessarinUI     the editor and everything on screen (source/ui/, the reference panel and
+#                  waveform); links TessarinAudio
+# The layout keeps a few UI-free files in UI folders (the settings readers, the frequency axis of
+# the spectrum engines) and the reference panel beside the reference track's file work; these
+# are named here.
+set (TESSARIN_AUDIO_FILES_IN_UI_FOLDERS ui/preferences/Setting ui/preferences/SettingsKeys ui/views/FrequencyAxis)
+set (TESSARIN_UI_FILES_OUTSIDE_UI_FOLDERS reference/ReferencePanel reference/ReferenceWaveform)
+
+list (JOIN TESSARIN_AUDIO_FILES_IN_UI_FOLDERS "|" audio_in_ui)
+list (JOIN TESSARIN_UI_FILES_OUTSIDE_UI_FOLDERS "|" ui_outside_ui)
+set (TESSARIN_UI_SOURCES ${TESSARIN_SOURCES})
+list (FILTER TESSARIN_UI_SOURCES INCLUDE REGEX "/source/(ui/.*|(${ui_outside_ui})\\.[a-z]+)$")
+list (FILTER TESSARIN_UI_SOURCES EXCLUDE REGEX "/source/(${audio_in_ui})\\.[a-z]+$")
+set (TESSARIN_AUDIO_SOURCES ${TESSARIN_SOURCES})
+list (REMOVE_ITEM TESSARIN_AUDIO_SOURCES ${TESSARIN_UI_SOURCES})
+
+add_library (TessarinAudio OBJECT ${TESSARIN_AUDIO_SOURCES})
+target_link_libraries (TessarinAudio
     PUBLIC TessarinJuce TessarinSourceConfig
     PRIVATE juce::juce_recommended_warning_flags)
+
+# TessarinUI's archive carries TessarinAudio's objects too (an object library is archived into
+# the static library that links it): the processor's createEditor, the one reach upwards (defined
+# in ui/shell/CreateEditor.cpp), is then found in the same archive as the processor.
+add_library (TessarinUI STATIC ${TESSARIN_UI_SOURCES})
+target_link_libraries (TessarinUI
+    PUBLIC TessarinAudio
+    PRIVATE juce::juce_recommended_warning_flags)
+
+# The whole product, for the programs that test, measure or picture it.
+add_library (TessarinProduct ALIAS TessarinUI)
+
+# The layer check: a program made of every object of TessarinAudio and nothing of TessarinUI
+# links only while no audio source calls UI code. It stands in for createEditor itself. Built
+# with the other targets, never run.
+add_executable (TessarinAudioLayerCheck cmake/AudioLayerCheck.cpp)
+target_link_libraries (TessarinAudioLayerCheck PRIVATE TessarinAudio)
+
+# Header-only UI code would slip past the linker: an audio source that includes a UI header stops
+# the configure step.
+foreach (source IN LISTS TESSARIN_AUDIO_SOURCES)
+    file (STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach (line IN LISTS includes)
+        string (REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+        if ("${PROJECT_SOURCE_DIR}/source/${header}" IN_LIST TESSARIN_UI_SOURCES)
+            message (FATAL_ERROR "${source} belongs to the audio library but includes the UI header ${header}")
+        endif()
+    endforeach()
+endforeach()

@@ -3,7 +3,7 @@
 #include "core/BlockClock.h"
 #include "core/DisplayStateIds.h"
 #include "core/ParameterIds.h"
-#include "ui/shell/TessarinAudioProcessorEditor.h"
+#include "core/TestSignalChoices.h"
 
 #include <iterator>
 
@@ -92,17 +92,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessarinAudioProcessor::crea
     addToLayout<Bool> (layout, ParameterID {ParameterIds::testSignalEnable, 1}, "Test Signal", false,
                        notAutomatable);
     addToLayout<Choice> (layout, ParameterID {ParameterIds::testSignalType, 1}, "Test Type",
-                         juce::StringArray {"Sine", "Sweep", "White Noise", "Pink Noise", "Silence"}, 0,
-                         choiceNotAutomatable);
+                         TestSignalChoices::types(), 0, choiceNotAutomatable);
     addToLayout<Float> (layout, ParameterID {ParameterIds::testSignalFreq, 1}, "Test Freq",
                         testFrequencyRange, 1000.0f, withLabel (" Hz", false));
     addToLayout<Float> (layout, ParameterID {ParameterIds::testSignalLevelDb, 1}, "Test Level",
                         juce::NormalisableRange<float> (-60.0f, 0.0f, 0.1f, 1.0f), -18.0f,
                         withLabel (" dBFS", false));
-    addToLayout<Choice> (
-        layout, ParameterID {ParameterIds::testSignalStereoMode, 1}, "Stereo",
-        juce::StringArray {"Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature"}, 0,
-        choiceNotAutomatable);
+    addToLayout<Choice> (layout, ParameterID {ParameterIds::testSignalStereoMode, 1}, "Stereo",
+                         TestSignalChoices::stereoModes(), 0, choiceNotAutomatable);
     addToLayout<Float> (layout, ParameterID {ParameterIds::testSignalSweepRate, 1}, "Sweep Rate",
                         juce::NormalisableRange<float> (1.0f, 60.0f, 0.5f, 1.0f), 10.0f,
                         withLabel (" s/dec", false));
@@ -189,14 +186,6 @@ void TessarinAudioProcessor::reset()
 {
     dsp.reset();
     testSignal.reset();
-}
-
-juce::AudioProcessorEditor* TessarinAudioProcessor::createEditor()
-{
-    if (analytics != nullptr)
-        analytics->trackEvent (AnalyticsEvent {"editor_opened", {}});
-
-    return new TessarinAudioProcessorEditor (*this);
 }
 
 void TessarinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

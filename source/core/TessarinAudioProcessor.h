@@ -53,6 +53,8 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
     void reset() override;
+    /** Tracks "editor_opened" and makes the editor. Defined in the UI library
+        (ui/shell/CreateEditor.cpp), so that this library links without it. Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
     int getNumPrograms() override;

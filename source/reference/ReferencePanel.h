@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/look/PillButton.h"
 #include "reference/ReferenceFileLoader.h"
 #include "reference/ReferenceTrackInfo.h"

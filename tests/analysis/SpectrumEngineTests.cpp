@@ -319,7 +319,7 @@ TEST (SpectrumEngine, FftOrderIsClampedToTheSupportedRange)
 TEST (SpectrumEngine, OutputsSizedForAnotherOrderAreResetInsteadOfOverrun)
 {
     const int bin = 40;
-    for (const auto orders : {std::pair {13, 11}, std::pair {11, 16}})
+    for (const auto& orders : {std::pair {13, 11}, std::pair {11, 16}})
     {
         SCOPED_TRACE (testing::Message() << orders.first << " -> " << orders.second);
         auto engine = makeEngine (orders.first);

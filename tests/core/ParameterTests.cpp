@@ -1,7 +1,10 @@
-#include "dsp/IDSPProcessor.h"
 #include "OfflineHome.h"
+#include "ParameterHost.h"
 #include "core/ParameterListener.h"
 #include "core/TessarinAudioProcessor.h"
+#include "core/TestSignalChoices.h"
+#include "dsp/IDSPProcessor.h"
+#include "dsp/TestSignalGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -65,27 +68,6 @@ private:
     }
 };
 
-/** A bare processor to hold a parameter tree of the real layout. */
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 } // namespace
 
 TEST (Parameters, ThirteenInHostOrderWithRangesDefaultsTextsAndAutomation)
@@ -138,8 +120,7 @@ TEST (Parameters, ThirteenInHostOrderWithRangesDefaultsTextsAndAutomation)
 TEST (ParameterListener, PushesAllSixOnCreationAndRoutesChanges)
 {
     ParameterHost host;
-    juce::AudioProcessorValueTreeState tree (host, nullptr, "Parameters",
-                                             TessarinAudioProcessor::createParameterLayout());
+    auto& tree = host.parameters;
     RecordingDsp dsp;
 
     auto listener = createParameterListener (tree, dsp);
@@ -215,4 +196,46 @@ TEST (ParameterListener, StateRestoreSyncsTheChainWithoutNotifications)
     juce::MidiBuffer midi;
     target.processBlock (block, midi);
     EXPECT_EQ (block.getSample (0, 3), 0.5f);
+}
+
+TEST (Parameters, TestSignalChoicesKeepTheIndicesThatStoredSessionsHold)
+{
+    // The item lists as sessions and presets of every earlier version indexed them.
+    const juce::StringArray storedTypes {"Sine", "Sweep", "White Noise", "Pink Noise", "Silence"};
+    const juce::StringArray storedModes {"Mono",   "Anti-Phase",   "L Only",
+                                         "R Only", "Decorrelated", "Quadrature"};
+    EXPECT_EQ (TestSignalChoices::types(), storedTypes);
+    EXPECT_EQ (TestSignalChoices::stereoModes(), storedModes);
+
+    OfflineHome home;
+    TessarinAudioProcessor processor;
+    auto* type = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("testSignalType"));
+    auto* mode =
+        dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("testSignalStereoMode"));
+    ASSERT_NE (type, nullptr);
+    ASSERT_NE (mode, nullptr);
+    EXPECT_EQ (type->choices, storedTypes);
+    EXPECT_EQ (mode->choices, storedModes);
+
+    // A session saved with "Pink Noise" and "Quadrature" stores their indices; restored, they
+    // name the same items.
+    const auto xml = juce::parseXML ("<PluginState version=\"1\"><Parameters>"
+                                     "<PARAM id=\"testSignalType\" value=\"3.0\"/>"
+                                     "<PARAM id=\"testSignalStereoMode\" value=\"5.0\"/>"
+                                     "</Parameters></PluginState>");
+    ASSERT_NE (xml, nullptr);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    EXPECT_EQ (type->getCurrentChoiceName(), "Pink Noise");
+    EXPECT_EQ (mode->getCurrentChoiceName(), "Quadrature");
+    EXPECT_EQ (type->getIndex(), TestSignalGenerator::pinkNoise);
+    EXPECT_EQ (mode->getIndex(), TestSignalGenerator::quadrature);
+    const juce::AudioProcessorParameter& typeParameter = *type;
+    const juce::AudioProcessorParameter& modeParameter = *mode;
+    for (int i = 0; i < storedTypes.size(); ++i)
+        EXPECT_EQ (typeParameter.getText (type->convertTo0to1 ((float) i), 100), storedTypes[i]);
+    for (int i = 0; i < storedModes.size(); ++i)
+        EXPECT_EQ (modeParameter.getText (mode->convertTo0to1 ((float) i), 100), storedModes[i]);
 }

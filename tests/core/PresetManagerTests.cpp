@@ -228,8 +228,12 @@ TEST_F (PresetManagerTest, ResetRestoresDefaultsAndNamesInit)
     EXPECT_FLOAT_EQ (value ("dryWet"), 100.0f);
     EXPECT_FLOAT_EQ (value ("testSignalEnable"), 0.0f);
     for (auto* parameter : processor.getParameters())
+    {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
             EXPECT_FLOAT_EQ (ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+        }
+    }
     EXPECT_TRUE (ui.isEquivalentTo (makeDefaultDisplayState()));
     EXPECT_EQ (manager.getCurrentPresetName(), "Init");
     EXPECT_FALSE (manager.isModified());

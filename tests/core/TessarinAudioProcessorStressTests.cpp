@@ -87,7 +87,9 @@ TEST (ProcessorStress, NoAllocationOnTheAudioThreadWithEveryFeatureOn)
             AllocationCounter counter;
             processor.processBlock (buffer, midi);
             if (round == 1)
+            {
                 ASSERT_EQ (counter.count(), 0u) << "block " << block;
+            }
         }
     }
     EXPECT_TRUE (processor.referenceActive.load());

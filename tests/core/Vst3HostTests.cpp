@@ -24,21 +24,6 @@ juce::File findBuiltBundle()
     return bundles.isEmpty() ? juce::File() : bundles.getFirst();
 }
 
-bool runningUnderAddressSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 /** The test frequency's default passes through its skewed normalised value and
     comes back a hair below 1000, so its text is compared as a number with the
     same seven decimals. */

@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P (
                        FormatCase {"pcm16.aiff", 16, 0.0}, FormatCase {"pcm24.aif", 24, 0.0},
                        FormatCase {"lossless.flac", 16, 0.0}, FormatCase {"vorbis.ogg", 16, 0.0},
                        FormatCase {"lame.mp3", 16, 0.1}),
-    [] (const auto& info)
-    { return juce::File::createLegalFileName (info.param.fileName).replace (".", "_").toStdString(); });
+    [] (const auto& testCase)
+    { return juce::File::createLegalFileName (testCase.param.fileName).replace (".", "_").toStdString(); });
 
 //==============================================================================
 struct ShortFileCase
@@ -430,8 +430,9 @@ INSTANTIATE_TEST_SUITE_P (Claims, ReferenceFileDamagedLength,
                                              DamageCase {"size.flac", claimHugeFlacLength, 0},
                                              DamageCase {"size.ogg", claimHugeOggLength, 64},
                                              DamageCase {"bext.wav", appendHugeMetadataChunk, 0}),
-                          [] (const auto& info)
-                          { return juce::String (info.param.fileName).replace (".", "_").toStdString(); });
+                          [] (const auto& testCase) {
+                              return juce::String (testCase.param.fileName).replace (".", "_").toStdString();
+                          });
 
 // The framework's WAV reader allocates a metadata chunk's declared size before reading it.
 // A chunk that claims more than the file holds is never shown to it: after the audio it is

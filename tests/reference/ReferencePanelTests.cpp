@@ -1,5 +1,5 @@
 #include "ComponentRender.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "core/ILufsSource.h"
 #include "reference/ReferencePanel.h"
 #include "reference/ReferencePlayer.h"

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P (
                        SetLoopCase {30.0, 29.5, 29.6, 29.0, 30.0}, SetLoopCase {30.0, 12.0, 11.0, 12.0, 13.0},
                        // A file of 0.5 s: the minimum is the whole file.
                        SetLoopCase {0.5, 0.2, 0.3, 0.0, 0.5}, SetLoopCase {0.5, -1.0, 9.0, 0.0, 0.5}),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    [] (const auto& testCase) { return "case" + std::to_string (testCase.index); });
 
 TEST (ReferenceWaveform, SetLoopTellsOnlyAboutChangesAndFinishedGestures)
 {

@@ -4,6 +4,7 @@
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/TessarinLnfHolder.h"
 
+#include "../../../tests/helpers/ParameterHost.h"
 #include "../../../tests/helpers/TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
@@ -64,35 +65,6 @@ struct IdleChannelState : IChannelDisplayState
     bool isPrimaryVisible() const override { return true; }
     void setSecondaryVisible (bool) override {}
     bool isSecondaryVisible() const override { return true; }
-};
-
-/** A processor that only carries the product's parameter tree. */
-struct ParameterHost : juce::AudioProcessor
-{
-    ParameterHost()
-        : parameters (*this, nullptr, "Parameters", TessarinAudioProcessor::createParameterLayout())
-    {
-    }
-
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
 };
 
 /** Paints the bar with its children into an image at display scale 2, as a HiDPI window would;

@@ -1,50 +1,14 @@
-#include "core/SettingsStore.h"
+#include "BenchHome.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 namespace
 {
-/** A throw-away HOME whose settings count today's update check as done and hold the window
-    size to open at: the run stays off the network and away from the user's settings. */
-class BenchHome
-{
-public:
-    BenchHome (int editorWidth, int editorHeight)
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tessarin-bench-home-", "", false))
-        , previousHome (std::getenv ("HOME"))
-    {
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        auto access = SettingsStore::open();
-        if (access)
-        {
-            access->setValue ("lastUpdateCheckDate", juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
-            access->setValue ("analyticsConsent", false);
-            access->setValue ("editorWidth", editorWidth);
-            access->setValue ("editorHeight", editorHeight);
-            access->saveIfNeeded();
-        }
-        SettingsStore::close (access);
-    }
-
-    ~BenchHome()
-    {
-        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-private:
-    juce::File folder;
-    juce::String previousHome;
-};
-
 /** A mix-like stereo block: tones over a noise bed, the right channel a little different. */
 void fillMix (juce::AudioBuffer<float>& buffer, juce::Random& random, juce::int64& n)
 {

@@ -12,7 +12,10 @@ namespace
 class Reader
 {
 public:
-    Reader (const void* data, size_t size) : bytes (static_cast<const juce::uint8*> (data)), size (size) {}
+    Reader (const void* data, size_t sizeInBytes)
+        : bytes (static_cast<const juce::uint8*> (data)), size (sizeInBytes)
+    {
+    }
 
     std::optional<int> byte()
     {
@@ -91,7 +94,7 @@ std::optional<std::vector<juce::uint8>> readSubBlocks (Reader& in)
 class CodeReader
 {
 public:
-    explicit CodeReader (const std::vector<juce::uint8>& data) : data (data) {}
+    explicit CodeReader (const std::vector<juce::uint8>& codes) : data (codes) {}
 
     std::optional<int> next (int width)
     {

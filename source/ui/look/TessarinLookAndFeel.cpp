@@ -4,6 +4,8 @@
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 namespace
 {
 juce::Rectangle<float> pillBounds (const juce::Component& c)
@@ -63,10 +65,30 @@ void TessarinLookAndFeel::applyThemeColours()
         {TextButton::buttonColourId, accent},
         {TextButton::textColourOffId, text},
         {TextButton::textColourOnId, text},
+        {ColourSelector::backgroundColourId, surface},
+        {ColourSelector::labelTextColourId, text},
     };
 
     for (const auto& [id, colour] : colourIds)
         setColour (id, colour);
+}
+
+void TessarinLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphics& g,
+                                                    const juce::Path& path, juce::Image& cachedImage)
+{
+    if (cachedImage.isNull())
+    {
+        cachedImage = {juce::Image::ARGB, box.getWidth(), box.getHeight(), true};
+        juce::Graphics shadow (cachedImage);
+        juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 8, {0, 2}).drawForPath (shadow, path);
+    }
+
+    g.setColour (juce::Colours::black);
+    g.drawImageAt (cachedImage, 0, 0);
+    g.setColour (surface);
+    g.fillPath (path);
+    g.setColour (outline);
+    g.strokePath (path, juce::PathStrokeType (1.5f));
 }
 
 juce::Typeface::Ptr TessarinLookAndFeel::getTypefaceForFont (const juce::Font& font)

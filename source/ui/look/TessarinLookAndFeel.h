@@ -3,9 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The framework's stock controls (buttons, toggles, combo boxes, popup menus, sliders,
-    labels, text editors, list boxes, alert windows) in the current theme's colours and
-    the embedded typeface. One instance serves the whole process (`TessarinLnfHolder`).
-    Message thread.
+    labels, text editors, list boxes, alert windows, colour selectors, call-out boxes) in the
+    current theme's colours and the embedded typeface. One instance serves the whole process
+    (`TessarinLnfHolder`). Message thread.
 */
 class TessarinLookAndFeel : public juce::LookAndFeel_V4
 {
@@ -27,6 +27,11 @@ public:
                            bool down) override;
     void drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float width,
                       float height, bool ticked, bool enabled, bool highlighted, bool down) override;
+
+    /** The call-out box (the trace colour selector's frame) filled with the surface colour and
+        outlined in the outline colour, over the framework's drop shadow. */
+    void drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphics& g, const juce::Path& path,
+                                   juce::Image& cachedImage) override;
 
     juce::Font getPopupMenuFont() override;
     juce::Font getComboBoxFont (juce::ComboBox& box) override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/views/AudioVisualizerBase.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "core/ILufsSource.h"
 #include "ui/meters/LoudnessReadings.h"
 #include "ui/meters/LoudnessReadout.h"

@@ -2,7 +2,7 @@
 
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/meters/GoniometerMode.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/meters/PlainBackground.h"
 #include "ui/meters/StereoMeteringAnalyser.h"
 

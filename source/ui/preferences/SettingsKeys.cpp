@@ -1,8 +1,6 @@
 #include "ui/preferences/SettingsKeys.h"
 
 #include "core/SettingsStore.h"
-#include "ui/look/Theme.h"
-#include "ui/shell/KeyCodes.h"
 
 #include <atomic>
 
@@ -339,30 +337,6 @@ void resetKeyboardShortcutsEnabledCache()
     shortcutsEnabledCache = -1;
 }
 
-void loadKeyRemap (int (&keyCodes)[keys::numKeyCodes])
-{
-    auto access = SettingsStore::open();
-
-    if (!access)
-        return;
-
-    for (int n = 0; n < keys::numKeyCodes; ++n)
-        // Letters are bound by their upper-case code (older files hold lower-case ones), and
-        // a file written on another platform may hold that platform's codes of special keys.
-        if (const auto stored = keys::keyRemap (n).readIfStored (*access.get()))
-            keyCodes[n] = KeyCodes::fromAnyPlatformCode (*stored);
-}
-
-void saveKeyRemap (const int (&keyCodes)[keys::numKeyCodes])
-{
-    writeSettings (
-        [&] (juce::PropertiesFile& f)
-        {
-            for (int n = 0; n < keys::numKeyCodes; ++n)
-                keys::keyRemap (n).write (f, keyCodes[n]);
-        });
-}
-
 //==============================================================================
 namespace
 {
@@ -501,29 +475,4 @@ void loadThemedColour (juce::PropertiesFile& file, int themeId, const juce::Stri
 
     if (const auto colour = keys::themedColour (baseName, themeId).readIfStored (file))
         setter (*colour);
-}
-
-TraceColours TraceColours::forTheme (int themeId)
-{
-    const auto& p = Theme::getPalette (themeId);
-    return {juce::Colour (p.primaryTrace), juce::Colour (p.secondaryTrace),
-            juce::Colour (p.referencePrimaryTrace), juce::Colour (p.referenceSecondaryTrace)};
-}
-
-void loadTraceColours (juce::PropertiesFile& file, TraceColours& colours)
-{
-    const auto theme = Theme::currentThemeId;
-    loadThemedColour (file, theme, keys::midColour, [&] (juce::Colour c) { colours.mid = c; });
-    loadThemedColour (file, theme, keys::sideColour, [&] (juce::Colour c) { colours.side = c; });
-    loadThemedColour (file, theme, keys::refMidColour, [&] (juce::Colour c) { colours.refMid = c; });
-    loadThemedColour (file, theme, keys::refSideColour, [&] (juce::Colour c) { colours.refSide = c; });
-}
-
-void saveTraceColours (juce::PropertiesFile& file, int themeId, const TraceColours& colours)
-{
-    const auto defaults = TraceColours::forTheme (themeId);
-    saveThemedColour (file, themeId, keys::midColour, colours.mid, defaults.mid);
-    saveThemedColour (file, themeId, keys::sideColour, colours.side, defaults.side);
-    saveThemedColour (file, themeId, keys::refMidColour, colours.refMid, defaults.refMid);
-    saveThemedColour (file, themeId, keys::refSideColour, colours.refSide, defaults.refSide);
 }

@@ -213,13 +213,6 @@ void saveKeyboardShortcutsEnabled (bool enabled);
     (a fresh home folder in tests). Message thread. */
 void resetKeyboardShortcutsEnabledCache();
 
-/** For each stored "keyRemap_<n>" replaces entry n; the lower-case letter codes 97..122 are
-    read back as 65..90. Absent keys leave their entries. */
-void loadKeyRemap (int (&keyCodes)[SettingsKeys::numKeyCodes]);
-
-/** Writes all 19 entries in one access. */
-void saveKeyRemap (const int (&keyCodes)[SettingsKeys::numKeyCodes]);
-
 //==============================================================================
 // Reference track and curve order
 
@@ -269,20 +262,3 @@ void saveThemedColour (juce::PropertiesFile& file, int themeId, const juce::Stri
 /** Calls `setter` with the stored colour, only when the key is stored. */
 void loadThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
                        const std::function<void (juce::Colour)>& setter);
-
-/** The four trace colours of the spectrum view, as plain values. */
-struct TraceColours
-{
-    juce::Colour mid, side, refMid, refSide;
-
-    /** The palette defaults of a theme (ids outside 0..9 as `Theme::getPalette` resolves them). */
-    static TraceColours forTheme (int themeId);
-};
-
-/** Replaces each of the four colours that the current theme (`Theme::currentThemeId`)
-    has stored, in the order mid, side, refMid, refSide. Message thread. */
-void loadTraceColours (juce::PropertiesFile& file, TraceColours& colours);
-
-/** Stores the four colours for `themeId`, each removed when equal to that theme's
-    palette default; other themes' keys are left alone. Does not save. */
-void saveTraceColours (juce::PropertiesFile& file, int themeId, const TraceColours& colours);

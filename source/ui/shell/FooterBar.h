@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/look/DropdownPill.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "core/IChannelDisplayState.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumControls.h"

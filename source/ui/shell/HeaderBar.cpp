@@ -34,7 +34,7 @@ juce::String quoted (const juce::String& name)
 }
 } // namespace
 
-HeaderBar::HeaderBar (std::function<void()> onSettings, std::function<void()>)
+HeaderBar::HeaderBar (std::function<void()> onSettings, std::function<void()> onCalibration)
     : presetButton (PresetManager::initName, juce::Colour (Theme::buttonText), fontHeight)
     , calibrationButton ("CAL", juce::Colour (Theme::buttonText), fontHeight)
     , snapshotButton ("SNAPSHOT", juce::Colour (Theme::buttonText), fontHeight)
@@ -87,6 +87,11 @@ HeaderBar::HeaderBar (std::function<void()> onSettings, std::function<void()>)
     addAndMakeVisible (helpButton);
 
     makePushButton (calibrationButton);
+    if (onCalibration)
+    {
+        calibrationButton.onClick = std::move (onCalibration);
+        addAndMakeVisible (calibrationButton);
+    }
 }
 
 HeaderBar::~HeaderBar()
@@ -100,7 +105,7 @@ void HeaderBar::setHintManager (HintManager* manager)
 {
     hintManager = manager;
 
-    for (auto* button : {&presetButton, &snapshotButton, &settingsButton, &helpButton})
+    for (auto* button : {&presetButton, &calibrationButton, &snapshotButton, &settingsButton, &helpButton})
         button->addMouseListener (this, false);
 }
 
@@ -373,6 +378,11 @@ void HeaderBar::resized()
     item (divider, dividerWidth);
     item (snapshotButton, iconButtonSide);
     row.items.add (juce::FlexItem (iconButtonGap, height));
+    if (calibrationButton.isVisible())
+    {
+        item (calibrationButton, (float) calibrationButton.getIdealWidth());
+        row.items.add (juce::FlexItem (iconButtonGap, height));
+    }
     item (settingsButton, iconButtonSide);
     row.items.add (juce::FlexItem (iconButtonGap, height));
     item (helpButton, iconButtonSide);
@@ -425,6 +435,7 @@ void HeaderBar::mouseEnter (const juce::MouseEvent& e)
 
     const Hint hints[] {{&presetButton, "CLICK", "Preset menu"},
                         {&snapshotButton, "CLICK | KEY E", "Save a PNG of this view"},
+                        {&calibrationButton, "CLICK", "Test signal: check the meters"},
                         {&settingsButton, "CLICK", "Analyzer settings"},
                         {&helpButton, "CLICK", "Help menu"}};
 

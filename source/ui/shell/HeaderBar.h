@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/shell/Logo.h"
 #include "ui/look/PillButton.h"
 #include "core/PresetInfo.h"
@@ -16,7 +16,8 @@ class PresetManager;
 
 /** The strip across the top of the editor: the logo on the left and, against the right edge,
     the preset button (the current preset's name, opening the preset menu), a divider and the
-    snapshot, settings and help buttons. Every action leaves through a callback that the editor
+    snapshot, calibration ("CAL", when the bar is given a calibration action), settings and help
+    buttons. Every action leaves through a callback that the editor
     fills and that is called only when set.
 
     The preset menu loads a preset, resets to "Init", opens the save dialog (through
@@ -30,8 +31,8 @@ class PresetManager;
 class HeaderBar : public juce::Component, private juce::Timer
 {
 public:
-    /** `onSettings` becomes the settings button's click. `onCalibration` is not kept: no control
-        of the bar offers the calibration panel. */
+    /** `onSettings` becomes the settings button's click, `onCalibration` the "CAL" pill's; the
+        pill is shown (beside the settings button) only when `onCalibration` is set. */
     HeaderBar (std::function<void()> onSettings, std::function<void()> onCalibration);
     ~HeaderBar() override;
 
@@ -60,7 +61,7 @@ public:
     std::function<void()> onSnapshot;
 
     //==============================================================================
-    /** Where hover hints go; listens to the mouse over the four buttons. Call once. */
+    /** Where hover hints go; listens to the mouse over the buttons. Call once. */
     void setHintManager (HintManager* manager);
 
     /** The presets the menu offers (not owned; may be null), then refreshes the label. */
@@ -142,7 +143,7 @@ public:
     Logo logo;
     PillButton presetButton;
     VerticalDivider divider;
-    /** Prepared like the other buttons but never shown or wired. */
+    /** "CAL": opens and closes the calibration panel; a child only when the bar has the action. */
     PillButton calibrationButton;
     PillButton snapshotButton;
     PillButton settingsButton;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/look/DropdownPill.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/look/VerticalDivider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,12 +3,6 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
-// The framework's app window reaches the product through the plug-in's factory function,
-// which the plug-in's own build already declares.
-#ifndef JucePlugin_Name
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-#endif
-
 // The app's window switches to the system's title bar, which hides the framework's own
 // "Options" button: the header's menu is then the way to the device settings.
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>

@@ -8,6 +8,7 @@
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/StandaloneAudioSettings.h"
+#include "ui/shell/WebPages.h"
 
 namespace
 {
@@ -402,8 +403,9 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->onSavePreset = [this] { showSavePresetDialog(); };
     header->onAbout = [this] { toggleAboutPanel(); };
     header->onLogoHotspotClick = [this] { toggleGameOverlay(); };
-    header->onCheckForUpdates = [this] { openWebPage ("/plugins/tessarin.html#download"); };
-    header->onManual = [this] { openWebPage ("/documentation.html"); };
+    header->onCheckForUpdates = [this] { openWebPage (WebPages::downloadPage()); };
+    header->onManual = [this] { openWebPage (WebPages::manualPage()); };
+    header->onSnapshot = [this] { takeSnapshot(); };
     if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         header->onAudioSettings = [] { showStandaloneAudioSettings(); };
     header->onLogoAnimationChanged = [this] (bool on)

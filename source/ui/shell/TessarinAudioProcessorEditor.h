@@ -6,12 +6,14 @@
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/meters/LufsMeterPanel.h"
 #include "ui/meters/StereoMeteringPanel.h"
+#include "ui/shell/DesktopServices.h"
+#include "ui/shell/SnapshotExport.h"
 #include "ui/shell/DisplayStateBinder.h"
 #include "ui/shell/DropOverlay.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/FooterBar.h"
 #include "ui/shell/HintBar.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ui/shell/KeyboardEngagement.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/PanelDivider.h"
@@ -144,6 +146,14 @@ public:
         window offers both. */
     void applyRendererSetting();
 
+    /** Saves the window content as a PNG with its information band (the camera button and the
+        snapshot key); the outcome shows in the hint bar. */
+    void takeSnapshot();
+
+    /** Where web pages and saved files are handed to the desktop from now on (the system's
+        browser and file browser until replaced; must outlive the editor). */
+    void setDesktopServices (DesktopServices& services);
+
     //==============================================================================
     // Overlays: the settings, calibration and about panels (one at a time, each on a backdrop
     // that closes it when clicked) and the mini-game (no backdrop, over everything). The
@@ -200,6 +210,7 @@ public:
     HeaderBar* getHeader() noexcept { return header.get(); }
     ReferencePanel& getReferencePanel() noexcept { return referencePanel; }
     SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
+    SnapshotExport& getSnapshotExport() noexcept { return snapshotExport; }
 
     bool isCompactMode() const noexcept { return compactMode; }
     bool isMeteringVisible() const noexcept { return meteringVisible; }
@@ -270,7 +281,7 @@ private:
     void closeSavePresetDialog();
     void trackPresetLoaded (const juce::String& name);
     void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
-    void openWebPage (const juce::String& path);
+    void openWebPage (const juce::URL& page);
     void dragMeterColumn (float dx);
     void setCompactMode (bool compact);
     void cycleHintBarPill (DropdownPill& pill, int numChoices, const std::function<void (int)>& apply);
@@ -309,6 +320,8 @@ private:
     // The panels, their backdrop and the mini-game; destroyed before the views they refer to.
     OverlayHost overlays;
     std::unique_ptr<SavePresetDialog> savePresetDialog;
+    DesktopServices* desktopServices = &DesktopServices::system();
+    SnapshotExport snapshotExport {hintManager, *desktopServices};
     PanelDivider divider;
     DropOverlay dropOverlay;
     int stateVersion = 0;

@@ -5,10 +5,12 @@
 
 #include "OnlineServicesConfig.h"
 #include "core/TessarinAudioProcessor.h"
+#include "ui/preferences/KeyRemapSettings.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
+#include "ui/shell/SnapshotInfo.h"
 
 void TessarinAudioProcessorEditor::bindKeyCallbacks()
 {
@@ -86,6 +88,7 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     };
     c.toggleSplitView = [this] { toggleSplitView(); };
     c.toggleReferencePanel = [this] { toggleReferencePanel(); };
+    c.takeSnapshot = [this] { takeSnapshot(); };
 
     return c;
 }
@@ -298,7 +301,20 @@ void TessarinAudioProcessorEditor::trackPresetLoaded (const juce::String& name)
     trackNamedEvent ("preset_loaded", "name", name);
 }
 
-void TessarinAudioProcessorEditor::openWebPage (const juce::String& path)
+void TessarinAudioProcessorEditor::openWebPage (const juce::URL& page)
 {
-    juce::URL ("https://" + juce::String (TESSARIN_UPDATE_HOST) + path).launchInDefaultBrowser();
+    desktopServices->openWebPage (page);
+}
+
+void TessarinAudioProcessorEditor::setDesktopServices (DesktopServices& services)
+{
+    desktopServices = &services;
+    snapshotExport.setDesktopServices (services);
+}
+
+//==============================================================================
+void TessarinAudioProcessorEditor::takeSnapshot()
+{
+    snapshotExport.take (contentRoot,
+                         makeSnapshotInfo (viewMode, footer.getChannelMode(), spectrum, spectrum));
 }

@@ -7,7 +7,7 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "ui/shell/EditorLayout.h"
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 
 void TessarinAudioProcessorEditor::defineOverlays()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/ShortcutAction.h"
+#include "ui/common/ShortcutAction.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

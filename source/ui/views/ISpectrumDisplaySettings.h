@@ -4,6 +4,7 @@
 #include "ui/views/IFftSettings.h"
 #include "ui/views/IRangeSettings.h"
 #include "ui/views/IReferenceLineSettings.h"
+#include "ui/views/SpectrumDisplaySettings.h"
 
 /** The spectrum view's persisted display settings, used by the preference pages and the
     settings reader and writer. IRangeSettings comes first so its operations head the
@@ -40,4 +41,13 @@ struct ISpectrumDisplaySettings : IRangeSettings, IColorSettings, IFftSettings, 
     /** Primary in the upper half, secondary in the lower half. */
     virtual void setSplitSpectrum (bool split) = 0;
     virtual bool getSplitSpectrum() const = 0;
+
+    /** Every value above (and of the four bases) at once: a preference page's snapshot. */
+    virtual SpectrumDisplaySettings getDisplaySettings() const = 0;
+
+    /** Puts every value back at once (a page's Cancel or Reset): each value that differs from
+        the present one goes through its setter, clamped and with its effects as if set alone;
+        values already in place are left alone, so an unchanged FFT order keeps the analysis
+        running. */
+    virtual void applyDisplaySettings (const SpectrumDisplaySettings& settings) = 0;
 };

@@ -1,29 +1,21 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "ui/look/PixelAlignedCachedImage.h"
-#include "ui/views/ReadoutFormatting.h"
-#include "ui/preferences/SettingsKeys.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
 constexpr float minVerticalScale = 0.1f, maxVerticalScale = 5.0f;
 constexpr float maxBrightness = 2.0f;
-constexpr float primaryAlpha = 1.0f, secondaryAlpha = 0.7f;
-constexpr float ghostPrimaryAlpha = 0.45f, ghostSecondaryAlpha = 0.3f;
-constexpr float ghostSaturation = 0.15f;
-constexpr float spectralSaturation = 0.85f, spectralValue = 0.95f;
-constexpr juce::uint8 gridAlpha = 128, strongLineAlpha = 204, fullScaleAlpha = 191;
-constexpr juce::uint8 minorTimeAlpha = 76, majorTimeAlpha = 128, scrollTrackAlpha = 89;
+constexpr juce::uint8 gridAlpha = 128, scrollTrackAlpha = 89;
 constexpr float labelFontHeight = 12.0f, cursorFontHeight = 14.0f;
-constexpr float majorTimeSteps = 8.0f, minorPerMajor = 4.0f;
-constexpr float gridEpsilon = 1.0e-4f;
 constexpr float silentAmplitude = 1.0e-5f;
 
 const char* const freeHintKeys = "KEY | SCROLL";
@@ -31,19 +23,6 @@ const char* const freeHintText = "X: Split  |  Wheel: Zoom";
 const char* const altHintKeys = "CLICK | DRAG";
 const char* const altHintText = "Click: Set start  |  Drag: Slide  |  Dbl: Reset";
 const char* const syncHintText = "X: Split  |  Wheel: Zoom  |  Alt: Offset";
-
-juce::uint8 alphaByte (float alpha) noexcept
-{
-    return alpha > 0.0f ? (juce::uint8) juce::roundToInt (std::min (1.0f, alpha) * 255.0f) : 0;
-}
-
-/** The colour with its HSB brightness raised by `gain` (at most 1) and the alpha given. */
-juce::Colour brightened (juce::Colour colour, float gain, juce::uint8 alpha) noexcept
-{
-    return juce::Colour::fromHSV (colour.getHue(), colour.getSaturation(),
-                                  std::min (1.0f, colour.getBrightness() * gain), 1.0f)
-        .withAlpha (alpha);
-}
 
 juce::Colour themeColour (juce::uint32 argb)
 {
@@ -61,7 +40,7 @@ OscilloscopeView::OscilloscopeView()
 {
     capture.onColumnsWritten = [this] (int from, int to) { renderTraceColumns (from, to); };
     capture.onColumnsCleared = [this] (int from, int to) { clearColumns (from, to); };
-    capture.onPictureCleared = [this] { clearTraceImage(); };
+    capture.onPictureCleared = [this] { traceRenderer.clearTraceImage(); };
 
     applyThemeColours();
     setOpaque (true);
@@ -304,28 +283,11 @@ void OscilloscopeView::resized()
     updateLayout();
 }
 
-OscilloscopeView::Lane OscilloscopeView::laneFor (Trace trace, float top, float height) const noexcept
-{
-    if (!splitView)
-        return {top + height / 2.0f, height / 2.0f};
-
-    const auto quarter = height / 4.0f;
-    return {top + (trace == Trace::primary ? quarter : 3.0f * quarter), quarter};
-}
-
-float OscilloscopeView::sampleToY (float sample, Lane lane) const noexcept
-{
-    const auto y = lane.centre - sample * lane.halfHeight * verticalScale;
-    return std::clamp (y, lane.centre - lane.halfHeight, lane.centre + lane.halfHeight);
-}
-
 float OscilloscopeView::yToAmplitude (float y) const noexcept
 {
     const auto lowerLane = splitView && y >= plotBounds.getY() + plotBounds.getHeight() / 2.0f;
-    const auto lane =
-        laneFor (lowerLane ? Trace::secondary : Trace::primary, plotBounds.getY(), plotBounds.getHeight());
-    const auto gain = lane.halfHeight * verticalScale;
-    return gain > 0.0f ? (lane.centre - y) / gain : 0.0f;
+    return ScopeLane::of (lowerLane, splitView, plotBounds.getY(), plotBounds.getHeight())
+        .yToAmplitude (y, verticalScale);
 }
 
 juce::Range<int> OscilloscopeView::visibleRange() const noexcept
@@ -361,33 +323,20 @@ void OscilloscopeView::viewportChanged()
 //==============================================================================
 std::vector<OscilloscopeView::TimeLabel> OscilloscopeView::getTimeLabels() const
 {
-    std::vector<TimeLabel> labels;
-    const auto shownMs = getWindowMs();
-    const auto major = shownMs / majorTimeSteps;
-    if (!(major > 0.0f))
-        return labels;
-
-    const auto start = viewport.getVisibleStart();
-    const auto startMs = shownMs * start;
-    const auto endMs = shownMs * (start + 1.0f / viewport.getZoom());
-    const auto first = (int) std::ceil (startMs / major - gridEpsilon);
-    const auto last = (int) std::floor (endMs / major + gridEpsilon);
-    const auto everySecond = (int) std::round (2.0f / viewport.getZoom());
-    const auto step = everySecond >= 2 ? everySecond : 1;
-
-    for (int j = first; j <= last; j += step)
-    {
-        const auto ms = (float) j * major;
-        labels.push_back ({ms, formatTimeLabel (ms)});
-    }
-    return labels;
+    return ScopeGridPainter (gridLayout()).getTimeLabels();
 }
 
-juce::String OscilloscopeView::formatTimeLabel (float ms)
+ScopeGridPainter::Layout OscilloscopeView::gridLayout() const
 {
-    if (ms >= 1000.0f)
-        return juce::String (ms / 1000.0f, 1) + "s";
-    return juce::String ((int) ms) + "ms";
+    ScopeGridPainter::Layout layout;
+    layout.plot = plotBounds;
+    layout.splitView = splitView;
+    layout.verticalScale = verticalScale;
+    layout.windowMs = getWindowMs();
+    layout.visibleStart = viewport.getVisibleStart();
+    layout.zoom = viewport.getZoom();
+    layout.gridColour = gridColour;
+    return layout;
 }
 
 juce::String OscilloscopeView::formatDbText (float amplitude)
@@ -419,141 +368,9 @@ void OscilloscopeView::updateLayout()
     if (opaqueTraces)
         g.fillAll (backgroundColour);
     g.addTransform (juce::AffineTransform::scale (cacheScale).translated (pixelPhase.x, pixelPhase.y));
-    paintGrid (g);
+    ScopeGridPainter (gridLayout()).paint (g);
 
     needsRender = true; // an opaque trace image carries the plot's part of the grid
-}
-
-void OscilloscopeView::paintGrid (juce::Graphics& g)
-{
-    if (plotBounds.getWidth() <= 0.0f || plotBounds.getHeight() <= 0.0f)
-        return;
-
-    const auto top = plotBounds.getY(), height = plotBounds.getHeight();
-    if (splitView)
-    {
-        paintLevelGrid (g, top + height / 4.0f, height / 4.0f, false);
-        paintLevelGrid (g, top + 3.0f * height / 4.0f, height / 4.0f, false);
-        g.setColour (gridColour.withAlpha (strongLineAlpha));
-        g.fillRect (plotBounds.getX(), (float) (int) (top + height / 2.0f), plotBounds.getWidth(), 1.0f);
-    }
-    else
-    {
-        paintLevelGrid (g, top + height / 2.0f, height / 2.0f, true);
-    }
-
-    paintTimeGrid (g);
-    paintLabels (g);
-}
-
-void OscilloscopeView::paintLevelGrid (juce::Graphics& g, float centre, float halfHeight, bool full)
-{
-    const auto x0 = plotBounds.getX(), width = plotBounds.getWidth();
-    const auto line = [&] (float y) { g.fillRect (x0, (float) (int) y, width, 1.0f); };
-
-    g.setColour (gridColour.withAlpha (strongLineAlpha));
-    line (centre);
-
-    g.setColour (gridColour);
-    if (!full)
-    {
-        line (centre - halfHeight);
-        line (centre + halfHeight);
-        return;
-    }
-
-    for (auto f : {0.25f, 0.5f, 0.75f, 1.0f})
-    {
-        line (centre - f * halfHeight);
-        line (centre + f * halfHeight);
-    }
-
-    const auto minorAlpha = (juce::uint8) std::min (255, juce::roundToInt (gridColour.getAlpha() * 0.6f));
-    g.setColour (gridColour.withAlpha (minorAlpha));
-    for (auto f : {0.125f, 0.375f, 0.625f, 0.875f})
-    {
-        line (centre - f * halfHeight);
-        line (centre + f * halfHeight);
-    }
-
-    if (verticalScale < 1.0f)
-    {
-        // Where a full-scale sample lands when the traces are scaled down.
-        g.setColour (themeColour (Theme::gridLabel).withAlpha (fullScaleAlpha));
-        line (centre - halfHeight * verticalScale);
-        line (centre + halfHeight * verticalScale);
-    }
-}
-
-void OscilloscopeView::paintTimeGrid (juce::Graphics& g)
-{
-    const auto shownMs = getWindowMs();
-    const auto major = shownMs / majorTimeSteps;
-    if (!(major > 0.0f))
-        return;
-
-    const auto minor = major / minorPerMajor;
-    const auto start = viewport.getVisibleStart();
-    const auto startMs = shownMs * start;
-    const auto endMs = shownMs * (start + 1.0f / viewport.getZoom());
-    const auto spanMs = endMs - startMs;
-    const auto xOf = [&] (float ms)
-    { return plotBounds.getWidth() * (ms - startMs) / spanMs + plotBounds.getX(); };
-    const auto line = [&] (float ms)
-    { g.fillRect ((float) (int) xOf (ms), plotBounds.getY(), 1.0f, plotBounds.getHeight()); };
-
-    const auto gridLabel = themeColour (Theme::gridLabel);
-    g.setColour (gridLabel.withAlpha (minorTimeAlpha));
-    for (auto i = (int) std::ceil (startMs / minor - gridEpsilon);
-         i <= (int) std::floor (endMs / minor + gridEpsilon); ++i)
-        if (i % 4 != 0)
-            line ((float) i * minor);
-
-    g.setColour (gridLabel.withAlpha (majorTimeAlpha));
-    for (auto j = (int) std::ceil (startMs / major - gridEpsilon);
-         j <= (int) std::floor (endMs / major + gridEpsilon); ++j)
-        line ((float) j * major);
-
-    g.setColour (gridLabel);
-    g.setFont (Typography::makeLightFont (labelFontHeight));
-    for (const auto& label : getTimeLabels())
-    {
-        const auto x = xOf (label.ms);
-        g.drawText (label.text,
-                    juce::Rectangle<float> (x - 24.0f, plotBounds.getBottom() + 2.0f, 48.0f, 14.0f),
-                    juce::Justification::centred, false);
-    }
-}
-
-void OscilloscopeView::paintLabels (juce::Graphics& g)
-{
-    const auto top = plotBounds.getY(), height = plotBounds.getHeight();
-    const auto label = [&] (float value, float y)
-    {
-        const auto text = value == 0.0f ? juce::String ("0") : juce::String (value / verticalScale, 2);
-        g.drawText (text, juce::Rectangle<float> (plotBounds.getX() - 40.0f, y - 6.0f, 36.0f, 12.0f),
-                    juce::Justification::centredRight, false);
-    };
-
-    g.setColour (themeColour (Theme::gridLabel));
-    g.setFont (Typography::makeLightFont (labelFontHeight));
-    if (splitView)
-    {
-        label (1.0f, top);
-        label (0.0f, top + height / 4.0f);
-        label (-1.0f, top + height / 2.0f);
-        label (1.0f, top + height / 2.0f);
-        label (0.0f, top + 3.0f * height / 4.0f);
-        label (-1.0f, top + height);
-    }
-    else
-    {
-        label (0.0f, top + height / 2.0f);
-        label (1.0f, top);
-        label (-1.0f, top + height);
-        label (0.5f, top + height / 4.0f);
-        label (-0.5f, top + 3.0f * height / 4.0f);
-    }
 }
 
 //==============================================================================
@@ -569,261 +386,25 @@ void OscilloscopeView::rebuildTraceImage()
         updatePixelPhase (pixelPhase);
     }
 
-    const auto s = cacheScale;
-    const auto left = juce::roundToInt ((float) plot.getX() * s + pixelPhase.x);
-    const auto top = juce::roundToInt ((float) plot.getY() * s + pixelPhase.y);
-    const auto right = juce::roundToInt ((float) plot.getRight() * s + pixelPhase.x);
-    const auto bottom = juce::roundToInt ((float) plot.getBottom() * s + pixelPhase.y);
-    traceImagePixelBounds = {left, top, right - left, bottom - top};
-    if (traceImagePixelBounds.isEmpty())
-        return;
-
-    // The trace image starts from the plot's part of the grid, so the paint draws each pixel
-    // of the plot once: copied when the layers are opaque, blended over a skin picture.
-    plotBackground = gridImage.getClippedImage (traceImagePixelBounds).createCopy();
-    if (!traceImage.isValid() || traceImage.getFormat() != plotBackground.getFormat() ||
-        traceImage.getBounds() != plotBackground.getBounds())
-        traceImage = juce::Image (plotBackground.getFormat(), plotBackground.getWidth(),
-                                  plotBackground.getHeight(), false, juce::NativeImageType());
-    clearTraceRegion (traceImage.getBounds());
-
-    renderTraceColumns (0, capture.getDrawnExtent());
-    clearOutsideLoop();
-    needsRender = false;
+    if (traceRenderer.rebuildTraceImage (gridImage, plot, cacheScale, pixelPhase, traceLook()))
+        needsRender = false;
 }
 
-void OscilloscopeView::renderTraceColumns (int from, int to)
+ScopeTraceRenderer::Look OscilloscopeView::traceLook() const noexcept
 {
-    const auto length = capture.getCaptureLength();
-    if (!traceImage.isValid() || length <= 0 || from >= to)
-        return;
-
-    const auto width = traceImage.getWidth(), height = traceImage.getHeight();
-    const auto visible = visibleRange();
-    if (visible.getLength() <= 1)
-        return;
-
-    const auto spc = (double) visible.getLength() / width;
-    const auto c0 = std::clamp ((int) ((from - visible.getStart()) / spc), 0, width);
-    const auto c1 = std::clamp ((int) std::ceil ((to - visible.getStart()) / spc), 0, width);
-    if (c0 >= c1)
-        return;
-
-    const juce::Rectangle<int> columns (c0, 0, c1 - c0, height);
-    clearTraceRegion (columns);
-    juce::Graphics g (traceImage);
-    g.reduceClipRegion (columns);
-
-    const auto ghostColour =
-        juce::Colour::fromHSV (ghostBaseColour.getHue(), ghostSaturation, ghostBaseColour.getBrightness(),
-                               ghostBaseColour.getFloatAlpha());
-    const auto spectral = spectralColouring && !capture.getHuePrimary().empty();
-    const auto primaryLane = laneFor (Trace::primary, 0.0f, (float) height);
-    const auto secondaryLane = laneFor (Trace::secondary, 0.0f, (float) height);
-
-    for (auto id : drawOrder)
-    {
-        if (id == 1 && primaryVisible)
-        {
-            if (spectral)
-                drawSpectralTrace (g, capture.getPrimary(), capture.getHuePrimary(), primaryLane, true, c0,
-                                   c1, visible, spc);
-            else
-                drawEnvelopeTrace (g, capture.getPrimary(), primaryLane, primaryColour, primaryAlpha, c0, c1,
-                                   to, visible, spc);
-        }
-        else if (id == 2 && secondaryVisible)
-        {
-            if (spectral)
-                drawSpectralTrace (g, capture.getSecondary(), capture.getHueSecondary(), secondaryLane, false,
-                                   c0, c1, visible, spc);
-            else
-                drawEnvelopeTrace (g, capture.getSecondary(), secondaryLane, secondaryColour, secondaryAlpha,
-                                   c0, c1, to, visible, spc);
-        }
-        else if (id == 0 && ghostVisible && ghostActive && !capture.getGhostPrimary().empty())
-        {
-            // The reference is never spectrally coloured: it stays a quiet backdrop.
-            if (primaryVisible)
-                drawEnvelopeTrace (g, capture.getGhostPrimary(), primaryLane, ghostColour, ghostPrimaryAlpha,
-                                   c0, c1, to, visible, spc);
-            if (secondaryVisible)
-                drawEnvelopeTrace (g, capture.getGhostSecondary(), secondaryLane, ghostColour,
-                                   ghostSecondaryAlpha, c0, c1, to, visible, spc);
-        }
-    }
-}
-
-namespace
-{
-/** Smallest and largest sample of [start, end). */
-std::pair<float, float> extremes (const float* samples, int start, int end) noexcept
-{
-    auto low = samples[start], high = samples[start];
-    for (int i = start + 1; i < end; ++i)
-    {
-        low = std::min (low, samples[i]);
-        high = std::max (high, samples[i]);
-    }
-    return {low, high};
-}
-
-/** Capture range of column x, or an empty range when the column has no samples. */
-juce::Range<int> columnRange (int x, juce::Range<int> visible, double spc, int limit, int bufferSize) noexcept
-{
-    const auto start = visible.getStart() + (int) (spc * x);
-    const auto end = std::min ({visible.getStart() + (int) (spc * (x + 1)), visible.getEnd(), limit});
-    if (start >= end || start < 0 || end > bufferSize)
-        return {};
-    return {start, end};
-}
-} // namespace
-
-void OscilloscopeView::drawEnvelopeTrace (juce::Graphics& g, const std::vector<float>& buffer, Lane lane,
-                                          juce::Colour colour, float alphaFactor, int c0, int c1, int to,
-                                          juce::Range<int> visible, double spc)
-{
-    juce::Path path;
-    juce::Array<juce::Point<float>> bottoms;
-    bottoms.ensureStorageAllocated (c1 - c0);
-
-    for (int x = c0; x < c1; ++x)
-    {
-        const auto range = columnRange (x, visible, spc, to, (int) buffer.size());
-        if (range.isEmpty())
-            continue;
-
-        const auto [low, high] = extremes (buffer.data(), range.getStart(), range.getEnd());
-        const auto yA = sampleToY (high, lane), yB = sampleToY (low, lane);
-        const auto top = std::min (yA, yB);
-        const auto bottom = std::max (top + 1.0f, std::max (yA, yB));
-        const auto centreX = (float) x + 0.5f; // pixel centres: the 1-pixel outline stays sharp
-
-        if (bottoms.isEmpty())
-            path.startNewSubPath (centreX, top);
-        else
-            path.lineTo (centreX, top);
-        bottoms.add ({centreX, bottom});
-    }
-
-    if (bottoms.isEmpty())
-        return;
-
-    for (int i = bottoms.size(); --i >= 0;)
-        path.lineTo (bottoms.getReference (i));
-    path.closeSubPath();
-
-    g.setColour (brightened (colour, std::max (1.0f, brightness), alphaByte (alphaFactor * brightness)));
-    g.fillPath (path);
-    g.strokePath (path, juce::PathStrokeType (1.0f));
-}
-
-void OscilloscopeView::drawSpectralTrace (juce::Graphics& g, const std::vector<float>& buffer,
-                                          const std::vector<float>& hues, Lane lane, bool isPrimary, int c0,
-                                          int c1, juce::Range<int> visible, double spc)
-{
-    if (!(isPrimary ? primaryVisible : secondaryVisible) || visible.getLength() < 2 || hues.empty())
-        return;
-
-    const auto alpha = alphaByte ((isPrimary ? primaryAlpha : secondaryAlpha) * brightness);
-    const auto gain = std::max (1.0f, brightness);
-    const auto lastHue = (int) hues.size() - 1;
-    auto previousTop = 0.0f, previousBottom = 0.0f;
-    auto first = true;
-
-    for (int x = c0; x < c1; ++x)
-    {
-        const auto range = columnRange (x, visible, spc, visible.getEnd(), (int) buffer.size());
-        if (range.isEmpty())
-            continue;
-
-        const auto [low, high] = extremes (buffer.data(), range.getStart(), range.getEnd());
-        const auto yA = sampleToY (high, lane), yB = sampleToY (low, lane);
-        auto top = std::min (yA, yB);
-        auto bottom = std::max (yA, yB);
-        const auto unextendedBottom = bottom;
-        if (!first)
-        {
-            // Neighbouring bars always touch, so a steep edge reads as one line.
-            bottom = std::max (bottom, previousTop);
-            top = std::min (top, previousBottom);
-        }
-        previousTop = top;
-        previousBottom = unextendedBottom;
-        first = false;
-
-        const auto hue = hues[(size_t) std::min ((range.getStart() + range.getEnd()) / 2, lastHue)];
-        const auto colour = juce::Colour::fromHSV (hue, spectralSaturation, spectralValue, 1.0f);
-        g.setColour (brightened (colour, gain, alpha));
-        g.fillRect ((float) x, top, 2.0f, std::max (2.0f, bottom - top));
-    }
-}
-
-void OscilloscopeView::clearColumns (int from, int to)
-{
-    const auto length = capture.getCaptureLength();
-    if (!traceImage.isValid() || length <= 0 || from >= to)
-        return;
-
-    const auto visible = visibleRange();
-    if (visible.getLength() <= 1)
-        return;
-
-    const auto width = traceImage.getWidth();
-    const auto spc = (double) visible.getLength() / width;
-    const auto c0 = std::clamp ((int) ((from - visible.getStart()) / spc), 0, width);
-    const auto c1 = std::clamp ((int) ((to - visible.getStart()) / spc), 0, width);
-    if (c0 < c1)
-        clearTraceRegion ({c0, 0, c1 - c0, traceImage.getHeight()});
-}
-
-void OscilloscopeView::clearOutsideLoop()
-{
-    const auto length = capture.getCaptureLength();
-    const auto loopStart = capture.getLoopStartPosition();
-    const auto loopLength = capture.getLoopLengthSamples();
-    if (loopLength <= 0 || loopLength >= length)
-        return;
-
-    const auto loopEnd = loopStart + loopLength;
-    if (loopEnd > length)
-    {
-        clearColumns (loopEnd - length, loopStart);
-    }
-    else
-    {
-        clearColumns (0, loopStart);
-        clearColumns (loopEnd, length);
-    }
-}
-
-void OscilloscopeView::clearTraceImage()
-{
-    if (traceImage.isValid())
-        clearTraceRegion (traceImage.getBounds());
-}
-
-void OscilloscopeView::clearTraceRegion (juce::Rectangle<int> area)
-{
-    area = area.getIntersection (traceImage.getBounds());
-    if (area.isEmpty())
-        return;
-
-    if (plotBackground.getFormat() != traceImage.getFormat() ||
-        plotBackground.getBounds() != traceImage.getBounds())
-    {
-        traceImage.clear (area);
-        return;
-    }
-
-    // A plain copy of the grid's pixels, not a blend: what was drawn there is replaced.
-    const juce::Image::BitmapData source (plotBackground, area.getX(), area.getY(), area.getWidth(),
-                                          area.getHeight(), juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData destination (traceImage, area.getX(), area.getY(), area.getWidth(),
-                                         area.getHeight(), juce::Image::BitmapData::writeOnly);
-    const auto rowBytes = (size_t) (area.getWidth() * destination.pixelStride);
-    for (int y = 0; y < area.getHeight(); ++y)
-        std::memcpy (destination.getLinePointer (y), source.getLinePointer (y), rowBytes);
+    ScopeTraceRenderer::Look look;
+    look.drawOrder = &drawOrder;
+    look.primaryColour = primaryColour;
+    look.secondaryColour = secondaryColour;
+    look.ghostBaseColour = ghostBaseColour;
+    look.primaryVisible = primaryVisible;
+    look.secondaryVisible = secondaryVisible;
+    look.ghostShown = ghostVisible && ghostActive;
+    look.spectralColouring = spectralColouring;
+    look.splitView = splitView;
+    look.verticalScale = verticalScale;
+    look.brightness = brightness;
+    return look;
 }
 
 //==============================================================================
@@ -855,8 +436,10 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     }
 
     const auto hasCapture = !capture.getPrimary().empty();
-    if (hasCapture && (needsRender || isImageBackingLost (traceImage)))
+    if (hasCapture && (needsRender || isImageBackingLost (traceRenderer.getTraceImage())))
         rebuildTraceImage();
+    const auto& traceImage = traceRenderer.getTraceImage();
+    const auto traceImagePixelBounds = traceRenderer.getPixelBounds();
 
     // Both images are drawn in physical pixels, one image pixel on one screen pixel.
     const juce::AffineTransform toPhysical (cacheScale, 0.0f, pixelPhase.x, 0.0f, cacheScale, pixelPhase.y);

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "ui/views/AudioVisualizerBase.h"
-#include "ui/shell/HintManager.h"
 #include "core/IGhostDataSink.h"
+#include "ui/common/HintManager.h"
+#include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ScopeCapture.h"
+#include "ui/views/ScopeGridPainter.h"
+#include "ui/views/ScopeLane.h"
+#include "ui/views/ScopeTraceRenderer.h"
 #include "ui/views/ScopeTransport.h"
 #include "ui/views/ScopeViewport.h"
 #include "ui/views/StereoSampleFifo.h"
@@ -18,8 +21,9 @@
     spectral centroid, show a level cursor under the mouse and freeze.
 
     Drawing uses two cached layers at physical-pixel resolution: a grid image of the whole
-    view, rebuilt when the layout, scale, zoom or window changes, and a trace image of the
-    plot into which new capture positions are rendered column by column as they arrive.
+    view (drawn by ScopeGridPainter), rebuilt when the layout, scale, zoom or window changes,
+    and a trace image of the plot (ScopeTraceRenderer) into which new capture positions are
+    rendered column by column as they arrive.
 
     The audio thread calls only `pushAudio`, `setSampleRate`, `setTransportInfo` and
     `pushGhostAudio`; everything else runs on the message thread.
@@ -109,17 +113,13 @@ public:
 
     //==============================================================================
     /** A time label of the grid: where (ms into the window) and what it reads. */
-    struct TimeLabel
-    {
-        float ms;
-        juce::String text;
-    };
+    using TimeLabel = ScopeGridPainter::TimeLabel;
 
     /** The labels of the visible part of the window, as the grid draws them. */
     std::vector<TimeLabel> getTimeLabels() const;
 
     /** "1.5s" from 1000 ms up, else whole milliseconds ("125ms"). */
-    static juce::String formatTimeLabel (float ms);
+    static juce::String formatTimeLabel (float ms) { return ScopeGridPainter::formatTimeLabel (ms); }
     /** "-inf dB" below 1e-5, else the level with one decimal and a sign when positive. */
     static juce::String formatDbText (float amplitude);
 
@@ -137,7 +137,7 @@ public:
     juce::Point<float> getCursorPosition() const noexcept { return cursorPosition; }
     const ScopeCapture& getCapture() const noexcept { return capture; }
     const ScopeViewport& getViewport() const noexcept { return viewport; }
-    const juce::Image& getTraceImage() const noexcept { return traceImage; }
+    const juce::Image& getTraceImage() const noexcept { return traceRenderer.getTraceImage(); }
     const juce::Image& getGridImage() const noexcept { return gridImage; }
 
     //==============================================================================
@@ -158,18 +158,10 @@ protected:
     void sampleRateChanged() override;
 
 private:
-    struct Lane
+    float sampleToY (float sample, ScopeLane lane) const noexcept
     {
-        float centre, halfHeight;
-    };
-    enum class Trace
-    {
-        primary,
-        secondary
-    };
-
-    Lane laneFor (Trace trace, float top, float height) const noexcept;
-    float sampleToY (float sample, Lane lane) const noexcept;
+        return lane.sampleToY (sample, verticalScale);
+    }
     juce::Range<int> visibleRange() const noexcept;
     float getShownWindowBeats() const;
     double beatsPerPixel() const;
@@ -178,22 +170,12 @@ private:
     void viewportChanged();
     void traceSettingChanged();
 
-    void paintGrid (juce::Graphics& g);
-    void paintLevelGrid (juce::Graphics& g, float centre, float halfHeight, bool full);
-    void paintTimeGrid (juce::Graphics& g);
-    void paintLabels (juce::Graphics& g);
+    ScopeGridPainter::Layout gridLayout() const;
+    ScopeTraceRenderer::Look traceLook() const noexcept;
     void rebuildTraceImage();
-    void renderTraceColumns (int from, int to);
-    void clearColumns (int from, int to);
-    void clearOutsideLoop();
-    void clearTraceImage();
-    void clearTraceRegion (juce::Rectangle<int> area);
-    void drawEnvelopeTrace (juce::Graphics& g, const std::vector<float>& buffer, Lane lane,
-                            juce::Colour colour, float alphaFactor, int c0, int c1, int to,
-                            juce::Range<int> visible, double spc);
-    void drawSpectralTrace (juce::Graphics& g, const std::vector<float>& buffer,
-                            const std::vector<float>& hues, Lane lane, bool isPrimary, int c0, int c1,
-                            juce::Range<int> visible, double spc);
+    void renderTraceColumns (int from, int to) { traceRenderer.renderTraceColumns (from, to, traceLook()); }
+    void clearColumns (int from, int to) { traceRenderer.clearColumns (from, to); }
+    void clearOutsideLoop() { traceRenderer.clearOutsideLoop(); }
     void drawPlayCursor (juce::Graphics& g);
     void drawScrollBar (juce::Graphics& g);
     void drawOffsetLabel (juce::Graphics& g);
@@ -204,6 +186,7 @@ private:
 
     ScopeCapture capture;
     ScopeViewport viewport;
+    ScopeTraceRenderer traceRenderer {capture, viewport};
     ScopeTransport transport;
     StereoSampleFifo ghostFifo;
 
@@ -223,10 +206,7 @@ private:
     juce::Colour ghostBaseColour, backgroundColour, gridColour, labelColour;
 
     juce::Image gridImage;
-    juce::Image traceImage;
-    juce::Rectangle<int> traceImagePixelBounds;
-    juce::Image plotBackground; // the grid image's part of the plot: what the trace image clears to
-    bool opaqueTraces = true;   // false while a picture shows behind the view
+    bool opaqueTraces = true; // false while a picture shows behind the view
     juce::Rectangle<float> plotBounds;
     float cacheScale = 0.0f;
     juce::Point<float> pixelPhase;

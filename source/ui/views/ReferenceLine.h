@@ -17,6 +17,14 @@ struct ReferenceLine
     /** The line's level at `hz` on a spectrum shown with a tilt of `displaySlopeDbPerOct`: the
         tilt is added so that the line keeps its place relative to the tilted curves. */
     float levelAt (float hz, float displaySlopeDbPerOct) const noexcept;
+
+    /** Equal in every field. */
+    bool operator== (const ReferenceLine& other) const noexcept
+    {
+        return slopeDbPerOct == other.slopeDbPerOct && anchorDb == other.anchorDb && colour == other.colour &&
+               label == other.label && enabled == other.enabled;
+    }
+    bool operator!= (const ReferenceLine& other) const noexcept { return !(*this == other); }
 };
 
 /** "Flat", "Pink", "Beige" and "Red" (0, -3, -4.5, -6 dB/oct through -30 dB), all off.

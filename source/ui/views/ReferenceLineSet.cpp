@@ -1,8 +1,8 @@
 #include "ui/views/ReferenceLineSet.h"
 
-#include "ui/views/PixelAlignedDrawing.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/PixelAlignedDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,13 @@ void ReferenceLineSet::initDefaults()
     for (int i = (int) defaults.size(); i < maxLines; ++i)
         lines[(size_t) i] = makeDefault (i);
     count = (int) defaults.size();
+}
+
+ReferenceLineSet ReferenceLineSet::makeDefaultSet()
+{
+    ReferenceLineSet set;
+    set.initDefaults();
+    return set;
 }
 
 ReferenceLine ReferenceLineSet::makeDefault (int index)
@@ -71,6 +78,12 @@ void ReferenceLineSet::remove (int index)
     std::move (lines.begin() + index + 1, lines.begin() + count, lines.begin() + index);
     --count;
     lines[(size_t) count] = makeDefault (count);
+}
+
+bool ReferenceLineSet::operator== (const ReferenceLineSet& other) const noexcept
+{
+    return count == other.count &&
+           std::equal (lines.begin(), lines.begin() + std::clamp (count, 0, maxLines), other.lines.begin());
 }
 
 ReferenceLine* ReferenceLineSet::find (int index) noexcept

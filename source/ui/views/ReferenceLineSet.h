@@ -22,6 +22,9 @@ struct ReferenceLineSet
         unused slots; count 4. */
     void initDefaults();
 
+    /** A set as initDefaults leaves it. */
+    static ReferenceLineSet makeDefaultSet();
+
     /** Slope 0, anchor -30 dB, palette colour of max (index, 0) mod 6, "Line <index + 1>",
         enabled. */
     static ReferenceLine makeDefault (int index);
@@ -39,6 +42,10 @@ struct ReferenceLineSet
     /** The line in use at `index`, or null outside 0..count - 1. */
     ReferenceLine* find (int index) noexcept;
     const ReferenceLine* find (int index) const noexcept;
+
+    /** The same count and the same lines in use (the spare slots are not compared). */
+    bool operator== (const ReferenceLineSet& other) const noexcept;
+    bool operator!= (const ReferenceLineSet& other) const noexcept { return !(*this == other); }
 };
 
 /** Strokes every enabled line in use over the plot (in each half when split) and draws the

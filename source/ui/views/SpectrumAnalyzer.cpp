@@ -1,19 +1,13 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include "core/SettingsStore.h"
-#include "ui/preferences/SpectrumSettings.h"
 #include "ui/look/Theme.h"
+#include "ui/preferences/SpectrumSettings.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float defaultMinDb = -90.0f;
-constexpr float defaultMaxDb = 3.0f;
-
-// The largest change a display update must make to count as movement.
-constexpr float settledDb = 0.001f;
-
 bool isUsable (float value) noexcept
 {
     return std::isfinite (value);
@@ -27,19 +21,16 @@ const char* const fullscreenIcon =
 } // namespace
 
 SpectrumAnalyzer::SpectrumAnalyzer()
-    : AudioVisualizerBase (queueCapacity, 1), fullscreenButton ("FS", juce::Colour (Theme::accent), 14.0f)
+    : AudioVisualizerBase (queueCapacity, 1)
+    , analysis (fifo)
+    , fullscreenButton ("FS", juce::Colour (Theme::accent), 14.0f)
 {
-    axis.setFrequencyRange (requestedMinHz, requestedMaxHz);
-    axis.minDb = defaultMinDb;
-    axis.maxDb = defaultMaxDb;
-    referenceLines.initDefaults();
+    axis.setFrequencyRange (settings.minFrequency, settings.maxFrequency);
+    axis.minDb = settings.minDb;
+    axis.maxDb = settings.maxDb;
 
-    engine.setSampleRate (sampleRate);
-    setFftOrder (defaultFftOrder);
-    engine.channelMode = channelMode;
-    engine.slopeDbPerOct = slopeDbPerOct;
-    engine.updateTilt();
-    engine.decay = std::clamp (curveDecay, 0.0f, 1.0f);
+    // The analysis starts at the settings' defaults (order 13, overlap 4, -90 dB floor).
+    analysis.setSampleRate (sampleRate);
 
     fullscreenButton.setIcon (fullscreenIcon);
     fullscreenButton.onClick = [this]
@@ -79,36 +70,14 @@ SpectrumAnalyzer::~SpectrumAnalyzer()
 //==============================================================================
 void SpectrumAnalyzer::pushGhostAudio (const juce::AudioBuffer<float>& buffer)
 {
-    ghost.fifo.push (buffer);
+    analysis.pushReference (buffer);
 }
 
 //==============================================================================
 void SpectrumAnalyzer::setFftOrder (int order)
 {
-    // A stored or mistyped order outside 8..16 would ask for queues larger than their storage.
-    fftOrder = std::clamp (order, minFftOrder, maxFftOrder);
-    fftSize = 1 << fftOrder;
-    fifoCapacity = std::max (2 * fftSize, 16384);
-    numBins = fftSize / 2 + 1;
-    hopSize = std::max (1, fftSize / overlapFactor);
-
-    engine.setFftOrder (fftOrder, levelFloor());
-    engine.setSampleRate (sampleRate);
-
-    // Both queues start afresh, then the histories: each keeps fftSize samples before the
-    // oldest one a tick can bring, so that every hop of a tick is analysed on the fftSize
-    // samples that end at its own last sample.
-    fifo.reset (fifoCapacity);
-    ghost.fifo.reset (fifoCapacity);
-    setHistorySize (fftSize + fifo.getCapacity());
-
-    mainHops.restart (fftSize);
-    for (auto* curve : {&rawPrimary, &rawSecondary, &displayPrimary, &displaySecondary})
-        fillFloor (*curve);
-    snapDisplay = true;
-
-    resetReference();
-    peakHold.resize (numBins, levelFloor());
+    analysis.setFftOrder (order);
+    settings.fftOrder = analysis.getFftOrder();
 
     if (plotArea.getWidth() > 0.0f)
     {
@@ -121,31 +90,24 @@ void SpectrumAnalyzer::setFftOrder (int order)
 
 void SpectrumAnalyzer::setOverlapFactor (int factor)
 {
-    overlapFactor = std::clamp (factor, minOverlap, maxOverlap);
-    hopSize = std::max (1, fftSize / overlapFactor);
-    mainHops.restartHop();
+    analysis.setOverlapFactor (factor);
+    settings.overlapFactor = analysis.getOverlapFactor();
 }
 
 void SpectrumAnalyzer::setSmoothingMode (int mode)
 {
-    // Only the four modes exist; anything else keeps the present one, so the getter never
-    // reports a mode the engine does not run.
-    if (mode < 0 || mode > 3)
+    if (!analysis.setSmoothingMode (mode))
         return;
 
-    smoothingMode = mode;
-    engine.setSmoothing (mode);
+    settings.smoothingMode = analysis.getSmoothingMode();
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setCurveDecay (float decay)
 {
-    if (!isUsable (decay))
-        return;
-
-    curveDecay = std::clamp (decay, 0.0f, 1.0f);
-    engine.decay = curveDecay;
+    analysis.setCurveDecay (decay);
+    settings.curveDecay = analysis.getCurveDecay();
 }
 
 void SpectrumAnalyzer::setSlope (float dbPerOctave)
@@ -153,24 +115,30 @@ void SpectrumAnalyzer::setSlope (float dbPerOctave)
     if (!isUsable (dbPerOctave))
         return;
 
-    slopeDbPerOct = std::clamp (dbPerOctave, -9.0f, 9.0f);
-    engine.slopeDbPerOct = slopeDbPerOct;
-    engine.updateTilt();
+    analysis.setSlope (dbPerOctave);
+    settings.slopeDbPerOct = analysis.getSlope();
     markCurvesDirty();
     repaint();
 }
 
+void SpectrumAnalyzer::setInterpolation (bool enabled)
+{
+    analysis.setInterpolation (enabled);
+    settings.interpolation = enabled;
+}
+
 void SpectrumAnalyzer::setChannelMode (int mode)
 {
-    channelMode = (mode == 1 || mode == 2 || mode == 3) ? mode : 0;
-    engine.channelMode = channelMode;
-    resetCurves();
+    analysis.setChannelMode (mode);
+    markCurvesDirty();
+    repaint();
 }
 
 void SpectrumAnalyzer::setInfinitePeak (bool enabled)
 {
-    peakHold.enabled = enabled;
-    resetCurves();
+    analysis.setPeakHold (enabled);
+    markCurvesDirty();
+    repaint();
 }
 
 void SpectrumAnalyzer::setFrozen (bool shouldFreeze)
@@ -215,212 +183,49 @@ void SpectrumAnalyzer::processNewSamples (int numNew)
 {
     if (isAnalysisPaused (frozen))
     {
-        drainReferenceQueue (ghost.fifo, true);
+        analysis.discardReference();
         return;
     }
 
-    if (numNew <= 0)
-        return;
-
-    // The reference uses the hop size in force for the main signal in this tick.
-    const auto hop = hopSize;
-    const auto mainFrame = analyseHops (fifo, mainHops, numNew, hop, rawPrimary, rawSecondary);
-
-    const auto referenceNew = drainReferenceQueue (ghost.fifo, false);
-    const auto referenceFrame =
-        analyseHops (ghost.fifo, ghost.hops, referenceNew, hop, ghost.rawPrimary, ghost.rawSecondary);
-
-    if (plotArea.getWidth() > 0.0f && plotArea.getHeight() > 0.0f)
-    {
-        auto changed = updateDisplayCurves (plotArea.getWidth(), plotArea.getHeight(), mainFrame, false);
-        if (ghostShown)
-            changed |=
-                updateReferenceCurves (plotArea.getWidth(), plotArea.getHeight(), referenceFrame, false);
-        if (changed)
-            markCurvesDirty();
-    }
+    if (analysis.processTick (numNew, curveGeometry (plotArea.getWidth(), plotArea.getHeight()), ghostShown))
+        markCurvesDirty();
 }
 
-bool SpectrumAnalyzer::analyseHops (StereoSampleFifo& queue, HopSchedule& schedule, int numNew, int hop,
-                                    std::vector<float>& primaryOut, std::vector<float>& secondaryOut)
+SpectrumAnalysis::CurveGeometry SpectrumAnalyzer::curveGeometry (float width, float height) const
 {
-    const auto frames =
-        schedule.advance (numNew, queue.historyWritePos, queue.historySize, fftSize, hop,
-                          [&] (int start)
-                          {
-                              engine.processFrame (queue.historyLeft.data(), queue.historyRight.data(),
-                                                   queue.historySize, start, primaryOut, secondaryOut);
-                          });
-    analysedFrames += frames;
-    return frames > 0;
+    SpectrumAnalysis::CurveGeometry geometry;
+    geometry.width = width;
+    geometry.height = height;
+    geometry.minDb = axis.minDb;
+    geometry.maxDb = axis.maxDb;
+    geometry.split = settings.splitSpectrum;
+    geometry.simplify = settings.curveSimplify;
+    return geometry;
 }
-
-float SpectrumAnalyzer::interpolationFactor() const noexcept
-{
-    if (!interpolation)
-        return 1.0f;
-
-    // The display covers per update the share of the way to the newest frame that one
-    // sixtieth of a second is of a hop, so it glides across the hop instead of jumping.
-    const auto perUpdate =
-        sampleRate > 0.0 ? static_cast<float> (sampleRate / 60.0) : static_cast<float> (hopSize);
-    return std::clamp (perUpdate / static_cast<float> (hopSize), 0.0f, 1.0f);
-}
-
-namespace
-{
-/** Moves `display` toward `raw` by `factor`; returns the largest change. */
-float glide (std::vector<float>& display, const std::vector<float>& raw, float factor)
-{
-    const auto n = std::min (display.size(), raw.size());
-    float largest = 0.0f;
-    for (size_t k = 0; k < n; ++k)
-    {
-        const auto step = (raw[k] - display[k]) * factor;
-        display[k] += step;
-        largest = std::max (largest, std::abs (step));
-    }
-    return largest;
-}
-} // namespace
 
 bool SpectrumAnalyzer::updateDisplayCurves (float width, float height, bool newFrame, bool force)
 {
-    if (newFrame && snapDisplay)
-    {
-        displayPrimary = rawPrimary;
-        displaySecondary = rawSecondary;
-        snapDisplay = false;
-    }
-
-    const auto factor = interpolationFactor();
-    const auto change =
-        std::max (glide (displayPrimary, rawPrimary, factor), glide (displaySecondary, rawSecondary, factor));
-
-    if (!newFrame && !force && change < settledDb)
-        return false;
-
-    buildCurvePaths (primaryPath, secondaryPath, displayPrimary, displaySecondary, width, height);
-
-    if (!newFrame)
-        return true;
-
-    updateInfrasoundLevel();
-
-    if (peakHold.enabled && peakHold.mergeMain (rawPrimary, rawSecondary, numBins))
-        rebuildPeakPaths (width, height);
-
-    return true;
+    return analysis.updateDisplayCurves (curveGeometry (width, height), newFrame, force);
 }
 
 bool SpectrumAnalyzer::updateReferenceCurves (float width, float height, bool newFrame, bool force)
 {
-    bool changed = false;
-
-    if (newFrame && ghost.snapDisplay)
-    {
-        ghost.displayPrimary = ghost.rawPrimary;
-        ghost.displaySecondary = ghost.rawSecondary;
-        ghost.snapDisplay = false;
-        changed = true;
-    }
-    else
-    {
-        const auto factor = interpolationFactor();
-        const auto change = std::max (glide (ghost.displayPrimary, ghost.rawPrimary, factor),
-                                      glide (ghost.displaySecondary, ghost.rawSecondary, factor));
-        changed = change >= settledDb;
-    }
-
-    if (!newFrame && !changed && !force)
-        return false;
-
-    buildCurvePaths (ghost.primaryPath, ghost.secondaryPath, ghost.displayPrimary, ghost.displaySecondary,
-                     width, height);
-
-    if (newFrame && peakHold.enabled &&
-        peakHold.mergeReference (ghost.rawPrimary, ghost.rawSecondary, numBins))
-        rebuildReferencePeakPaths (width, height);
-
-    return true;
-}
-
-void SpectrumAnalyzer::buildCurvePaths (juce::Path& primary, juce::Path& secondary,
-                                        const std::vector<float>& primaryLevels,
-                                        const std::vector<float>& secondaryLevels, float width, float height)
-{
-    // Built open: a stroke of a closed curve would also draw its way down to the band's
-    // bottom and along it. The fills run down to the band's bottom by themselves (see layFill).
-    SpectrumPathLayout layout;
-    layout.binX = &binX;
-    layout.minDb = axis.minDb;
-    layout.maxDb = axis.maxDb;
-    layout.width = width;
-    layout.height = splitSpectrum ? height / 2.0f : height;
-    layout.simplify = curveSimplify;
-    buildSpectrumPath (primary, primaryLevels, numBins, layout, false, pathScratch);
-
-    layout.yOffset = splitSpectrum ? height / 2.0f : 0.0f;
-    buildSpectrumPath (secondary, secondaryLevels, numBins, layout, false, pathScratch);
+    return analysis.updateReferenceCurves (curveGeometry (width, height), newFrame, force);
 }
 
 void SpectrumAnalyzer::rebuildPeakPaths (float width, float height)
 {
-    buildCurvePaths (peakHold.mainPrimaryPath, peakHold.mainSecondaryPath, peakHold.mainPrimary,
-                     peakHold.mainSecondary, width, height);
+    analysis.rebuildPeakPaths (curveGeometry (width, height));
 }
 
 void SpectrumAnalyzer::rebuildReferencePeakPaths (float width, float height)
 {
-    buildCurvePaths (peakHold.referencePrimaryPath, peakHold.referenceSecondaryPath,
-                     peakHold.referencePrimary, peakHold.referenceSecondary, width, height);
-}
-
-void SpectrumAnalyzer::updateInfrasoundLevel()
-{
-    if (rawPrimary.empty())
-        return;
-
-    const auto binWidth = sampleRate > 0.0 ? static_cast<float> (sampleRate / fftSize) : 1.0f;
-    const auto last = std::min (static_cast<size_t> (std::ceil (20.0f / binWidth)), rawPrimary.size() - 1);
-    auto peak = -20.0f;
-    for (size_t k = 0; k <= last; ++k)
-        peak = std::max (peak, rawPrimary[k]);
-
-    // 0 at -20 dB, 1 at -1 dB; quick to rise, slow to fall.
-    const auto target = std::clamp ((peak + 20.0f) / 19.0f, 0.0f, 1.0f);
-    infrasoundLevel += (target - infrasoundLevel) * (target > infrasoundLevel ? 0.6f : 0.05f);
-}
-
-void SpectrumAnalyzer::fillFloor (std::vector<float>& curve) const
-{
-    curve.assign (static_cast<size_t> (numBins), levelFloor());
-}
-
-void SpectrumAnalyzer::resetReference()
-{
-    ghost.fifo.setHistorySize (fftSize + ghost.fifo.getCapacity());
-    ghost.hops.restart (fftSize);
-    for (auto* curve :
-         {&ghost.rawPrimary, &ghost.rawSecondary, &ghost.displayPrimary, &ghost.displaySecondary})
-        fillFloor (*curve);
-    ghost.snapDisplay = true;
+    analysis.rebuildReferencePeakPaths (curveGeometry (width, height));
 }
 
 void SpectrumAnalyzer::resetCurves()
 {
-    for (auto* curve : {&rawPrimary, &rawSecondary, &displayPrimary, &displaySecondary})
-        fillFloor (*curve);
-    engine.setFloorDb (levelFloor());
-    snapDisplay = true;
-
-    resetReference();
-    primaryPath.clear();
-    secondaryPath.clear();
-    ghost.primaryPath.clear();
-    ghost.secondaryPath.clear();
-    peakHold.resize (numBins, levelFloor());
-
+    analysis.resetCurves();
     markCurvesDirty();
     repaint();
 }
@@ -432,13 +237,7 @@ void SpectrumAnalyzer::updateGhostShown()
         return;
 
     if (shown)
-    {
-        // Show the reference's current state at once instead of gliding up from old values.
-        ghost.displayPrimary = ghost.rawPrimary;
-        ghost.displaySecondary = ghost.rawSecondary;
-        if (plotArea.getWidth() > 0.0f && plotArea.getHeight() > 0.0f)
-            updateReferenceCurves (plotArea.getWidth(), plotArea.getHeight(), false, true);
-    }
+        analysis.showReference (curveGeometry (plotArea.getWidth(), plotArea.getHeight()));
 
     ghostShown = shown;
     markCurvesDirty();
@@ -447,9 +246,9 @@ void SpectrumAnalyzer::updateGhostShown()
 
 void SpectrumAnalyzer::sampleRateChanged()
 {
-    engine.setSampleRate (sampleRate);
+    analysis.setSampleRate (sampleRate);
 
-    if (followNyquist)
+    if (settings.followNyquist)
         updateFrequencyRange();
     else if (plotArea.getWidth() > 0.0f)
     {
@@ -470,9 +269,9 @@ void SpectrumAnalyzer::setLevelRange (float minDb, float maxDb)
     if (!isUsable (minDb) || !isUsable (maxDb))
         return;
 
-    axis.minDb = minDb;
-    engine.setFloorDb (minDb);
-    axis.maxDb = std::max (maxDb, minDb + 1.0f);
+    axis.minDb = settings.minDb = minDb;
+    analysis.setLevelFloor (minDb);
+    axis.maxDb = settings.maxDb = std::max (maxDb, minDb + 1.0f);
     rebuildGridImage();
     rebuildCurvePaths();
     repaint();
@@ -483,27 +282,28 @@ void SpectrumAnalyzer::setFrequencyRange (float minHz, float maxHz)
     if (!isUsable (minHz) || std::isnan (maxHz))
         return;
 
-    requestedMaxHz = maxHz;
-    requestedMinHz = std::max (minHz, 1.0f);
-    axis.minHz = requestedMinHz;
+    settings.maxFrequency = maxHz;
+    settings.minFrequency = std::max (minHz, 1.0f);
+    axis.minHz = settings.minFrequency;
     updateFrequencyRange();
 }
 
 void SpectrumAnalyzer::setFollowNyquist (bool follow)
 {
-    if (follow == followNyquist)
+    if (follow == settings.followNyquist)
         return;
 
-    followNyquist = follow;
+    settings.followNyquist = follow;
     updateFrequencyRange();
 }
 
 void SpectrumAnalyzer::updateFrequencyRange()
 {
-    auto top = followNyquist && sampleRate > 0.0 ? static_cast<float> (sampleRate / 2.0) : requestedMaxHz;
+    auto top = settings.followNyquist && sampleRate > 0.0 ? static_cast<float> (sampleRate / 2.0)
+                                                          : settings.maxFrequency;
     top = std::isfinite (top) ? std::min (top, 400000.0f) : 20000.0f;
 
-    axis.setFrequencyRange (requestedMinHz, std::max (top, requestedMinHz + 1.0f));
+    axis.setFrequencyRange (settings.minFrequency, std::max (top, settings.minFrequency + 1.0f));
 
     if (plotArea.getWidth() > 0.0f)
         updateBinPositions();
@@ -514,27 +314,27 @@ void SpectrumAnalyzer::updateFrequencyRange()
 
 void SpectrumAnalyzer::setFillMode (int mode)
 {
-    fillMode = mode;
+    settings.fillMode = mode;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setHighDpi (bool enabled)
 {
-    highDpi = enabled;
+    settings.highDpi = enabled;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setShowTooltip (bool show)
 {
-    showTooltip = show;
+    settings.showTooltip = show;
     repaint();
 }
 
 void SpectrumAnalyzer::setCurveSimplify (bool enabled)
 {
-    curveSimplify = enabled;
+    settings.curveSimplify = enabled;
     markCurvesDirty();
     repaint();
 }
@@ -544,7 +344,7 @@ void SpectrumAnalyzer::setBrightness (float newBrightness)
     if (!isUsable (newBrightness))
         return;
 
-    brightness = std::clamp (newBrightness, 0.0f, 2.0f);
+    settings.brightness = std::clamp (newBrightness, 0.0f, 2.0f);
     markCurvesDirty();
     repaint();
 }
@@ -556,6 +356,7 @@ void SpectrumAnalyzer::setLinearFrequencyScale (bool linear)
         return;
 
     axis.scale = scale;
+    settings.linearFrequencyScale = linear;
     if (plotArea.getWidth() > 0.0f)
         updateBinPositions();
     rebuildGridImage();
@@ -565,10 +366,10 @@ void SpectrumAnalyzer::setLinearFrequencyScale (bool linear)
 
 void SpectrumAnalyzer::setSplitSpectrum (bool split)
 {
-    if (split == splitSpectrum)
+    if (split == settings.splitSpectrum)
         return;
 
-    splitSpectrum = split;
+    settings.splitSpectrum = split;
     rebuildGridImage();
     rebuildCurvePaths();
     repaint();
@@ -576,46 +377,119 @@ void SpectrumAnalyzer::setSplitSpectrum (bool split)
 
 void SpectrumAnalyzer::setMidColour (juce::Colour colour)
 {
-    midColour = colour;
+    settings.midColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setSideColour (juce::Colour colour)
 {
-    sideColour = colour;
+    settings.sideColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setRefMidColour (juce::Colour colour)
 {
-    refMidColour = colour;
+    settings.refMidColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setRefSideColour (juce::Colour colour)
 {
-    refSideColour = colour;
+    settings.refSideColour = colour;
     markCurvesDirty();
     repaint();
 }
 
 //==============================================================================
-void SpectrumAnalyzer::setLineCount (int count)
+SpectrumDisplaySettings SpectrumAnalyzer::getDisplaySettings() const
 {
-    if (count == referenceLines.count)
+    return settings;
+}
+
+void SpectrumAnalyzer::applyDisplaySettings (const SpectrumDisplaySettings& wanted)
+{
+    // Through the setters, so each value is checked and has its effect as if set alone; a
+    // value that is already in place is left alone (an unchanged FFT order does not restart
+    // the analysis). In the order the settings file is read.
+    if (wanted.minDb != settings.minDb || wanted.maxDb != settings.maxDb)
+        setLevelRange (wanted.minDb, wanted.maxDb);
+    if (wanted.minFrequency != settings.minFrequency || wanted.maxFrequency != settings.maxFrequency)
+        setFrequencyRange (wanted.minFrequency, wanted.maxFrequency);
+    setFollowNyquist (wanted.followNyquist);
+
+    auto applyColour =
+        [this] (juce::Colour now, juce::Colour colour, void (SpectrumAnalyzer::*setter) (juce::Colour))
+    {
+        if (colour != now)
+            (this->*setter) (colour);
+    };
+    applyColour (settings.midColour, wanted.midColour, &SpectrumAnalyzer::setMidColour);
+    applyColour (settings.sideColour, wanted.sideColour, &SpectrumAnalyzer::setSideColour);
+    applyColour (settings.refMidColour, wanted.refMidColour, &SpectrumAnalyzer::setRefMidColour);
+    applyColour (settings.refSideColour, wanted.refSideColour, &SpectrumAnalyzer::setRefSideColour);
+
+    if (wanted.smoothingMode != settings.smoothingMode)
+        setSmoothingMode (wanted.smoothingMode);
+    if (wanted.fftOrder != settings.fftOrder)
+        setFftOrder (wanted.fftOrder);
+    if (wanted.overlapFactor != settings.overlapFactor)
+        setOverlapFactor (wanted.overlapFactor);
+    if (wanted.curveDecay != settings.curveDecay)
+        setCurveDecay (wanted.curveDecay);
+    if (wanted.slopeDbPerOct != settings.slopeDbPerOct)
+        setSlope (wanted.slopeDbPerOct);
+
+    if (wanted.fillMode != settings.fillMode)
+        setFillMode (wanted.fillMode);
+    if (wanted.highDpi != settings.highDpi)
+        setHighDpi (wanted.highDpi);
+    if (wanted.showTooltip != settings.showTooltip)
+        setShowTooltip (wanted.showTooltip);
+    setInterpolation (wanted.interpolation);
+    if (wanted.curveSimplify != settings.curveSimplify)
+        setCurveSimplify (wanted.curveSimplify);
+    if (wanted.brightness != settings.brightness)
+        setBrightness (wanted.brightness);
+    setLinearFrequencyScale (wanted.linearFrequencyScale);
+    setSplitSpectrum (wanted.splitSpectrum);
+
+    applyReferenceLines (wanted.referenceLines);
+}
+
+void SpectrumAnalyzer::applyReferenceLines (const ReferenceLineSet& wanted)
+{
+    if (wanted == settings.referenceLines)
         return;
 
-    referenceLines.setCount (count);
+    setLineCount (wanted.count);
+    for (int i = 0; i < settings.referenceLines.count; ++i)
+    {
+        const auto& line = wanted.lines[(size_t) i];
+        setLineSlope (i, line.slopeDbPerOct);
+        setLineEnabled (i, line.enabled);
+        setLineAnchorDb (i, line.anchorDb);
+        setLineColour (i, line.colour);
+        setLineLabel (i, line.label);
+    }
+}
+
+//==============================================================================
+void SpectrumAnalyzer::setLineCount (int count)
+{
+    if (count == settings.referenceLines.count)
+        return;
+
+    settings.referenceLines.setCount (count);
     markCurvesDirty();
     repaint();
 }
 
 int SpectrumAnalyzer::addLine()
 {
-    const auto index = referenceLines.add();
+    const auto index = settings.referenceLines.add();
     if (index >= 0)
     {
         markCurvesDirty();
@@ -626,17 +500,17 @@ int SpectrumAnalyzer::addLine()
 
 void SpectrumAnalyzer::removeLine (int index)
 {
-    if (referenceLines.find (index) == nullptr)
+    if (settings.referenceLines.find (index) == nullptr)
         return;
 
-    referenceLines.remove (index);
+    settings.referenceLines.remove (index);
     markCurvesDirty();
     repaint();
 }
 
 void SpectrumAnalyzer::setLineSlope (int index, float dbPerOctave)
 {
-    if (auto* line = referenceLines.find (index); line != nullptr && isUsable (dbPerOctave))
+    if (auto* line = settings.referenceLines.find (index); line != nullptr && isUsable (dbPerOctave))
     {
         line->slopeDbPerOct = std::clamp (dbPerOctave, -12.0f, 12.0f);
         markCurvesDirty();
@@ -646,13 +520,13 @@ void SpectrumAnalyzer::setLineSlope (int index, float dbPerOctave)
 
 float SpectrumAnalyzer::getLineSlope (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->slopeDbPerOct : 0.0f;
 }
 
 void SpectrumAnalyzer::setLineEnabled (int index, bool enabled)
 {
-    if (auto* line = referenceLines.find (index))
+    if (auto* line = settings.referenceLines.find (index))
     {
         line->enabled = enabled;
         markCurvesDirty();
@@ -662,13 +536,13 @@ void SpectrumAnalyzer::setLineEnabled (int index, bool enabled)
 
 bool SpectrumAnalyzer::isLineEnabled (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr && line->enabled;
 }
 
 void SpectrumAnalyzer::setLineAnchorDb (int index, float db)
 {
-    if (auto* line = referenceLines.find (index); line != nullptr && isUsable (db))
+    if (auto* line = settings.referenceLines.find (index); line != nullptr && isUsable (db))
     {
         line->anchorDb = db;
         markCurvesDirty();
@@ -678,13 +552,13 @@ void SpectrumAnalyzer::setLineAnchorDb (int index, float db)
 
 float SpectrumAnalyzer::getLineAnchorDb (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->anchorDb : 0.0f;
 }
 
 void SpectrumAnalyzer::setLineColour (int index, juce::Colour colour)
 {
-    if (auto* line = referenceLines.find (index))
+    if (auto* line = settings.referenceLines.find (index))
     {
         line->colour = colour;
         markCurvesDirty();
@@ -694,13 +568,13 @@ void SpectrumAnalyzer::setLineColour (int index, juce::Colour colour)
 
 juce::Colour SpectrumAnalyzer::getLineColour (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->colour : juce::Colour (0xff808080);
 }
 
 void SpectrumAnalyzer::setLineLabel (int index, const juce::String& label)
 {
-    if (auto* line = referenceLines.find (index))
+    if (auto* line = settings.referenceLines.find (index))
     {
         line->label = label;
         markCurvesDirty();
@@ -710,7 +584,7 @@ void SpectrumAnalyzer::setLineLabel (int index, const juce::String& label)
 
 juce::String SpectrumAnalyzer::getLineLabel (int index) const
 {
-    const auto* line = referenceLines.find (index);
+    const auto* line = settings.referenceLines.find (index);
     return line != nullptr ? line->label : juce::String();
 }
 
@@ -748,10 +622,10 @@ void SpectrumAnalyzer::setHintManager (HintManager* manager)
 
 void SpectrumAnalyzer::applyThemeColours()
 {
-    midColour = juce::Colour (Theme::primaryTrace);
-    sideColour = juce::Colour (Theme::secondaryTrace);
-    refMidColour = juce::Colour (Theme::referencePrimaryTrace);
-    refSideColour = juce::Colour (Theme::referenceSecondaryTrace);
+    settings.midColour = juce::Colour (Theme::primaryTrace);
+    settings.sideColour = juce::Colour (Theme::secondaryTrace);
+    settings.refMidColour = juce::Colour (Theme::referencePrimaryTrace);
+    settings.refSideColour = juce::Colour (Theme::referenceSecondaryTrace);
     audition.colour = juce::Colour (Theme::textBright);
 
     if (auto access = SettingsStore::open())

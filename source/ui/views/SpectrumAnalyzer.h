@@ -1,23 +1,19 @@
 #pragma once
 
+#include "core/IGhostDataSink.h"
+#include "ui/look/ToggleButton.h"
+#include "ui/common/CurveDrawOrder.h"
+#include "ui/common/HintManager.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/AuditionOverlay.h"
 #include "ui/views/CursorReadout.h"
 #include "ui/views/CurveAreaFill.h"
-#include "ui/preferences/CurveDrawOrder.h"
 #include "ui/views/FrequencyAxis.h"
-#include "ui/views/GhostTrace.h"
-#include "ui/shell/HintManager.h"
-#include "ui/views/HopSchedule.h"
-#include "core/IGhostDataSink.h"
 #include "ui/views/ISpectrumControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 #include "ui/views/MeasureState.h"
-#include "ui/views/PeakHoldState.h"
 #include "ui/views/ReferenceLineSet.h"
-#include "analysis/SpectrumEngine.h"
-#include "ui/views/SpectrumPath.h"
-#include "ui/look/ToggleButton.h"
+#include "ui/views/SpectrumAnalysis.h"
 
 #include <algorithm>
 #include <array>
@@ -31,8 +27,9 @@
 
     Samples arrive from the audio thread through the base's queue (`pushAudio`) and the
     reference queue (`pushGhostAudio`); everything else runs on the message thread, analysis
-    included, inside the base's 16 ms timer. The footer, shortcuts and editor drive it through
-    ISpectrumControls, the preferences and the settings reader and writer through
+    included, inside the base's 16 ms timer. The analysis pipeline is a SpectrumAnalysis of
+    its own; the display values live in one SpectrumDisplaySettings. The footer, shortcuts and editor drive it
+   through ISpectrumControls, the preferences and the settings reader and writer through
     ISpectrumDisplaySettings.
 */
 class SpectrumAnalyzer : public AudioVisualizerBase,
@@ -41,11 +38,11 @@ class SpectrumAnalyzer : public AudioVisualizerBase,
                          public ISpectrumDisplaySettings
 {
 public:
-    static constexpr int minFftOrder = 8;
-    static constexpr int maxFftOrder = 16;
-    static constexpr int defaultFftOrder = 13;
-    static constexpr int minOverlap = 2;
-    static constexpr int maxOverlap = 64;
+    static constexpr int minFftOrder = SpectrumAnalysis::minFftOrder;
+    static constexpr int maxFftOrder = SpectrumAnalysis::maxFftOrder;
+    static constexpr int defaultFftOrder = SpectrumAnalysis::defaultFftOrder;
+    static constexpr int minOverlap = SpectrumAnalysis::minOverlap;
+    static constexpr int maxOverlap = SpectrumAnalysis::maxOverlap;
     static constexpr int queueCapacity = 131072;
 
     SpectrumAnalyzer();
@@ -64,61 +61,63 @@ public:
     void setChannelMode (int mode) override;
     void setGhostActive (bool active) override;
     void setInfinitePeak (bool enabled) override;
-    bool getInfinitePeak() const override { return peakHold.enabled; }
+    bool getInfinitePeak() const override { return analysis.isPeakHoldOn(); }
     void requestBandListen (bool enabled, float frequencyHz, float q, bool notch) override;
 
     // IRangeSettings
     void setLevelRange (float minDb, float maxDb) override;
     void setFrequencyRange (float minHz, float maxHz) override;
-    float getMinDb() const override { return axis.minDb; }
-    float getMaxDb() const override { return axis.maxDb; }
-    float getMinFrequency() const override { return axis.minHz; }
-    float getMaxFrequency() const override { return requestedMaxHz; }
+    float getMinDb() const override { return settings.minDb; }
+    float getMaxDb() const override { return settings.maxDb; }
+    float getMinFrequency() const override { return settings.minFrequency; }
+    float getMaxFrequency() const override { return settings.maxFrequency; }
     void setFollowNyquist (bool follow) override;
-    bool getFollowNyquist() const override { return followNyquist; }
+    bool getFollowNyquist() const override { return settings.followNyquist; }
     float getEffectiveMaxFrequency() const override { return axis.maxHz; }
 
     // ISpectrumDisplaySettings
     void setFillMode (int mode) override;
-    int getFillMode() const override { return fillMode; }
+    int getFillMode() const override { return settings.fillMode; }
     void setHighDpi (bool enabled) override;
     void setShowTooltip (bool show) override;
-    bool getShowTooltip() const override { return showTooltip; }
-    void setInterpolation (bool enabled) override { interpolation = enabled; }
-    bool getInterpolation() const override { return interpolation; }
+    bool getShowTooltip() const override { return settings.showTooltip; }
+    void setInterpolation (bool enabled) override;
+    bool getInterpolation() const override { return settings.interpolation; }
     void setCurveSimplify (bool enabled) override;
-    bool getCurveSimplify() const override { return curveSimplify; }
+    bool getCurveSimplify() const override { return settings.curveSimplify; }
     void setBrightness (float newBrightness) override;
-    float getBrightness() const override { return brightness; }
+    float getBrightness() const override { return settings.brightness; }
     void setLinearFrequencyScale (bool linear) override;
-    bool getLinearFrequencyScale() const override { return axis.scale == FrequencyAxis::linearScale; }
+    bool getLinearFrequencyScale() const override { return settings.linearFrequencyScale; }
     void setSplitSpectrum (bool split) override;
-    bool getSplitSpectrum() const override { return splitSpectrum; }
+    bool getSplitSpectrum() const override { return settings.splitSpectrum; }
+    SpectrumDisplaySettings getDisplaySettings() const override;
+    void applyDisplaySettings (const SpectrumDisplaySettings& wanted) override;
 
     // IColorSettings
     void setMidColour (juce::Colour colour) override;
     void setSideColour (juce::Colour colour) override;
     void setRefMidColour (juce::Colour colour) override;
     void setRefSideColour (juce::Colour colour) override;
-    juce::Colour getMidColour() const override { return midColour; }
-    juce::Colour getSideColour() const override { return sideColour; }
-    juce::Colour getRefMidColour() const override { return refMidColour; }
-    juce::Colour getRefSideColour() const override { return refSideColour; }
+    juce::Colour getMidColour() const override { return settings.midColour; }
+    juce::Colour getSideColour() const override { return settings.sideColour; }
+    juce::Colour getRefMidColour() const override { return settings.refMidColour; }
+    juce::Colour getRefSideColour() const override { return settings.refSideColour; }
 
     // IFftSettings
     void setFftOrder (int order) override;
-    int getFftOrder() const override { return fftOrder; }
+    int getFftOrder() const override { return settings.fftOrder; }
     void setOverlapFactor (int factor) override;
-    int getOverlapFactor() const override { return overlapFactor; }
+    int getOverlapFactor() const override { return settings.overlapFactor; }
     void setSmoothingMode (int mode) override;
-    int getSmoothingMode() const override { return smoothingMode; }
+    int getSmoothingMode() const override { return settings.smoothingMode; }
     void setCurveDecay (float decay) override;
-    float getCurveDecay() const override { return curveDecay; }
+    float getCurveDecay() const override { return settings.curveDecay; }
     void setSlope (float dbPerOctave) override;
-    float getSlope() const override { return slopeDbPerOct; }
+    float getSlope() const override { return settings.slopeDbPerOct; }
 
     // IReferenceLineSettings
-    int getLineCount() const override { return referenceLines.count; }
+    int getLineCount() const override { return settings.referenceLines.count; }
     void setLineCount (int count) override;
     int addLine() override;
     void removeLine (int index) override;
@@ -201,21 +200,14 @@ private:
         float brightness = -1.0f;
     };
 
-    /** One signal's hop schedule through a tick. */
-    bool analyseHops (StereoSampleFifo& queue, HopSchedule& schedule, int numNew, int hop,
-                      std::vector<float>& primaryOut, std::vector<float>& secondaryOut);
-    void resetReference();
-    void fillFloor (std::vector<float>& curve) const;
-    float levelFloor() const noexcept { return axis.minDb; }
-    float interpolationFactor() const noexcept;
+    // The analysis's steps for a plot of this size, with the view's ranges and split.
+    SpectrumAnalysis::CurveGeometry curveGeometry (float width, float height) const;
     bool updateDisplayCurves (float width, float height, bool newFrame, bool force);
     bool updateReferenceCurves (float width, float height, bool newFrame, bool force);
-    void buildCurvePaths (juce::Path& primary, juce::Path& secondary, const std::vector<float>& primaryLevels,
-                          const std::vector<float>& secondaryLevels, float width, float height);
-    void updateInfrasoundLevel();
     void rebuildPeakPaths (float width, float height);
     void rebuildReferencePeakPaths (float width, float height);
     void updateGhostShown();
+    void applyReferenceLines (const ReferenceLineSet& wanted);
     void updateFrequencyRange();
     void updateBinPositions();
     void markCurvesDirty();
@@ -275,29 +267,13 @@ private:
     bool measureSecondaryAt (juce::Point<float> p) const;
 
     //==============================================================================
-    // Analysis pipeline
-    int fftOrder = defaultFftOrder;
-    int fftSize = 1 << defaultFftOrder;
-    int fifoCapacity = 16384;
-    int numBins = (1 << defaultFftOrder) / 2 + 1;
-    int overlapFactor = 4;
-    int hopSize = 2048;
-    SpectrumEngine engine;
-    HopSchedule mainHops;
-    int analysedFrames = 0; // main and reference frames since construction
-    std::vector<float> rawPrimary, rawSecondary;
-    std::vector<float> displayPrimary, displaySecondary;
-    bool snapDisplay = true;
-    juce::Path primaryPath, secondaryPath;
-    float infrasoundLevel = 0.0f;
+    // The display values the settings interfaces reach: ranges, colours, analysis settings,
+    // display options and guide lines.
+    SpectrumDisplaySettings settings;
+
+    // The analysis pipeline over the base's queue (`fifo`) and its own reference queue.
+    SpectrumAnalysis analysis;
     bool frozen = false;
-    PeakHoldState peakHold;
-    float slopeDbPerOct = 0.0f;
-    bool interpolation = false;
-    int smoothingMode = 0;
-    float curveDecay = 0.95f;
-    GhostTrace ghost;
-    int channelMode = 0;
 
     // Drawing
     CurveDrawOrder drawOrder;
@@ -318,27 +294,14 @@ private:
     std::array<FadeStrip, 2> fadeStrips;
     size_t lastFadeStrip = 0;
     juce::Rectangle<float> plotArea;
-    FrequencyAxis axis;
-    float requestedMinHz = 20.0f;
-    float requestedMaxHz = 20000.0f;
-    bool followNyquist = true;
-    SpectrumPathScratch pathScratch;
+    FrequencyAxis axis; // the ranges as drawn, kept with the settings
     CurveAreaFill areaFill;
     std::vector<CurvePiece> curvePieces;
     juce::Path stripPath;
-    std::vector<float> binX;
-    juce::Colour midColour, sideColour, refMidColour, refSideColour;
     bool primaryVisible = true, secondaryVisible = true;
     bool ghostShown = false, ghostVisible = false, ghostActive = false;
-    int fillMode = 0;
-    bool highDpi = true;
-    bool showTooltip = true;
-    bool curveSimplify = false;
-    float brightness = 1.0f;
-    bool splitSpectrum = false;
     float gridScale = 0.0f;
     juce::Point<float> pixelPhase;
-    ReferenceLineSet referenceLines;
 
     // Pointer gestures
     CursorReadout readout;

@@ -1,11 +1,11 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
-#include "ui/views/FrequencyGrid.h"
-#include "ui/views/PianoKeyboard.h"
 #include "ui/look/PixelAlignedCachedImage.h"
-#include "ui/views/PixelAlignedDrawing.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/views/PianoKeyboard.h"
+#include "ui/views/PixelAlignedDrawing.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,15 +67,7 @@ void SpectrumAnalyzer::rebuildGridImage()
 
 void SpectrumAnalyzer::updateBinPositions()
 {
-    const auto binWidth = sampleRate / fftSize;
-    const auto width = plotArea.getWidth();
-    if (!(binWidth > 0.0) || !(width > 0.0f))
-        return;
-
-    binX.resize (static_cast<size_t> (numBins));
-    binX[0] = 0.0f;
-    for (int i = 1; i < numBins; ++i)
-        binX[(size_t) i] = axis.frequencyToX (static_cast<float> (i * binWidth), width);
+    analysis.updateBinPositions (axis, plotArea.getWidth());
 }
 
 void SpectrumAnalyzer::rebuildCurvePaths()
@@ -87,7 +79,7 @@ void SpectrumAnalyzer::rebuildCurvePaths()
     updateDisplayCurves (width, height, false, true);
     if (ghostShown)
         updateReferenceCurves (width, height, false, true);
-    if (peakHold.enabled)
+    if (analysis.isPeakHoldOn())
     {
         rebuildPeakPaths (width, height);
         rebuildReferencePeakPaths (width, height);
@@ -139,8 +131,8 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     if (composesFrame (skinShowing))
     {
         curvesImage = {};
-        if (curvesDirty || frameDirty || frameGlowLevel != infrasoundLevel || !frameImage.isValid() ||
-            isImageBackingLost (frameImage))
+        if (curvesDirty || frameDirty || frameGlowLevel != analysis.getInfrasoundLevel() ||
+            !frameImage.isValid() || isImageBackingLost (frameImage))
             renderFrameLayer();
         drawCacheImage (g, frameImage, gridScale, pixelPhase);
     }
@@ -177,7 +169,7 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque)
     context.auditionedBand = listenedBand;
     context.bandHints = bandHints;
     context.pianoStripHeight = pianoKeyboard ? static_cast<int> (PianoKeyboard::stripHeight) : 0;
-    context.split = splitSpectrum;
+    context.split = settings.splitSpectrum;
 
     gridImage = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
                                  gridScale, pixelPhase);
@@ -201,7 +193,7 @@ bool SpectrumAnalyzer::composesFrame (bool skinShowing) const
     // With a picture behind, the grid and the curves stay layers over it; curves drawn at a
     // lower resolution than the grid are enlarged on their own.
     const auto fullScale = gridScale > 0.0f ? gridScale : getPhysicalScale();
-    return gridOpaque && !skinShowing && (highDpi || fullScale <= 1.0f);
+    return gridOpaque && !skinShowing && (settings.highDpi || fullScale <= 1.0f);
 }
 
 juce::Rectangle<int> SpectrumAnalyzer::plotPixelArea (const juce::Image& layer) const
@@ -244,7 +236,7 @@ void SpectrumAnalyzer::renderFrameLayer()
         g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
         drawCurveKinds (g, layerTransform, frameImage);
     }
-    frameGlowLevel = infrasoundLevel;
+    frameGlowLevel = analysis.getInfrasoundLevel();
     frameDirty = false;
     curvesDirty = false;
 }
@@ -252,7 +244,7 @@ void SpectrumAnalyzer::renderFrameLayer()
 void SpectrumAnalyzer::renderCurvesLayer()
 {
     const auto fullScale = gridScale > 0.0f ? gridScale : getPhysicalScale();
-    const auto layerScale = highDpi ? fullScale : std::min (1.0f, fullScale);
+    const auto layerScale = settings.highDpi ? fullScale : std::min (1.0f, fullScale);
     curvesImageFullRes = layerScale >= fullScale - 0.001f;
     curvesLayerScale = layerScale;
     const auto phase = curvesImageFullRes ? pixelPhase : juce::Point<float>();
@@ -285,6 +277,8 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
                                        juce::Image& layer)
 {
     const CurveLayer target {layer, layerTransform};
+    const auto& ghost = analysis.getReference();
+    const auto& peakHold = analysis.getPeakHold();
     for (const auto id : drawOrder.getOrder())
     {
         switch (id)
@@ -293,40 +287,45 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
                 if (ghostShown && !ghost.primaryPath.isEmpty())
                 {
                     if (secondaryVisible)
-                        drawReferenceCurve (g, target, ghost.secondaryPath, refSideColour, curveBand (true));
+                        drawReferenceCurve (g, target, ghost.secondaryPath, settings.refSideColour,
+                                            curveBand (true));
                     if (primaryVisible)
-                        drawReferenceCurve (g, target, ghost.primaryPath, refMidColour, curveBand (false));
+                        drawReferenceCurve (g, target, ghost.primaryPath, settings.refMidColour,
+                                            curveBand (false));
                 }
                 break;
 
             case CurveId::primary:
                 if (primaryVisible)
-                    drawCurve (g, target, primaryPath, midColour, curveBand (false));
+                    drawCurve (g, target, analysis.getPrimaryPath(), settings.midColour, curveBand (false));
                 break;
 
             case CurveId::secondary:
                 if (secondaryVisible)
-                    drawCurve (g, target, secondaryPath, sideColour, curveBand (true));
+                    drawCurve (g, target, analysis.getSecondaryPath(), settings.sideColour, curveBand (true));
                 break;
 
             case CurveId::peakHold:
                 if (peakHold.enabled)
                 {
                     if (ghostShown && secondaryVisible)
-                        drawPeakCurve (g, target, peakHold.referenceSecondaryPath, refSideColour,
+                        drawPeakCurve (g, target, peakHold.referenceSecondaryPath, settings.refSideColour,
                                        curveBand (true));
                     if (ghostShown && primaryVisible)
-                        drawPeakCurve (g, target, peakHold.referencePrimaryPath, refMidColour,
+                        drawPeakCurve (g, target, peakHold.referencePrimaryPath, settings.refMidColour,
                                        curveBand (false));
                     if (secondaryVisible)
-                        drawPeakCurve (g, target, peakHold.mainSecondaryPath, sideColour, curveBand (true));
+                        drawPeakCurve (g, target, peakHold.mainSecondaryPath, settings.sideColour,
+                                       curveBand (true));
                     if (primaryVisible)
-                        drawPeakCurve (g, target, peakHold.mainPrimaryPath, midColour, curveBand (false));
+                        drawPeakCurve (g, target, peakHold.mainPrimaryPath, settings.midColour,
+                                       curveBand (false));
                 }
                 break;
 
             case CurveId::referenceLines:
-                drawReferenceLines (referenceLines, g, plotArea, axis, slopeDbPerOct, splitSpectrum);
+                drawReferenceLines (settings.referenceLines, g, plotArea, axis, settings.slopeDbPerOct,
+                                    settings.splitSpectrum);
                 break;
 
             default:
@@ -339,7 +338,7 @@ juce::Rectangle<float> SpectrumAnalyzer::curveBand (bool secondary) const
 {
     // In plot coordinates: the whole plot, or with the split the curve's own half.
     const juce::Rectangle<float> whole (0.0f, 0.0f, plotArea.getWidth(), plotArea.getHeight());
-    if (!splitSpectrum)
+    if (!settings.splitSpectrum)
         return whole;
     return secondary ? whole.withTrimmedTop (whole.getHeight() / 2.0f)
                      : whole.withHeight (whole.getHeight() / 2.0f);
@@ -371,20 +370,20 @@ void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const CurveLayer& target, c
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (band.translated (plotArea.getX(), plotArea.getY()).getSmallestIntegerContainer());
 
-    const auto boost = std::max (brightness, 1.0f);
+    const auto boost = std::max (settings.brightness, 1.0f);
     const auto drawColour = boosted (colour, boost);
 
-    if (fillMode == 2)
+    if (settings.fillMode == 2)
     {
         layFill (target, path, band);
-        areaFill.fill (target.image, drawColour.withAlpha (std::min (brightness * 0.5f, 1.0f)));
+        areaFill.fill (target.image, drawColour.withAlpha (std::min (settings.brightness * 0.5f, 1.0f)));
     }
-    else if (fillMode == 1)
+    else if (settings.fillMode == 1)
     {
         drawFadeFill (target, path, band, drawColour);
     }
 
-    strokeCurve (g, target, path, drawColour.withAlpha (scaledAlpha (colour, brightness)));
+    strokeCurve (g, target, path, drawColour.withAlpha (scaledAlpha (colour, settings.brightness)));
 }
 
 /** The curve's lines and quadratic pieces; false for anything else than one open run of them. */
@@ -509,7 +508,7 @@ const juce::Image& SpectrumAnalyzer::getFadeStrip (juce::Colour drawColour, int 
     for (size_t i = 0; i < fadeStrips.size(); ++i)
     {
         auto& strip = fadeStrips[i];
-        if (strip.colour == drawColour && std::abs (strip.brightness - brightness) < 1.0e-4f &&
+        if (strip.colour == drawColour && std::abs (strip.brightness - settings.brightness) < 1.0e-4f &&
             strip.image.isValid() && strip.image.getHeight() == heightInPixels &&
             !isImageBackingLost (strip.image))
         {
@@ -523,10 +522,10 @@ const juce::Image& SpectrumAnalyzer::getFadeStrip (juce::Colour drawColour, int 
     auto& strip = fadeStrips[lastFadeStrip];
     strip.image = createCacheImage (fadeStripWidth, heightInPixels);
     strip.colour = drawColour;
-    strip.brightness = brightness;
+    strip.brightness = settings.brightness;
 
     juce::Graphics g (strip.image);
-    const auto topColour = drawColour.withAlpha (std::min (brightness * 0.3f, 1.0f));
+    const auto topColour = drawColour.withAlpha (std::min (settings.brightness * 0.3f, 1.0f));
     g.setGradientFill (juce::ColourGradient (topColour, 0.0f, 0.0f, topColour.withAlpha (0.0f), 0.0f,
                                              static_cast<float> (heightInPixels), false));
     g.fillAll();
@@ -556,14 +555,15 @@ void SpectrumAnalyzer::drawPeakCurve (juce::Graphics& g, const CurveLayer& targe
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (band.translated (plotArea.getX(), plotArea.getY()).getSmallestIntegerContainer());
     const auto colourToDraw =
-        boosted (colour.interpolatedWith (juce::Colours::white, 0.45f), std::max (brightness, 1.0f))
-            .withAlpha (std::min (0.8f * brightness, 1.0f));
+        boosted (colour.interpolatedWith (juce::Colours::white, 0.45f), std::max (settings.brightness, 1.0f))
+            .withAlpha (std::min (0.8f * settings.brightness, 1.0f));
     strokeCurve (g, target, path, colourToDraw);
 }
 
 //==============================================================================
 void SpectrumAnalyzer::drawInfrasoundGlow (juce::Graphics& g) const
 {
+    const auto infrasoundLevel = analysis.getInfrasoundLevel();
     if (infrasoundLevel <= 0.001f)
         return;
 
@@ -630,25 +630,27 @@ void SpectrumAnalyzer::drawPointerOverlays (juce::Graphics& g)
 {
     if (readout.active)
     {
-        drawCursorCrosshair (g, readout, plotArea, axis, splitSpectrum);
+        drawCursorCrosshair (g, readout, plotArea, axis, settings.splitSpectrum);
 
-        if (showTooltip)
+        if (settings.showTooltip)
         {
             const auto half = plotArea.getHeight() / 2.0f;
-            const auto primaryBand = splitSpectrum ? plotArea.withHeight (half) : plotArea;
-            const auto secondaryBand = splitSpectrum ? plotArea.withTrimmedTop (half) : plotArea;
+            const auto primaryBand = settings.splitSpectrum ? plotArea.withHeight (half) : plotArea;
+            const auto secondaryBand = settings.splitSpectrum ? plotArea.withTrimmedTop (half) : plotArea;
             std::vector<ReadoutCurve> curves;
             if (primaryVisible)
-                curves.push_back ({&displayPrimary, midColour, primaryBand});
+                curves.push_back ({&analysis.getDisplayPrimary(), settings.midColour, primaryBand});
             if (secondaryVisible)
-                curves.push_back ({&displaySecondary, sideColour, secondaryBand});
-            drawCursorDots (g, readout, axis, fftSize, numBins, sampleRate, curves);
+                curves.push_back ({&analysis.getDisplaySecondary(), settings.sideColour, secondaryBand});
+            drawCursorDots (g, readout, axis, analysis.getFftSize(), analysis.getNumBins(), sampleRate,
+                            curves);
             drawCursorReadoutBox (g, readout, plotArea);
         }
     }
 
-    drawMeasureOverlay (g, measure, plotArea, axis, fftSize, numBins, sampleRate, splitSpectrum,
-                        displayPrimary, displaySecondary, measure.secondary ? sideColour : midColour);
+    drawMeasureOverlay (g, measure, plotArea, axis, analysis.getFftSize(), analysis.getNumBins(), sampleRate,
+                        settings.splitSpectrum, analysis.getDisplayPrimary(), analysis.getDisplaySecondary(),
+                        measure.secondary ? settings.sideColour : settings.midColour);
 
     if (pianoKeyboard && readout.active)
         drawHoveredPianoKey (

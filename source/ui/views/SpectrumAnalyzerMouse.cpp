@@ -100,7 +100,7 @@ void SpectrumAnalyzer::mouseMove (const juce::MouseEvent& e)
 
     if (inPlot)
     {
-        readout.update (p.x, p.y, axis, plotArea, splitSpectrum);
+        readout.update (p.x, p.y, axis, plotArea, settings.splitSpectrum);
         repaint (plotRepaintArea());
     }
     else if (readout.active)
@@ -177,7 +177,7 @@ bool SpectrumAnalyzer::measureSecondaryAt (juce::Point<float> p) const
     if (!primaryVisible || !secondaryVisible)
         return secondaryVisible;
 
-    if (splitSpectrum)
+    if (settings.splitSpectrum)
         return p.y >= plotArea.getY() + plotArea.getHeight() / 2.0f;
 
     // The curve whose level at the pointer's frequency lies nearer the pointer; a tie goes to
@@ -185,10 +185,11 @@ bool SpectrumAnalyzer::measureSecondaryAt (juce::Point<float> p) const
     const auto hz = axis.xToFrequency (p.x - plotArea.getX(), plotArea.getWidth());
     auto distance = [&] (const std::vector<float>& curve)
     {
-        const auto level = levelAtFrequency (hz, curve, fftSize, numBins, sampleRate);
+        const auto level =
+            levelAtFrequency (hz, curve, analysis.getFftSize(), analysis.getNumBins(), sampleRate);
         return std::abs (axis.levelToY (level, plotArea.getY(), plotArea.getHeight()) - p.y);
     };
-    return distance (rawSecondary) < distance (rawPrimary);
+    return distance (analysis.getRawSecondary()) < distance (analysis.getRawPrimary());
 }
 
 void SpectrumAnalyzer::mouseDrag (const juce::MouseEvent& e)
@@ -235,7 +236,7 @@ void SpectrumAnalyzer::mouseUp (const juce::MouseEvent& e)
         measure.active = false;
         if (isInside (plotArea, p))
         {
-            readout.update (p.x, p.y, axis, plotArea, splitSpectrum);
+            readout.update (p.x, p.y, axis, plotArea, settings.splitSpectrum);
             repaint (plotRepaintArea());
         }
     }

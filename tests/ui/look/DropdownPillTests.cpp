@@ -211,7 +211,9 @@ TEST (DropdownPill, AChoiceFromAListThatChangedWhileOpenGoesByItsText)
         EXPECT_EQ (pill->getSelectedIndex(), c.selected < 0 ? 1 : c.selected);
         EXPECT_EQ (selections.indexes.size(), c.reported ? 1u : 0u);
         if (c.reported)
+        {
             EXPECT_EQ (selections.indexes.front(), c.selected);
+        }
     }
 }
 

@@ -30,8 +30,11 @@ Bytes jpegHeader (int startOfFrame, int width, int height)
 {
     Bytes b {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F', 0xFF, 0xFF, (juce::uint8) startOfFrame,
              0x00, 0x0B, 8};
-    b.insert (b.end(), {(juce::uint8) (height >> 8), (juce::uint8) height, (juce::uint8) (width >> 8),
-                        (juce::uint8) width, 1, 1, 0x11, 0});
+    // Byte by byte: inserting the list at once trips a false array-bounds warning in GCC 12.
+    for (auto byte :
+         {(juce::uint8) (height >> 8), (juce::uint8) height, (juce::uint8) (width >> 8), (juce::uint8) width,
+          (juce::uint8) 1, (juce::uint8) 1, (juce::uint8) 0x11, (juce::uint8) 0})
+        b.push_back (byte);
     return b;
 }
 

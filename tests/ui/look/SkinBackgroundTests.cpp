@@ -254,11 +254,13 @@ TEST_F (SkinBackgroundTest, EveryPanelPaintsItsPartOfOnePictureOverTheContentRoo
     Theme::applyTheme (Theme::dark);
     skin().setBackground (SkinBackground::imageFile, writePng ("picture.png"), 1.0f);
     SkinnedWindow window (320, 180);
+    // The count runs for the whole process: earlier tests have rendered already.
+    const auto renders = skin().getRenderCount();
 
     const auto whole = paint (window.root);
     const auto part = paint (window.panel);
 
-    EXPECT_EQ (skin().getRenderCount(), 1) << "both paints share one render";
+    EXPECT_EQ (skin().getRenderCount(), renders + 1) << "both paints share one render";
     for (auto [x, y] : {std::pair {0, 0}, {10, 10}, {99, 59}, {45, 20}})
         EXPECT_EQ (part.getPixelAt (x, y), whole.getPixelAt (50 + x, 30 + y)) << x << ", " << y;
 

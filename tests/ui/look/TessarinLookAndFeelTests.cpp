@@ -7,6 +7,7 @@
 #include "ui/look/Typography.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <functional>
 
@@ -99,6 +100,9 @@ TEST (TessarinLookAndFeel, ColourIdsFollowTheThemeInEveryPalette)
         {ListBox::outlineColourId, slot (&Theme::Palette::outline)},
         {TextButton::buttonColourId, slot (&Theme::Palette::accent)},
         {TextButton::textColourOnId, slot (&Theme::Palette::text)},
+        // A colour selector in a dark theme must not keep the framework's light grey.
+        {ColourSelector::backgroundColourId, slot (&Theme::Palette::surface)},
+        {ColourSelector::labelTextColourId, slot (&Theme::Palette::text)},
     };
 
     TessarinLookAndFeel lnf;

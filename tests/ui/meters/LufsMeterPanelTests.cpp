@@ -9,7 +9,7 @@
 #include "TestSignals.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/meters/LufsMeterPanel.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 
 #include <gtest/gtest.h>
 

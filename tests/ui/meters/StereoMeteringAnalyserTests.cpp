@@ -53,12 +53,6 @@ void tick (StereoMeteringAnalyser& analyser, const Rings& rings, int ticks = 1)
     }
 }
 
-int fullestBin (const StereoMeteringAnalyser& analyser)
-{
-    const auto& h = analyser.getPolarHistogram();
-    return (int) std::distance (h.begin(), std::max_element (h.begin(), h.end()));
-}
-
 void expectAllFinite (const StereoMeteringAnalyser& analyser)
 {
     EXPECT_TRUE (std::isfinite (analyser.getCorrelation()));

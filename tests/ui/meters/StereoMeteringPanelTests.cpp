@@ -5,7 +5,7 @@
 #include "StereoPanelFeed.h"
 #include "TestSignals.h"
 #include "ui/meters/StereoMeteringPanel.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,10 @@ TEST (StereoMeteringPanel, MeasuresTheSignalItIsFed)
         EXPECT_NEAR (shown.panel.getCorrelation(), c.correlation, 0.01f);
         const auto& polar = shown.panel.getPolarHistogram();
         if (c.fullestPolarBin >= 0)
+        {
             EXPECT_EQ (std::distance (polar.begin(), std::max_element (polar.begin(), polar.end())),
                        c.fullestPolarBin);
+        }
         if (c.correlation == 0.0f && c.fullestPolarBin < 0)
         {
             EXPECT_NEAR (shown.panel.getOctaveCorrelation()[5], 1.0f, 0.01f);

@@ -3,7 +3,9 @@
 #include "TemporaryHome.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
+#include "ui/preferences/KeyRemapSettings.h"
 #include "ui/preferences/SettingsKeys.h"
+#include "ui/preferences/TraceColourSettings.h"
 
 #include <gtest/gtest.h>
 

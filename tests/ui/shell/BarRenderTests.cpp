@@ -126,7 +126,7 @@ TEST (BarRenders, HeaderWithItsPresetUpdateBadgeAndNotice)
         Stack stack;
         stack.setSize (width, 0);
         HeaderBar plain ({}, {});
-        HeaderBar busy ({}, {});
+        HeaderBar busy ({}, [] {}); // with the "CAL" pill
         stack.add (plain, 40);
         stack.add (busy, 40);
         busy.setPresetManager (&presets);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ParameterHost.h"
 #include "core/IChannelDisplayState.h"
+#include "core/TessarinAudioProcessor.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumControls.h"
-#include "core/TessarinAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,8 +13,8 @@
 #include <string>
 #include <vector>
 
-/** Stand-ins for what the bars talk to: views and a channel state that log every call, and a
-    bare processor that holds nothing but a parameter tree. */
+/** Stand-ins for what the bars talk to: views and a channel state that log every call (the
+    bare processor holding the parameter tree is ParameterHost, in the shared helpers). */
 namespace BarTestSupport
 {
 /** Every call the fakes receive, as "<who>.<call>(<argument>)", in order. */
@@ -135,51 +136,6 @@ public:
 
 private:
     CallLog& log;
-};
-
-/** A processor that only carries a parameter tree: the product's own layout, or one without
-    the two output parameters. Processes nothing. */
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    explicit ParameterHost (bool withProductParameters = true)
-        : parameters (*this, nullptr, "Parameters", makeLayout (withProductParameters))
-    {
-    }
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (bool withProductParameters)
-    {
-        if (withProductParameters)
-            return TessarinAudioProcessor::createParameterLayout();
-
-        juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID {"gain", 1}, "gain", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f));
-        return layout;
-    }
-
-    /** The normalised value of a parameter. */
-    float value (const char* id) const { return parameters.getParameter (id)->getValue(); }
-
-    const juce::String getName() const override { return "ParameterHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
 };
 
 /** True when the log holds the entry. */

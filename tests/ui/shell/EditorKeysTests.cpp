@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 #include "SyntheticMouse.h"
 
 namespace

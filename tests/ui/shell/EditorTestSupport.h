@@ -1,6 +1,8 @@
 #pragma once
 
 #include "OfflineHome.h"
+#include "RecordingDesktopServices.h"
+#include "ui/preferences/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/SettingsKeys.h"
@@ -51,9 +53,12 @@ protected:
         return access && access->containsKey (key) ? juce::var (access->getValue (key)) : juce::var();
     }
 
+    /** A new editor whose web pages and revealed files go to `desktop`, never to a browser or
+        a file manager. */
     TessarinAudioProcessorEditor& openEditor()
     {
         editor = std::make_unique<TessarinAudioProcessorEditor> (*processor);
+        editor->setDesktopServices (desktop);
         return *editor;
     }
 
@@ -66,6 +71,7 @@ protected:
     bool pressKey (const juce::KeyPress& key) { return editor->keyPressed (key, editor.get()); }
 
     OfflineHome home;
+    RecordingDesktopServices desktop;
     std::unique_ptr<TessarinAudioProcessor> processor;
     std::unique_ptr<TessarinAudioProcessorEditor> editor;
 };

@@ -28,10 +28,21 @@ constexpr int footerHeight = 52;
 const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
 const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
 
-/** A footer wired to logging views, a logging channel state and a real parameter tree. */
+/** The gain alone, without the two output parameters. */
+juce::AudioProcessorValueTreeState::ParameterLayout layoutWithoutOutputs()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID {"gain", 1}, "gain", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f));
+    return layout;
+}
+
+/** A footer wired to logging views, a logging channel state and a real parameter tree (the
+    product's, or one without the output parameters). */
 struct Footer
 {
-    explicit Footer (bool withOutputs = true, int width = wideWidth) : host (withOutputs)
+    explicit Footer (bool withOutputs = true, int width = wideWidth)
+        : host (withOutputs ? TessarinAudioProcessor::createParameterLayout() : layoutWithoutOutputs())
     {
         bar = std::make_unique<FooterBar> (channelState, host.parameters, spectrum, scope);
         bar->setBounds (0, 0, width, footerHeight);
@@ -182,7 +193,9 @@ TEST (FooterBar, EachViewShowsItsOwnControlsInOneRow)
                 EXPECT_EQ (shown[i]->getY(), 12) << i;
                 EXPECT_EQ (shown[i]->getHeight(), 28) << i;
                 if (i > 0 && i < c.leftGroup.size())
+                {
                     EXPECT_EQ (shown[i]->getX(), shown[i - 1]->getRight() + 4) << i;
+                }
             }
             EXPECT_EQ (shown.front()->getX(), 0);
 

@@ -75,13 +75,16 @@ std::vector<std::string> describe (const juce::PopupMenu& menu)
     return items;
 }
 
-/** A header over a preset folder in a temporary home, as the editor sets it up. */
+/** A header over a preset folder in a temporary home, as the editor sets it up (with a
+    calibration action unless told otherwise). */
 struct Header
 {
-    Header()
+    explicit Header (bool withCalibration = true)
     {
-        header =
-            std::make_unique<DrivenHeader> ([this] { ++settingsClicks; }, [this] { ++calibrationCalls; });
+        std::function<void()> calibration;
+        if (withCalibration)
+            calibration = [this] { ++calibrationCalls; };
+        header = std::make_unique<DrivenHeader> ([this] { ++settingsClicks; }, calibration);
         header->setBounds (0, 0, 1076, 40);
         header->setVisible (true);
         header->onPresetLoaded = [this] (const juce::String& name) { loaded.push_back (name.toStdString()); };
@@ -131,15 +134,30 @@ struct Header
 
 TEST (HeaderBar, ButtonsSitAgainstTheRightEdgeAndTheLogoTakesTheRest)
 {
+    {
+        // Without a calibration action the "CAL" pill is not shown.
+        Header plain (false);
+        EXPECT_EQ (plain->helpButton.getBounds(), juce::Rectangle<int> (1048, 0, 28, 28));
+        EXPECT_EQ (plain->settingsButton.getBounds(), juce::Rectangle<int> (1012, 0, 28, 28));
+        EXPECT_EQ (plain->snapshotButton.getBounds(), juce::Rectangle<int> (976, 0, 28, 28));
+        EXPECT_EQ (plain->divider.getBounds(), juce::Rectangle<int> (964, 0, 12, 28));
+        EXPECT_EQ (plain->presetButton.getRight(), 964);
+        EXPECT_EQ (plain->calibrationButton.getParentComponent(), nullptr);
+    }
+
+    // With it, "CAL" sits between the snapshot and settings buttons, 8 from each.
     Header header;
+    const auto calWidth = header->calibrationButton.getIdealWidth();
     EXPECT_EQ (header->helpButton.getBounds(), juce::Rectangle<int> (1048, 0, 28, 28));
     EXPECT_EQ (header->settingsButton.getBounds(), juce::Rectangle<int> (1012, 0, 28, 28));
-    EXPECT_EQ (header->snapshotButton.getBounds(), juce::Rectangle<int> (976, 0, 28, 28));
-    EXPECT_EQ (header->divider.getBounds(), juce::Rectangle<int> (964, 0, 12, 28));
-    EXPECT_EQ (header->presetButton.getRight(), 964);
+    EXPECT_EQ (header->calibrationButton.getBounds(), juce::Rectangle<int> (1004 - calWidth, 0, calWidth, 28));
+    EXPECT_TRUE (header->calibrationButton.isVisible());
+    const auto snapshotX = 1004 - calWidth - 8 - 28;
+    EXPECT_EQ (header->snapshotButton.getBounds(), juce::Rectangle<int> (snapshotX, 0, 28, 28));
+    EXPECT_EQ (header->divider.getBounds(), juce::Rectangle<int> (snapshotX - 12, 0, 12, 28));
+    EXPECT_EQ (header->presetButton.getRight(), snapshotX - 12);
     EXPECT_EQ (header->presetButton.getWidth(), header->presetButton.getIdealWidth());
     EXPECT_EQ (header->logo.getBounds(), juce::Rectangle<int> (0, 0, header->presetButton.getX(), 28));
-    EXPECT_EQ (header->calibrationButton.getParentComponent(), nullptr) << "CAL is prepared but never shown";
 
     // A modified preset shows "*" and the button widens by that character.
     EXPECT_EQ (header->presetButton.getButtonText(), "Init");
@@ -149,7 +167,7 @@ TEST (HeaderBar, ButtonsSitAgainstTheRightEdgeAndTheLogoTakesTheRest)
     EXPECT_EQ (header->presetButton.getButtonText(), "Init*");
     const auto starWidth = Typography::makeFont (14.0f).boldened().getStringWidthFloat ("*");
     EXPECT_NEAR (header->presetButton.getWidth() - plainWidth, starWidth, 1.0f);
-    EXPECT_EQ (header->presetButton.getRight(), 964);
+    EXPECT_EQ (header->presetButton.getRight(), snapshotX - 12);
 }
 
 TEST (HeaderBar, PresetMenuListsThePresetsWithTicksAndTheDeleteItem)
@@ -373,7 +391,7 @@ TEST (HeaderBar, UpdateBadgeMarksTheHelpButtonAndRepaintsOnlyOnChange)
     EXPECT_EQ (header->getLatestVersion(), "1.4.1");
 }
 
-TEST (HeaderBar, HoverHintsNameTheFourButtons)
+TEST (HeaderBar, HoverHintsNameTheButtons)
 {
     Header header;
     header->setHintManager (&header.hints);
@@ -392,6 +410,7 @@ TEST (HeaderBar, HoverHintsNameTheFourButtons)
     const std::pair<juce::Component*, const char*> cases[] {
         {&header->presetButton, "CLICK / Preset menu"},
         {&header->snapshotButton, "CLICK | KEY E / Save a PNG of this view"},
+        {&header->calibrationButton, "CLICK / Test signal: check the meters"},
         {&header->settingsButton, "CLICK / Analyzer settings"},
         {&header->helpButton, "CLICK / Help menu"}};
 
@@ -443,6 +462,9 @@ TEST (HeaderBar, ButtonsAndTheLogoCallTheirCallbacksOnlyWhenSet)
     EXPECT_EQ (snapshots, 1);
     EXPECT_EQ (header.settingsClicks, 1);
     EXPECT_EQ (header.calibrationCalls, 0);
+    SyntheticMouse::click (header->calibrationButton, {14.0f, 14.0f});
+    EXPECT_EQ (header.calibrationCalls, 1);
+    EXPECT_FALSE (header->calibrationButton.getToggleState()); // a push button, never left lit
     EXPECT_EQ (hotspots, 1);
     EXPECT_EQ (animations, (std::vector<bool> {true, false}));
 

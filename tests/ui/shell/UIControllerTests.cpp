@@ -1,4 +1,5 @@
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
+#include "ui/preferences/KeyRemapSettings.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "TemporaryHome.h"
@@ -359,7 +360,7 @@ TEST (UIController, RemappedKeysFromASettingsFileOfEitherPlatform)
         access->setValue ("keyRemap_7", 0x10000000 | 0x51); // Cycle Slope on Left, as Linux codes it
         access->setValue ("keyRemap_8", 65582);             // Cycle Decay on Delete, as Windows codes it
         access->setValue ("keyRemap_14", 65574);            // View Mode on Up, Windows code
-        access->setValue ("keyRemap_3", 0);                 // Ghost off
+        access->setValue ("keyRemap_3", juce::var (0));     // Ghost off
         access->setValue ("keyRemap_5", "not a key");       // reads as 0: Hold off
         access->saveIfNeeded();
         SettingsStore::close (access);

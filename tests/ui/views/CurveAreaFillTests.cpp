@@ -100,7 +100,9 @@ TEST (CurveAreaFill, CoversWhatTheFrameworkFillCovers)
                 theirTotal += b;
                 largest = std::max (largest, std::abs (a - b));
                 if (!c.clip.contains (x, y))
+                {
                     EXPECT_EQ (a, 0) << x << ", " << y;
+                }
             }
         }
         EXPECT_GT (theirTotal, 0);

@@ -1,7 +1,7 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "ComponentRender.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 #include "ScopedThemeState.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "TemporaryHome.h"

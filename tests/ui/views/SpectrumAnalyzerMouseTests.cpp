@@ -1,7 +1,7 @@
 #include "SpectrumAnalyzerTestSupport.h"
 
 #include "ui/views/FrequencyGrid.h"
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
-#include "ui/preferences/SettingsKeys.h"
 #include "core/SettingsStore.h"
-#include "ui/preferences/SpectrumSettings.h"
 #include "ui/look/Theme.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/preferences/SpectrumSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +115,95 @@ TEST (SpectrumAnalyzerControls, BandRequestsAreForwardedWithoutChangingTheView)
     f.view.requestBandListen (true, 440.0f, 2.0f, true);
     EXPECT_EQ (calls, (std::vector<float> {1.0f, 440.0f, 2.0f, 1.0f}));
     EXPECT_EQ (Access::listenedBand (f.view), -1);
+}
+
+TEST (SpectrumAnalyzerControls, DisplaySettingsComeOutAndGoBackInOneCopy)
+{
+    ScopedThemeState theme;
+    Theme::applyTheme (Theme::dark);
+    ViewFixture f;
+    auto& v = f.view;
+
+    // A fresh view holds the defaults, with the theme's trace colours.
+    const auto opened = v.getDisplaySettings();
+    EXPECT_TRUE (opened == SpectrumDisplaySettings::makeDefault());
+    EXPECT_EQ (opened.midColour, juce::Colour (Theme::primaryTrace));
+    EXPECT_EQ (opened.referenceLines.count, 4);
+    EXPECT_EQ (opened.referenceLines.lines[1].label, "Pink");
+
+    // What a page changes while open...
+    v.setLevelRange (-70.0f, 0.0f);
+    v.setFollowNyquist (false);
+    v.setFrequencyRange (40.0f, 16000.0f);
+    v.setMidColour (juce::Colour (0xff102030));
+    v.setSmoothingMode (1);
+    v.setOverlapFactor (16);
+    v.setCurveDecay (0.5f);
+    v.setSlope (3.0f);
+    v.setFillMode (2);
+    v.setHighDpi (false);
+    v.setShowTooltip (false);
+    v.setInterpolation (true);
+    v.setCurveSimplify (true);
+    v.setBrightness (1.5f);
+    v.setLinearFrequencyScale (true);
+    v.setSplitSpectrum (true);
+    v.setLineCount (6);
+    v.setLineLabel (0, "Mine");
+
+    // ...is read back as one value, equal to what the getters say...
+    const auto changed = v.getDisplaySettings();
+    EXPECT_TRUE (changed != opened);
+    EXPECT_EQ (changed.minDb, v.getMinDb());
+    EXPECT_EQ (changed.maxFrequency, v.getMaxFrequency());
+    EXPECT_EQ (changed.midColour, v.getMidColour());
+    EXPECT_EQ (changed.overlapFactor, v.getOverlapFactor());
+    EXPECT_EQ (changed.slopeDbPerOct, v.getSlope());
+    EXPECT_EQ (changed.brightness, v.getBrightness());
+    EXPECT_EQ (changed.linearFrequencyScale, v.getLinearFrequencyScale());
+    EXPECT_EQ (changed.referenceLines.count, v.getLineCount());
+    EXPECT_EQ (changed.referenceLines.lines[0].label, v.getLineLabel (0));
+
+    // ...and Cancel puts the opened values back in one call, ranges and axis included.
+    const auto tone = sine (1000.0, 0.5f);
+    f.feed (f.ticksToSettle(), tone, tone);
+    const auto curve = Access::rawPrimary (v);
+    v.applyDisplaySettings (opened);
+    EXPECT_TRUE (v.getDisplaySettings() == opened);
+    EXPECT_EQ (v.getMinDb(), -90.0f);
+    EXPECT_EQ (Access::axis (v).minDb, -90.0f);
+    EXPECT_EQ (Access::axis (v).maxHz, 24000.0f);
+    EXPECT_EQ (Access::axis (v).scale, FrequencyAxis::logarithmicScale);
+    EXPECT_EQ (Access::engine (v).slopeDbPerOct, 0.0f);
+    EXPECT_EQ (Access::engine (v).getSmoothingMode(), 0);
+    EXPECT_EQ (Access::hopSize (v), 2048);
+    EXPECT_EQ (v.getLineLabel (0), "Flat");
+    // The FFT order did not change: the analysis ran on.
+    EXPECT_EQ (Access::rawPrimary (v), curve);
+
+    // Values out of range are clamped as the setters clamp them.
+    auto wild = opened;
+    wild.fftOrder = 30;
+    wild.overlapFactor = 1;
+    wild.curveDecay = 4.0f;
+    wild.slopeDbPerOct = -20.0f;
+    wild.brightness = 9.0f;
+    wild.minFrequency = 0.0f;
+    wild.maxDb = -200.0f;
+    wild.referenceLines.count = 12;
+    wild.referenceLines.lines[0].slopeDbPerOct = 50.0f;
+    v.applyDisplaySettings (wild);
+    const auto clamped = v.getDisplaySettings();
+    EXPECT_EQ (clamped.fftOrder, 16);
+    EXPECT_EQ (clamped.overlapFactor, 2);
+    EXPECT_EQ (clamped.curveDecay, 1.0f);
+    EXPECT_EQ (clamped.slopeDbPerOct, -9.0f);
+    EXPECT_EQ (clamped.brightness, 2.0f);
+    EXPECT_EQ (clamped.minFrequency, 1.0f);
+    EXPECT_EQ (clamped.maxDb, -89.0f);
+    EXPECT_EQ (clamped.referenceLines.count, 6);
+    EXPECT_EQ (clamped.referenceLines.lines[0].slopeDbPerOct, 12.0f);
+    EXPECT_EQ (Access::fftSize (v), 65536);
 }
 
 //==============================================================================

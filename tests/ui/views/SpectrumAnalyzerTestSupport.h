@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp/PinkNoiseFilter.h"
-#include "ui/views/SpectrumAnalyzer.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
+#include "dsp/PinkNoiseFilter.h"
 #include "ui/look/TessarinLnfHolder.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -16,28 +16,37 @@ struct SpectrumAnalyzerTestAccess
 {
     using View = SpectrumAnalyzer;
 
-    static const std::vector<float>& rawPrimary (const View& v) { return v.rawPrimary; }
-    static const std::vector<float>& rawSecondary (const View& v) { return v.rawSecondary; }
-    static const std::vector<float>& displayPrimary (const View& v) { return v.displayPrimary; }
-    static const std::vector<float>& displaySecondary (const View& v) { return v.displaySecondary; }
-    static const std::vector<float>& referenceRaw (const View& v) { return v.ghost.rawPrimary; }
-    static const std::vector<float>& referenceDisplay (const View& v) { return v.ghost.displayPrimary; }
-    static const PeakHoldState& peakHold (const View& v) { return v.peakHold; }
-    static const juce::Path& primaryPath (const View& v) { return v.primaryPath; }
-    static const juce::Path& secondaryPath (const View& v) { return v.secondaryPath; }
-    static const std::vector<float>& binX (const View& v) { return v.binX; }
+    static const std::vector<float>& rawPrimary (const View& v) { return v.analysis.getRawPrimary(); }
+    static const std::vector<float>& rawSecondary (const View& v) { return v.analysis.getRawSecondary(); }
+    static const std::vector<float>& displayPrimary (const View& v) { return v.analysis.getDisplayPrimary(); }
+    static const std::vector<float>& displaySecondary (const View& v)
+    {
+        return v.analysis.getDisplaySecondary();
+    }
+    static const std::vector<float>& referenceRaw (const View& v)
+    {
+        return v.analysis.getReference().rawPrimary;
+    }
+    static const std::vector<float>& referenceDisplay (const View& v)
+    {
+        return v.analysis.getReference().displayPrimary;
+    }
+    static const PeakHoldState& peakHold (const View& v) { return v.analysis.getPeakHold(); }
+    static const juce::Path& primaryPath (const View& v) { return v.analysis.getPrimaryPath(); }
+    static const juce::Path& secondaryPath (const View& v) { return v.analysis.getSecondaryPath(); }
+    static const std::vector<float>& binX (const View& v) { return v.analysis.getBinPositions(); }
     static const FrequencyAxis& axis (const View& v) { return v.axis; }
-    static const SpectrumEngine& engine (const View& v) { return v.engine; }
+    static const SpectrumEngine& engine (const View& v) { return v.analysis.getEngine(); }
     static const StereoSampleFifo& queue (const View& v) { return v.fifo; }
-    static const StereoSampleFifo& referenceQueue (const View& v) { return v.ghost.fifo; }
+    static const StereoSampleFifo& referenceQueue (const View& v) { return v.analysis.getReference().fifo; }
     static const CursorReadout& readout (const View& v) { return v.readout; }
     static const MeasureState& measure (const View& v) { return v.measure; }
     static const AuditionOverlay& audition (const View& v) { return v.audition; }
-    static int fftSize (const View& v) { return v.fftSize; }
-    static int numBins (const View& v) { return v.numBins; }
-    static int hopSize (const View& v) { return v.hopSize; }
-    static int frames (const View& v) { return v.analysedFrames; }
-    static float infrasoundLevel (const View& v) { return v.infrasoundLevel; }
+    static int fftSize (const View& v) { return v.analysis.getFftSize(); }
+    static int numBins (const View& v) { return v.analysis.getNumBins(); }
+    static int hopSize (const View& v) { return v.analysis.getHopSize(); }
+    static int frames (const View& v) { return v.analysis.getFramesAnalysed(); }
+    static float infrasoundLevel (const View& v) { return v.analysis.getInfrasoundLevel(); }
     static bool ghostShown (const View& v) { return v.ghostShown; }
     static int listenedBand (const View& v) { return v.listenedBand; }
     static bool keepListening (const View& v) { return v.keepListening; }
@@ -46,6 +55,7 @@ struct SpectrumAnalyzerTestAccess
     static int hoverZone (const View& v) { return v.hoverZone; }
     static double sampleRate (const View& v) { return v.getSampleRate(); }
     static bool curvesDirty (const View& v) { return v.curvesDirty; }
+    static const juce::Image& curvesLayer (const View& v) { return v.curvesImage; }
     static void tick (View& v) { v.timerCallback(); }
 };
 

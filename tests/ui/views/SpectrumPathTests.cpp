@@ -79,8 +79,12 @@ TEST (SpectrumPath, EachBucketKeepsOnlyItsLoudestBinAtItsOwnPosition)
     const auto points = elements.lines.size() + elements.quadratics.size();
     EXPECT_NEAR (static_cast<double> (points), 701.0, 2.0);
     for (const auto& p : elements.lines)
+    {
         if (p.x > 1.0f && p.x < 700.0f) // the last bin, at x 700, is alone in its bucket
+        {
             EXPECT_FLOAT_EQ (p.y, 10.0f) << "at x " << p.x;
+        }
+    }
 }
 
 TEST (SpectrumPath, ClosePointsAreJoinedByLinesFarOnesByCurves)

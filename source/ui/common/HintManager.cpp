@@ -1,4 +1,4 @@
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 
 #include <algorithm>
 #include <limits>

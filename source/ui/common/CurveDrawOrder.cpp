@@ -1,4 +1,4 @@
-#include "ui/preferences/CurveDrawOrder.h"
+#include "ui/common/CurveDrawOrder.h"
 
 #include "ui/preferences/SettingsKeys.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/HintManager.h"
+#include "ui/common/HintManager.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
-#include "ui/shell/ShortcutAction.h"
+#include "ui/common/ShortcutAction.h"
 
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 
 #include <array>
 

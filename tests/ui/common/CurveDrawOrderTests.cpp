@@ -1,7 +1,7 @@
 #include "../views/SpectrumAnalyzerTestSupport.h"
 #include "ComponentRender.h"
 #include "TemporaryHome.h"
-#include "ui/preferences/CurveDrawOrder.h"
+#include "ui/common/CurveDrawOrder.h"
 #include "ui/preferences/SettingsKeys.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/shell/KeyCodes.h"
+#include "ui/common/KeyCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/SettingsStore.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+/** A throw-away HOME whose settings count today's update check as done and hold the window
+    size to open at: the run stays off the network and away from the user's settings. */
+class BenchHome
+{
+public:
+    BenchHome (int editorWidth, int editorHeight)
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("tessarin-bench-home-", "", false))
+        , previousHome (std::getenv ("HOME"))
+    {
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        auto access = SettingsStore::open();
+        if (access)
+        {
+            access->setValue ("lastUpdateCheckDate", juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
+            access->setValue ("analyticsConsent", false);
+            access->setValue ("editorWidth", editorWidth);
+            access->setValue ("editorHeight", editorHeight);
+            access->saveIfNeeded();
+        }
+        SettingsStore::close (access);
+    }
+
+    ~BenchHome()
+    {
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    const juce::File& path() const { return folder; }
+
+private:
+    juce::File folder;
+    juce::String previousHome;
+};

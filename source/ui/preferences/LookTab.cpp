@@ -1,0 +1,579 @@
+#include "ui/preferences/LookTab.h"
+
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/preferences/SpectrumSettings.h"
+
+namespace
+{
+constexpr int labelWidth = 110;
+constexpr int sliderBoxWidth = 50;
+constexpr int sliderBoxHeight = 20;
+constexpr int columnGap = 12;
+constexpr int sectionGap = 8;
+constexpr int twoRowBoxHeight = 98;
+constexpr int toggleBandHeight = 148;
+
+constexpr float uiScales[] {0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+constexpr float textScales[] {1.0f, 1.15f, 1.3f};
+
+void setRowLabel (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centredRight);
+}
+
+void setHeading (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centredLeft);
+}
+
+void makeUnitSlider (juce::Slider& slider, double max)
+{
+    slider.setSliderStyle (juce::Slider::LinearHorizontal);
+    slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, sliderBoxWidth, sliderBoxHeight);
+    slider.setRange (0.0, max, 0.01);
+}
+
+int themeItemId (int themeId)
+{
+    const auto& order = Theme::getDisplayOrder();
+    const auto found = std::find (order.begin(), order.end(), themeId);
+    // Balanced, and any id the list does not hold, select the first item.
+    return found == order.end() ? 1 : (int) std::distance (order.begin(), found) + 1;
+}
+
+int themeForItem (int itemId)
+{
+    const auto& order = Theme::getDisplayOrder();
+    return itemId >= 1 && itemId <= (int) order.size() ? order[(size_t) itemId - 1] : Theme::balanced;
+}
+
+int fillModeForItem (int itemId)
+{
+    return itemId == 2 ? 1 : (itemId == 3 ? 2 : 0);
+}
+
+int itemForFillMode (int mode)
+{
+    return mode == 1 ? 2 : (mode == 2 ? 3 : 1);
+}
+
+juce::File fileOf (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+void repaintTree (juce::Component& component)
+{
+    component.repaint();
+    for (auto* child : component.getChildren())
+        repaintTree (*child);
+}
+} // namespace
+
+//==============================================================================
+LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, IOscilloscopeControls* scopeToUse,
+                  std::function<void (float)>* uiScaleCallback,
+                  std::function<void (float)>* textScaleCallback,
+                  std::function<void (bool)>* bandHintsCallback, std::function<void (bool)>* pianoCallback,
+                  std::function<void (float)>* brightnessCallback,
+                  std::function<void()> onThemeChangedCallback)
+    : settings (settingsToUse)
+    , scope (scopeToUse)
+    , onUiScaleChanged (uiScaleCallback)
+    , onTextScaleChanged (textScaleCallback)
+    , onBandHintsChanged (bandHintsCallback)
+    , onPianoKeyboardChanged (pianoCallback)
+    , onBrightnessChanged (brightnessCallback)
+    , onThemeChanged (std::move (onThemeChangedCallback))
+    , initialThemeId (Theme::currentThemeId)
+    , initialFillMode (settings.getFillMode())
+    , initialShowTooltip (settings.getShowTooltip())
+    , initialSplitScope (scope != nullptr ? scope->getSplitView() : loadSplitView())
+    , initialSplitSpectrum (settings.getSplitSpectrum())
+    , initialDbCursor (scope != nullptr ? scope->getDbCursor() : loadScopeDbCursor())
+{
+    showPictureChooser =
+        [this] (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
+    {
+        backgroundChooser = std::make_unique<juce::FileChooser> ("Choose a background image", startFolder,
+                                                                 SkinBackground::getImageFileFilter(), true);
+        backgroundChooser->launchAsync (
+            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+            [onChosen] (const juce::FileChooser& chooser) { onChosen (chooser.getResult()); });
+    };
+
+    buildControls();
+    showInitialValues();
+
+    // After every initial value is in place: building the page changes nothing.
+    installHandlers();
+}
+
+LookTab::~LookTab() = default;
+
+void LookTab::buildControls()
+{
+    setHeading (skinHeading, "Skin");
+    setHeading (appearanceHeading, "Appearance");
+    setHeading (layoutHeading, "Layout");
+    setHeading (helpHeading, "On-screen help");
+
+    for (auto id : Theme::getDisplayOrder())
+        themeBox.addItem (Theme::getName (id), themeItemId (id));
+    setRowLabel (themeLabel, "Theme");
+
+    int id = 1;
+    for (const auto* text : {"50%", "75%", "100%", "125%", "150%", "200%"})
+        uiScaleBox.addItem (text, id++);
+    setRowLabel (uiScaleLabel, "UI Scale");
+
+    id = 1;
+    for (const auto* text : {"100%", "115%", "130%"})
+        textSizeBox.addItem (text, id++);
+    setRowLabel (textSizeLabel, "Text Size");
+
+    makeUnitSlider (brightnessSlider, 2.0);
+    setRowLabel (brightnessLabel, "Brightness");
+
+    setRowLabel (backgroundLabel, "Background");
+    makeUnitSlider (opacitySlider, 1.0);
+    setRowLabel (opacityLabel, "Image Opacity");
+    setRowLabel (animateLabel, "Animate");
+
+    fillBox.addItem ("No Fill", 1);
+    fillBox.addItem ("Gradient (high CPU)", 2);
+    fillBox.addItem ("Solid", 3);
+    setRowLabel (fillLabel, "Fill");
+
+    setRowLabel (tooltipLabel, "Show Tooltip");
+    setRowLabel (bandHintsLabel, "Band Hints");
+    setRowLabel (pianoKeysLabel, "Piano Keys");
+    setRowLabel (splitScopeLabel, "Split Scope");
+    setRowLabel (dbCursorLabel, "Scope dB Cursor");
+    setRowLabel (splitSpectrumLabel, "Split Spectrum");
+
+    for (auto* c : std::initializer_list<juce::Component*> {
+             &skinHeading,         &appearanceHeading, &layoutHeading,   &helpHeading,     &themeBox,
+             &themeLabel,          &uiScaleBox,        &uiScaleLabel,    &textSizeBox,     &textSizeLabel,
+             &brightnessSlider,    &brightnessLabel,   &backgroundBox,   &backgroundLabel, &opacitySlider,
+             &opacityLabel,        &animateToggle,     &animateLabel,    &fillBox,         &fillLabel,
+             &tooltipToggle,       &tooltipLabel,      &bandHintsToggle, &bandHintsLabel,  &pianoKeysToggle,
+             &pianoKeysLabel,      &splitScopeToggle,  &splitScopeLabel, &dbCursorToggle,  &dbCursorLabel,
+             &splitSpectrumToggle, &splitSpectrumLabel})
+        addAndMakeVisible (c);
+}
+
+void LookTab::showInitialValues()
+{
+    const auto& background = SkinBackground::instance();
+
+    themeBox.setSelectedId (themeItemId (initialThemeId), juce::dontSendNotification);
+    refreshBackgroundChoices();
+    opacitySlider.setValue (background.getOpacity(), juce::dontSendNotification);
+    animateToggle.setToggleState (background.getAnimate(), juce::dontSendNotification);
+    uiScaleBox.setSelectedId (idForUiScale (loadUiScale (1.0f)), juce::dontSendNotification);
+    showTextScale();
+    brightnessSlider.setValue (settings.getBrightness(), juce::dontSendNotification);
+    fillBox.setSelectedId (itemForFillMode (initialFillMode), juce::dontSendNotification);
+    splitScopeToggle.setToggleState (initialSplitScope, juce::dontSendNotification);
+    splitSpectrumToggle.setToggleState (initialSplitSpectrum, juce::dontSendNotification);
+    pianoKeysToggle.setToggleState (loadPianoKeyboard(), juce::dontSendNotification);
+    tooltipToggle.setToggleState (initialShowTooltip, juce::dontSendNotification);
+    dbCursorToggle.setToggleState (initialDbCursor, juce::dontSendNotification);
+    bandHintsToggle.setToggleState (loadBandHints(), juce::dontSendNotification);
+}
+
+void LookTab::installHandlers()
+{
+    themeBox.onChange = [this] { applyTheme (themeForItem (themeBox.getSelectedId())); };
+
+    backgroundBox.onChange = [this]
+    {
+        const auto path = SkinBackground::instance().getPath();
+        switch (backgroundBox.getSelectedId())
+        {
+            case themeDefaultChoice:
+                setBackgroundMode (SkinBackground::themeDefault, path);
+                break;
+            case noneChoice:
+                setBackgroundMode (SkinBackground::none, path);
+                break;
+            case pictureChoice:
+                setBackgroundMode (SkinBackground::imageFile, path);
+                break;
+            case chooseChoice:
+                // The list goes back to what shows now; the dialog's answer may change it.
+                refreshBackgroundChoices();
+                chooseBackgroundImage();
+                break;
+            default:
+                break;
+        }
+    };
+
+    opacitySlider.onValueChange = [this]
+    {
+        SkinBackground::instance().setOpacity ((float) opacitySlider.getValue());
+        repaintWindow();
+        if (!draggingOpacity)
+            saveBackground();
+    };
+    opacitySlider.onDragStart = [this] { draggingOpacity = true; };
+    opacitySlider.onDragEnd = [this]
+    {
+        draggingOpacity = false;
+        saveBackground();
+    };
+
+    animateToggle.onClick = [this]
+    {
+        SkinBackground::instance().setAnimate (animateToggle.getToggleState());
+        saveBackground();
+        repaintWindow();
+    };
+
+    uiScaleBox.onChange = [this]
+    {
+        const auto scale = uiScaleForId (uiScaleBox.getSelectedId());
+        saveUiScale (scale);
+        notify (onUiScaleChanged, scale);
+    };
+
+    textSizeBox.onChange = [this]
+    {
+        const auto scale = textScaleForId (textSizeBox.getSelectedId());
+        saveTextScale (scale);
+        Theme::setTextScale (scale);
+        if (onThemeChanged)
+            onThemeChanged();
+        notify (onTextScaleChanged, scale);
+    };
+
+    brightnessSlider.onValueChange = [this]
+    { applyBrightness ((float) brightnessSlider.getValue(), !draggingBrightness); };
+    brightnessSlider.onDragStart = [this] { draggingBrightness = true; };
+    brightnessSlider.onDragEnd = [this]
+    {
+        draggingBrightness = false;
+        saveDisplayBrightness ((float) brightnessSlider.getValue());
+    };
+
+    fillBox.onChange = [this] { settings.setFillMode (fillModeForItem (fillBox.getSelectedId())); };
+    splitScopeToggle.onClick = [this] { setSplitScope (splitScopeToggle.getToggleState()); };
+    splitSpectrumToggle.onClick = [this] { setSplitSpectrum (splitSpectrumToggle.getToggleState()); };
+    pianoKeysToggle.onClick = [this]
+    {
+        const auto show = pianoKeysToggle.getToggleState();
+        savePianoKeyboard (show);
+        notify (onPianoKeyboardChanged, show);
+    };
+    tooltipToggle.onClick = [this] { settings.setShowTooltip (tooltipToggle.getToggleState()); };
+    dbCursorToggle.onClick = [this] { setDbCursor (dbCursorToggle.getToggleState()); };
+    bandHintsToggle.onClick = [this]
+    {
+        const auto show = bandHintsToggle.getToggleState();
+        saveBandHints (show);
+        notify (onBandHintsChanged, show);
+    };
+}
+
+//==============================================================================
+void LookTab::applyTheme (int themeId)
+{
+    Theme::applyTheme (themeId);
+    themeBox.setSelectedId (themeItemId (themeId), juce::dontSendNotification);
+    if (onThemeChanged)
+        onThemeChanged();
+}
+
+void LookTab::applyBrightness (float brightness, bool store)
+{
+    settings.setBrightness (brightness);
+    if (scope != nullptr)
+        scope->setBrightness (brightness);
+    notify (onBrightnessChanged, brightness);
+    if (store)
+        saveDisplayBrightness (brightness);
+}
+
+void LookTab::setSplitScope (bool split)
+{
+    if (scope != nullptr)
+        scope->setSplitView (split);
+    splitScopeToggle.setToggleState (split, juce::dontSendNotification);
+    saveSplitView (split);
+}
+
+void LookTab::setDbCursor (bool show)
+{
+    if (scope != nullptr)
+        scope->setDbCursor (show);
+    dbCursorToggle.setToggleState (show, juce::dontSendNotification);
+    saveScopeDbCursor (show);
+}
+
+void LookTab::setSplitSpectrum (bool split)
+{
+    settings.setSplitSpectrum (split);
+    splitSpectrumToggle.setToggleState (split, juce::dontSendNotification);
+    saveSplitSpectrum (split);
+}
+
+void LookTab::showTextScale()
+{
+    textSizeBox.setSelectedId (idForTextScale (Theme::textScale), juce::dontSendNotification);
+}
+
+//==============================================================================
+// Background picture
+
+juce::String LookTab::pictureDisplayName (const juce::String& path)
+{
+    const auto separator = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
+    return separator < 0 ? path : path.substring (separator + 1);
+}
+
+void LookTab::refreshBackgroundChoices()
+{
+    const auto& background = SkinBackground::instance();
+    const auto path = background.getPath();
+    const auto name = pictureDisplayName (path);
+
+    backgroundBox.clear (juce::dontSendNotification);
+    backgroundBox.addItem ("Theme default", themeDefaultChoice);
+    backgroundBox.addItem ("None", noneChoice);
+    if (path.isNotEmpty() && name.isNotEmpty())
+        backgroundBox.addItem (name, pictureChoice);
+    backgroundBox.addItem ("Choose image...", chooseChoice);
+
+    const auto mode = background.getMode();
+    const auto selected = mode == SkinBackground::none                             ? noneChoice
+                          : mode == SkinBackground::imageFile && path.isNotEmpty() ? pictureChoice
+                                                                                   : themeDefaultChoice;
+    backgroundBox.setSelectedId (selected, juce::dontSendNotification);
+}
+
+void LookTab::setBackgroundMode (int mode, const juce::String& path)
+{
+    auto& background = SkinBackground::instance();
+    background.setBackground (mode, fileOf (path), background.getOpacity());
+    refreshBackgroundChoices();
+    saveBackground();
+    repaintWindow();
+}
+
+void LookTab::chooseBackgroundImage()
+{
+    const auto path = SkinBackground::instance().getPath();
+    const auto start = path.isNotEmpty() ? fileOf (path).getParentDirectory()
+                                         : juce::File::getSpecialLocation (juce::File::userPicturesDirectory);
+
+    if (!showPictureChooser)
+        return;
+
+    // The dialog may answer after the panel closed: the page is asked for by a safe pointer.
+    showPictureChooser (start,
+                        [safeThis = juce::Component::SafePointer<LookTab> (this)] (const juce::File& chosen)
+                        {
+                            if (safeThis != nullptr && chosen != juce::File())
+                                safeThis->takeChosenPicture (chosen);
+                        });
+}
+
+void LookTab::takeChosenPicture (const juce::File& file)
+{
+    if (!SkinBackground::isValidImageFile (file))
+        return;
+
+    auto& background = SkinBackground::instance();
+    background.setBackground (SkinBackground::imageFile, file, background.getOpacity());
+    refreshBackgroundChoices();
+    saveBackground();
+    repaintWindow();
+}
+
+void LookTab::saveBackground()
+{
+    const auto& background = SkinBackground::instance();
+    saveSkinBackground (
+        {background.getMode(), background.getPath(), background.getOpacity(), background.getAnimate()});
+}
+
+void LookTab::repaintWindow()
+{
+    repaintTree (*getTopLevelComponent());
+}
+
+//==============================================================================
+float LookTab::uiScaleForId (int id)
+{
+    return id >= 1 && id <= (int) std::size (uiScales) ? uiScales[id - 1] : 1.0f;
+}
+
+int LookTab::idForUiScale (float scale)
+{
+    return scale >= 1.75f    ? 6
+           : scale >= 1.4f   ? 5
+           : scale >= 1.15f  ? 4
+           : scale >= 0.875f ? 3
+           : scale >= 0.625f ? 2
+                             : 1;
+}
+
+float LookTab::textScaleForId (int id)
+{
+    return id >= 1 && id <= (int) std::size (textScales) ? textScales[id - 1] : 1.0f;
+}
+
+int LookTab::idForTextScale (float scale)
+{
+    return scale >= 1.225f ? 3 : scale >= 1.075f ? 2 : 1;
+}
+
+//==============================================================================
+void LookTab::revertChanges()
+{
+    settings.setFillMode (initialFillMode);
+    fillBox.setSelectedId (itemForFillMode (initialFillMode), juce::dontSendNotification);
+    settings.setShowTooltip (initialShowTooltip);
+    tooltipToggle.setToggleState (initialShowTooltip, juce::dontSendNotification);
+
+    // These three store their keys: only what the page changed is put back, so a Cancel on an
+    // untouched page writes nothing.
+    if (splitScopeToggle.getToggleState() != initialSplitScope)
+        setSplitScope (initialSplitScope);
+    if (dbCursorToggle.getToggleState() != initialDbCursor)
+        setDbCursor (initialDbCursor);
+    if (splitSpectrumToggle.getToggleState() != initialSplitSpectrum)
+        setSplitSpectrum (initialSplitSpectrum);
+
+    if (Theme::currentThemeId != initialThemeId)
+        applyTheme (initialThemeId);
+}
+
+void LookTab::resetToDefaults()
+{
+    using namespace SettingsKeys;
+
+    const auto fill = SpectrumKeys::fillMode.defaultValue;
+    settings.setFillMode (fill);
+    fillBox.setSelectedId (itemForFillMode (fill), juce::dontSendNotification);
+    const auto tooltip = SpectrumKeys::showTooltip.defaultValue;
+    settings.setShowTooltip (tooltip);
+    tooltipToggle.setToggleState (tooltip, juce::dontSendNotification);
+    setSplitScope (splitView.defaultValue);
+    setDbCursor (scopeDbCursor.defaultValue);
+    setSplitSpectrum (splitSpectrum.defaultValue);
+
+    const auto text = (float) textScale.defaultValue;
+    saveTextScale (text);
+    textSizeBox.setSelectedId (idForTextScale (text), juce::dontSendNotification);
+    Theme::setTextScale (text);
+
+    applyTheme (uiTheme.defaultValue);
+
+    const auto scale = (float) uiScale.defaultValue;
+    saveUiScale (scale);
+    uiScaleBox.setSelectedId (idForUiScale (scale), juce::dontSendNotification);
+    notify (onUiScaleChanged, scale);
+    notify (onTextScaleChanged, text);
+
+    const auto hints = bandHints.defaultValue;
+    saveBandHints (hints);
+    bandHintsToggle.setToggleState (hints, juce::dontSendNotification);
+    notify (onBandHintsChanged, hints);
+
+    const auto piano = pianoKeyboard.defaultValue;
+    savePianoKeyboard (piano);
+    pianoKeysToggle.setToggleState (piano, juce::dontSendNotification);
+    notify (onPianoKeyboardChanged, piano);
+
+    auto& background = SkinBackground::instance();
+    background.setBackground (skinBgMode.defaultValue, juce::File(), skinBgOpacity.defaultValue);
+    background.setAnimate (skinBgAnimate.defaultValue);
+    opacitySlider.setValue (background.getOpacity(), juce::dontSendNotification);
+    animateToggle.setToggleState (background.getAnimate(), juce::dontSendNotification);
+    refreshBackgroundChoices();
+    saveBackground();
+    repaintWindow();
+
+    const auto brightness = displayBrightness.defaultValue;
+    applyBrightness (brightness, true);
+    brightnessSlider.setValue (brightness, juce::dontSendNotification);
+}
+
+//==============================================================================
+void LookTab::applyThemeColours()
+{
+    for (auto* label : {&themeLabel, &uiScaleLabel, &textSizeLabel, &brightnessLabel, &backgroundLabel,
+                        &opacityLabel, &animateLabel, &fillLabel, &tooltipLabel, &bandHintsLabel,
+                        &pianoKeysLabel, &splitScopeLabel, &dbCursorLabel, &splitSpectrumLabel})
+        styleRowLabel (*label);
+
+    for (auto* heading : {&skinHeading, &appearanceHeading, &layoutHeading, &helpHeading})
+        styleHeading (*heading);
+
+    for (auto* box : {&themeBox, &uiScaleBox, &textSizeBox, &fillBox, &backgroundBox})
+        styleComboBox (*box, juce::Colour (Theme::textBright), juce::Colour (Theme::surface));
+}
+
+void LookTab::resized()
+{
+    sectionBoxes.clear();
+    auto area = getLocalBounds();
+
+    // Two boxes of a heading over two columns of two rows each.
+    const auto twoColumnBox = [this, &area] (juce::Label& heading, juce::Label& l1, juce::Component& c1,
+                                             juce::Label& l2, juce::Component& c2, juce::Label& r1,
+                                             juce::Component& d1, juce::Label& r2, juce::Component& d2)
+    {
+        auto content = addSectionBox (area, twoRowBoxHeight);
+        heading.setBounds (cutTop (content, rowHeight));
+        cutTop (content, rowGap);
+        auto left = content.removeFromLeft (juce::jmax (0, (content.getWidth() - columnGap) / 2));
+        content.removeFromLeft (juce::jmin (columnGap, content.getWidth()));
+        auto right = content;
+        layoutRow (left, l1, c1, labelWidth);
+        cutTop (left, rowGap);
+        layoutRow (left, l2, c2, labelWidth);
+        layoutRow (right, r1, d1, labelWidth);
+        cutTop (right, rowGap);
+        layoutRow (right, r2, d2, labelWidth);
+    };
+
+    twoColumnBox (skinHeading, themeLabel, themeBox, opacityLabel, opacitySlider, backgroundLabel,
+                  backgroundBox, animateLabel, animateToggle);
+    cutTop (area, sectionGap);
+    twoColumnBox (appearanceHeading, uiScaleLabel, uiScaleBox, brightnessLabel, brightnessSlider,
+                  textSizeLabel, textSizeBox, fillLabel, fillBox);
+    cutTop (area, sectionGap);
+
+    auto band = cutTop (area, toggleBandHeight);
+    auto leftBox = band.removeFromLeft (juce::jmax (0, (band.getWidth() - columnGap) / 2));
+    band.removeFromLeft (juce::jmin (columnGap, band.getWidth()));
+
+    const auto toggleBox = [this] (juce::Rectangle<int> box, juce::Label& heading,
+                                   std::initializer_list<std::pair<juce::Label*, juce::Component*>> rows)
+    {
+        auto content = addSectionBoxAt (box);
+        heading.setBounds (cutTop (content, rowHeight));
+        for (const auto& [label, control] : rows)
+        {
+            cutTop (content, rowGap);
+            layoutRow (content, *label, *control, labelWidth);
+        }
+    };
+
+    toggleBox (leftBox, layoutHeading,
+               {{&splitScopeLabel, &splitScopeToggle},
+                {&splitSpectrumLabel, &splitSpectrumToggle},
+                {&pianoKeysLabel, &pianoKeysToggle}});
+    toggleBox (band, helpHeading,
+               {{&tooltipLabel, &tooltipToggle},
+                {&dbCursorLabel, &dbCursorToggle},
+                {&bandHintsLabel, &bandHintsToggle}});
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ui/preferences/PreferenceTab.h"
+#include "ui/views/IOscilloscopeControls.h"
+#include "ui/views/ISpectrumDisplaySettings.h"
+
+#include <functional>
+#include <memory>
+
+/** The "Display" page: colour theme, background picture (mode, opacity, animation), UI scale,
+    text size, brightness, the spectrum's fill, the tooltip and band hints, the oscilloscope's
+    dB cursor, piano keys and the two split layouts. Every control acts on the editor at once.
+    The theme, fill and tooltip are stored by the panel's "Save" and "Reset"; every other
+    control stores its key at once. "Cancel" puts back the theme, fill, tooltip, the two split
+    layouts and the dB cursor. Message thread. */
+class LookTab : public PreferenceTab
+{
+public:
+    /** The panel's callbacks (each may be null); `onThemeChangedCallback` runs after a theme
+        or text size was applied. `scope` may be null. */
+    LookTab (ISpectrumDisplaySettings& settings, IOscilloscopeControls* scope,
+             std::function<void (float)>* onUiScaleChanged, std::function<void (float)>* onTextScaleChanged,
+             std::function<void (bool)>* onBandHintsChanged,
+             std::function<void (bool)>* onPianoKeyboardChanged,
+             std::function<void (float)>* onBrightnessChanged, std::function<void()> onThemeChangedCallback);
+    ~LookTab() override;
+
+    void applyThemeColours() override;
+    void revertChanges() override;
+    void resetToDefaults() override;
+    void resized() override;
+
+    /** Selects the "Text Size" item of `Theme::textScale`, without notification. */
+    void showTextScale();
+
+    /** Writes the four skin-background keys from the shared `SkinBackground`. */
+    static void saveBackground();
+
+    /** Shows the picture chooser and calls `onChosen` with the picked file, or with an empty
+        file when the user cancelled. The default opens the system's dialog asynchronously
+        ("Choose a background image", "*.png;*.jpg;*.jpeg;*.gif;*.svg"); tests replace it. */
+    std::function<void (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)>
+        showPictureChooser;
+
+    /** The name the background list shows for a picture path: the text after the last path
+        separator (either kind), or the whole path without one. */
+    static juce::String pictureDisplayName (const juce::String& path);
+
+    /** UI scale and text size of a combo item and back. */
+    static float uiScaleForId (int id);
+    static int idForUiScale (float scale);
+    static float textScaleForId (int id);
+    static int idForTextScale (float scale);
+
+    juce::Label skinHeading, appearanceHeading, layoutHeading, helpHeading;
+    juce::ComboBox themeBox;
+    juce::Label themeLabel;
+    juce::ComboBox uiScaleBox;
+    juce::Label uiScaleLabel;
+    juce::ComboBox textSizeBox;
+    juce::Label textSizeLabel;
+    juce::Slider brightnessSlider;
+    juce::Label brightnessLabel;
+    juce::ComboBox backgroundBox;
+    juce::Label backgroundLabel;
+    juce::Slider opacitySlider;
+    juce::Label opacityLabel;
+    juce::ToggleButton animateToggle;
+    juce::Label animateLabel;
+    juce::ComboBox fillBox;
+    juce::Label fillLabel;
+    juce::ToggleButton tooltipToggle, bandHintsToggle, pianoKeysToggle, splitScopeToggle, dbCursorToggle,
+        splitSpectrumToggle;
+    juce::Label tooltipLabel, bandHintsLabel, pianoKeysLabel, splitScopeLabel, dbCursorLabel,
+        splitSpectrumLabel;
+
+    /** Background list ids. */
+    enum BackgroundChoice
+    {
+        themeDefaultChoice = 1,
+        noneChoice = 2,
+        pictureChoice = 3,
+        chooseChoice = 4
+    };
+
+private:
+    void buildControls();
+    void showInitialValues();
+    void installHandlers();
+    void refreshBackgroundChoices();
+    void chooseBackgroundImage();
+    void takeChosenPicture (const juce::File& file);
+    void setBackgroundMode (int mode, const juce::String& path);
+    void repaintWindow();
+    void applyTheme (int themeId);
+    void applyBrightness (float brightness, bool store);
+    void setSplitScope (bool split);
+    void setDbCursor (bool show);
+    void setSplitSpectrum (bool split);
+
+    ISpectrumDisplaySettings& settings;
+    IOscilloscopeControls* scope;
+    std::function<void (float)>* onUiScaleChanged;
+    std::function<void (float)>* onTextScaleChanged;
+    std::function<void (bool)>* onBandHintsChanged;
+    std::function<void (bool)>* onPianoKeyboardChanged;
+    std::function<void (float)>* onBrightnessChanged;
+    std::function<void()> onThemeChanged;
+
+    int initialThemeId;
+    int initialFillMode;
+    bool initialShowTooltip;
+    bool initialSplitScope;
+    bool initialSplitSpectrum;
+    bool initialDbCursor;
+
+    // A slider drag stores its key once, at the release.
+    bool draggingBrightness = false, draggingOpacity = false;
+    std::unique_ptr<juce::FileChooser> backgroundChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookTab)
+};

@@ -1,0 +1,290 @@
+#include "ui/preferences/PreferencePanel.h"
+
+#include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
+#include "ui/preferences/SettingsKeys.h"
+#include "ui/preferences/SpectrumSettings.h"
+#include "ui/shell/UIController.h"
+#include "ui/views/OscilloscopeView.h"
+
+namespace
+{
+constexpr float buttonFontHeight = 14.0f;
+constexpr float titleFontHeight = 14.0f;
+constexpr int margin = 8;
+constexpr int titleHeight = 30;
+constexpr int buttonRowY = 42;
+constexpr int buttonRowHeight = 28;
+constexpr int pageTop = 78;
+constexpr int minPageButtonGap = 4;
+constexpr int maxPageButtonGap = 8;
+constexpr int actionRowHeight = 30;
+constexpr int actionRowIndent = 120;
+constexpr int actionButtonWidth = 74;
+constexpr int actionButtonGap = 4;
+
+juce::StringArray traceColourKeys()
+{
+    juce::StringArray keys;
+    for (int theme = 0; theme < Theme::numThemes; ++theme)
+        for (const auto* name : {SettingsKeys::midColour, SettingsKeys::sideColour,
+                                 SettingsKeys::refMidColour, SettingsKeys::refSideColour})
+            keys.add (themedColourKey (name, theme));
+    return keys;
+}
+} // namespace
+
+PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
+                                  juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrum,
+                                  IOscilloscopeControls* scope, std::function<void()> onThemeChangedCallback)
+    : settings (settingsToUse)
+    , onThemeChanged (std::move (onThemeChangedCallback))
+    , spectrumTab (settings, parameters, &onFollowNyquistChanged)
+    , tracesTab (settings, &onTraceColoursChanged, spectrum, dynamic_cast<OscilloscopeView*> (scope))
+    , refLinesTab (settings)
+    , lookTab (settings, scope, &onUiScaleChanged, &onTextScaleChanged, &onBandHintsChanged,
+               &onPianoKeyboardChanged, &onBrightnessChanged, [this] { themeChanged(); })
+    , metersTab (&onLufsRangeChanged, &onLufsTargetChanged, &onLufsResetOnPlayChanged,
+                 &onGoniometerModeChanged, &onLufsUnitChanged)
+    , systemTab (&onHighDpiChanged, &onRendererChanged)
+    , pages {&spectrumTab, &tracesTab, &refLinesTab, &lookTab, &metersTab, &systemTab, &keysTab}
+    , analyzerButton ("Analyzer", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , tracesButton ("Traces", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , guidelinesButton ("Guidelines", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , displayButton ("Display", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , metersButton ("Meters", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , systemButton ("System", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , keysButton ("Keys", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , pageButtons {&analyzerButton, &tracesButton, &guidelinesButton, &displayButton,
+                   &metersButton,   &systemButton, &keysButton}
+    , saveButton ("Save", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , cancelButton ("Cancel", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , resetButton ("Reset", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , traceColoursAtOpening (StoredKeySnapshot::capture (traceColourKeys()))
+{
+    setOpaque (true);
+
+    for (auto* page : pages)
+        addAndMakeVisible (page);
+
+    for (int index = 0; index < numPages; ++index)
+    {
+        auto& button = *pageButtons[(size_t) index];
+        // The page buttons are a radio row: a click lights the one clicked (PillButtons do not
+        // toggle on a click by default), so the lit button always names the shown page.
+        button.setClickingTogglesState (true);
+        button.setRadioGroupId (pageButtonGroup);
+        // Lighting one button turns the others off with a click message of their own: only
+        // the button that ends up lit selects its page.
+        button.onClick = [this, index]
+        {
+            if (pageButtons[(size_t) index]->getToggleState())
+                selectPage (index);
+        };
+        addAndMakeVisible (button);
+    }
+    analyzerButton.setToggleState (true, juce::dontSendNotification);
+
+    for (auto* button : {&saveButton, &cancelButton, &resetButton})
+    {
+        button->setClickingTogglesState (false);
+        addAndMakeVisible (button);
+    }
+    saveButton.onClick = [this] { save(); };
+    cancelButton.onClick = [this] { cancel(); };
+    resetButton.onClick = [this] { resetAll(); };
+
+    selectPage (analyzerPage);
+    for (auto* page : pages)
+        page->applyThemeColours();
+}
+
+PreferencePanel::~PreferencePanel() = default;
+
+//==============================================================================
+void PreferencePanel::save()
+{
+    keysTab.stopCapture();
+    saveSpectrumSettings (settings);
+    saveUiTheme (Theme::currentThemeId);
+    keysTab.save();
+
+    if (onSave)
+        onSave();
+    if (onClose)
+        onClose();
+}
+
+void PreferencePanel::cancel()
+{
+    keysTab.stopCapture();
+
+    // "Reset" wrote its defaults to the file. The user's colours go back first, so that the
+    // theme the Display page puts back shows them again, not the palette's.
+    if (resetSinceOpening)
+        traceColoursAtOpening.restore();
+
+    for (auto* page : pages)
+        page->revertChanges();
+
+    if (resetSinceOpening)
+        writeBackAfterReset();
+
+    if (onClose)
+        onClose();
+}
+
+void PreferencePanel::writeBackAfterReset()
+{
+    // What the pages put back is what the window shows: the file holds it again, so the next
+    // editor opens as this one looks.
+    saveSpectrumSettings (settings);
+    saveUiTheme (Theme::currentThemeId);
+    resetSinceOpening = false;
+}
+
+void PreferencePanel::resetAll()
+{
+    for (auto* page : pages)
+        page->resetToDefaults();
+
+    saveSpectrumSettings (settings);
+    saveUiTheme (Theme::currentThemeId);
+    resetSinceOpening = true;
+}
+
+void PreferencePanel::selectPage (int index)
+{
+    if (index < 0 || index >= numPages)
+        return;
+
+    currentPage = index;
+    for (int i = 0; i < numPages; ++i)
+        pages[(size_t) i]->setVisible (i == currentPage);
+
+    // Also when chosen from outside a click: the lit button names the shown page.
+    pageButtons[(size_t) index]->setToggleState (true, juce::dontSendNotification);
+
+    resized();
+    repaint();
+}
+
+void PreferencePanel::themeChanged()
+{
+    if (onThemeChanged)
+        onThemeChanged();
+
+    // Controls that take their colours from the look and feel (sliders' value boxes, toggles,
+    // pop-up lists) copy them when told of a change.
+    sendLookAndFeelChange();
+    recolourButtons();
+    for (auto* page : pages)
+        page->applyThemeColours();
+    repaint();
+}
+
+void PreferencePanel::textScaleChanged()
+{
+    lookTab.showTextScale();
+    sendLookAndFeelChange();
+    recolourButtons();
+    for (auto* page : pages)
+        page->applyThemeColours();
+    resized();
+    repaint();
+}
+
+void PreferencePanel::recolourButtons()
+{
+    for (auto* button : pageButtons)
+        button->colour = juce::Colour (Theme::buttonText);
+    for (auto* button : {&saveButton, &cancelButton, &resetButton})
+        button->colour = juce::Colour (Theme::buttonText);
+    for (auto* button : pageButtons)
+        button->repaint();
+    for (auto* button : {&saveButton, &cancelButton, &resetButton})
+        button->repaint();
+}
+
+void PreferencePanel::setLiveKeyTable (UIController* controller)
+{
+    keysTab.setUiController (controller);
+}
+
+void PreferencePanel::loadKeyTable()
+{
+    keysTab.loadKeyTable();
+}
+
+//==============================================================================
+void PreferencePanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (Theme::surface));
+
+    g.setColour (juce::Colour (Theme::headingText));
+    g.setFont (Typography::makeBoldFont (titleFontHeight));
+    g.drawText ("Settings", juce::Rectangle<int> (0, 0, getWidth(), juce::jmin (getHeight(), titleHeight)),
+                juce::Justification::centred, true);
+}
+
+void PreferencePanel::resized()
+{
+    const auto innerWidth = juce::jmax (getWidth() - 2 * margin, 0);
+    const auto innerHeight = juce::jmax (getHeight() - 2 * margin, 0);
+    const auto rowWidth = innerWidth - juce::jmin (innerWidth, margin);
+
+    const auto pageHeight = innerHeight - (buttonRowY + buttonRowHeight - margin) - margin;
+    for (auto* page : pages)
+        page->setBounds (margin, pageTop, rowWidth, juce::jmax (0, pageHeight));
+
+    layOutPageButtons (rowWidth);
+    layOutActionRow (rowWidth, innerHeight - actionRowHeight + margin);
+}
+
+void PreferencePanel::layOutPageButtons (int rowWidth)
+{
+    int idealSum = 0;
+    for (auto* button : pageButtons)
+        idealSum += button->getIdealWidth();
+
+    if (rowWidth < idealSum + 24)
+    {
+        const auto width = juce::jmax (0, (rowWidth - 24) / numPages);
+        for (int i = 0; i < numPages; ++i)
+            pageButtons[(size_t) i]->setBounds (margin + i * (width + minPageButtonGap), buttonRowY, width,
+                                                buttonRowHeight);
+        return;
+    }
+
+    const auto gap =
+        juce::jlimit (minPageButtonGap, maxPageButtonGap, (rowWidth - idealSum) / (numPages - 1));
+    auto x = margin + (rowWidth - (numPages - 1) * gap - idealSum) / 2;
+    for (auto* button : pageButtons)
+    {
+        const auto width = button->getIdealWidth();
+        button->setBounds (x, buttonRowY, width, buttonRowHeight);
+        x += width + gap;
+    }
+}
+
+void PreferencePanel::layOutActionRow (int rowWidth, int y)
+{
+    // The row lies over the bottom of the page area; each width is cut to what is left.
+    auto left = juce::jmax (0, rowWidth - actionRowIndent);
+    auto x = margin + actionRowIndent;
+
+    const auto place = [&] (PillButton& button, int wanted)
+    {
+        const auto width = juce::jmin (wanted, left);
+        button.setBounds (x, y, width, actionRowHeight);
+        x += width;
+        left -= width;
+        const auto gap = juce::jmin (actionButtonGap, left);
+        x += gap;
+        left -= gap;
+    };
+
+    place (saveButton, actionButtonWidth);
+    place (cancelButton, actionButtonWidth);
+    place (resetButton, left);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "ui/look/PillButton.h"
+#include "ui/meters/GoniometerMode.h"
+#include "ui/preferences/KeysTab.h"
+#include "ui/preferences/LookTab.h"
+#include "ui/preferences/MetersTab.h"
+#include "ui/preferences/RefLinesTab.h"
+#include "ui/preferences/SpectrumTab.h"
+#include "ui/preferences/StoredKeySnapshot.h"
+#include "ui/preferences/SystemTab.h"
+#include "ui/preferences/TracesTab.h"
+#include "ui/views/IOscilloscopeControls.h"
+#include "ui/views/ISpectrumDisplaySettings.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class SpectrumAnalyzer;
+class UIController;
+
+/** The settings overlay: a titled, opaque panel with seven pages chosen by a row of page
+    buttons, and the actions "Save", "Cancel" and "Reset".
+
+    Changes are live while the panel is open. The Analyzer, Traces and Guidelines pages,
+    the theme and the Display page's fill and tooltip become persistent by "Save" (with the
+    key table) or "Reset"; the other controls store their keys at once. "Cancel" puts back
+    what the pages captured when the panel was built, and after a "Reset" it also writes
+    those values back, so that the settings file holds what the window shows again. Every way
+    out calls `onClose`; the owner hides the panel and deletes it later.
+    Message thread only. */
+class PreferencePanel : public juce::Component
+{
+public:
+    /** The pages, in page order (the index `selectPage` takes). */
+    enum Page
+    {
+        analyzerPage,
+        tracesPage,
+        guidelinesPage,
+        displayPage,
+        metersPage,
+        systemPage,
+        keysPage,
+        numPages
+    };
+
+    /** The panel's size as the editor places it. */
+    static constexpr int defaultWidth = 620;
+    static constexpr int defaultHeight = 550;
+
+    /** `settings` is the spectrum view's, `parameters` the processor's tree (for the
+        transient length); `spectrum` and `scope` may be null (no stacking list, no
+        oscilloscope to drive). `onThemeChangedCallback` runs after the Display page applied
+        a theme or text size, before the pages re-colour. */
+    PreferencePanel (ISpectrumDisplaySettings& settings, juce::AudioProcessorValueTreeState& parameters,
+                     SpectrumAnalyzer* spectrum, IOscilloscopeControls* scope,
+                     std::function<void()> onThemeChangedCallback);
+    ~PreferencePanel() override;
+
+    //==============================================================================
+    // Callbacks the editor binds (pages hold pointers to these members, so a callback bound
+    // after construction is the one a page calls).
+    std::function<void()> onSave;                                 ///< "Save", before onClose
+    std::function<void()> onClose;                                ///< every way out
+    std::function<void()> onTraceColoursChanged;                  ///< Traces page
+    std::function<void (float)> onUiScaleChanged;                 ///< Display: 0.5..2
+    std::function<void (float)> onTextScaleChanged;               ///< Display: 1..1.3
+    std::function<void (bool)> onHighDpiChanged;                  ///< System
+    std::function<void (bool)> onRendererChanged;                 ///< System, after storing it
+    std::function<void (bool)> onFollowNyquistChanged;            ///< Analyzer
+    std::function<void (GoniometerMode)> onGoniometerModeChanged; ///< Meters
+    std::function<void (bool)> onBandHintsChanged;                ///< Display
+    std::function<void (bool)> onPianoKeyboardChanged;            ///< Display
+    std::function<void (float, float)> onLufsRangeChanged;        ///< Meters: min, max in LUFS
+    std::function<void (float)> onLufsTargetChanged;              ///< Meters: LUFS
+    std::function<void (bool)> onLufsResetOnPlayChanged;          ///< Meters
+    std::function<void (int)> onLufsUnitChanged;                  ///< Meters: -1 "Last used", else a unit
+    /** Display "Brightness" (0..2), for views the page does not reach itself (the waterfall). */
+    std::function<void (float)> onBrightnessChanged;
+
+    //==============================================================================
+    /** "Save": ends a key capture, stores the spectrum settings, the theme and the key table
+        (and makes the table live), then onSave and onClose. */
+    void save();
+
+    /** "Cancel" (also the backdrop, Esc, the settings button again, another overlay): ends a
+        key capture, every page puts back what it captured, then onClose. */
+    void cancel();
+
+    /** "Reset": every page applies its defaults, then the spectrum settings and the theme
+        are stored. The panel stays open. */
+    void resetAll();
+
+    /** Shows page `index` (0..6; other values are ignored). */
+    void selectPage (int index);
+    int getCurrentPage() const noexcept { return currentPage; }
+
+    /** After the Display page applied a theme: onThemeChanged, then every page re-colours. */
+    void themeChanged();
+
+    /** After the text scale changed (the editor calls it): the Display page's "Text Size"
+        follows `Theme::textScale`, every page re-colours and lays out again. */
+    void textScaleChanged();
+
+    /** The editor's key table (may be null): the Keys page edits a copy and "Save" writes it
+        back. Call `loadKeyTable` afterwards. */
+    void setLiveKeyTable (UIController* controller);
+
+    /** Fills the Keys page from the live table (the defaults without one). */
+    void loadKeyTable();
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Read access for the editor and for tests.
+    PreferenceTab& getPage (int index) { return *pages[(size_t) index]; }
+    SpectrumTab& getSpectrumTab() noexcept { return spectrumTab; }
+    TracesTab& getTracesTab() noexcept { return tracesTab; }
+    RefLinesTab& getRefLinesTab() noexcept { return refLinesTab; }
+    LookTab& getLookTab() noexcept { return lookTab; }
+    MetersTab& getMetersTab() noexcept { return metersTab; }
+    SystemTab& getSystemTab() noexcept { return systemTab; }
+    KeysTab& getKeysTab() noexcept { return keysTab; }
+    PillButton& getPageButton (int index) { return *pageButtons[(size_t) index]; }
+    PillButton& getSaveButton() noexcept { return saveButton; }
+    PillButton& getCancelButton() noexcept { return cancelButton; }
+    PillButton& getResetButton() noexcept { return resetButton; }
+
+    /** Radio group of the page buttons. */
+    static constexpr int pageButtonGroup = 42;
+
+private:
+    void recolourButtons();
+    void layOutPageButtons (int rowWidth);
+    void layOutActionRow (int rowWidth, int y);
+    void writeBackAfterReset();
+
+    ISpectrumDisplaySettings& settings;
+    std::function<void()> onThemeChanged;
+
+    SpectrumTab spectrumTab;
+    TracesTab tracesTab;
+    RefLinesTab refLinesTab;
+    LookTab lookTab;
+    MetersTab metersTab;
+    SystemTab systemTab;
+    KeysTab keysTab;
+    std::array<PreferenceTab*, numPages> pages;
+    int currentPage = analyzerPage;
+
+    PillButton analyzerButton, tracesButton, guidelinesButton, displayButton, metersButton, systemButton,
+        keysButton;
+    std::array<PillButton*, numPages> pageButtons;
+    PillButton saveButton, cancelButton, resetButton;
+
+    // The per-theme trace colours as stored when the panel opened: "Reset" removes them for
+    // every theme, and a "Cancel" after it must not leave the user's colours lost in the file.
+    StoredKeySnapshot traceColoursAtOpening;
+    bool resetSinceOpening = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencePanel)
+};

@@ -1,0 +1,5 @@
+#include "ui/preferences/RefLinesTab.h"
+
+RefLinesTab::RefLinesTab (ISpectrumDisplaySettings&) {}
+
+RefLinesTab::~RefLinesTab() = default;

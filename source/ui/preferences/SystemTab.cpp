@@ -1,0 +1,115 @@
+#include "ui/preferences/SystemTab.h"
+
+#include "ui/look/Theme.h"
+#include "ui/preferences/SettingsKeys.h"
+
+namespace
+{
+constexpr int labelWidth = 120;
+constexpr int boxContentHeight = 3 * 30 + 2 * 4;
+
+void fillOffOn (juce::ComboBox& box)
+{
+    box.addItem ("Off", 1);
+    box.addItem ("On", 2);
+}
+
+void setRowLabel (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centredRight);
+}
+} // namespace
+
+SystemTab::SystemTab (std::function<void (bool)>* highDpiCallback,
+                      std::function<void (bool)>* rendererCallback)
+    : onHighDpiChanged (highDpiCallback), onRendererChanged (rendererCallback)
+{
+    fillOffOn (analyticsBox);
+    fillOffOn (highDpiBox);
+    rendererBox.addItem (rendererChoiceName (1), 1);
+    rendererBox.addItem (rendererChoiceName (2), 2);
+#if !JUCE_WINDOWS
+    rendererBox.setTooltip ("This system draws the window with one renderer; the choice applies where a "
+                            "second one exists.");
+#endif
+
+    setRowLabel (analyticsLabel, "Analytics");
+    setRowLabel (highDpiLabel, "High-DPI Spectrum");
+    setRowLabel (rendererLabel, "Renderer");
+
+    analyticsBox.setSelectedId (loadAnalyticsConsent() ? 2 : 1, juce::dontSendNotification);
+    highDpiBox.setSelectedId (loadHighDpiSpectrum() ? 2 : 1, juce::dontSendNotification);
+    rendererBox.setSelectedId (loadSoftwareRenderer() ? 2 : 1, juce::dontSendNotification);
+
+    // After every initial value is in place: building the page changes nothing.
+    analyticsBox.onChange = [this] { saveAnalyticsConsent (analyticsBox.getSelectedId() == 2); };
+    highDpiBox.onChange = [this]
+    {
+        const auto on = highDpiBox.getSelectedId() == 2;
+        saveHighDpiSpectrum (on);
+        notify (onHighDpiChanged, on);
+    };
+    rendererBox.onChange = [this]
+    {
+        const auto software = rendererBox.getSelectedId() == 2;
+        saveSoftwareRenderer (software);
+        notify (onRendererChanged, software);
+    };
+
+    for (auto* c : std::initializer_list<juce::Component*> {&analyticsBox, &analyticsLabel, &highDpiBox,
+                                                            &highDpiLabel, &rendererBox, &rendererLabel})
+        addAndMakeVisible (c);
+}
+
+SystemTab::~SystemTab() = default;
+
+juce::String SystemTab::rendererChoiceName (int id)
+{
+    if (id == 2)
+        return "Software";
+#if JUCE_WINDOWS
+    return "GPU (Direct2D)";
+#else
+    return "System default";
+#endif
+}
+
+void SystemTab::resetToDefaults()
+{
+    const auto consent = SettingsKeys::analyticsConsent.defaultValue;
+    saveAnalyticsConsent (consent);
+    analyticsBox.setSelectedId (consent ? 2 : 1, juce::dontSendNotification);
+
+    const auto highDpi = SettingsKeys::highDpiSpectrum.defaultValue;
+    saveHighDpiSpectrum (highDpi);
+    highDpiBox.setSelectedId (highDpi ? 2 : 1, juce::dontSendNotification);
+    notify (onHighDpiChanged, highDpi);
+
+    const auto software = SettingsKeys::softwareRenderer.defaultValue;
+    saveSoftwareRenderer (software);
+    rendererBox.setSelectedId (software ? 2 : 1, juce::dontSendNotification);
+    notify (onRendererChanged, software);
+}
+
+void SystemTab::applyThemeColours()
+{
+    for (auto* label : {&analyticsLabel, &highDpiLabel, &rendererLabel})
+        styleRowLabel (*label);
+
+    for (auto* box : {&analyticsBox, &highDpiBox, &rendererBox})
+        styleComboBox (*box, juce::Colour (Theme::textBright), juce::Colour (Theme::surface));
+}
+
+void SystemTab::resized()
+{
+    sectionBoxes.clear();
+    auto area = getLocalBounds();
+    auto content = addSectionBox (area, boxContentHeight);
+
+    layoutRow (content, analyticsLabel, analyticsBox, labelWidth);
+    cutTop (content, rowGap);
+    layoutRow (content, highDpiLabel, highDpiBox, labelWidth);
+    cutTop (content, rowGap);
+    layoutRow (content, rendererLabel, rendererBox, labelWidth);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/preferences/PreferenceTab.h"
+
+#include <functional>
+
+/** The "System" page: consent to usage analytics, the spectrum's high-resolution drawing and
+    the window's renderer. Each switch stores its key at once; the two display switches also
+    tell the editor. "Cancel" leaves them; "Reset" stores analytics off, high-DPI on and the
+    hardware renderer. Message thread. */
+class SystemTab : public PreferenceTab
+{
+public:
+    /** The panel's callbacks; each may be null. */
+    SystemTab (std::function<void (bool)>* onHighDpiChanged, std::function<void (bool)>* onRendererChanged);
+    ~SystemTab() override;
+
+    void applyThemeColours() override;
+    void resetToDefaults() override;
+    void resized() override;
+
+    /** The renderer list's texts for the two ids (1 the hardware renderer, 2 software). Only
+        Windows offers the window a second renderer; elsewhere the first item names the
+        system's own one, and the choice is stored for where it applies. */
+    static juce::String rendererChoiceName (int id);
+
+    juce::ComboBox analyticsBox;
+    juce::Label analyticsLabel;
+    juce::ComboBox highDpiBox;
+    juce::Label highDpiLabel;
+    juce::ComboBox rendererBox;
+    juce::Label rendererLabel;
+
+private:
+    std::function<void (bool)>* onHighDpiChanged;
+    std::function<void (bool)>* onRendererChanged;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SystemTab)
+};

@@ -1,0 +1,7 @@
+#include "ui/preferences/TracesTab.h"
+
+TracesTab::TracesTab (ISpectrumDisplaySettings&, std::function<void()>*, SpectrumAnalyzer*, OscilloscopeView*)
+{
+}
+
+TracesTab::~TracesTab() = default;
