@@ -61,11 +61,10 @@ protected:
 
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
+    // (The calibration panel exists: EditorCalibrationTests.)
     auto& e = openEditor();
     e.togglePreferencePanel();
-    e.toggleCalibrationPanel();
     e.toggleAboutPanel();
-    e.toggleGameOverlay();
     EXPECT_FALSE (e.getOverlayHost().isAnyHeld());
     EXPECT_EQ (e.getOverlayHost().getBackdrop(), nullptr);
     EXPECT_FALSE (pressKey (escape));
