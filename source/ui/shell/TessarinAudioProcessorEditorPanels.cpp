@@ -7,9 +7,13 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "TessarinVersion.h"
+#include "core/TessarinAudioProcessor.h"
 #include "ui/common/KeyCodes.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/preferences/CalibrationPanel.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/EditorLayout.h"
+#include "ui/views/SpaceInvadersOverlay.h"
 
 void TessarinAudioProcessorEditor::defineOverlays()
 {
@@ -47,7 +51,17 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createPreferenceP
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createCalibrationPanel()
 {
-    return nullptr;
+    auto panel = std::make_unique<CalibrationPanel> (processorRef.parameters);
+    panel->setHintManager (&hintManager);
+    panel->onClose = [this] { closeCalibrationPanel(); };
+    // The sweep's expected spectrum depends on how the spectrum view analyses it.
+    panel->analysisSource = [this]
+    {
+        const auto fftSize = 1 << spectrum.getFftOrder();
+        return ExpectedMeterReading::Analysis {processorRef.getSampleRate(), fftSize,
+                                               std::max (1, fftSize / spectrum.getOverlapFactor())};
+    };
+    return panel;
 }
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel()
@@ -59,7 +73,27 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel(
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createGameOverlay()
 {
-    return nullptr;
+    auto game = std::make_unique<SpaceInvadersOverlay>();
+    game->onClose = [this] { closeGameOverlayAsync(); };
+    return game;
+}
+
+//==============================================================================
+// The load readout: not an overlay of the host (it stays whatever opens or closes), a child
+// of the content that key P shows and hides. It samples only while shown.
+
+void TessarinAudioProcessorEditor::attachPerformanceDisplay()
+{
+    performanceDisplay.setProcessor (&processorRef);
+    setPixelAlignedCaching (performanceDisplay, true);
+    performanceDisplay.setVisible (performanceVisible);
+    contentRoot.addChildComponent (performanceDisplay);
+}
+
+void TessarinAudioProcessorEditor::setPerformanceVisible (bool visible)
+{
+    performanceVisible = visible;
+    performanceDisplay.setVisible (visible);
 }
 
 //==============================================================================

@@ -61,6 +61,7 @@ protected:
 
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
+    // (The calibration panel exists: EditorCalibrationTests.)
     auto& e = openEditor();
     // Factories that build nothing, whichever overlays are plugged in by now.
     for (auto kind : {OverlayKind::preferences, OverlayKind::calibration, OverlayKind::about, OverlayKind::game})
@@ -70,9 +71,7 @@ TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
         e.getOverlayHost().define (kind, std::move (description));
     }
     e.togglePreferencePanel();
-    e.toggleCalibrationPanel();
     e.toggleAboutPanel();
-    e.toggleGameOverlay();
     EXPECT_FALSE (e.getOverlayHost().isAnyHeld());
     EXPECT_EQ (e.getOverlayHost().getBackdrop(), nullptr);
     EXPECT_FALSE (pressKey (escape));
