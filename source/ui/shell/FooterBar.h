@@ -98,7 +98,8 @@ public:
     /** Makes MID's and SIDE's speaker marks show whether the processor's outputs are on. */
     void syncOutputEnables();
 
-    /** Flips "outputSecondaryEnable" (true) or "outputPrimaryEnable" (false), telling the host.
+    /** Flips "outputSecondaryEnable" (true) or "outputPrimaryEnable" (false), telling the host
+        as one change gesture. The speaker clicks and the keys all switch an output here.
         A parameter the tree does not hold is ignored. */
     void toggleOutput (bool secondary);
 
