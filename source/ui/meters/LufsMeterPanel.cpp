@@ -154,6 +154,11 @@ void LufsMeterPanel::applyThemeColours()
     repaint();
 }
 
+void LufsMeterPanel::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 void LufsMeterPanel::unitClicked (LoudnessUnit clicked)
 {
     if (clicked == unit)

@@ -651,6 +651,11 @@ void FooterBar::applyThemeColours()
     repaint();
 }
 
+void FooterBar::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 //==============================================================================
 void FooterBar::syncOutputEnables()
 {

@@ -94,6 +94,9 @@ public:
 
     /** Copies the current theme's colours into every control and repaints. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** Makes MID's and SIDE's speaker marks show whether the processor's outputs are on. */
     void syncOutputEnables();

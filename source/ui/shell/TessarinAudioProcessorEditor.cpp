@@ -16,11 +16,14 @@ constexpr int timerIntervalMs = 200;
 constexpr int idlePacerMs = 1000 / 2;
 constexpr int animatedPacerMs = 1000 / 25;
 
-void repaintComponentTree (juce::Component& component)
+/** The shared look and feel, with the stored theme in place first: every component below
+    reads its colours when it is made, and again only when told of a look-and-feel change. */
+std::shared_ptr<TessarinLnfHolder> themedLnfHolder()
 {
-    component.repaint();
-    for (auto* child : component.getChildren())
-        repaintComponentTree (*child);
+    Theme::applyTheme (loadUiTheme());
+    auto holder = getSharedLnfHolder();
+    holder->lookAndFeel.applyThemeColours();
+    return holder;
 }
 
 void relayoutComponentTree (juce::Component& component)
@@ -38,7 +41,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     : juce::AudioProcessorEditor (processor)
     , processorRef (processor)
     , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (processor.wrapperType))
-    , lnfHolder (getSharedLnfHolder())
+    , lnfHolder (themedLnfHolder())
     , lufsPanel (processor)
     , referencePanel (processor.referencePlayer, processor)
     , presetManager (processor.parameters)
@@ -55,7 +58,6 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     , backgroundPacer ([this] { paceBackground(); })
 {
     applyLookSettings();
-    applyThemeColours();
 
     contentRoot.setComponentID (SkinBackground::contentRootId);
     addAndMakeVisible (contentRoot);
@@ -188,8 +190,6 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 
 void TessarinAudioProcessorEditor::applyLookSettings()
 {
-    Theme::applyTheme (loadUiTheme());
-
     const auto skin = loadSkinBackground();
     auto& background = SkinBackground::instance();
     background.setBackground (skin.mode, skin.path.isEmpty() ? juce::File() : juce::File (skin.path),
@@ -635,16 +635,9 @@ void TessarinAudioProcessorEditor::trackNamedEvent (const juce::String& name, co
 void TessarinAudioProcessorEditor::applyThemeColours()
 {
     lnfHolder->lookAndFeel.applyThemeColours();
-    footer.applyThemeColours();
-    if (header != nullptr)
-        header->applyThemeColours();
-    referencePanel.applyThemeColours();
-    spectrum.applyThemeColours();
-    scope.applyThemeColours();
-    waterfall.applyThemeColours();
-    lufsPanel.applyThemeColours();
+    // Each component re-reads its colours in lookAndFeelChanged(), and is repainted.
+    sendLookAndFeelChange();
     syncScopeTraceColours();
-    repaintComponentTree (*this);
 }
 
 void TessarinAudioProcessorEditor::syncScopeTraceColours()
@@ -667,7 +660,6 @@ void TessarinAudioProcessorEditor::syncScopeTraceColours()
 void TessarinAudioProcessorEditor::applyTextScale()
 {
     textScale = Theme::textScale;
-    sendLookAndFeelChange();
     applyThemeColours();
     resized();
     relayoutComponentTree (*this);
@@ -704,7 +696,9 @@ void TessarinAudioProcessorEditor::applyRendererSetting()
     if (peer->getCurrentRenderingEngine() != wanted)
     {
         peer->setCurrentRenderingEngine (wanted);
-        repaintComponentTree (*this);
+        // The cached pictures live in main memory under either renderer and stay valid: one
+        // repaint of the window draws everything anew.
+        repaint();
     }
 }
 

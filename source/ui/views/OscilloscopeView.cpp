@@ -242,6 +242,11 @@ void OscilloscopeView::applyThemeColours()
     repaint();
 }
 
+void OscilloscopeView::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 void OscilloscopeView::loadDrawOrder()
 {
     drawOrder = parseDrawOrder (loadCurveDrawOrderText());

@@ -82,6 +82,9 @@ public:
     /** Takes the theme's grid, label, background and ghost colours (not the trace colours,
         which the editor writes) and redraws. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** Reads the "curveDrawOrder" setting into `drawOrder`. */
     void loadDrawOrder();

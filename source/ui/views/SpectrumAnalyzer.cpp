@@ -637,3 +637,8 @@ void SpectrumAnalyzer::applyThemeColours()
     markCurvesDirty();
     repaint();
 }
+
+void SpectrumAnalyzer::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
