@@ -8,6 +8,7 @@
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/StandaloneAudioSettings.h"
+#include "ui/shell/StandaloneWindowPlacement.h"
 #include "ui/shell/WebPages.h"
 
 namespace
@@ -691,6 +692,8 @@ void TessarinAudioProcessorEditor::parentHierarchyChanged()
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
         if (!window->isUsingNativeTitleBar())
             window->setUsingNativeTitleBar (true);
+
+    StandaloneWindowPlacement::placeWindowOf (*this);
 }
 
 void TessarinAudioProcessorEditor::applyRendererSetting()
