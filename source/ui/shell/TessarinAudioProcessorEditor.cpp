@@ -404,6 +404,7 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->setPresetManager (&presetManager);
     header->refreshPresetLabel();
     header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
+    header->onPresetSaved = [this] (const juce::String& name) { trackNamedEvent ("preset_saved", "name", name); };
     header->onSavePreset = [this] { showSavePresetDialog(); };
     header->onAbout = [this] { toggleAboutPanel(); };
     header->onLogoHotspotClick = [this] { toggleGameOverlay(); };
