@@ -1,12 +1,14 @@
 // Opens the real editor in a desktop window, plays audio through the processor in real time on a
 // thread of its own, and reports what the open editor costs: the process's CPU time minus the audio
-// thread's, as a share of one core, over a measured stretch; the time from creating the editor to
-// its first painted frame; and the process's peak memory. Run it under a display (Xvfb) through
+// thread's, as a share of one core, over a measured stretch in steady state (after the FFT plans
+// the views asked for were measured; that one-off wait is reported as plans_ms); the time from
+// creating the editor to its first painted frame; and the process's peak memory. Run it under a display (Xvfb) through
 // scripts/bench-editor-cpu.sh, one process per configuration so that peak memory is its own.
 //
 // Usage: TessarinEditorCpu --view spectrum|oscilloscope|waterfall --width W --height H
 //                          [--scale S] [--meters none|stereo|loudness] [--seconds N]
 
+#include "analysis/FftwPlanCache.h"
 #include "core/DisplayStateIds.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
@@ -247,6 +249,16 @@ int main (int argc, char** argv)
 
     pump (1500); // let the views fill and the first analyses settle
 
+    // The plan cache measures the transform sizes the views asked for once per process, a
+    // few seconds after they were built: a one-off cost kept out of the steady-state figure
+    // and reported on its own.
+    const auto settleStart = juce::Time::getMillisecondCounterHiRes();
+    while (!FftwPlanCache::getInstance().hasMeasuredAllRequested() &&
+           juce::Time::getMillisecondCounterHiRes() - settleStart < 60000.0)
+        pump (50);
+    const auto settleMs = juce::Time::getMillisecondCounterHiRes() - settleStart;
+    pump (200);
+
     audio.markCpu();
     pump (50);
     const auto processStart = processCpuSeconds();
@@ -259,7 +271,7 @@ int main (int argc, char** argv)
 
     const auto* content = window->getContentComponent();
     std::printf ("view=%s window=%dx%d scale=%.2f meters=%s editor_pct=%.1f audio_pct=%.1f "
-                 "open_ms=%.0f peak_mb=%.0f\n",
+                 "open_ms=%.0f plans_ms=%.0f peak_mb=%.0f\n",
                  options.view.toRawUTF8(),
                  content != nullptr ? content->getWidth() : 0,
                  content != nullptr ? content->getHeight() : 0,
@@ -268,6 +280,7 @@ int main (int argc, char** argv)
                  100.0 * (processSeconds - audioSeconds) / wallSeconds,
                  100.0 * audioSeconds / wallSeconds,
                  openMs,
+                 settleMs,
                  peakMemoryMegabytes());
 
     window = nullptr;
