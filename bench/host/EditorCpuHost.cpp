@@ -7,6 +7,11 @@
 //
 // Usage: TessarinEditorCpu --view spectrum|oscilloscope|waterfall --width W --height H
 //                          [--scale S] [--meters none|stereo|loudness] [--seconds N]
+//                          [--check-screen yes]
+//
+// --check-screen: after the measured stretch the audio stops, and the window's pixels as the
+// frames' partial repaints left them on screen are compared with a whole new render of the
+// window; the count of differing pixels and their bounds are reported (screen_diff).
 
 #include "analysis/FftwPlanCache.h"
 #include "core/DisplayStateIds.h"
@@ -17,6 +22,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -37,6 +43,7 @@ struct Options
     float scale = 1.0f;
     juce::String meters = "none";
     double seconds = 10.0;
+    bool checkScreen = false;
 };
 
 Options parseOptions (int argc, char** argv)
@@ -51,6 +58,7 @@ Options parseOptions (int argc, char** argv)
         else if (name == "--scale") options.scale = value.getFloatValue();
         else if (name == "--meters") options.meters = value;
         else if (name == "--seconds") options.seconds = value.getDoubleValue();
+        else if (name == "--check-screen") options.checkScreen = value == "yes";
     }
     return options;
 }
@@ -213,9 +221,65 @@ public:
     }
 };
 
+} // namespace
+
+namespace juce
+{
+// The message loop's own step (juce_linux_Messaging.cpp): dispatches one message, waiting for it
+// when asked to.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+/** Runs the message loop for a while as a host's event loop does: waiting in poll() until the
+    next event. (The framework's runDispatchLoopUntil polls and sleeps 1 ms in turn instead,
+    a thousand wake-ups a second that no host makes and that the figure would count.) The
+    views' timers post a message every 16 ms, so the loop never waits long past the end. */
 void pump (double milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) milliseconds);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+/** Compares what the window shows (read back from the display) with a whole new render of it:
+    "screen_diff=N@x,y,w,h" with N differing pixels inside those bounds. */
+juce::String compareScreenWithRender (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    auto* display = XOpenDisplay (nullptr);
+    if (peer == nullptr || display == nullptr)
+        return "screen_diff=unavailable";
+
+    const auto width = window.getWidth(), height = window.getHeight();
+    auto* shown = XGetImage (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), 0, 0,
+                             (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    const auto rendered = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+    if (shown == nullptr)
+    {
+        XCloseDisplay (display);
+        return "screen_diff=unavailable";
+    }
+
+    int differing = 0;
+    juce::Rectangle<int> bounds;
+    const juce::Image::BitmapData pixels (rendered, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto onScreen = (juce::uint32) XGetPixel (shown, x, y) & 0xffffffu;
+            const auto inRender = pixels.getPixelColour (x, y).getARGB() & 0xffffffu;
+            if (onScreen != inRender)
+            {
+                ++differing;
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                          : bounds.getUnion ({x, y, 1, 1});
+            }
+        }
+    XDestroyImage (shown);
+    XCloseDisplay (display);
+    return "screen_diff=" + juce::String (differing) + "@" + bounds.toString().removeCharacters (" ");
 }
 } // namespace
 
@@ -283,8 +347,14 @@ int main (int argc, char** argv)
                  settleMs,
                  peakMemoryMegabytes());
 
-    window = nullptr;
     audio.stopThread (2000);
+    if (options.checkScreen)
+    {
+        pump (1000); // the last blocks analysed and drawn; nothing changes after that
+        std::printf ("%s\n", compareScreenWithRender (*window).toRawUTF8());
+    }
+
+    window = nullptr;
     processor->releaseResources();
     return 0;
 }
