@@ -124,3 +124,64 @@ TEST (SpectrumAnalyzerPipeline, ReferenceIsAnalysedWhileHiddenAndShownAtOnce)
     EXPECT_TRUE (Access::ghostShown (f.view));
     EXPECT_EQ (Access::referenceDisplay (f.view), Access::referenceRaw (f.view));
 }
+
+namespace
+{
+/** Keeps the area of every repaint that reaches the view: the framework hands each repaint of
+    a visible component to its cached image first, even without a window. */
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.push_back (wholeView);
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::Rectangle<int> wholeView;
+    std::vector<juce::Rectangle<int>> areas;
+};
+} // namespace
+
+TEST (SpectrumAnalyzerPipeline, RepaintsThePlotOncePerChangeOfTheCurves)
+{
+    // Between two analysed frames nothing on screen changes, and a new frame changes only the
+    // plot: the labels, axes and band strip around it are not drawn again.
+    for (const bool gliding : {false, true})
+    {
+        SCOPED_TRACE (gliding ? "display glides between frames" : "display jumps to each frame");
+        ViewFixture f;
+        f.view.setInterpolation (gliding);
+        auto* recorder = new RepaintRecorder();
+        recorder->wholeView = f.view.getLocalBounds();
+        f.view.setCachedComponentImage (recorder);
+        const auto plot = f.view.getPlotArea().getSmallestIntegerContainer();
+
+        int framesSeen = Access::frames (f.view), frameTicks = 0, ticks = 0;
+        const auto tone = sine (1000.0, 0.5f);
+        for (int t = 0; t < 3 * f.ticksToSettle(); ++t, ++ticks)
+        {
+            recorder->areas.clear();
+            f.feed (1, tone, tone);
+            const auto newFrame = Access::frames (f.view) != framesSeen;
+            framesSeen = Access::frames (f.view);
+            frameTicks += newFrame ? 1 : 0;
+
+            for (const auto& area : recorder->areas)
+                EXPECT_EQ (area, plot) << "tick " << t;
+            if (newFrame)
+                EXPECT_EQ (recorder->areas.size(), 1u) << "tick " << t;
+            else if (!gliding)
+                EXPECT_TRUE (recorder->areas.empty()) << "tick " << t;
+        }
+        EXPECT_GT (frameTicks, 3);
+        EXPECT_LT (frameTicks, ticks);
+    }
+}
