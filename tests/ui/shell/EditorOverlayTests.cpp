@@ -61,9 +61,9 @@ protected:
 
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
+    // (The calibration panel exists: EditorCalibrationTests.)
     auto& e = openEditor();
     e.togglePreferencePanel();
-    e.toggleCalibrationPanel();
     e.toggleAboutPanel();
     e.toggleGameOverlay();
     EXPECT_FALSE (e.getOverlayHost().isAnyHeld());
