@@ -5,6 +5,7 @@
 #include "ui/look/SkinBackground.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/meters/LufsMeterPanel.h"
+#include "ui/meters/PerformanceDisplay.h"
 #include "ui/meters/StereoMeteringPanel.h"
 #include "ui/shell/DesktopServices.h"
 #include "ui/shell/SnapshotExport.h"
@@ -123,6 +124,17 @@ public:
     /** Listening to the reference instead of the mix: the processor and the spectrum's mark. */
     void setReferenceListening (bool listening);
 
+    /** The meter column: shows or hides the stereo panel (or the loudness panel) with its
+        footer pill; showing one hides the other. Relays out. The footer's pills, the keys and
+        the stored layout all come through here. */
+    void setStereoPanelShown (bool shown);
+    void setLufsPanelShown (bool shown);
+
+    /** Split view of the oscilloscope ("splitView") and of the spectrum ("splitSpectrum"):
+        the view and the stored setting. */
+    void setScopeSplitView (bool split);
+    void setSpectrumSplit (bool split);
+
     /** Opens the box that asks for a preset name (the header's "Save Preset..."). */
     void showSavePresetDialog();
 
@@ -180,6 +192,11 @@ public:
 
     OverlayHost& getOverlayHost() noexcept { return overlays; }
 
+    /** Shows or hides the load readout over the top-left corner of the content (key P). */
+    void setPerformanceVisible (bool visible);
+    bool isPerformanceVisible() const noexcept { return performanceVisible; }
+    PerformanceDisplay& getPerformanceDisplay() noexcept { return performanceDisplay; }
+
     //==============================================================================
     // Read access for tests and for the pieces that attach to the editor later.
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
@@ -233,6 +250,7 @@ private:
     void applyBrightness();
     void applyViewOptions();
     void bindSpectrumCallbacks();
+    void bindWaterfallCallbacks();
     void bindFooterCallbacks();
     void createHeader();
     void bindPresetCallbacks();
@@ -250,6 +268,7 @@ private:
     std::unique_ptr<juce::Component> createCalibrationPanel();
     std::unique_ptr<juce::Component> createAboutPanel();
     std::unique_ptr<juce::Component> createGameOverlay();
+    void attachPerformanceDisplay();
     static bool isPlainEscape (const juce::KeyPress& key);
     bool dismissPanelForEscape();
 
@@ -264,18 +283,14 @@ private:
     void handleReferenceAvailability (bool available);
     void handleChannelModeChange (int mode);
     void toggleReferencePanel();
-    void toggleTracePill (ToggleButton& pill);
     void setReferencePanelShown (bool shown);
     bool isFileReferencePlaying() const;
     void closeSavePresetDialog();
     void trackPresetLoaded (const juce::String& name);
     void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
     void openWebPage (const juce::URL& page);
-    void setStereoPanelShown (bool shown);
-    void setLufsPanelShown (bool shown);
     void dragMeterColumn (float dx);
     void setCompactMode (bool compact);
-    void toggleOutput (const char* parameterId);
     void cycleHintBarPill (DropdownPill& pill, int numChoices, const std::function<void (int)>& apply);
     void cycleViewMode();
     void toggleSplitView();
@@ -315,7 +330,9 @@ private:
     DesktopServices* desktopServices = &DesktopServices::system();
     SnapshotExport snapshotExport {hintManager, *desktopServices};
     PanelDivider divider;
+    PerformanceDisplay performanceDisplay;
     DropOverlay dropOverlay;
+    bool performanceVisible = false;
     int stateVersion = 0;
     bool applyingDisplayState = false;
     bool compactMode = false;
