@@ -60,6 +60,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
 
     contentRoot.setComponentID (SkinBackground::contentRootId);
     addAndMakeVisible (contentRoot);
+    setOpaque (true); // paint covers the window, so the host's window need not fill behind it
     contentRoot.onResized = [this] { layoutContent (contentBounds()); };
 
     addViews();
@@ -680,6 +681,16 @@ void TessarinAudioProcessorEditor::applyTextScale()
 
 void TessarinAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // The framework leaves opaque children out of a parent's paint only while they are not
+    // scaled: under an interface scale, skip what the opaque views and meters cover ourselves.
+    for (auto* child : contentRoot.getChildren())
+        if (child->isVisible() && child->isOpaque() && child->getAlpha() >= 1.0f)
+        {
+            const auto area = getLocalArea (child, child->getLocalBounds().toFloat());
+            g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
+                (int) std::ceil (area.getX()), (int) std::ceil (area.getY()), (int) std::floor (area.getRight()),
+                (int) std::floor (area.getBottom())));
+        }
     SkinBackground::paintBehind (g, *this);
 }
 
