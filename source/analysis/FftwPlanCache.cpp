@@ -1,5 +1,7 @@
 #include "analysis/FftwPlanCache.h"
 
+#if TESSARIN_USE_FFTW
+
 #include <algorithm>
 
 namespace
@@ -88,6 +90,16 @@ fftwf_plan FftwPlanCache::getForwardPlan (int order)
 bool FftwPlanCache::hasMeasuredPlan (int order) const noexcept
 {
     return slotFor (order).measured.load (std::memory_order_acquire) != nullptr;
+}
+
+bool FftwPlanCache::hasMeasuredAllRequested() const noexcept
+{
+    return std::none_of (slots.begin(), slots.end(),
+                         [] (const Slot& slot)
+                         {
+                             return slot.wanted.load (std::memory_order_acquire) &&
+                                    slot.measured.load (std::memory_order_acquire) == nullptr;
+                         });
 }
 
 void FftwPlanCache::waitForMeasuredPlan (int order)
@@ -188,3 +200,5 @@ int FftwPlanCache::takeOrderToMeasure (std::unique_lock<std::mutex>& lock)
         wakeUp.wait_until (lock, due);
     }
 }
+
+#endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#if TESSARIN_USE_FFTW
+
 #include <juce_events/juce_events.h>
 
 #include <fftw3.h>
@@ -52,6 +54,10 @@ public:
 
     bool hasMeasuredPlan (int order) const noexcept;
 
+    /** True when every size asked for so far has its measured plan, i.e. the background
+        thread has nothing left to measure. Any thread. */
+    bool hasMeasuredAllRequested() const noexcept;
+
     /** Blocks until the measured plan of that size exists, measuring without the quiet time
         (benchmarks and tests). Not the message thread of a running editor. */
     void waitForMeasuredPlan (int order);
@@ -90,3 +96,5 @@ private:
     bool quit = false;
     std::thread worker;
 };
+
+#endif

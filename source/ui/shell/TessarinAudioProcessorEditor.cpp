@@ -8,6 +8,7 @@
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/StandaloneAudioSettings.h"
+#include "ui/shell/StandaloneWindowPlacement.h"
 #include "ui/shell/WebPages.h"
 
 namespace
@@ -61,6 +62,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
 
     contentRoot.setComponentID (SkinBackground::contentRootId);
     addAndMakeVisible (contentRoot);
+    setOpaque (true); // paint covers the window, so the host's window need not fill behind it
     contentRoot.onResized = [this] { layoutContent (contentBounds()); };
 
     addViews();
@@ -105,6 +107,8 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
 
     footer.onListenToReferenceChanged = [this] (bool listening) { setReferenceListening (listening); };
     bindMeterButtons();
+
+    attachPerformanceDisplay();
 
     dropOverlay.text = "Drop to load as reference";
     dropOverlay.setInterceptsMouseClicks (false, false);
@@ -154,6 +158,7 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 
     unregisterSinks();
     hintManager.setListener (nullptr);
+    performanceDisplay.setProcessor (nullptr);
 
     spectrum.onFullscreenToggled = nullptr;
     waterfall.isReadoutEnabled = nullptr;
@@ -400,6 +405,7 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->setPresetManager (&presetManager);
     header->refreshPresetLabel();
     header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
+    header->onPresetSaved = [this] (const juce::String& name) { trackNamedEvent ("preset_saved", "name", name); };
     header->onSavePreset = [this] { showSavePresetDialog(); };
     header->onAbout = [this] { toggleAboutPanel(); };
     header->onLogoHotspotClick = [this] { toggleGameOverlay(); };
@@ -667,6 +673,16 @@ void TessarinAudioProcessorEditor::applyTextScale()
 
 void TessarinAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // The framework leaves opaque children out of a parent's paint only while they are not
+    // scaled: under an interface scale, skip what the opaque views and meters cover ourselves.
+    for (auto* child : contentRoot.getChildren())
+        if (child->isVisible() && child->isOpaque() && child->getAlpha() >= 1.0f)
+        {
+            const auto area = getLocalArea (child, child->getLocalBounds().toFloat());
+            g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
+                (int) std::ceil (area.getX()), (int) std::ceil (area.getY()), (int) std::floor (area.getRight()),
+                (int) std::floor (area.getBottom())));
+        }
     SkinBackground::paintBehind (g, *this);
 }
 
@@ -680,6 +696,8 @@ void TessarinAudioProcessorEditor::parentHierarchyChanged()
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
         if (!window->isUsingNativeTitleBar())
             window->setUsingNativeTitleBar (true);
+
+    StandaloneWindowPlacement::placeWindowOf (*this);
 }
 
 void TessarinAudioProcessorEditor::applyRendererSetting()
@@ -769,6 +787,7 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
     }
 
     hintBar.setBounds (areas.hintBar);
+    performanceDisplay.setBounds (EditorLayout::performanceDisplayBounds());
     overlays.layout (bounds);
 
     if (savePresetDialog != nullptr)

@@ -50,6 +50,7 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
         setReferenceListening (listening);
     };
     c.toggleGhost = [this] { footer.setGhostVisible (!footer.isGhostVisible()); };
+    c.togglePerformance = [this] { setPerformanceVisible (!performanceVisible); };
     c.toggleHold = [this] { footer.setInfinitePeak (!footer.isInfinitePeak()); };
     c.toggleFullscreen = [this]
     {
@@ -264,12 +265,11 @@ void TessarinAudioProcessorEditor::showSavePresetDialog()
     savePresetDialog = std::make_unique<SavePresetDialog> (presetManager.getCurrentPresetName());
     savePresetDialog->onSave = [this] (const juce::String& name)
     {
+        // Recorded only once the file is written: the header's onPresetSaved does so.
         if (header != nullptr)
             header->savePreset (name);
-        else
-            presetManager.savePreset (name);
-
-        trackNamedEvent ("preset_saved", "name", name);
+        else if (presetManager.savePreset (name))
+            trackNamedEvent ("preset_saved", "name", name);
     };
     savePresetDialog->onDismissed = [this] { closeSavePresetDialog(); };
 

@@ -182,6 +182,10 @@ private:
     void drawPlayCursor (juce::Graphics& g);
     void drawScrollBar (juce::Graphics& g);
     void drawOffsetLabel (juce::Graphics& g);
+    juce::Rectangle<float> offsetLabelArea() const noexcept;
+    void repaintChangedArea (juce::Rectangle<int> cursorBefore);
+    juce::Rectangle<int> traceColumnsArea (juce::Range<int> columns) const;
+    juce::Rectangle<int> playCursorArea() const;
     void drawDbCursor (juce::Graphics& g);
 
     void updateHoverHint (bool altDown);

@@ -214,6 +214,7 @@ private:
     void updateFrequencyRange();
     void updateBinPositions();
     void markCurvesDirty();
+    juce::Rectangle<int> curvesRepaintArea() const;
     void stopBandListen();
     void startBandListen (int band, bool notch, bool keep);
     void switchListenedBand (int band);

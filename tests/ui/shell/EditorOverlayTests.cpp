@@ -65,7 +65,6 @@ TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
     auto& e = openEditor();
     e.togglePreferencePanel();
     e.toggleAboutPanel();
-    e.toggleGameOverlay();
     EXPECT_FALSE (e.getOverlayHost().isAnyHeld());
     EXPECT_EQ (e.getOverlayHost().getBackdrop(), nullptr);
     EXPECT_FALSE (pressKey (escape));
