@@ -265,12 +265,11 @@ void TessarinAudioProcessorEditor::showSavePresetDialog()
     savePresetDialog = std::make_unique<SavePresetDialog> (presetManager.getCurrentPresetName());
     savePresetDialog->onSave = [this] (const juce::String& name)
     {
+        // Recorded only once the file is written: the header's onPresetSaved does so.
         if (header != nullptr)
             header->savePreset (name);
-        else
-            presetManager.savePreset (name);
-
-        trackNamedEvent ("preset_saved", "name", name);
+        else if (presetManager.savePreset (name))
+            trackNamedEvent ("preset_saved", "name", name);
     };
     savePresetDialog->onDismissed = [this] { closeSavePresetDialog(); };
 
