@@ -1,3 +1,4 @@
+#include "../../../tests/helpers/ParameterHost.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/preferences/CalibrationPanel.h"
@@ -8,31 +9,6 @@
 
 namespace
 {
-/** A parameter tree of the product's layout, without the processor's services. */
-struct ParameterHost : juce::AudioProcessor
-{
-    using juce::AudioProcessor::processBlock;
-    const juce::String getName() const override { return "bench"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters {*this, nullptr, "Parameters",
-                                                   TessarinAudioProcessor::createParameterLayout()};
-};
-
 struct CalibrationRig
 {
     explicit CalibrationRig (int type)

@@ -1,5 +1,6 @@
 #include "ComponentRender.h"
 #include "OfflineHome.h"
+#include "ParameterHost.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "core/ParameterIds.h"
@@ -30,27 +31,6 @@ struct PanelFixture
     CalibrationPanel panel {processor.parameters};
 };
 
-/** A processor whose tree has none of the test-signal parameters. */
-struct BareHost : juce::AudioProcessor
-{
-    using juce::AudioProcessor::processBlock;
-    const juce::String getName() const override { return "bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
 } // namespace
 
 TEST (ExpectedMeterReading, TextsForEachTypeLevelAndOffset)
@@ -226,11 +206,11 @@ TEST (CalibrationPanel, HintOnlyOverControls)
 TEST (CalibrationPanel, WorksWithoutTheTestSignalParameters)
 {
     OfflineHome home;
-    BareHost host;
-    juce::AudioProcessorValueTreeState tree (
-        host, nullptr, "Parameters",
-        {std::make_unique<juce::AudioParameterFloat> (juce::ParameterID {"gain", 1}, "Gain", -60.0f, 12.0f, 0.0f)});
-    CalibrationPanel panel (tree);
+    // A tree without any of the test-signal parameters.
+    juce::AudioProcessorValueTreeState::ParameterLayout gainOnly;
+    gainOnly.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID {"gain", 1}, "Gain", -60.0f, 12.0f, 0.0f));
+    ParameterHost host (std::move (gainOnly));
+    CalibrationPanel panel (host.parameters);
     panel.setSize (620, 450);
     panel.typeBox.setSelectedItemIndex (4, juce::sendNotificationSync);
     panel.dcSlider.setValue (1.0, juce::sendNotificationSync);
