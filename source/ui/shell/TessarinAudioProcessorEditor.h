@@ -29,6 +29,7 @@
 #include <memory>
 
 class HeaderBar;
+class PreferencePanel;
 class SavePresetDialog;
 class TessarinAudioProcessor;
 
@@ -252,6 +253,11 @@ private:
     std::unique_ptr<juce::Component> createGameOverlay();
     static bool isPlainEscape (const juce::KeyPress& key);
     bool dismissPanelForEscape();
+
+    // The settings panel's callbacks and keys (TessarinAudioProcessorEditorPreferences.cpp)
+    void bindPreferenceCallbacks (PreferencePanel& panel);
+    PreferencePanel* getOpenPreferencePanel() const;
+    bool savePreferencePanelForKey (const juce::KeyPress& key);
 
     // Lifecycle
     void timerCallback() override;

@@ -62,7 +62,6 @@ protected:
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
     auto& e = openEditor();
-    e.togglePreferencePanel();
     e.toggleCalibrationPanel();
     e.toggleAboutPanel();
     e.toggleGameOverlay();
