@@ -68,8 +68,7 @@ static void BM_TessarinAudioProcessorEditor_FullRepaint (benchmark::State& state
     processor.setRateAndBufferSizeDetails (48000.0, 768);
     processor.prepareToPlay (48000.0, 768);
     TessarinAudioProcessorEditor editor (processor);
-    editor.getFooter().lufsButton.setToggleState (true, juce::dontSendNotification);
-    editor.getFooter().lufsButton.onClick();
+    editor.setLufsPanelShown (true);
 
     juce::AudioBuffer<float> buffer (2, 768);
     juce::MidiBuffer midi;

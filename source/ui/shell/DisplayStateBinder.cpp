@@ -7,7 +7,6 @@
 #include "reference/ReferencePanel.h"
 #include "core/ReferenceSource.h"
 #include "ui/views/SpectrumAnalyzer.h"
-#include "ui/views/WaterfallView.h"
 
 namespace ids = DisplayStateIds;
 
@@ -26,34 +25,19 @@ int readClamped (const juce::ValueTree& tree, const juce::Identifier& id, int lo
     return juce::jlimit (low, high, static_cast<int> (tree[id]));
 }
 
-void setToggle (juce::Button& button, bool on)
-{
-    button.setToggleState (on, juce::dontSendNotification);
-}
-
 /** Shows the index without calling the pill's action (the caller applies the value). */
 void showIndex (DropdownPill& pill, int index)
 {
     pill.setSelectedIndex (index);
 }
-
-/** Shows the index, then runs the pill's action as a menu choice would. */
-void chooseIndex (DropdownPill& pill, int index)
-{
-    pill.setSelectedIndex (index);
-    if (pill.onSelect)
-        pill.onSelect (index);
-}
 } // namespace
 
 DisplayStateBinder::DisplayStateBinder (FooterBar& footerToUse, SpectrumAnalyzer& spectrumToUse,
-                                        OscilloscopeView& scopeToUse, WaterfallView& waterfallToUse,
-                                        HintBar& hintBarToUse, ReferencePanel& referencePanelToUse,
+                                        OscilloscopeView& scopeToUse, HintBar& hintBarToUse, ReferencePanel& referencePanelToUse,
                                         SourceGetter getter, SourceSetter setter)
     : footer (footerToUse)
     , spectrum (spectrumToUse)
     , scope (scopeToUse)
-    , waterfall (waterfallToUse)
     , hintBar (hintBarToUse)
     , referencePanel (referencePanelToUse)
     , getSource (std::move (getter))
@@ -69,7 +53,7 @@ void DisplayStateBinder::apply (const juce::ValueTree& tree, const std::function
     applyFooterToggles (tree);
 
     if (has (tree, ids::channelMode))
-        chooseIndex (footer.channelPill, readClamped (tree, ids::channelMode, 0, 3));
+        footer.setChannelMode (readClamped (tree, ids::channelMode, 0, 3));
 
     if (has (tree, ids::viewMode) && setViewMode)
     {
@@ -85,101 +69,56 @@ void DisplayStateBinder::apply (const juce::ValueTree& tree, const std::function
 
 void DisplayStateBinder::applyFooterToggles (const juce::ValueTree& tree)
 {
-    // The trace pills run their own click handling, which tells both views and the processor.
-    for (auto [id, button] :
-         {std::pair<juce::Identifier, ToggleButton*> {ids::primaryVisible, &footer.midButton},
-          {ids::secondaryVisible, &footer.sideButton}})
-    {
-        if (!has (tree, id))
-            continue;
+    // Each goes through the footer's operation for its control, which drives the views and
+    // the processor as a click would.
+    if (has (tree, ids::primaryVisible))
+        footer.setPrimaryVisible (tree[ids::primaryVisible]);
 
-        setToggle (*button, tree[id]);
-        if (button->onToggle)
-            button->onToggle();
-    }
+    if (has (tree, ids::secondaryVisible))
+        footer.setSecondaryVisible (tree[ids::secondaryVisible]);
 
     if (has (tree, ids::ghostVisible))
-    {
-        const bool visible = tree[ids::ghostVisible];
-        setToggle (footer.ghostButton, visible);
-        footer.setGhostVisible (visible);
-    }
+        footer.setGhostVisible (tree[ids::ghostVisible]);
 
     if (has (tree, ids::infinitePeak))
-    {
-        const bool hold = tree[ids::infinitePeak];
-        setToggle (footer.holdButton, hold);
-        if (hold != spectrum.getInfinitePeak())
-            spectrum.setInfinitePeak (hold);
-    }
+        footer.setInfinitePeak (tree[ids::infinitePeak]);
 }
 
 void DisplayStateBinder::applyScope (const juce::ValueTree& tree)
 {
     if (has (tree, ids::vScale))
-    {
-        const auto index = readClamped (tree, ids::vScale, 0, 4);
-        showIndex (footer.verticalScalePill, index);
-        scope.setVerticalScale (verticalScales[(size_t) index]);
-    }
+        footer.setVerticalScaleIndex (readClamped (tree, ids::vScale, 0, 4));
 
     if (has (tree, ids::scopeSync))
-        chooseIndex (footer.syncPill, readClamped (tree, ids::scopeSync, 0, 1));
+        footer.setSyncMode (readClamped (tree, ids::scopeSync, 0, 1));
 
     if (has (tree, ids::scopeFreeWindow))
-    {
-        const auto index = readClamped (tree, ids::scopeFreeWindow, 0, 5);
-        showIndex (footer.freeWindowPill, index);
-        scope.setFreeWindow (index);
-    }
+        footer.setFreeWindowIndex (readClamped (tree, ids::scopeFreeWindow, 0, 5));
 
     if (has (tree, ids::timeDivision))
-    {
-        const auto index = readClamped (tree, ids::timeDivision, 0, 7);
-        showIndex (footer.timeDivisionPill, index);
-        scope.setTimeDivision (index);
-    }
+        footer.setTimeDivisionIndex (readClamped (tree, ids::timeDivision, 0, 7));
 
     if (has (tree, ids::timeOffset))
         scope.setTimeOffset (static_cast<double> (tree[ids::timeOffset]));
 
     if (has (tree, ids::spectralColoring))
-    {
-        const bool on = tree[ids::spectralColoring];
-        setToggle (footer.spectralButton, on);
-        scope.setSpectralColouring (on);
-    }
+        footer.setSpectralColouring (tree[ids::spectralColoring]);
 }
 
 void DisplayStateBinder::applyWaterfall (const juce::ValueTree& tree)
 {
+    // The footer hands these to the waterfall through its callbacks.
     if (has (tree, ids::wtfFftIndex))
-    {
-        const auto index = readClamped (tree, ids::wtfFftIndex, 0, 2);
-        showIndex (footer.fftSizePill, index);
-        waterfall.setFftOrder (waterfallFftOrders[(size_t) index]);
-    }
+        footer.setWaterfallFftSizeIndex (readClamped (tree, ids::wtfFftIndex, 0, 2));
 
     if (has (tree, ids::wtfScrollSpeed))
-    {
-        const auto index = readClamped (tree, ids::wtfScrollSpeed, 0, 3);
-        showIndex (footer.scrollSpeedPill, index);
-        waterfall.setScrollSpeed (waterfallScrollSpeeds[(size_t) index]);
-    }
+        footer.setWaterfallScrollSpeedIndex (readClamped (tree, ids::wtfScrollSpeed, 0, 3));
 
     if (has (tree, ids::wtfReassign))
-    {
-        const bool sharp = tree[ids::wtfReassign];
-        setToggle (footer.sharpButton, sharp);
-        waterfall.setReassign (sharp);
-    }
+        footer.setWaterfallSharpen (tree[ids::wtfReassign]);
 
     if (has (tree, ids::wtfColorScheme))
-    {
-        const auto index = readClamped (tree, ids::wtfColorScheme, 0, 3);
-        showIndex (footer.colourSchemePill, index);
-        waterfall.setColourMap (index);
-    }
+        footer.setWaterfallColourSchemeIndex (readClamped (tree, ids::wtfColorScheme, 0, 3));
 }
 
 void DisplayStateBinder::applySpectrumAnalysis (const juce::ValueTree& tree)
@@ -277,22 +216,22 @@ juce::ValueTree DisplayStateBinder::build (int viewMode) const
     const auto set = [&tree] (const juce::Identifier& id, const juce::var& value)
     { tree.setProperty (id, value, nullptr); };
 
-    set (ids::channelMode, footer.channelPill.getSelectedIndex());
+    set (ids::channelMode, footer.getChannelMode());
     set (ids::viewMode, viewMode);
-    set (ids::vScale, footer.verticalScalePill.getSelectedIndex());
-    set (ids::timeDivision, footer.timeDivisionPill.getSelectedIndex());
+    set (ids::vScale, footer.getVerticalScaleIndex());
+    set (ids::timeDivision, footer.getTimeDivisionIndex());
     set (ids::timeOffset, scope.getTimeOffset());
-    set (ids::scopeSync, footer.syncPill.getSelectedIndex());
-    set (ids::scopeFreeWindow, footer.freeWindowPill.getSelectedIndex());
+    set (ids::scopeSync, footer.getSyncMode());
+    set (ids::scopeFreeWindow, footer.getFreeWindowIndex());
     set (ids::spectralColoring, scope.getSpectralColouring());
-    set (ids::primaryVisible, footer.midButton.getToggleState());
-    set (ids::secondaryVisible, footer.sideButton.getToggleState());
-    set (ids::ghostVisible, footer.ghostButton.getToggleState());
+    set (ids::primaryVisible, footer.isPrimaryVisible());
+    set (ids::secondaryVisible, footer.isSecondaryVisible());
+    set (ids::ghostVisible, footer.isGhostVisible());
     set (ids::infinitePeak, spectrum.getInfinitePeak());
-    set (ids::wtfFftIndex, footer.fftSizePill.getSelectedIndex());
-    set (ids::wtfScrollSpeed, footer.scrollSpeedPill.getSelectedIndex());
-    set (ids::wtfReassign, footer.sharpButton.getToggleState());
-    set (ids::wtfColorScheme, footer.colourSchemePill.getSelectedIndex());
+    set (ids::wtfFftIndex, footer.getWaterfallFftSizeIndex());
+    set (ids::wtfScrollSpeed, footer.getWaterfallScrollSpeedIndex());
+    set (ids::wtfReassign, footer.isWaterfallSharpen());
+    set (ids::wtfColorScheme, footer.getWaterfallColourSchemeIndex());
     set (ids::fftOrder, spectrum.getFftOrder());
     set (ids::overlapFactor, spectrum.getOverlapFactor());
     set (ids::curveDecay, (double) spectrum.getCurveDecay());

@@ -10,11 +10,11 @@ class HintBar;
 class OscilloscopeView;
 class ReferencePanel;
 class SpectrumAnalyzer;
-class WaterfallView;
 
 /** The two-way mapping between the "Display" tree (the interface state that travels with the
     plug-in state and with presets) and the controls that show it: `apply` pushes a tree into
-    the footer, the hint bar, the views and the reference panel; `build` reads the same
+    the footer (through its one operation per control), the hint bar, the views and the
+    reference panel; `build` reads the same
     controls back into a new tree. The binder owns nothing but its two source functions.
     Message thread.
 */
@@ -32,10 +32,11 @@ public:
     static constexpr std::array<int, 4> waterfallScrollSpeeds {30, 60, 120, 240};
 
     /** The pointers are not owned and must outlive the binder. `getSource` returns and
-        `setSource` stores the processor's `ReferenceSource`. */
+        `setSource` stores the processor's `ReferenceSource`. The waterfall's values go through
+        the footer's controls, which hand them on as a click does. */
     DisplayStateBinder (FooterBar& footer, SpectrumAnalyzer& spectrum, OscilloscopeView& scope,
-                        WaterfallView& waterfall, HintBar& hintBar, ReferencePanel& referencePanel,
-                        SourceGetter getSource, SourceSetter setSource);
+                        HintBar& hintBar, ReferencePanel& referencePanel, SourceGetter getSource,
+                        SourceSetter setSource);
 
     /** Applies the properties the tree holds, in a fixed order; absent ones change nothing.
         Values are converted as `juce::var` converts them and clamped, never rejected.
@@ -55,7 +56,6 @@ private:
     FooterBar& footer;
     SpectrumAnalyzer& spectrum;
     OscilloscopeView& scope;
-    WaterfallView& waterfall;
     HintBar& hintBar;
     ReferencePanel& referencePanel;
     SourceGetter getSource;

@@ -134,6 +134,14 @@ bool isVerticalScaleIndex (int index)
 }
 
 constexpr int monoSumMode = static_cast<int> (ChannelMode::monoSum);
+
+/** Shows an index of the pill's list without running its action; others are left unshown,
+    as a menu never offers them. */
+void showIndex (DropdownPill& pill, int index)
+{
+    if (juce::isPositiveAndBelow (index, pill.getItems().size()))
+        pill.setSelectedIndex (index);
+}
 } // namespace
 
 juce::String makeReferenceLabel (const juce::String& name)
@@ -222,55 +230,35 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
         meterButton->setToggleState (false, juce::dontSendNotification);
         addAndMakeVisible (*meterButton);
     }
+    lufsButton.onClick = [this]
+    {
+        if (onLufsPanelToggled)
+            onLufsPanelToggled (lufsButton.getToggleState());
+    };
+    stereoButton.onClick = [this]
+    {
+        if (onStereoPanelToggled)
+            onStereoPanelToggled (stereoButton.getToggleState());
+    };
     addAndMakeVisible (referenceDivider);
 
     freezeButton.setLeadingIcon (BarIcons::star(), 0.0f, iconWidth);
     freezeButton.setToggleState (false, juce::dontSendNotification);
-    freezeButton.onClick = [this]
-    {
-        const auto frozen = freezeButton.getToggleState();
-        for (auto* view : viewControls())
-            view->setFrozen (frozen);
-        if (onFreezeChanged)
-            onFreezeChanged (frozen);
-    };
+    freezeButton.onClick = [this] { setFrozen (freezeButton.getToggleState()); };
     holdButton.setLeadingIcon (BarIcons::padlock(), 0.0f, iconWidth);
     holdButton.setToggleState (false, juce::dontSendNotification);
-    holdButton.onClick = [this] { spectrumControls.setInfinitePeak (holdButton.getToggleState()); };
+    holdButton.onClick = [this] { setInfinitePeak (holdButton.getToggleState()); };
     addAndMakeVisible (freezeButton);
     addAndMakeVisible (holdButton);
     addAndMakeVisible (scopeDivider);
 
-    buildDropdown (verticalScalePill, 1,
-                   [this] (int index)
-                   {
-                       if (isVerticalScaleIndex (index))
-                           scopeControls.setVerticalScale (verticalScales[(size_t) index]);
-                   });
-    buildDropdown (syncPill, 0,
-                   [this] (int index)
-                   {
-                       if (!juce::isPositiveAndBelow (index, syncItems().size()))
-                           return;
-                       scopeControls.setSyncMode (index);
-                       updateVisibility();
-                       resized();
-                   });
-    buildDropdown (timeDivisionPill, 2,
-                   [this] (int index)
-                   {
-                       if (juce::isPositiveAndBelow (index, timeDivisionItems().size()))
-                           scopeControls.setTimeDivision (index);
-                   });
-    buildDropdown (freeWindowPill, 1,
-                   [this] (int index)
-                   {
-                       if (juce::isPositiveAndBelow (index, freeWindowItems().size()))
-                           scopeControls.setFreeWindow (index);
-                   });
+    buildDropdown (verticalScalePill, 1, [this] (int index) { setVerticalScaleIndex (index); });
+    buildDropdown (syncPill, 0, [this] (int index) { setSyncMode (index); });
+    buildDropdown (timeDivisionPill, 2, [this] (int index) { setTimeDivisionIndex (index); });
+    buildDropdown (freeWindowPill, 1, [this] (int index) { setFreeWindowIndex (index); });
     spectralButton.setLeadingIcon (BarIcons::dot(), 0.0f, dotWidth);
     spectralButton.setToggleState (false, juce::dontSendNotification);
-    spectralButton.onClick = [this] { scopeControls.setSpectralColouring (spectralButton.getToggleState()); };
+    spectralButton.onClick = [this] { setSpectralColouring (spectralButton.getToggleState()); };
     for (juce::Component* c : {(juce::Component*) &verticalScalePill, (juce::Component*) &syncPill,
                                (juce::Component*) &timeDivisionPill, (juce::Component*) &freeWindowPill,
                                (juce::Component*) &spectralButton})
@@ -278,31 +266,12 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     addAndMakeVisible (waterfallDivider);
 
     fftSizePill.setIcon (BarIcons::waterfall(), iconWidth);
-    buildDropdown (fftSizePill, 1,
-                   [this] (int index)
-                   {
-                       if (onWaterfallFftSizeChanged)
-                           onWaterfallFftSizeChanged (index);
-                   });
-    buildDropdown (scrollSpeedPill, 2,
-                   [this] (int index)
-                   {
-                       if (onWaterfallScrollSpeedChanged)
-                           onWaterfallScrollSpeedChanged (index);
-                   });
+    buildDropdown (fftSizePill, 1, [this] (int index) { setWaterfallFftSizeIndex (index); });
+    buildDropdown (scrollSpeedPill, 2, [this] (int index) { setWaterfallScrollSpeedIndex (index); });
     sharpButton.setLeadingIcon (BarIcons::dot(), 0.0f, dotWidth);
     sharpButton.setToggleState (true, juce::dontSendNotification);
-    sharpButton.onClick = [this]
-    {
-        if (onWaterfallSharpenChanged)
-            onWaterfallSharpenChanged (sharpButton.getToggleState());
-    };
-    buildDropdown (colourSchemePill, 0,
-                   [this] (int index)
-                   {
-                       if (onWaterfallColourSchemeChanged)
-                           onWaterfallColourSchemeChanged (index);
-                   });
+    sharpButton.onClick = [this] { setWaterfallSharpen (sharpButton.getToggleState()); };
+    buildDropdown (colourSchemePill, 0, [this] (int index) { setWaterfallColourSchemeIndex (index); });
     for (juce::Component* c : {(juce::Component*) &fftSizePill, (juce::Component*) &scrollSpeedPill,
                                (juce::Component*) &sharpButton, (juce::Component*) &colourSchemePill})
         addChildComponent (c);
@@ -337,7 +306,13 @@ void FooterBar::buildTracePill (ToggleButton& button, bool secondary, bool visib
     button.setClickingTogglesState (false);
     button.onClick = nullptr;
     button.setToggleState (visible, juce::dontSendNotification);
-    button.onToggle = [this, secondary] { onTraceToggled (secondary); };
+    button.onToggle = [this, secondary, &button]
+    {
+        if (secondary)
+            setSecondaryVisible (button.getToggleState());
+        else
+            setPrimaryVisible (button.getToggleState());
+    };
     button.onIconClick = [this, secondary] { toggleOutput (secondary); };
     button.onModifierClick = [this, secondary] { toggleOutput (secondary); };
     addAndMakeVisible (button);
@@ -363,23 +338,199 @@ std::array<IVisualizerControls*, 2> FooterBar::viewControls() const noexcept
 }
 
 //==============================================================================
-void FooterBar::onTraceToggled (bool secondary)
+void FooterBar::setPrimaryVisible (bool visible)
 {
-    auto& button = secondary ? sideButton : midButton;
-    const auto visible = button.getToggleState();
-
+    midButton.setToggleState (visible, juce::dontSendNotification);
     for (auto* view : viewControls())
-    {
-        if (secondary)
-            view->setSecondaryVisible (visible);
-        else
-            view->setPrimaryVisible (visible);
-    }
+        view->setPrimaryVisible (visible);
+    channelDisplayState.setPrimaryVisible (visible);
+}
 
-    if (secondary)
-        channelDisplayState.setSecondaryVisible (visible);
-    else
-        channelDisplayState.setPrimaryVisible (visible);
+bool FooterBar::isPrimaryVisible() const noexcept
+{
+    return midButton.getToggleState();
+}
+
+void FooterBar::setSecondaryVisible (bool visible)
+{
+    sideButton.setToggleState (visible, juce::dontSendNotification);
+    for (auto* view : viewControls())
+        view->setSecondaryVisible (visible);
+    channelDisplayState.setSecondaryVisible (visible);
+}
+
+bool FooterBar::isSecondaryVisible() const noexcept
+{
+    return sideButton.getToggleState();
+}
+
+void FooterBar::setFrozen (bool frozen)
+{
+    freezeButton.setToggleState (frozen, juce::dontSendNotification);
+    for (auto* view : viewControls())
+        view->setFrozen (frozen);
+    if (onFreezeChanged)
+        onFreezeChanged (frozen);
+}
+
+bool FooterBar::isFrozen() const noexcept
+{
+    return freezeButton.getToggleState();
+}
+
+void FooterBar::setInfinitePeak (bool hold)
+{
+    holdButton.setToggleState (hold, juce::dontSendNotification);
+    if (hold != spectrumControls.getInfinitePeak())
+        spectrumControls.setInfinitePeak (hold);
+}
+
+bool FooterBar::isInfinitePeak() const noexcept
+{
+    return holdButton.getToggleState();
+}
+
+void FooterBar::setSpectralColouring (bool on)
+{
+    spectralButton.setToggleState (on, juce::dontSendNotification);
+    scopeControls.setSpectralColouring (on);
+}
+
+bool FooterBar::isSpectralColouring() const noexcept
+{
+    return spectralButton.getToggleState();
+}
+
+void FooterBar::setLufsPanelShown (bool shown)
+{
+    lufsButton.setToggleState (shown, juce::dontSendNotification);
+}
+
+bool FooterBar::isLufsPanelShown() const noexcept
+{
+    return lufsButton.getToggleState();
+}
+
+void FooterBar::setStereoPanelShown (bool shown)
+{
+    stereoButton.setToggleState (shown, juce::dontSendNotification);
+}
+
+bool FooterBar::isStereoPanelShown() const noexcept
+{
+    return stereoButton.getToggleState();
+}
+
+//==============================================================================
+int FooterBar::getChannelMode() const noexcept
+{
+    return channelPill.getSelectedIndex();
+}
+
+void FooterBar::setVerticalScaleIndex (int index)
+{
+    if (!isVerticalScaleIndex (index))
+        return;
+
+    verticalScalePill.setSelectedIndex (index);
+    scopeControls.setVerticalScale (verticalScales[(size_t) index]);
+}
+
+int FooterBar::getVerticalScaleIndex() const noexcept
+{
+    return verticalScalePill.getSelectedIndex();
+}
+
+void FooterBar::setSyncMode (int index)
+{
+    if (!juce::isPositiveAndBelow (index, syncItems().size()))
+        return;
+
+    syncPill.setSelectedIndex (index);
+    scopeControls.setSyncMode (index);
+    updateVisibility();
+    resized();
+}
+
+int FooterBar::getSyncMode() const noexcept
+{
+    return syncPill.getSelectedIndex();
+}
+
+void FooterBar::setTimeDivisionIndex (int index)
+{
+    if (!juce::isPositiveAndBelow (index, timeDivisionItems().size()))
+        return;
+
+    timeDivisionPill.setSelectedIndex (index);
+    scopeControls.setTimeDivision (index);
+}
+
+int FooterBar::getTimeDivisionIndex() const noexcept
+{
+    return timeDivisionPill.getSelectedIndex();
+}
+
+void FooterBar::setFreeWindowIndex (int index)
+{
+    if (!juce::isPositiveAndBelow (index, freeWindowItems().size()))
+        return;
+
+    freeWindowPill.setSelectedIndex (index);
+    scopeControls.setFreeWindow (index);
+}
+
+int FooterBar::getFreeWindowIndex() const noexcept
+{
+    return freeWindowPill.getSelectedIndex();
+}
+
+void FooterBar::setWaterfallFftSizeIndex (int index)
+{
+    showIndex (fftSizePill, index);
+    if (onWaterfallFftSizeChanged)
+        onWaterfallFftSizeChanged (index);
+}
+
+int FooterBar::getWaterfallFftSizeIndex() const noexcept
+{
+    return fftSizePill.getSelectedIndex();
+}
+
+void FooterBar::setWaterfallScrollSpeedIndex (int index)
+{
+    showIndex (scrollSpeedPill, index);
+    if (onWaterfallScrollSpeedChanged)
+        onWaterfallScrollSpeedChanged (index);
+}
+
+int FooterBar::getWaterfallScrollSpeedIndex() const noexcept
+{
+    return scrollSpeedPill.getSelectedIndex();
+}
+
+void FooterBar::setWaterfallColourSchemeIndex (int index)
+{
+    showIndex (colourSchemePill, index);
+    if (onWaterfallColourSchemeChanged)
+        onWaterfallColourSchemeChanged (index);
+}
+
+int FooterBar::getWaterfallColourSchemeIndex() const noexcept
+{
+    return colourSchemePill.getSelectedIndex();
+}
+
+void FooterBar::setWaterfallSharpen (bool sharp)
+{
+    sharpButton.setToggleState (sharp, juce::dontSendNotification);
+    if (onWaterfallSharpenChanged)
+        onWaterfallSharpenChanged (sharp);
+}
+
+bool FooterBar::isWaterfallSharpen() const noexcept
+{
+    return sharpButton.getToggleState();
 }
 
 void FooterBar::onGhostSpeakerClicked()
@@ -417,6 +568,8 @@ void FooterBar::setViewMode (int mode)
 
 void FooterBar::setChannelMode (int mode)
 {
+    showIndex (channelPill, mode);
+
     const auto labels = channelLabels (mode);
     midButton.setButtonText (labels.primary);
     if (labels.secondary != nullptr)
@@ -548,6 +701,7 @@ void FooterBar::applyPendingOutputs()
 //==============================================================================
 void FooterBar::setGhostVisible (bool visible)
 {
+    ghostButton.setToggleState (visible, juce::dontSendNotification);
     for (auto* view : viewControls())
         view->setGhostVisible (visible);
 
@@ -575,9 +729,19 @@ void FooterBar::setReferenceAvailable (bool available)
     hoveredControl = nullptr;
 }
 
+bool FooterBar::isGhostVisible() const noexcept
+{
+    return ghostButton.getToggleState();
+}
+
 void FooterBar::setListening (bool listening)
 {
     ghostButton.setShownOn (listening);
+}
+
+bool FooterBar::isListening() const noexcept
+{
+    return ghostButton.isShownOn();
 }
 
 void FooterBar::setReferencePanelOpen (bool open)

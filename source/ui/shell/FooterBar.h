@@ -69,6 +69,10 @@ public:
     std::function<void (bool)> onFreezeChanged;
     /** The channel mode as chosen (a `ChannelMode`, unchecked), last step of `setChannelMode`. */
     std::function<void (int)> onChannelModeChanged;
+    /** LUFS clicked; argument: the loudness panel's new shown state. */
+    std::function<void (bool)> onLufsPanelToggled;
+    /** STEREO clicked; argument: the stereo panel's new shown state. */
+    std::function<void (bool)> onStereoPanelToggled;
 
     //==============================================================================
     /** Where hover hints go; registers the footer as mouse listener of its nineteen controls.
@@ -80,8 +84,9 @@ public:
     void setViewMode (int mode);
     int getViewMode() const noexcept { return viewMode; }
 
-    /** Relabels the trace pills, hides SIDE for "L+R" (keeping its slot), tells both views and
-        the processor, then calls `onChannelModeChanged`. */
+    /** Shows the mode on the channel pill, relabels the trace pills, hides SIDE for "L+R"
+        (keeping its slot), tells both views and the processor, then calls
+        `onChannelModeChanged`. */
     void setChannelMode (int mode);
 
     /** Shows exactly the controls of the current view, sync mode and channel mode. */
@@ -97,8 +102,74 @@ public:
         A parameter the tree does not hold is ignored. */
     void toggleOutput (bool secondary);
 
-    /** Switches the reference trace on both views, then `onGhostVisibleChanged`. */
+    //==============================================================================
+    // One operation per control: each shows the state on its control (without a click) and
+    // drives everything the control drives, exactly as a click would. Clicks, keys and the
+    // display-state binder all come through here.
+
+    /** MID: the primary trace on both views and in the processor's channel display state. */
+    void setPrimaryVisible (bool visible);
+    bool isPrimaryVisible() const noexcept;
+
+    /** SIDE: the secondary trace on both views and in the processor's channel display state. */
+    void setSecondaryVisible (bool visible);
+    bool isSecondaryVisible() const noexcept;
+
+    /** GHOST: the reference trace on both views, then `onGhostVisibleChanged`. */
     void setGhostVisible (bool visible);
+    bool isGhostVisible() const noexcept;
+
+    /** FREEZE: both views frozen or running, then `onFreezeChanged`. */
+    void setFrozen (bool frozen);
+    bool isFrozen() const noexcept;
+
+    /** HOLD: the spectrum's infinite peak hold, set only when it differs (a change clears the
+        held curves). */
+    void setInfinitePeak (bool hold);
+    bool isInfinitePeak() const noexcept;
+
+    /** SPECTRAL: the oscilloscope's spectral colouring. */
+    void setSpectralColouring (bool on);
+    bool isSpectralColouring() const noexcept;
+
+    /** LUFS and STEREO show whether their meter panel is shown; the editor shows the panels
+        (their clicks arrive as `onLufsPanelToggled` and `onStereoPanelToggled`). */
+    void setLufsPanelShown (bool shown);
+    bool isLufsPanelShown() const noexcept;
+    void setStereoPanelShown (bool shown);
+    bool isStereoPanelShown() const noexcept;
+
+    /** The channel pill's selected index (a `ChannelMode`, 0..3). */
+    int getChannelMode() const noexcept;
+
+    /** The oscilloscope's vertical scale pill (0..4, `verticalScales`); other indexes are
+        ignored. */
+    void setVerticalScaleIndex (int index);
+    int getVerticalScaleIndex() const noexcept;
+
+    /** The oscilloscope's sync pill: 0 host, 1 free running; swaps the time division pill for
+        the free window pill. Other indexes are ignored. */
+    void setSyncMode (int index);
+    int getSyncMode() const noexcept;
+
+    /** The oscilloscope's time division pill (0..7); other indexes are ignored. */
+    void setTimeDivisionIndex (int index);
+    int getTimeDivisionIndex() const noexcept;
+
+    /** The oscilloscope's free window pill (0..5); other indexes are ignored. */
+    void setFreeWindowIndex (int index);
+    int getFreeWindowIndex() const noexcept;
+
+    /** The waterfall's pills and SHARP; each passes its value to its callback, as a choice in
+        its menu or a click does. */
+    void setWaterfallFftSizeIndex (int index);
+    int getWaterfallFftSizeIndex() const noexcept;
+    void setWaterfallScrollSpeedIndex (int index);
+    int getWaterfallScrollSpeedIndex() const noexcept;
+    void setWaterfallColourSchemeIndex (int index);
+    int getWaterfallColourSchemeIndex() const noexcept;
+    void setWaterfallSharpen (bool sharp);
+    bool isWaterfallSharpen() const noexcept;
 
     /** REF's icon and text for the source; the file name shows only while a reference is
         available and comes from the file. Relays out. */
@@ -110,6 +181,7 @@ public:
 
     /** GHOST's listening mark. */
     void setListening (bool listening);
+    bool isListening() const noexcept;
 
     /** REF's toggle state, when the editor opens or closes the panel itself. */
     void setReferencePanelOpen (bool open);
@@ -142,9 +214,10 @@ public:
     /** Any thread: the host, a key or a click moved an output parameter. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    //==============================================================================
-    // The controls, public so that the editor's display-state binder and keys can set indexes
-    // and toggle states directly (without notification) and give LUFS and STEREO their clicks.
+private:
+    // Only the footer touches its controls; the tests' probe is the one exception.
+    friend struct FooterControls;
+
     DropdownPill viewPill;
     VerticalDivider viewDivider;
     DropdownPill channelPill;
@@ -170,7 +243,6 @@ public:
     ToggleButton lufsButton;
     ToggleButton stereoButton;
 
-private:
     void timerCallback() override;
     void applyPendingOutputs();
     void showOutputState (ToggleButton& button, bool on);
@@ -178,7 +250,6 @@ private:
     void buildTracePill (ToggleButton& button, bool secondary, bool visible);
     void buildGhostPill();
     void buildDropdown (DropdownPill& pill, int index, std::function<void (int)> action);
-    void onTraceToggled (bool secondary);
     void onGhostSpeakerClicked();
 
     void pushHint (const juce::String& keys, const juce::String& text);

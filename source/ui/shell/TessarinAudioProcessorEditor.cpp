@@ -45,7 +45,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     , presetManager (processor.parameters)
     , footer (processor, processor.parameters, spectrum, scope)
     , displayStateBinder (
-          footer, spectrum, scope, waterfall, hintBar, referencePanel,
+          footer, spectrum, scope, hintBar, referencePanel,
           [this] { return (int) processorRef.referenceSource.load(); },
           [this] (int source)
           {
@@ -76,7 +76,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     syncScopeTraceColours();
     applyBrightness();
 
-    footer.onGhostVisibleChanged = [this] (bool visible) { waterfall.setGhostVisible (visible); };
+    bindWaterfallCallbacks();
 
     // Applied before the bars' other callbacks exist: restoring a state must not reach the
     // handlers that would store it back half-applied.
@@ -363,10 +363,11 @@ void TessarinAudioProcessorEditor::bindSpectrumCallbacks()
     spectrum.onSettingsChanged = [this] { saveSpectrumSettingsNow(); };
 }
 
-void TessarinAudioProcessorEditor::bindFooterCallbacks()
+void TessarinAudioProcessorEditor::bindWaterfallCallbacks()
 {
-    footer.onViewModeChanged = [this] (ViewMode mode) { setViewMode (mode); };
-    footer.onChannelModeChanged = [this] (int mode) { handleChannelModeChange (mode); };
+    // Bound before the display state is applied: the footer's controls hand the restored
+    // waterfall values on through these, and they write nothing back.
+    footer.onGhostVisibleChanged = [this] (bool visible) { waterfall.setGhostVisible (visible); };
     footer.onWaterfallFftSizeChanged = [this] (int index)
     { waterfall.setFftOrder (DisplayStateBinder::waterfallFftOrders[(size_t) juce::jlimit (0, 2, index)]); };
     footer.onWaterfallColourSchemeChanged = [this] (int index) { waterfall.setColourMap (index); };
@@ -377,10 +378,16 @@ void TessarinAudioProcessorEditor::bindFooterCallbacks()
     };
     footer.onWaterfallSharpenChanged = [this] (bool sharp) { waterfall.setReassign (sharp); };
     footer.onFreezeChanged = [this] (bool frozen) { waterfall.setFrozen (frozen); };
+}
+
+void TessarinAudioProcessorEditor::bindFooterCallbacks()
+{
+    footer.onViewModeChanged = [this] (ViewMode mode) { setViewMode (mode); };
+    footer.onChannelModeChanged = [this] (int mode) { handleChannelModeChange (mode); };
 
     // A restored channel mode reached the footer and the other views before this handler
     // existed; the waterfall takes it now, without an analytics event.
-    waterfall.setChannelMode (footer.channelPill.getSelectedIndex());
+    waterfall.setChannelMode (footer.getChannelMode());
 }
 
 void TessarinAudioProcessorEditor::createHeader()
@@ -447,8 +454,8 @@ void TessarinAudioProcessorEditor::bindReferencePanel()
 
 void TessarinAudioProcessorEditor::bindMeterButtons()
 {
-    footer.stereoButton.onClick = [this] { setStereoPanelShown (footer.stereoButton.getToggleState()); };
-    footer.lufsButton.onClick = [this] { setLufsPanelShown (footer.lufsButton.getToggleState()); };
+    footer.onStereoPanelToggled = [this] (bool shown) { setStereoPanelShown (shown); };
+    footer.onLufsPanelToggled = [this] (bool shown) { setLufsPanelShown (shown); };
 }
 
 void TessarinAudioProcessorEditor::bindPresetCallbacks()
@@ -473,17 +480,9 @@ void TessarinAudioProcessorEditor::restoreMeterColumn()
     meteringPanelWidth = EditorLayout::clampMeterColumnWidth (width);
 
     if (stereoShown)
-    {
-        meteringVisible = true;
-        stereoPanel.setVisible (true);
-        footer.stereoButton.setToggleState (true, juce::dontSendNotification);
-    }
+        setStereoPanelShown (true);
     else if (loadLufsVisible())
-    {
-        lufsVisible = true;
-        lufsPanel.setVisible (true);
-        footer.lufsButton.setToggleState (true, juce::dontSendNotification);
-    }
+        setLufsPanelShown (true);
 }
 
 void TessarinAudioProcessorEditor::restoreWindowSize()

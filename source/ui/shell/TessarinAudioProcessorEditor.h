@@ -124,6 +124,17 @@ public:
     /** Listening to the reference instead of the mix: the processor and the spectrum's mark. */
     void setReferenceListening (bool listening);
 
+    /** The meter column: shows or hides the stereo panel (or the loudness panel) with its
+        footer pill; showing one hides the other. Relays out. The footer's pills, the keys and
+        the stored layout all come through here. */
+    void setStereoPanelShown (bool shown);
+    void setLufsPanelShown (bool shown);
+
+    /** Split view of the oscilloscope ("splitView") and of the spectrum ("splitSpectrum"):
+        the view and the stored setting. */
+    void setScopeSplitView (bool split);
+    void setSpectrumSplit (bool split);
+
     /** Opens the box that asks for a preset name (the header's "Save Preset..."). */
     void showSavePresetDialog();
 
@@ -234,6 +245,7 @@ private:
     void applyBrightness();
     void applyViewOptions();
     void bindSpectrumCallbacks();
+    void bindWaterfallCallbacks();
     void bindFooterCallbacks();
     void createHeader();
     void bindPresetCallbacks();
@@ -270,18 +282,14 @@ private:
     void handleReferenceAvailability (bool available);
     void handleChannelModeChange (int mode);
     void toggleReferencePanel();
-    void toggleTracePill (ToggleButton& pill);
     void setReferencePanelShown (bool shown);
     bool isFileReferencePlaying() const;
     void closeSavePresetDialog();
     void trackPresetLoaded (const juce::String& name);
     void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
     void openWebPage (const juce::URL& page);
-    void setStereoPanelShown (bool shown);
-    void setLufsPanelShown (bool shown);
     void dragMeterColumn (float dx);
     void setCompactMode (bool compact);
-    void toggleOutput (const char* parameterId);
     void cycleHintBarPill (DropdownPill& pill, int numChoices, const std::function<void (int)>& apply);
     void cycleViewMode();
     void toggleSplitView();

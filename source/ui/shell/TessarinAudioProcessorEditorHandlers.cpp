@@ -30,57 +30,34 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     {
         UIController::PillState state;
         state.spectrumFrozen = spectrum.isFrozen();
-        state.primaryOn = footer.midButton.getToggleState();
-        state.secondaryOn = footer.sideButton.getToggleState();
-        state.listening = footer.ghostButton.isShownOn();
-        state.stereoOn = footer.stereoButton.getToggleState();
+        state.primaryOn = footer.isPrimaryVisible();
+        state.secondaryOn = footer.isSecondaryVisible();
+        state.listening = footer.isListening();
+        state.stereoOn = footer.isStereoPanelShown();
         return state;
     };
-    c.setFrozen = [this] (bool frozen)
-    {
-        spectrum.setFrozen (frozen);
-        scope.setFrozen (frozen);
-        waterfall.setFrozen (frozen);
-        footer.freezeButton.setToggleState (frozen, juce::dontSendNotification);
-    };
-    // The trace keys flip the pill itself, as a click on its body would, never its speaker zone:
-    // a click sent through the button could take the path of a mouse press still pending on
-    // the speaker, or of a modifier held when it arrives, and mute the output instead.
-    c.togglePrimary = [this] { toggleTracePill (footer.midButton); };
-    c.toggleSecondary = [this] { toggleTracePill (footer.sideButton); };
-    c.togglePrimaryOutput = [this] { toggleOutput ("outputPrimaryEnable"); };
-    c.toggleSecondaryOutput = [this] { toggleOutput ("outputSecondaryEnable"); };
+    c.setFrozen = [this] (bool frozen) { footer.setFrozen (frozen); };
+    // The trace keys flip the trace as a click on the pill's body would, never through a click
+    // on the button: that could take the path of a mouse press still pending on the speaker,
+    // or of a modifier held when it arrives, and mute the output instead.
+    c.togglePrimary = [this] { footer.setPrimaryVisible (!footer.isPrimaryVisible()); };
+    c.toggleSecondary = [this] { footer.setSecondaryVisible (!footer.isSecondaryVisible()); };
+    c.togglePrimaryOutput = [this] { footer.toggleOutput (false); };
+    c.toggleSecondaryOutput = [this] { footer.toggleOutput (true); };
     c.setListening = [this] (bool listening)
     {
         footer.setListening (listening);
         setReferenceListening (listening);
     };
-    c.toggleGhost = [this]
-    {
-        const auto visible = !footer.ghostButton.getToggleState();
-        footer.ghostButton.setToggleState (visible, juce::dontSendNotification);
-        footer.setGhostVisible (visible);
-    };
-    c.toggleHold = [this]
-    {
-        const auto hold = !footer.holdButton.getToggleState();
-        footer.holdButton.setToggleState (hold, juce::dontSendNotification);
-        spectrum.setInfinitePeak (hold);
-    };
+    c.toggleGhost = [this] { footer.setGhostVisible (!footer.isGhostVisible()); };
+    c.toggleHold = [this] { footer.setInfinitePeak (!footer.isInfinitePeak()); };
     c.toggleFullscreen = [this]
     {
         setCompactMode (!compactMode);
         spectrum.setFullscreenState (compactMode);
     };
-    c.cycleChannelMode = [this]
-    {
-        // Three modes only: the key never selects "L+R", and from there goes on to "L/R".
-        auto& pill = footer.channelPill;
-        const auto next = (pill.getSelectedIndex() + 1) % 3;
-        pill.setSelectedIndex (next);
-        if (pill.onSelect)
-            pill.onSelect (next);
-    };
+    // Three modes only: the key never selects "L+R", and from there goes on to "L/R".
+    c.cycleChannelMode = [this] { footer.setChannelMode ((footer.getChannelMode() + 1) % 3); };
     c.cycleSlope = [this]
     {
         cycleHintBarPill (hintBar.slopePill, (int) HintBar::slopeChoices.size(),
@@ -106,11 +83,8 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     c.cycleViewMode = [this] { cycleViewMode(); };
     c.toggleSpectralColour = [this]
     {
-        if (viewMode != oscilloscopeView)
-            return;
-        const auto on = !footer.spectralButton.getToggleState();
-        footer.spectralButton.setToggleState (on, juce::dontSendNotification);
-        scope.setSpectralColouring (on);
+        if (viewMode == oscilloscopeView)
+            footer.setSpectralColouring (!footer.isSpectralColouring());
     };
     c.toggleSplitView = [this] { toggleSplitView(); };
     c.toggleReferencePanel = [this] { toggleReferencePanel(); };
@@ -145,13 +119,6 @@ void TessarinAudioProcessorEditor::handleChannelModeChange (int mode)
 
     static const char* const names[] = {"Mid/Side", "Left/Right", "Tonal/Transient", "Mono (L+R)"};
     trackNamedEvent ("channel_mode_changed", "mode", names[m]);
-}
-
-void TessarinAudioProcessorEditor::toggleTracePill (ToggleButton& pill)
-{
-    pill.setToggleState (!pill.getToggleState(), juce::dontSendNotification);
-    if (pill.onToggle)
-        pill.onToggle();
 }
 
 void TessarinAudioProcessorEditor::toggleReferencePanel()
@@ -201,13 +168,13 @@ void TessarinAudioProcessorEditor::setStereoPanelShown (bool shown)
 {
     meteringVisible = shown;
     stereoPanel.setVisible (shown);
-    footer.stereoButton.setToggleState (shown, juce::dontSendNotification);
+    footer.setStereoPanelShown (shown);
 
     if (shown && lufsVisible)
     {
         lufsVisible = false;
         lufsPanel.setVisible (false);
-        footer.lufsButton.setToggleState (false, juce::dontSendNotification);
+        footer.setLufsPanelShown (false);
     }
 
     resized();
@@ -217,13 +184,13 @@ void TessarinAudioProcessorEditor::setLufsPanelShown (bool shown)
 {
     lufsVisible = shown;
     lufsPanel.setVisible (shown);
-    footer.lufsButton.setToggleState (shown, juce::dontSendNotification);
+    footer.setLufsPanelShown (shown);
 
     if (shown && meteringVisible)
     {
         meteringVisible = false;
         stereoPanel.setVisible (false);
-        footer.stereoButton.setToggleState (false, juce::dontSendNotification);
+        footer.setStereoPanelShown (false);
     }
 
     resized();
@@ -243,12 +210,6 @@ void TessarinAudioProcessorEditor::setCompactMode (bool compact)
 {
     compactMode = compact;
     resized();
-}
-
-void TessarinAudioProcessorEditor::toggleOutput (const char* parameterId)
-{
-    if (auto* parameter = processorRef.parameters.getParameter (parameterId))
-        parameter->setValueNotifyingHost (parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
 }
 
 void TessarinAudioProcessorEditor::cycleHintBarPill (DropdownPill& pill, int numChoices,
@@ -272,17 +233,21 @@ void TessarinAudioProcessorEditor::cycleViewMode()
 void TessarinAudioProcessorEditor::toggleSplitView()
 {
     if (viewMode == oscilloscopeView)
-    {
-        const auto split = !scope.getSplitView();
-        scope.setSplitView (split);
-        saveSplitView (split);
-    }
+        setScopeSplitView (!scope.getSplitView());
     else if (viewMode == spectrumView)
-    {
-        const auto split = !spectrum.getSplitSpectrum();
-        spectrum.setSplitSpectrum (split);
-        saveSplitSpectrum (split);
-    }
+        setSpectrumSplit (!spectrum.getSplitSpectrum());
+}
+
+void TessarinAudioProcessorEditor::setScopeSplitView (bool split)
+{
+    scope.setSplitView (split);
+    saveSplitView (split);
+}
+
+void TessarinAudioProcessorEditor::setSpectrumSplit (bool split)
+{
+    spectrum.setSplitSpectrum (split);
+    saveSplitSpectrum (split);
 }
 
 void TessarinAudioProcessorEditor::saveSpectrumSettingsNow()
@@ -351,5 +316,5 @@ void TessarinAudioProcessorEditor::setDesktopServices (DesktopServices& services
 void TessarinAudioProcessorEditor::takeSnapshot()
 {
     snapshotExport.take (contentRoot,
-                         makeSnapshotInfo (viewMode, footer.channelPill.getSelectedIndex(), spectrum, spectrum));
+                         makeSnapshotInfo (viewMode, footer.getChannelMode(), spectrum, spectrum));
 }

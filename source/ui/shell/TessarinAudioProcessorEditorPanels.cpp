@@ -7,6 +7,7 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "core/TessarinAudioProcessor.h"
+#include "ui/preferences/CalibrationPanel.h"
 #include "ui/preferences/PreferencePanel.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/common/KeyCodes.h"
@@ -55,7 +56,17 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createPreferenceP
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createCalibrationPanel()
 {
-    return nullptr;
+    auto panel = std::make_unique<CalibrationPanel> (processorRef.parameters);
+    panel->setHintManager (&hintManager);
+    panel->onClose = [this] { closeCalibrationPanel(); };
+    // The sweep's expected spectrum depends on how the spectrum view analyses it.
+    panel->analysisSource = [this]
+    {
+        const auto fftSize = 1 << spectrum.getFftOrder();
+        return ExpectedMeterReading::Analysis {processorRef.getSampleRate(), fftSize,
+                                               std::max (1, fftSize / spectrum.getOverlapFactor())};
+    };
+    return panel;
 }
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel()

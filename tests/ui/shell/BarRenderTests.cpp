@@ -1,4 +1,5 @@
 #include "ui/shell/BarIcons.h"
+#include "FooterControls.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
 #include "ui/shell/FooterBar.h"
@@ -49,27 +50,27 @@ struct FooterSheet
         spectrumFooter.setReferenceSource (fileReference, "final-master-v3.wav");
         spectrumFooter.setListening (true);
         spectrumFooter.setReferencePanelOpen (true);
-        spectrumFooter.midButton.setShownOn (false);
-        spectrumFooter.holdButton.setToggleState (true, juce::dontSendNotification);
-        spectrumFooter.stereoButton.setToggleState (true, juce::dontSendNotification);
+        controlsOf (spectrumFooter).midButton.setShownOn (false);
+        controlsOf (spectrumFooter).holdButton.setToggleState (true, juce::dontSendNotification);
+        controlsOf (spectrumFooter).stereoButton.setToggleState (true, juce::dontSendNotification);
 
         // Oscilloscope in "L+R": SIDE hidden in its slot; free running; spectral colours on.
         auto& scopeFooter = *footers[1];
         scopeFooter.setViewMode (oscilloscopeView);
-        scopeFooter.channelPill.setSelectedIndex (3);
+        controlsOf (scopeFooter).channelPill.setSelectedIndex (3);
         scopeFooter.setChannelMode (3);
-        scopeFooter.syncPill.setSelectedIndex (1);
-        scopeFooter.syncPill.onSelect (1);
-        scopeFooter.spectralButton.setToggleState (true, juce::dontSendNotification);
+        controlsOf (scopeFooter).syncPill.setSelectedIndex (1);
+        controlsOf (scopeFooter).syncPill.onSelect (1);
+        controlsOf (scopeFooter).spectralButton.setToggleState (true, juce::dontSendNotification);
         scopeFooter.setReferenceAvailable (true);
         scopeFooter.setReferenceSource (sidechainReference, {});
-        scopeFooter.lufsButton.setToggleState (true, juce::dontSendNotification);
+        controlsOf (scopeFooter).lufsButton.setToggleState (true, juce::dontSendNotification);
 
         // Waterfall: frozen, trace switched off.
         auto& waterfallFooter = *footers[2];
         waterfallFooter.setViewMode (waterfallView);
-        waterfallFooter.freezeButton.setToggleState (true, juce::dontSendNotification);
-        waterfallFooter.ghostButton.setToggleState (false, juce::dontSendNotification);
+        controlsOf (waterfallFooter).freezeButton.setToggleState (true, juce::dontSendNotification);
+        controlsOf (waterfallFooter).ghostButton.setToggleState (false, juce::dontSendNotification);
     }
 
     void retheme()
@@ -102,9 +103,9 @@ TEST (BarRenders, FooterInEachViewAtTheNarrowestAndAWideEditor)
         {
             for (auto* child : footer->getChildren())
             {
-                if (!child->isVisible() || child == &footer->lufsButton || child == &footer->stereoButton)
+                if (!child->isVisible() || child == &controlsOf (*footer).lufsButton || child == &controlsOf (*footer).stereoButton)
                     continue;
-                EXPECT_LT (child->getRight(), footer->lufsButton.getX()) << width;
+                EXPECT_LT (child->getRight(), controlsOf (*footer).lufsButton.getX()) << width;
                 EXPECT_GE (child->getX(), 0);
             }
         }

@@ -1,4 +1,5 @@
 #include "core/DisplayStateIds.h"
+#include "FooterControls.h"
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
 #include "core/ReferenceSource.h"
@@ -80,10 +81,10 @@ TEST_F (EditorTest, ADisplayTreeReachesTheControlsAndComesBackUnchanged)
     // What the user sees.
     EXPECT_EQ (e.getViewMode(), waterfallView);
     EXPECT_TRUE (e.getWaterfall().isVisible());
-    EXPECT_EQ (e.getFooter().channelPill.getSelectedIndex(), 2);
+    EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), 2);
     EXPECT_EQ (e.getWaterfall().channelMode, 2) << "the channel mode reached the waterfall too";
-    EXPECT_FALSE (e.getFooter().midButton.getToggleState());
-    EXPECT_TRUE (e.getFooter().sharpButton.getToggleState());
+    EXPECT_FALSE (controlsOf (e.getFooter()).midButton.getToggleState());
+    EXPECT_TRUE (controlsOf (e.getFooter()).sharpButton.getToggleState());
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 14);
     EXPECT_EQ (e.getHintBar().fftSizePill.getSelectedIndex(), 6);
     EXPECT_EQ (e.getSpectrum().getOverlapFactor(), 16);
@@ -154,10 +155,10 @@ TEST_F (EditorTest, DisplayTreeValuesAreClampedOrMappedNeverRejected)
              EXPECT_EQ (bar.slopePill.getSelectedIndex(), 0);
          }},
         {ids::smoothing, 9, [&] { EXPECT_EQ (bar.smoothingPill.getSelectedIndex(), 3); }},
-        {ids::channelMode, 7, [&] { EXPECT_EQ (e.getFooter().channelPill.getSelectedIndex(), 3); }},
-        {ids::vScale, -4, [&] { EXPECT_EQ (e.getFooter().verticalScalePill.getSelectedIndex(), 0); }},
-        {ids::wtfFftIndex, 9, [&] { EXPECT_EQ (e.getFooter().fftSizePill.getSelectedIndex(), 2); }},
-        {ids::timeDivision, "6", [&] { EXPECT_EQ (e.getFooter().timeDivisionPill.getSelectedIndex(), 6); }},
+        {ids::channelMode, 7, [&] { EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), 3); }},
+        {ids::vScale, -4, [&] { EXPECT_EQ (controlsOf (e.getFooter()).verticalScalePill.getSelectedIndex(), 0); }},
+        {ids::wtfFftIndex, 9, [&] { EXPECT_EQ (controlsOf (e.getFooter()).fftSizePill.getSelectedIndex(), 2); }},
+        {ids::timeDivision, "6", [&] { EXPECT_EQ (controlsOf (e.getFooter()).timeDivisionPill.getSelectedIndex(), 6); }},
         {ids::viewMode, 7, [&] { EXPECT_EQ (e.getViewMode(), spectrumView); }},
         {ids::refSource, 5, [&] { EXPECT_EQ (processor->referenceSource.load(), sidechainReference); }},
     };

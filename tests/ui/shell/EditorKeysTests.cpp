@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "FooterControls.h"
 #include "ui/common/KeyCodes.h"
 #include "SyntheticMouse.h"
 
@@ -202,7 +203,7 @@ TEST_F (EditorTest, TraceKeysFlipTheTracesAndNeverTheOutputs)
 {
     auto& e = openEditor();
     e.setSize (1100, 600);
-    auto& mid = e.getFooter().midButton;
+    auto& mid = controlsOf (e.getFooter()).midButton;
     ASSERT_TRUE (mid.isSplitIcon());
     ASSERT_TRUE (mid.getToggleState());
 
@@ -226,7 +227,7 @@ TEST_F (EditorTest, TraceKeysFlipTheTracesAndNeverTheOutputs)
     EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
 
     EXPECT_TRUE (press ('2'));
-    EXPECT_FALSE (e.getFooter().sideButton.getToggleState());
+    EXPECT_FALSE (controlsOf (e.getFooter()).sideButton.getToggleState());
     EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 1.0f);
 }
 
@@ -246,10 +247,10 @@ TEST_F (EditorTest, KeysRemappedInASettingsFileOfEitherPlatform)
     EXPECT_TRUE (e.isCompactMode());
     EXPECT_FALSE (press ('w')) << "the old key is free";
 
-    const auto before = e.getFooter().channelPill.getSelectedIndex();
+    const auto before = controlsOf (e.getFooter()).channelPill.getSelectedIndex();
     EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::upKey)));
-    EXPECT_EQ (e.getFooter().channelPill.getSelectedIndex(), (before + 1) % 3);
+    EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), (before + 1) % 3);
 
     EXPECT_TRUE (press ('v'));
-    EXPECT_TRUE (e.getFooter().holdButton.getToggleState()) << "Hold (5) wins over View Mode (14)";
+    EXPECT_TRUE (controlsOf (e.getFooter()).holdButton.getToggleState()) << "Hold (5) wins over View Mode (14)";
 }

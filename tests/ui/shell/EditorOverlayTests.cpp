@@ -61,8 +61,8 @@ protected:
 
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
+    // (The settings and calibration panels exist: EditorPreferencesTests, EditorCalibrationTests.)
     auto& e = openEditor();
-    e.toggleCalibrationPanel();
     e.toggleAboutPanel();
     e.toggleGameOverlay();
     EXPECT_FALSE (e.getOverlayHost().isAnyHeld());

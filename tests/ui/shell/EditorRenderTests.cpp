@@ -1,4 +1,5 @@
 #include "ComponentRender.h"
+#include "FooterControls.h"
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
@@ -115,7 +116,7 @@ TEST_F (EditorRender, WholeWindowInEachViewAndTheme)
 
         // Spectrum with the loudness column.
         showView (spectrumView);
-        e.getFooter().lufsButton.triggerClick();
+        controlsOf (e.getFooter()).lufsButton.triggerClick();
         pumpMessagesUntil ([&] { return e.isLufsVisible(); }, 1000);
         pumpMessagesFor (150); // the pill's pressed look from the click fades
         play (160);
@@ -125,7 +126,7 @@ TEST_F (EditorRender, WholeWindowInEachViewAndTheme)
 
         // Oscilloscope with the stereo column.
         showView (oscilloscopeView);
-        e.getFooter().stereoButton.triggerClick();
+        controlsOf (e.getFooter()).stereoButton.triggerClick();
         pumpMessagesUntil ([&] { return e.isMeteringVisible(); }, 1000);
         pumpMessagesFor (150);
         play (120);
@@ -134,7 +135,7 @@ TEST_F (EditorRender, WholeWindowInEachViewAndTheme)
 
         // Waterfall with the reference strip and no meter column.
         showView (waterfallView);
-        e.getFooter().stereoButton.triggerClick();
+        controlsOf (e.getFooter()).stereoButton.triggerClick();
         pumpMessagesUntil ([&] { return !e.isMeteringVisible(); }, 1000);
         pumpMessagesFor (150);
         e.getFooter().toggleReferencePanel();

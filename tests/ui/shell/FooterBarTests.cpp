@@ -1,4 +1,5 @@
 #include "../look/WidgetTestSupport.h"
+#include "FooterControls.h"
 #include "AllocationCounter.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
@@ -104,30 +105,30 @@ TEST (FooterBar, ConstructionShowsTheProcessorsTracesAndOutputs)
 
     FooterBar footer (channelState, host.parameters, spectrum, scope);
 
-    EXPECT_FALSE (footer.midButton.getToggleState());
-    EXPECT_TRUE (footer.sideButton.getToggleState());
-    EXPECT_TRUE (footer.midButton.isShownOn()) << "primary output on";
-    EXPECT_FALSE (footer.sideButton.isShownOn()) << "secondary output off";
+    EXPECT_FALSE (controlsOf (footer).midButton.getToggleState());
+    EXPECT_TRUE (controlsOf (footer).sideButton.getToggleState());
+    EXPECT_TRUE (controlsOf (footer).midButton.isShownOn()) << "primary output on";
+    EXPECT_FALSE (controlsOf (footer).sideButton.isShownOn()) << "secondary output off";
     EXPECT_EQ (log, (CallLog {"spectrum.setPrimaryVisible(false)", "spectrum.setSecondaryVisible(true)",
                               "scope.setPrimaryVisible(false)", "scope.setSecondaryVisible(true)"}));
 
-    EXPECT_EQ (footer.viewPill.getSelectedIndex(), 0);
-    EXPECT_EQ (footer.channelPill.getSelectedIndex(), 0);
-    EXPECT_EQ (footer.verticalScalePill.getSelectedIndex(), 1);
-    EXPECT_EQ (footer.syncPill.getSelectedIndex(), 0);
-    EXPECT_EQ (footer.timeDivisionPill.getSelectedIndex(), 2);
-    EXPECT_EQ (footer.freeWindowPill.getSelectedIndex(), 1);
-    EXPECT_EQ (footer.fftSizePill.getSelectedIndex(), 1);
-    EXPECT_EQ (footer.scrollSpeedPill.getSelectedIndex(), 2);
-    EXPECT_EQ (footer.colourSchemePill.getSelectedIndex(), 0);
-    EXPECT_TRUE (footer.ghostButton.getToggleState());
-    EXPECT_TRUE (footer.sharpButton.getToggleState());
-    for (auto* off : {&footer.freezeButton, &footer.holdButton, &footer.spectralButton, &footer.lufsButton,
-                      &footer.stereoButton, &footer.refButton})
+    EXPECT_EQ (controlsOf (footer).viewPill.getSelectedIndex(), 0);
+    EXPECT_EQ (controlsOf (footer).channelPill.getSelectedIndex(), 0);
+    EXPECT_EQ (controlsOf (footer).verticalScalePill.getSelectedIndex(), 1);
+    EXPECT_EQ (controlsOf (footer).syncPill.getSelectedIndex(), 0);
+    EXPECT_EQ (controlsOf (footer).timeDivisionPill.getSelectedIndex(), 2);
+    EXPECT_EQ (controlsOf (footer).freeWindowPill.getSelectedIndex(), 1);
+    EXPECT_EQ (controlsOf (footer).fftSizePill.getSelectedIndex(), 1);
+    EXPECT_EQ (controlsOf (footer).scrollSpeedPill.getSelectedIndex(), 2);
+    EXPECT_EQ (controlsOf (footer).colourSchemePill.getSelectedIndex(), 0);
+    EXPECT_TRUE (controlsOf (footer).ghostButton.getToggleState());
+    EXPECT_TRUE (controlsOf (footer).sharpButton.getToggleState());
+    for (auto* off : {&controlsOf (footer).freezeButton, &controlsOf (footer).holdButton, &controlsOf (footer).spectralButton, &controlsOf (footer).lufsButton,
+                      &controlsOf (footer).stereoButton, &controlsOf (footer).refButton})
         EXPECT_FALSE (off->getToggleState()) << off->getButtonText();
-    EXPECT_EQ (footer.refButton.getButtonText(), "REF  NO SOURCE");
-    EXPECT_EQ (footer.midButton.getButtonText(), "MID  ");
-    EXPECT_EQ (footer.sideButton.getButtonText(), "SIDE ");
+    EXPECT_EQ (controlsOf (footer).refButton.getButtonText(), "REF  NO SOURCE");
+    EXPECT_EQ (controlsOf (footer).midButton.getButtonText(), "MID  ");
+    EXPECT_EQ (controlsOf (footer).sideButton.getButtonText(), "SIDE ");
 }
 
 TEST (FooterBar, EachViewShowsItsOwnControlsInOneRow)
@@ -165,13 +166,13 @@ TEST (FooterBar, EachViewShowsItsOwnControlsInOneRow)
             SCOPED_TRACE (width);
             Footer footer (true, width);
             footer->setViewMode (c.view);
-            Footer::choose (footer->syncPill, c.sync);
+            Footer::choose (controlsOf (*footer).syncPill, c.sync);
 
             const auto label = [&] (juce::Component* child) -> juce::String
             {
-                if (child == &footer->viewPill)
+                if (child == &controlsOf (*footer).viewPill)
                     return "view";
-                if (child == &footer->channelPill)
+                if (child == &controlsOf (*footer).channelPill)
                     return "channel";
                 if (dynamic_cast<VerticalDivider*> (child) != nullptr)
                     return "|";
@@ -199,9 +200,9 @@ TEST (FooterBar, EachViewShowsItsOwnControlsInOneRow)
             EXPECT_EQ (shown.front()->getX(), 0);
 
             // The meter switches sit at the right edge, 4 pixels apart, clear of the left group.
-            EXPECT_EQ (footer->stereoButton.getRight(), width);
-            EXPECT_EQ (footer->lufsButton.getRight() + 4, footer->stereoButton.getX());
-            EXPECT_GT (footer->lufsButton.getX(), shown[c.leftGroup.size() - 1]->getRight());
+            EXPECT_EQ (controlsOf (*footer).stereoButton.getRight(), width);
+            EXPECT_EQ (controlsOf (*footer).lufsButton.getRight() + 4, controlsOf (*footer).stereoButton.getX());
+            EXPECT_GT (controlsOf (*footer).lufsButton.getX(), shown[c.leftGroup.size() - 1]->getRight());
         }
     }
 }
@@ -212,27 +213,27 @@ TEST (FooterBar, ViewPillSwitchesTheViewAndReportsIt)
     std::vector<int> reported;
     footer->onViewModeChanged = [&] (ViewMode mode) { reported.push_back (mode); };
 
-    Footer::choose (footer->viewPill, 1);
+    Footer::choose (controlsOf (*footer).viewPill, 1);
     EXPECT_EQ (footer->getViewMode(), 1);
     EXPECT_TRUE (logged (footer.log, "scope.setVerticalScale(0.75)")) << "the scope gets its scale again";
-    EXPECT_TRUE (footer->syncPill.isVisible());
-    EXPECT_FALSE (footer->holdButton.isVisible());
+    EXPECT_TRUE (controlsOf (*footer).syncPill.isVisible());
+    EXPECT_FALSE (controlsOf (*footer).holdButton.isVisible());
 
-    Footer::choose (footer->viewPill, 2);
-    EXPECT_FALSE (footer->channelPill.isVisible());
-    EXPECT_FALSE (footer->midButton.isVisible());
+    Footer::choose (controlsOf (*footer).viewPill, 2);
+    EXPECT_FALSE (controlsOf (*footer).channelPill.isVisible());
+    EXPECT_FALSE (controlsOf (*footer).midButton.isVisible());
 
     // An index outside the list (only a programmatic call can make one) means the spectrum.
-    footer->viewPill.onSelect (7);
+    controlsOf (*footer).viewPill.onSelect (7);
     EXPECT_EQ (footer->getViewMode(), 0);
-    EXPECT_EQ (footer->viewPill.getSelectedIndex(), 0);
+    EXPECT_EQ (controlsOf (*footer).viewPill.getSelectedIndex(), 0);
     EXPECT_EQ (reported, (std::vector<int> {1, 2, 0}));
 
     // The current mode again changes nothing, not even the layout.
     footer.log.clear();
-    footer->freezeButton.setBounds (1, 2, 3, 4);
+    controlsOf (*footer).freezeButton.setBounds (1, 2, 3, 4);
     footer->setViewMode (0);
-    EXPECT_EQ (footer->freezeButton.getBounds(), juce::Rectangle<int> (1, 2, 3, 4));
+    EXPECT_EQ (controlsOf (*footer).freezeButton.getBounds(), juce::Rectangle<int> (1, 2, 3, 4));
     EXPECT_TRUE (footer.log.empty());
 }
 
@@ -262,11 +263,11 @@ TEST (FooterBar, ChannelModeRelabelsTracesAndTellsViewsAndProcessor)
         footer->onChannelModeChanged = [&] (int mode) { reported.push_back (mode); };
         footer.log.clear();
 
-        Footer::choose (footer->channelPill, c.mode);
+        Footer::choose (controlsOf (*footer).channelPill, c.mode);
 
-        EXPECT_EQ (footer->midButton.getButtonText(), c.primaryLabel);
-        EXPECT_EQ (footer->sideButton.getButtonText(), c.secondaryLabel);
-        EXPECT_EQ (footer->sideButton.isVisible(), c.sideShown);
+        EXPECT_EQ (controlsOf (*footer).midButton.getButtonText(), c.primaryLabel);
+        EXPECT_EQ (controlsOf (*footer).sideButton.getButtonText(), c.secondaryLabel);
+        EXPECT_EQ (controlsOf (*footer).sideButton.isVisible(), c.sideShown);
         EXPECT_EQ (footer->isSideHidden(), !c.sideShown);
         const auto m = arg (c.mode), secondary = arg (c.sideShown);
         EXPECT_EQ (
@@ -281,19 +282,19 @@ TEST (FooterBar, ChannelModeRelabelsTracesAndTellsViewsAndProcessor)
 TEST (FooterBar, MonoSumKeepsSidesSlotAndGoingBackResendsItsState)
 {
     Footer footer;
-    const auto refX = footer->refButton.getX();
-    const auto sideBounds = footer->sideButton.getBounds();
+    const auto refX = controlsOf (*footer).refButton.getX();
+    const auto sideBounds = controlsOf (*footer).sideButton.getBounds();
 
-    Footer::choose (footer->channelPill, 3);
-    EXPECT_FALSE (footer->sideButton.isVisible());
-    EXPECT_EQ (footer->sideButton.getBounds(), sideBounds);
-    EXPECT_EQ (footer->refButton.getX(), refX) << "the pills after SIDE stay where they were";
+    Footer::choose (controlsOf (*footer).channelPill, 3);
+    EXPECT_FALSE (controlsOf (*footer).sideButton.isVisible());
+    EXPECT_EQ (controlsOf (*footer).sideButton.getBounds(), sideBounds);
+    EXPECT_EQ (controlsOf (*footer).refButton.getX(), refX) << "the pills after SIDE stay where they were";
 
     // SIDE switched off while hidden: going back tells the views the switch, not "visible".
-    footer->sideButton.setToggleState (false, juce::dontSendNotification);
+    controlsOf (*footer).sideButton.setToggleState (false, juce::dontSendNotification);
     footer.log.clear();
-    Footer::choose (footer->channelPill, 0);
-    EXPECT_TRUE (footer->sideButton.isVisible());
+    Footer::choose (controlsOf (*footer).channelPill, 0);
+    EXPECT_TRUE (controlsOf (*footer).sideButton.isVisible());
     EXPECT_TRUE (logged (footer.log, "spectrum.setSecondaryVisible(false)"));
     EXPECT_TRUE (logged (footer.log, "scope.setSecondaryVisible(false)"));
 }
@@ -315,7 +316,7 @@ TEST (FooterBar, TracePillBodySwitchesTheTraceAndSpeakerZoneTheOutput)
     {
         SCOPED_TRACE (c.name);
         Footer footer;
-        auto& pill = c.secondary ? footer->sideButton : footer->midButton;
+        auto& pill = c.secondary ? controlsOf (*footer).sideButton : controlsOf (*footer).midButton;
         const auto body = juce::Point<float> ((float) pill.getWidth() - 4.0f, 14.0f);
         const auto speaker = juce::Point<float> (5.0f, 14.0f);
         footer.log.clear();
@@ -348,7 +349,7 @@ TEST (FooterBar, TracePillBodySwitchesTheTraceAndSpeakerZoneTheOutput)
 TEST (FooterBar, GhostListensOnlyWithAReferenceAndAlwaysStops)
 {
     Footer footer;
-    auto& ghost = footer->ghostButton;
+    auto& ghost = controlsOf (*footer).ghostButton;
     std::vector<bool> listening;
     footer->onListenToReferenceChanged = [&] (bool on) { listening.push_back (on); };
     std::vector<bool> ghostShown;
@@ -382,7 +383,7 @@ TEST (FooterBar, GhostListensOnlyWithAReferenceAndAlwaysStops)
 TEST (FooterBar, ReferencePillOpensThePanelAndNamesTheSource)
 {
     Footer footer;
-    auto& ref = footer->refButton;
+    auto& ref = controlsOf (*footer).refButton;
     std::vector<bool> opened;
     footer->onReferencePanelToggled = [&] (bool open) { opened.push_back (open); };
 
@@ -459,18 +460,18 @@ TEST (FooterBar, ViewSettingsReachTheirViewsOrTheEditor)
     footer->onFreezeChanged = [&] (bool on) { editor.push_back ("freeze " + arg (on)); };
     footer.log.clear();
 
-    Footer::choose (footer->verticalScalePill, 4);
-    Footer::choose (footer->timeDivisionPill, 7);
-    Footer::choose (footer->freeWindowPill, 5);
+    Footer::choose (controlsOf (*footer).verticalScalePill, 4);
+    Footer::choose (controlsOf (*footer).timeDivisionPill, 7);
+    Footer::choose (controlsOf (*footer).freeWindowPill, 5);
     // Out-of-range indexes (only programmatic calls make them) are ignored by the scope pills.
-    footer->verticalScalePill.onSelect (5);
-    footer->timeDivisionPill.onSelect (-1);
-    footer->freeWindowPill.onSelect (6);
-    footer->syncPill.onSelect (2);
-    SyntheticMouse::click (footer->spectralButton, {5.0f, 14.0f});
+    controlsOf (*footer).verticalScalePill.onSelect (5);
+    controlsOf (*footer).timeDivisionPill.onSelect (-1);
+    controlsOf (*footer).freeWindowPill.onSelect (6);
+    controlsOf (*footer).syncPill.onSelect (2);
+    SyntheticMouse::click (controlsOf (*footer).spectralButton, {5.0f, 14.0f});
     footer->setViewMode (0);
-    SyntheticMouse::click (footer->holdButton, {5.0f, 14.0f});
-    SyntheticMouse::click (footer->freezeButton, {5.0f, 14.0f});
+    SyntheticMouse::click (controlsOf (*footer).holdButton, {5.0f, 14.0f});
+    SyntheticMouse::click (controlsOf (*footer).freezeButton, {5.0f, 14.0f});
 
     EXPECT_EQ (footer.log,
                (CallLog {"scope.setVerticalScale(5.00)", "scope.setTimeDivision(7)", "scope.setFreeWindow(5)",
@@ -479,11 +480,11 @@ TEST (FooterBar, ViewSettingsReachTheirViewsOrTheEditor)
 
     // The waterfall's settings are passed on unchecked; the editor clamps them.
     footer->setViewMode (2);
-    Footer::choose (footer->fftSizePill, 0);
-    Footer::choose (footer->scrollSpeedPill, 3);
-    Footer::choose (footer->colourSchemePill, 2);
-    footer->fftSizePill.onSelect (9);
-    SyntheticMouse::click (footer->sharpButton, {5.0f, 14.0f});
+    Footer::choose (controlsOf (*footer).fftSizePill, 0);
+    Footer::choose (controlsOf (*footer).scrollSpeedPill, 3);
+    Footer::choose (controlsOf (*footer).colourSchemePill, 2);
+    controlsOf (*footer).fftSizePill.onSelect (9);
+    SyntheticMouse::click (controlsOf (*footer).sharpButton, {5.0f, 14.0f});
     EXPECT_EQ (editor, (std::vector<std::string> {"freeze true", "fft 0", "speed 3", "colours 2", "fft 9",
                                                   "sharp false"}));
 }
@@ -492,18 +493,18 @@ TEST (FooterBar, SyncPillSwapsTheWindowPillInPlace)
 {
     Footer footer;
     footer->setViewMode (1);
-    const auto divisionBounds = footer->timeDivisionPill.getBounds();
+    const auto divisionBounds = controlsOf (*footer).timeDivisionPill.getBounds();
 
-    Footer::choose (footer->syncPill, 1);
+    Footer::choose (controlsOf (*footer).syncPill, 1);
     EXPECT_TRUE (logged (footer.log, "scope.setSyncMode(1)"));
-    EXPECT_FALSE (footer->timeDivisionPill.isVisible());
-    EXPECT_TRUE (footer->freeWindowPill.isVisible());
-    EXPECT_EQ (footer->freeWindowPill.getX(), divisionBounds.getX());
+    EXPECT_FALSE (controlsOf (*footer).timeDivisionPill.isVisible());
+    EXPECT_TRUE (controlsOf (*footer).freeWindowPill.isVisible());
+    EXPECT_EQ (controlsOf (*footer).freeWindowPill.getX(), divisionBounds.getX());
 
-    Footer::choose (footer->syncPill, 0);
-    EXPECT_TRUE (footer->timeDivisionPill.isVisible());
-    EXPECT_FALSE (footer->freeWindowPill.isVisible());
-    EXPECT_EQ (footer->timeDivisionPill.getBounds(), divisionBounds);
+    Footer::choose (controlsOf (*footer).syncPill, 0);
+    EXPECT_TRUE (controlsOf (*footer).timeDivisionPill.isVisible());
+    EXPECT_FALSE (controlsOf (*footer).freeWindowPill.isVisible());
+    EXPECT_EQ (controlsOf (*footer).timeDivisionPill.getBounds(), divisionBounds);
 }
 
 TEST (FooterBar, PillWidthFollowsItsTextAndIcon)
@@ -539,25 +540,25 @@ TEST (FooterBar, HoverHintsNameEachControlAndItsKey)
     };
 
     const Case cases[] {
-        {&footer->viewPill, "CLICK | KEY V / Spectrum  |  Oscilloscope  |  Waterfall"},
-        {&footer->channelPill, "CLICK | KEY Tab / M/S  |  L/R  |  Transient  |  L+R"},
-        {&footer->refButton, "CLICK | KEY B / Reference panel  |  Load a file to compare"},
-        {&footer->freezeButton, "CLICK | KEY Z / Freeze / resume display"},
-        {&footer->holdButton, "CLICK | KEY H / Infinite peak hold"},
-        {&footer->spectralButton, "CLICK | KEY C / Spectral coloring on waveform"},
-        {&footer->stereoButton, "CLICK / Stereo metering panel"},
-        {&footer->lufsButton, "CLICK / LUFS loudness meter  |  maximize coach"},
-        {&footer->verticalScalePill, "CLICK / Vertical amplitude scale"},
-        {&footer->timeDivisionPill, "CLICK / Time division (musical)"},
-        {&footer->syncPill, "CLICK / HOST: follows transport  |  FREE: runs on its own"},
-        {&footer->freeWindowPill, "CLICK / Time window (ms)"},
-        {&footer->fftSizePill, "CLICK / FFT size  |  small = sharp transients, large = fine lows"},
-        {&footer->scrollSpeedPill, "CLICK / Scroll speed (rows/sec)"},
-        {&footer->sharpButton, "CLICK / Sharpen tones (reassignment)  |  off = plain"},
-        {&footer->colourSchemePill, "CLICK / Colour scheme  |  Jet / Fire / Viridis / Mono"},
-        {&footer->midButton, "CLICK | KEY 1 / Show / hide display"},
-        {&footer->sideButton, "CLICK | KEY 2 / Show / hide display"},
-        {&footer->ghostButton, "CLICK | KEY G / Show / hide the reference trace"},
+        {&controlsOf (*footer).viewPill, "CLICK | KEY V / Spectrum  |  Oscilloscope  |  Waterfall"},
+        {&controlsOf (*footer).channelPill, "CLICK | KEY Tab / M/S  |  L/R  |  Transient  |  L+R"},
+        {&controlsOf (*footer).refButton, "CLICK | KEY B / Reference panel  |  Load a file to compare"},
+        {&controlsOf (*footer).freezeButton, "CLICK | KEY Z / Freeze / resume display"},
+        {&controlsOf (*footer).holdButton, "CLICK | KEY H / Infinite peak hold"},
+        {&controlsOf (*footer).spectralButton, "CLICK | KEY C / Spectral coloring on waveform"},
+        {&controlsOf (*footer).stereoButton, "CLICK / Stereo metering panel"},
+        {&controlsOf (*footer).lufsButton, "CLICK / LUFS loudness meter  |  maximize coach"},
+        {&controlsOf (*footer).verticalScalePill, "CLICK / Vertical amplitude scale"},
+        {&controlsOf (*footer).timeDivisionPill, "CLICK / Time division (musical)"},
+        {&controlsOf (*footer).syncPill, "CLICK / HOST: follows transport  |  FREE: runs on its own"},
+        {&controlsOf (*footer).freeWindowPill, "CLICK / Time window (ms)"},
+        {&controlsOf (*footer).fftSizePill, "CLICK / FFT size  |  small = sharp transients, large = fine lows"},
+        {&controlsOf (*footer).scrollSpeedPill, "CLICK / Scroll speed (rows/sec)"},
+        {&controlsOf (*footer).sharpButton, "CLICK / Sharpen tones (reassignment)  |  off = plain"},
+        {&controlsOf (*footer).colourSchemePill, "CLICK / Colour scheme  |  Jet / Fire / Viridis / Mono"},
+        {&controlsOf (*footer).midButton, "CLICK | KEY 1 / Show / hide display"},
+        {&controlsOf (*footer).sideButton, "CLICK | KEY 2 / Show / hide display"},
+        {&controlsOf (*footer).ghostButton, "CLICK | KEY G / Show / hide the reference trace"},
     };
 
     for (const auto& c : cases)
@@ -571,13 +572,13 @@ TEST (FooterBar, HoverHintsNameEachControlAndItsKey)
     }
 
     footer->setReferenceAvailable (true);
-    footer.hover (footer->refButton, 3.0f);
+    footer.hover (controlsOf (*footer).refButton, 3.0f);
     EXPECT_EQ (footer.topHint(), "CLICK | KEY B / Reference panel  |  Source, file, loop");
 
     // The footer's own events and a divider push nothing.
-    footer->mouseExit (SyntheticMouse::event (footer->refButton, {0.0f, 0.0f}));
+    footer->mouseExit (SyntheticMouse::event (controlsOf (*footer).refButton, {0.0f, 0.0f}));
     footer->mouseEnter (SyntheticMouse::event (*footer, {300.0f, 20.0f}));
-    footer.hover (footer->viewDivider, 3.0f);
+    footer.hover (controlsOf (*footer).viewDivider, 3.0f);
     EXPECT_TRUE (footer.hints.getEntries().empty());
 }
 
@@ -599,7 +600,7 @@ TEST (FooterBar, ZoneHintsChangeOnlyWhenTheZoneDoes)
     };
 
     // Across MID from left to right: the speaker part (first 40 %), then the display part.
-    auto& mid = footer->midButton;
+    auto& mid = controlsOf (*footer).midButton;
     footer.hover (mid, 1.0f);
     observe();
     for (float x = 2.0f; x < (float) mid.getWidth(); x += 3.0f)
@@ -613,7 +614,7 @@ TEST (FooterBar, ZoneHintsChangeOnlyWhenTheZoneDoes)
     EXPECT_TRUE (footer.hints.getEntries().empty());
 
     pushed.clear();
-    auto& ghost = footer->ghostButton;
+    auto& ghost = controlsOf (*footer).ghostButton;
     for (auto x :
          {2.0f, ghost.getIconZoneWidth() - 1.0f, ghost.getIconZoneWidth(), ghost.getIconZoneWidth() + 9.0f})
     {
@@ -634,28 +635,28 @@ TEST (FooterBar, ZoneHintsChangeOnlyWhenTheZoneDoes)
 TEST (FooterBar, WithoutAHintManagerHoveringChangesNothing)
 {
     Footer footer;
-    footer.hover (footer->midButton, 2.0f);
-    footer->mouseMove (SyntheticMouse::event (footer->midButton, {50.0f, 14.0f}));
-    footer.hover (footer->freezeButton, 2.0f);
-    footer->mouseExit (SyntheticMouse::event (footer->freezeButton, {0.0f, 0.0f}));
+    footer.hover (controlsOf (*footer).midButton, 2.0f);
+    footer->mouseMove (SyntheticMouse::event (controlsOf (*footer).midButton, {50.0f, 14.0f}));
+    footer.hover (controlsOf (*footer).freezeButton, 2.0f);
+    footer->mouseExit (SyntheticMouse::event (controlsOf (*footer).freezeButton, {0.0f, 0.0f}));
     EXPECT_TRUE (footer.hints.getEntries().empty());
 }
 
 TEST (FooterBar, MissingOutputParametersAreIgnored)
 {
     Footer footer (false);
-    EXPECT_FALSE (footer->midButton.isShownOn());
+    EXPECT_FALSE (controlsOf (*footer).midButton.isShownOn());
 
     footer->toggleOutput (false);
     footer->toggleOutput (true);
     footer->syncOutputEnables();
-    SyntheticMouse::click (footer->midButton, {5.0f, 14.0f});
-    EXPECT_FALSE (footer->midButton.isShownOn());
-    EXPECT_TRUE (footer->midButton.getToggleState());
+    SyntheticMouse::click (controlsOf (*footer).midButton, {5.0f, 14.0f});
+    EXPECT_FALSE (controlsOf (*footer).midButton.isShownOn());
+    EXPECT_TRUE (controlsOf (*footer).midButton.getToggleState());
 
     // Other parameters are not the footer's business.
     footer->parameterChanged ("gain", 1.0f);
-    EXPECT_FALSE (footer->midButton.isShownOn());
+    EXPECT_FALSE (controlsOf (*footer).midButton.isShownOn());
 }
 
 TEST (FooterBar, SyncOutputEnablesReadsTheParameters)
@@ -664,10 +665,10 @@ TEST (FooterBar, SyncOutputEnablesReadsTheParameters)
     // Without its listener the footer only learns the value by asking.
     footer.host.parameters.removeParameterListener ("outputPrimaryEnable", footer.bar.get());
     footer.host.parameters.getParameter ("outputPrimaryEnable")->setValueNotifyingHost (0.0f);
-    EXPECT_TRUE (footer->midButton.isShownOn());
+    EXPECT_TRUE (controlsOf (*footer).midButton.isShownOn());
 
     footer->syncOutputEnables();
-    EXPECT_FALSE (footer->midButton.isShownOn());
+    EXPECT_FALSE (controlsOf (*footer).midButton.isShownOn());
 }
 
 TEST (FooterBar, ThemeColoursFollowTheTheme)
@@ -680,16 +681,16 @@ TEST (FooterBar, ThemeColoursFollowTheTheme)
         Theme::applyTheme (theme);
         footer->applyThemeColours();
 
-        EXPECT_EQ (footer->midButton.onColour, juce::Colour (Theme::primaryTrace));
-        EXPECT_EQ (footer->sideButton.onColour, juce::Colour (Theme::secondaryTrace));
-        EXPECT_EQ (footer->ghostButton.onColour, juce::Colour (Theme::referencePrimaryTrace));
-        EXPECT_EQ (footer->stereoButton.onColour, juce::Colour (Theme::primaryTrace));
-        EXPECT_EQ (footer->spectralButton.onColour, juce::Colour (Theme::primaryTrace));
-        for (auto* button : {&footer->refButton, &footer->freezeButton, &footer->holdButton,
-                             &footer->sharpButton, &footer->lufsButton})
+        EXPECT_EQ (controlsOf (*footer).midButton.onColour, juce::Colour (Theme::primaryTrace));
+        EXPECT_EQ (controlsOf (*footer).sideButton.onColour, juce::Colour (Theme::secondaryTrace));
+        EXPECT_EQ (controlsOf (*footer).ghostButton.onColour, juce::Colour (Theme::referencePrimaryTrace));
+        EXPECT_EQ (controlsOf (*footer).stereoButton.onColour, juce::Colour (Theme::primaryTrace));
+        EXPECT_EQ (controlsOf (*footer).spectralButton.onColour, juce::Colour (Theme::primaryTrace));
+        for (auto* button : {&controlsOf (*footer).refButton, &controlsOf (*footer).freezeButton, &controlsOf (*footer).holdButton,
+                             &controlsOf (*footer).sharpButton, &controlsOf (*footer).lufsButton})
             EXPECT_EQ (button->onColour, juce::Colour (Theme::accent));
         for (auto* pill :
-             {&footer->viewPill, &footer->channelPill, &footer->syncPill, &footer->colourSchemePill})
+             {&controlsOf (*footer).viewPill, &controlsOf (*footer).channelPill, &controlsOf (*footer).syncPill, &controlsOf (*footer).colourSchemePill})
             EXPECT_EQ (pill->colour, juce::Colour (Theme::accent));
     }
 }
@@ -719,7 +720,7 @@ TEST (FooterBarThreaded, AudioThreadOutputChangeAllocatesNothingAndShowsOnTheMes
     Footer footer;
     auto* primary = footer.host.parameters.getParameter ("outputPrimaryEnable");
     auto* secondary = footer.host.parameters.getParameter ("outputSecondaryEnable");
-    ASSERT_TRUE (footer->midButton.isShownOn());
+    ASSERT_TRUE (controlsOf (*footer).midButton.isShownOn());
 
     std::size_t allocations = 1000;
     std::thread audio (
@@ -734,9 +735,9 @@ TEST (FooterBarThreaded, AudioThreadOutputChangeAllocatesNothingAndShowsOnTheMes
     audio.join();
 
     EXPECT_EQ (allocations, 0u);
-    EXPECT_TRUE (footer->midButton.isShownOn()) << "the audio thread touches no component";
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return !footer->midButton.isShownOn(); }, 2000));
-    EXPECT_TRUE (footer->sideButton.isShownOn()) << "the latest state wins";
+    EXPECT_TRUE (controlsOf (*footer).midButton.isShownOn()) << "the audio thread touches no component";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return !controlsOf (*footer).midButton.isShownOn(); }, 2000));
+    EXPECT_TRUE (controlsOf (*footer).sideButton.isShownOn()) << "the latest state wins";
 }
 
 TEST (FooterBarThreaded, ChangesAfterTheFooterIsGoneDoNothing)
@@ -773,10 +774,10 @@ TEST (FooterBarThreaded, AutomationWhileTheMessageThreadWorksEndsOnTheLastValue)
     while (!done)
     {
         pumpMessagesFor (5);
-        SyntheticMouse::click (footer->midButton, {(float) footer->midButton.getWidth() - 4.0f, 14.0f});
+        SyntheticMouse::click (controlsOf (*footer).midButton, {(float) controlsOf (*footer).midButton.getWidth() - 4.0f, 14.0f});
         footer->resized();
     }
     audio.join();
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return !footer->midButton.isShownOn(); }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return !controlsOf (*footer).midButton.isShownOn(); }, 2000));
 }

@@ -79,12 +79,13 @@ TEST_F (SnapshotFileTest, AFolderThatCannotBeWrittenFailsAndLeavesNothingBehind)
     folder.createDirectory();
     ASSERT_TRUE (folder.setReadOnly (true));
     // Permissions do not stop the superuser: a folder of a file system that takes no new
-    // files stands in for it there.
-    const auto readOnly = ::geteuid() == 0 ? juce::File ("/proc") : folder;
+    // files stands in for it there. This process's own /proc folder, since the entries of
+    // /proc itself come and go with the other processes of the machine.
+    const auto readOnly = ::geteuid() == 0 ? juce::File ("/proc/self") : folder;
 
-    const auto before = itemsIn (readOnly).size();
+    const auto before = itemsIn (readOnly);
     EXPECT_EQ (writeSnapshotFile (testPicture(), readOnly, noon), juce::File());
-    EXPECT_EQ (itemsIn (readOnly).size(), before);
+    EXPECT_EQ (itemsIn (readOnly), before);
 
     folder.setReadOnly (false);
 }
