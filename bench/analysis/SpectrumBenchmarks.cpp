@@ -1,23 +1,26 @@
-#include "analysis/FftwPlanCache.h"
 #include "analysis/ReassignedSpectrumEngine.h"
 #include "analysis/SpectrumEngine.h"
 
 #include <benchmark/benchmark.h>
+
+#if TESSARIN_USE_FFTW
 #include <fftw3.h>
+#endif
 
 #include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
 
-// These benchmarks run on the build's juce::dsp::FFT backend; scripts/bench-fft-backends.sh builds
-// them on both backends and runs them side by side. The bare FFTW transforms are the yardstick.
+// These benchmarks run on the build's transforms: FFTW for the spectrum engine and juce::dsp::FFT
+// in builds with FFTW, JUCE's own transform for both without; scripts/bench-fft-backends.sh
+// builds them both ways and runs them side by side. The bare FFTW transforms are the yardstick.
 namespace
 {
-#if JUCE_DSP_USE_STATIC_FFTW
-const char* const backendName = "juce-fft:fftw";
+#if TESSARIN_USE_FFTW
+const char* const backendName = "fftw";
 #else
-const char* const backendName = "juce-fft:builtin";
+const char* const backendName = "juce-builtin";
 #endif
 
 std::vector<float> noiseRing (int length, unsigned seed)
@@ -34,7 +37,7 @@ std::vector<float> noiseRing (int length, unsigned seed)
     its measured plan. */
 void configureAsTheViewRunsIt (SpectrumEngine& engine, int order, int channelMode)
 {
-    FftwPlanCache::getInstance().waitForMeasuredPlan (order);
+    SpectrumTransform::prepareFastest (order);
     engine.setFftOrder (order, -90.0f);
     engine.setSampleRate (48000.0);
     engine.setSmoothing (3);
@@ -70,6 +73,7 @@ BENCHMARK (BM_SpectrumEngine_ProcessFrame)
     ->ArgsProduct ({{11, 13, 16}, {0, 1, 2, 3}})
     ->Unit (benchmark::kMicrosecond);
 
+#if TESSARIN_USE_FFTW
 /** One FFTW real transform pair of 2^order points on aligned buffers: the yardstick. */
 class FftwPair
 {
@@ -148,6 +152,8 @@ BENCHMARK (BM_SpectrumEngine_RatioToFftw)
     ->ArgNames ({"order", "mode"})
     ->ArgsProduct ({{13, 16}, {0, 2}})
     ->Unit (benchmark::kMicrosecond);
+#endif
+
 
 /** args: order; 1500 columns on a 20 Hz .. 20 kHz logarithmic axis. */
 void BM_ReassignedSpectrumEngine_AnalyseFrame (benchmark::State& state)
@@ -175,6 +181,7 @@ BENCHMARK (BM_ReassignedSpectrumEngine_AnalyseFrame)
     ->Arg (13)
     ->Unit (benchmark::kMicrosecond);
 
+#if TESSARIN_USE_FFTW
 /** The yardstick: two real-to-complex FFTW transforms on aligned buffers, planned with
     FFTW_ESTIMATE (arg 1 = 0, as JUCE plans) or FFTW_MEASURE (arg 1 = 1). */
 void BM_Fftw_TwoRealTransforms (benchmark::State& state)
@@ -204,6 +211,8 @@ BENCHMARK (BM_Fftw_TwoRealTransforms)
     ->ArgNames ({"order", "measure"})
     ->ArgsProduct ({{11, 13, 16}, {0, 1}})
     ->Unit (benchmark::kMicrosecond);
+#endif
+
 
 /** juce::dsp::FFT on this binary's backend: two real transforms, or one complex transform. */
 void BM_JuceFft_Transforms (benchmark::State& state)

@@ -1,5 +1,7 @@
 #include "analysis/FftwPlanCache.h"
 
+#if TESSARIN_USE_FFTW
+
 #include <algorithm>
 
 namespace
@@ -188,3 +190,5 @@ int FftwPlanCache::takeOrderToMeasure (std::unique_lock<std::mutex>& lock)
         wakeUp.wait_until (lock, due);
     }
 }
+
+#endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#if TESSARIN_USE_FFTW
+
 #include <juce_events/juce_events.h>
 
 #include <fftw3.h>
@@ -90,3 +92,5 @@ private:
     bool quit = false;
     std::thread worker;
 };
+
+#endif

@@ -1,6 +1,5 @@
 #include "analysis/SpectrumEngine.h"
 
-#include "analysis/FftwPlanCache.h"
 #include "core/Level.h"
 #include "analysis/NoSmoothingStrategy.h"
 #include "analysis/OctaveSmoothingStrategy.h"
@@ -52,7 +51,8 @@ void magnitudeToCurve (const float* magnitude, float* curve, int n, float floorD
 }
 } // namespace
 
-SpectrumEngine::SpectrumEngine() : strategy (std::make_unique<NoSmoothingStrategy>())
+SpectrumEngine::SpectrumEngine (SpectrumTransform::Backend backend)
+    : transform (SpectrumTransform::create (backend)), strategy (std::make_unique<NoSmoothingStrategy>())
 {
     setFftOrder (13, -90.0f);
 }
@@ -66,14 +66,9 @@ void SpectrumEngine::setFftOrder (int order, float newFloorDb)
         floorDb = newFloorDb;
 
     // Made now, so that no frame ever waits for planning.
-    FftwPlanCache::getInstance().getForwardPlan (fftOrder);
+    transform->setOrder (fftOrder);
 
-    const auto size = static_cast<size_t> (fftSize);
     const auto bins = static_cast<size_t> (numBins);
-    primaryInput.reset (fftwf_alloc_real (size));
-    secondaryInput.reset (fftwf_alloc_real (size));
-    primarySpectrum.reset (fftwf_alloc_real (2 * bins));
-    secondarySpectrum.reset (fftwf_alloc_real (2 * bins));
     window = SpectrumMath::makeBlackmanHarris (fftSize);
 
     binRanges.resize (bins);
@@ -164,16 +159,11 @@ bool SpectrumEngine::processFrame (const float* leftHistory, const float* rightH
     fillInputs (leftHistory, rightHistory, historyLength,
                 SpectrumMath::wrapRingStart (ringStart, historyLength));
 
-    auto* plan = FftwPlanCache::getInstance().getForwardPlan (fftOrder);
-    fftwf_execute_dft_r2c (plan, primaryInput.get(),
-                           reinterpret_cast<fftwf_complex*> (primarySpectrum.get()));
-    if (needsSecondTransform())
-        fftwf_execute_dft_r2c (plan, secondaryInput.get(),
-                               reinterpret_cast<fftwf_complex*> (secondarySpectrum.get()));
+    transform->perform (needsSecondTransform() ? 2 : 1);
 
     auto* primary = levels.data();
     auto* secondary = primary + numBins;
-    scaledPower (primarySpectrum.get(), primary);
+    scaledPower (transform->getSpectrum (0), primary);
 
     if (channelMode == 2)
     {
@@ -185,7 +175,7 @@ bool SpectrumEngine::processFrame (const float* leftHistory, const float* rightH
     else
     {
         if (needsSecondTransform())
-            scaledPower (secondarySpectrum.get(), secondary);
+            scaledPower (transform->getSpectrum (1), secondary);
         else
             secondary = primary; // Mono: both curves show the one signal
 
@@ -207,8 +197,8 @@ void SpectrumEngine::resetOutput (std::vector<float>& outDb) const
 
 void SpectrumEngine::fillInputs (const float* left, const float* right, int ringLength, int start) noexcept
 {
-    auto* primary = primaryInput.get();
-    auto* secondary = secondaryInput.get();
+    auto* primary = transform->getInput (0);
+    auto* secondary = transform->getInput (1);
     const auto* w = window.data();
 
     switch (channelMode)

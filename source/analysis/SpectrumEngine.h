@@ -2,8 +2,7 @@
 
 #include "analysis/BinRange.h"
 #include "analysis/ISmoothingStrategy.h"
-
-#include <fftw3.h>
+#include "analysis/SpectrumTransform.h"
 
 #include <memory>
 #include <vector>
@@ -12,8 +11,8 @@
     secondary curve, split by channel mode), with Blackman-Harris window, spectral tilt around
     1 kHz, peak-follower ballistics and optional fractional-octave smoothing.
 
-    The transforms are FFTW real-to-complex plans from the process-wide FftwPlanCache:
-    estimated at first, measured ones once the cache's thread has made them.
+    The transforms run on a SpectrumTransform: FFTW's real-to-complex plans in builds with FFTW,
+    else the framework's FFT; both give the same curves within 0.01 dB.
 
     Message thread only. setFftOrder, setSampleRate and setSmoothing allocate (and setFftOrder
     may make an estimated plan, a few milliseconds); processFrame does not once the caller's
@@ -22,7 +21,8 @@
 class SpectrumEngine
 {
 public:
-    SpectrumEngine();
+    /** An engine of 2^13 points on the backend (the build's preferred one by default). */
+    explicit SpectrumEngine (SpectrumTransform::Backend backend = SpectrumTransform::getPreferredBackend());
 
     /** Reconfigures for 2^order points; order is clamped to 8..16. floorDb is the lowest level
         produced. Clears the Tonal/Transient running means. The owner must then size its
@@ -62,6 +62,7 @@ public:
     bool processFrame (const float* leftHistory, const float* rightHistory, int historyLength, int ringStart,
                        std::vector<float>& primaryDb, std::vector<float>& secondaryDb);
 
+    SpectrumTransform::Backend getBackend() const noexcept { return transform->getBackend(); }
     int getFftOrder() const noexcept { return fftOrder; }
     int getFftSize() const noexcept { return fftSize; }
     int getNumBins() const noexcept { return numBins; }
@@ -82,13 +83,6 @@ public:
     float decay = 0.95f;
 
 private:
-    struct FftwDeleter
-    {
-        void operator() (void* p) const noexcept { fftwf_free (p); }
-    };
-    // fftwf_malloc'd floats; a spectrum holds numBins interleaved (re, im) pairs.
-    using FftwBuffer = std::unique_ptr<float[], FftwDeleter>;
-
     void fillInputs (const float* left, const float* right, int ringLength, int start) noexcept;
     bool needsSecondTransform() const noexcept { return channelMode == 0 || channelMode == 1; }
     bool tiltIsOn() const noexcept;
@@ -99,9 +93,9 @@ private:
     int fftOrder = 13;
     int fftSize = 8192;
     int numBins = 4097;
-    // Aligned FFTW buffers: the primary and secondary signals (windowed) and their spectra. The
-    // second pair stays unused in the modes whose two curves derive from one signal.
-    FftwBuffer primaryInput, secondaryInput, primarySpectrum, secondarySpectrum;
+    // The primary and secondary signals (windowed) and their spectra. The secondary stays
+    // unused in the modes whose two curves derive from one signal.
+    std::unique_ptr<SpectrumTransform> transform;
     std::vector<float> window;
     std::vector<BinRange> binRanges;
     std::vector<float> smoothingScratch;

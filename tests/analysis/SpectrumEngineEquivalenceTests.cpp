@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-// The engine plans its own FFTW transforms and runs its per-bin stages as vectorised loops;
-// these tests hold it to the straightforward engine it replaced, bin for bin, within 0.01 dB.
+// The engine runs its transforms on FFTW's own plans (in builds with FFTW) or on the framework's
+// FFT, and its per-bin stages as vectorised loops; these tests hold it, on every backend the build
+// carries, to the straightforward engine it replaced, bin for bin, within 0.01 dB.
 namespace
 {
 using namespace SpectrumTestRings;
@@ -86,11 +87,13 @@ TEST (SpectrumEngineEquivalence, EveryModeSmoothingAndTiltMatchesTheStraightforw
                 for (const float slope : {0.0f, 4.5f, -9.0f})
                     table.push_back ({order, mode, smoothing, slope, 0.0f});
 
+    for (const auto backend : availableBackends())
     for (const auto& s : table)
     {
-        SCOPED_TRACE (testing::Message() << "order " << s.order << ", mode " << s.mode << ", smoothing "
-                                         << s.smoothing << ", slope " << s.slope);
-        SpectrumEngine fast;
+        SCOPED_TRACE (testing::Message() << nameOf (backend) << ", order " << s.order << ", mode " << s.mode
+                                         << ", smoothing " << s.smoothing << ", slope " << s.slope);
+        SpectrumEngine fast (backend);
+        ASSERT_EQ (fast.getBackend(), backend);
         LegacySpectrumEngine plain;
         configure (fast, s);
         configure (plain, s);
@@ -115,11 +118,12 @@ TEST (SpectrumEngineEquivalence, BallisticsMatchFromTheSameStartingCurves)
     // A fresh level that lands within a hair of the 0.5 dB attack threshold may go either way
     // in two correct engines. Such bins (found with a decay-0 engine beside them) are set back to
     // the plain engine's value and not compared; every other bin must agree.
+    for (const auto backend : availableBackends())
     for (const int mode : {0, 2})
     {
-        SCOPED_TRACE (mode);
+        SCOPED_TRACE (testing::Message() << nameOf (backend) << ", mode " << mode);
         const Settings s {13, mode, 0, 3.0f, 0.9f};
-        SpectrumEngine fast;
+        SpectrumEngine fast (backend);
         LegacySpectrumEngine plain, fresh;
         configure (fast, s);
         configure (plain, s);
@@ -153,6 +157,7 @@ TEST (SpectrumEngineEquivalence, BallisticsMatchFromTheSameStartingCurves)
     }
 }
 
+#if TESSARIN_USE_FFTW
 TEST (FftwPlanCacheThreads, MeasuredPlansGiveTheSameSpectraAsEstimatedOnes)
 {
     // The cache's thread measures in the background; a frame before and after the switch must
@@ -189,3 +194,4 @@ TEST (FftwPlanCacheThreads, RequestsAreServedAtOnceWhileTheThreadMeasures)
     EXPECT_TRUE (cache.hasMeasuredPlan (16));
     EXPECT_EQ (cache.getForwardPlan (99), cache.getForwardPlan (16)) << "orders are clamped";
 }
+#endif

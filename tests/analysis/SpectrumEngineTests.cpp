@@ -20,9 +20,10 @@ struct Curves
 };
 
 /** An engine at the given order and rate with the ballistics off, so every frame reads as computed. */
-SpectrumEngine makeEngine (int order, double sampleRate = rate, int channelMode = 1)
+SpectrumEngine makeEngine (int order, double sampleRate = rate, int channelMode = 1,
+                           SpectrumTransform::Backend backend = SpectrumTransform::getPreferredBackend())
 {
-    SpectrumEngine engine;
+    SpectrumEngine engine (backend);
     engine.setFftOrder (order, -90.0f);
     engine.setSampleRate (sampleRate);
     engine.channelMode = channelMode;
@@ -56,6 +57,7 @@ TEST (SpectrumEngine, FullScaleSineAtBinCentreReadsZeroDbfsInEveryChannelSplit)
         {3, 1.0f, 0.0f, -6.0206f, -6.0206f}, // mono sum on both curves
     };
 
+    for (const auto backend : availableBackends())
     for (const int order : {8, 13, 16})
     {
         const auto n = 1 << order;
@@ -64,9 +66,9 @@ TEST (SpectrumEngine, FullScaleSineAtBinCentreReadsZeroDbfsInEveryChannelSplit)
 
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (testing::Message() << "order " << order << ", mode " << c.mode << ", gains "
-                                             << c.leftGain << "/" << c.rightGain);
-            auto engine = makeEngine (order, rate, c.mode);
+            SCOPED_TRACE (testing::Message() << nameOf (backend) << ", order " << order << ", mode " << c.mode
+                                             << ", gains " << c.leftGain << "/" << c.rightGain);
+            auto engine = makeEngine (order, rate, c.mode, backend);
             const auto curves = analyse (engine, scaled (tone, c.leftGain), scaled (tone, c.rightGain));
             ASSERT_EQ (curves.primary.size(), static_cast<size_t> (n / 2 + 1));
             EXPECT_NEAR (curves.primary[static_cast<size_t> (bin)], c.primaryDb, 0.01);
@@ -409,11 +411,12 @@ TEST (SpectrumEngine, NonFiniteSamplesDoNotStickInTheCurvesOrTheRunningMeans)
 
 TEST (SpectrumEngine, ProcessFrameDoesNotAllocateOnceConfigured)
 {
+    for (const auto backend : availableBackends())
     for (const int order : {8, 13, 16})
     {
         const auto n = 1 << order;
         const auto left = noise (n, 7), right = noise (n, 8);
-        auto engine = makeEngine (order, rate, 0);
+        auto engine = makeEngine (order, rate, 0, backend);
         engine.setSmoothing (3);
         engine.slopeDbPerOct = 4.5f;
         engine.updateTilt();
@@ -428,6 +431,6 @@ TEST (SpectrumEngine, ProcessFrameDoesNotAllocateOnceConfigured)
             engine.processFrame (left, right, 17, curves.primary, curves.secondary);
             engine.processFrame (left.data(), right.data(), n, 5, curves.primary, curves.secondary);
         }
-        EXPECT_EQ (counter.count(), 0u) << "order " << order;
+        EXPECT_EQ (counter.count(), 0u) << nameOf (backend) << ", order " << order;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/SpectrumTransform.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -7,6 +9,20 @@
 /** History rings for the spectrum engine tests. */
 namespace SpectrumTestRings
 {
+/** The transform backends this build carries: the framework's always, FFTW when built with it. */
+inline std::vector<SpectrumTransform::Backend> availableBackends()
+{
+    std::vector<SpectrumTransform::Backend> backends {SpectrumTransform::Backend::framework};
+    if (SpectrumTransform::isAvailable (SpectrumTransform::Backend::fftw))
+        backends.push_back (SpectrumTransform::Backend::fftw);
+    return backends;
+}
+
+inline const char* nameOf (SpectrumTransform::Backend backend)
+{
+    return backend == SpectrumTransform::Backend::fftw ? "FFTW" : "framework FFT";
+}
+
 inline std::vector<float> sine (int length, double frequency, double sampleRate, float amplitude,
                                 double phase = 0.0)
 {

@@ -1,3 +1,5 @@
+#include "CallStackSymbols.h"
+#include "HeapCallCounter.h"
 #include "OfflineHome.h"
 #include "TestSignals.h"
 
@@ -11,6 +13,8 @@
 #undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 // Loads the built Tessarin.vst3 through the framework's own VST3 hosting, as a
 // host would, and drives it only through the hosting interfaces.
@@ -490,4 +494,89 @@ TEST_F (Vst3HostTest, OpensTheProductsEditorResizesItAndClosesIt)
     // Closing the window stored the size the host gave it.
     EXPECT_EQ (storedSetting ("editorWidth"), "1300");
     EXPECT_EQ (storedSetting ("editorHeight"), "700");
+}
+
+// The audio thread as a host runs it: blocks of 512 at 48 kHz from a thread of the host's own,
+// the plug-in's editor open or closed. Every heap call on that thread is counted and its stack
+// read back. JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (a std::vector)
+// every block (ClientBufferMapperData::setUpInputChannels; 7.0.6 takes a reference): those calls
+// are the wrapper's and are told apart by the function that makes them, as are the test host's. The product's own code,
+// under the processor's processBlock, must make none.
+TEST_F (Vst3HostTest, NoHeapCallOnTheAudioThreadComesFromTheProduct)
+{
+    if (!HeapCallCounter::isAvailable())
+        GTEST_SKIP() << "no heap-call counting in this build (sanitizer runtime)";
+
+    auto plugin = createInstance();
+    ASSERT_NE (plugin, nullptr);
+    prepareStereo (*plugin, 512);
+    CallStackSymbols symbols;
+
+    for (const bool editorOpen : {false, true})
+    {
+        SCOPED_TRACE (editorOpen ? "editor open" : "editor closed");
+        std::unique_ptr<juce::AudioProcessorEditor> window;
+        if (editorOpen)
+            window.reset (plugin->createEditorIfNeeded());
+
+        constexpr int blocks = 64;
+        HeapCallCounter::reset();
+        std::thread audio (
+            [&]
+            {
+                juce::AudioBuffer<float> buffer (2, 512);
+                juce::MidiBuffer midi;
+                HeapCallCounter::watchThisThread();
+                for (int block = 0; block < blocks; ++block)
+                {
+                    TestSignals::fillSine (buffer, 440.0, 48000.0, 0.5f, block * 512);
+                    plugin->processBlock (buffer, midi);
+                }
+                HeapCallCounter::stopWatchingThisThread();
+            });
+        audio.join();
+
+        // Sort every call by the first function on its stack that is the product's, the
+        // wrapper's or the test host's own (its buffers grow on the first block).
+        int ours = 0, wrapperAllocations = 0, wrapperFrees = 0, others = 0;
+        juce::StringArray unexplained;
+        const auto calls = HeapCallCounter::count();
+        for (const auto& stack : HeapCallCounter::stacks())
+        {
+            juce::String owner, trace, entry;
+            for (int f = 0; f < stack.depth && owner.isEmpty(); ++f)
+            {
+                const auto frame = symbols.describe (stack.frames[f]);
+                trace << "\n    " << frame.module << ": " << frame.function;
+                if (f == 0)
+                    entry = frame.function;
+                if (frame.function.contains ("TessarinAudioProcessor::processBlock"))
+                    owner = "ours";
+                else if (frame.function.contains ("JuceVST3Component::processAudio")
+                         || frame.function.contains ("ClientBufferMapper"))
+                    owner = "wrapper";
+                else if (frame.function.contains ("VST3PluginInstance::"))
+                    owner = "host";
+            }
+            if (owner == "ours")
+                ++ours;
+            else if (owner == "wrapper")
+                ++(entry == "free" ? wrapperFrees : wrapperAllocations);
+            else if (owner != "host")
+                ++others;
+            if ((owner == "ours" || owner.isEmpty()) && unexplained.size() < 3)
+                unexplained.add (trace);
+        }
+
+        EXPECT_EQ (ours, 0) << unexplained.joinIntoString ("\n");
+        EXPECT_EQ (others, 0) << unexplained.joinIntoString ("\n");
+        EXPECT_LE (calls, (size_t) HeapCallCounter::maxStacks) << "every call was looked at";
+        // One channel-mapping copy per input bus (main and side chain): an allocation and its free.
+        EXPECT_LE (wrapperAllocations, 2 * blocks);
+        EXPECT_EQ (wrapperFrees, wrapperAllocations);
+#if JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5
+        EXPECT_EQ (wrapperAllocations, 2 * blocks) << "Debian's JUCE 7.0.5 wrapper: two a block";
+#endif
+    }
+    plugin->releaseResources();
 }

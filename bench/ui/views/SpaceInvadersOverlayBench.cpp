@@ -21,30 +21,80 @@ private:
     int ticks = 0;
 };
 
-/** One game step and the paint that follows it, over a 1600 x 900 editor at display scale 2
-    (an opaque window's backing store on Linux is an RGB image). The game restarts whenever
-    it ends, so every frame is one of play. */
+/** Collects the areas the overlay asks to have repainted, as the window would. */
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    RepaintRecorder (juce::Component& c, juce::RectangleList<int>& list) : owner (c), areas (list) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.add (owner.getLocalBounds());
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+private:
+    juce::Component& owner;
+    juce::RectangleList<int>& areas;
+};
+
+/** One game step and the paint of what it asked to repaint, over a 1600 x 900 editor at the
+    display scale (an opaque window's backing store on Linux is an RGB image): what a frame of
+    play costs. The game restarts whenever it ends, so every frame is one of play. */
 void BM_SpaceInvadersOverlay_TickAndPaint (benchmark::State& state)
 {
     const auto scale = (float) state.range (0);
+    juce::Component window;
+    window.setBounds (0, 0, 1600, 900);
+    window.setVisible (true);
+    juce::RectangleList<int> asked;
+    window.setCachedComponentImage (new RepaintRecorder (window, asked));
     SpaceInvadersOverlay overlay (std::make_unique<SweepingInput>());
-    overlay.setBounds (0, 0, 1600, 900);
+    overlay.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (overlay);
     juce::Image image (juce::Image::RGB, (int) (1600 * scale), (int) (900 * scale), true);
 
     for (auto _ : state)
     {
         if (overlay.getGame().hasEnded())
             overlay.startLevel();
+        asked.clear();
         overlay.timerCallback();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (asked);
         overlay.paintEntireComponent (g, false);
     }
     state.SetItemsProcessed (state.iterations());
 }
 BENCHMARK (BM_SpaceInvadersOverlay_TickAndPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
-/** The frame of an ended game: the frozen field under the veil and the two lines of text. */
+/** The whole picture of a game under way (the first frame, a resize, a restart). */
+void BM_SpaceInvadersOverlay_PaintWhole (benchmark::State& state)
+{
+    SpaceInvadersOverlay overlay (std::make_unique<SweepingInput>());
+    overlay.setBounds (0, 0, 1600, 900);
+    for (int i = 0; i < 100; ++i)
+        overlay.timerCallback();
+    juce::Image image (juce::Image::RGB, 3200, 1800, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        overlay.paintEntireComponent (g, false);
+    }
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (BM_SpaceInvadersOverlay_PaintWhole)->Unit (benchmark::kMillisecond);
+
+/** The frame that shows the end: the frozen field under the veil and the two lines of text
+    (drawn once; an ended game repaints nothing more). */
 void BM_SpaceInvadersOverlay_PaintEndScreen (benchmark::State& state)
 {
     SpaceInvadersOverlay overlay (std::make_unique<SweepingInput>());
@@ -54,7 +104,6 @@ void BM_SpaceInvadersOverlay_PaintEndScreen (benchmark::State& state)
 
     for (auto _ : state)
     {
-        overlay.timerCallback();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (2.0f));
         overlay.paintEntireComponent (g, false);

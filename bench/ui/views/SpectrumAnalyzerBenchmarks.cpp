@@ -1,4 +1,4 @@
-#include "analysis/FftwPlanCache.h"
+#include "analysis/SpectrumTransform.h"
 #include "dsp/PinkNoiseFilter.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/look/TessarinLnfHolder.h"
@@ -52,7 +52,7 @@ struct BenchView
 
     BenchView (int order, int overlap, bool withReference, bool peakHold)
     {
-        FftwPlanCache::getInstance().waitForMeasuredPlan (order);
+        SpectrumTransform::prepareFastest (order);
         view.stopTimer();
         view.setSize (1600, 900);
         view.setVisible (true);

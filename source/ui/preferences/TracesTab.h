@@ -1,25 +1,72 @@
 #pragma once
 
+#include "ui/preferences/ColourSwatch.h"
+#include "ui/preferences/CurveOrderPanel.h"
 #include "ui/preferences/PreferenceTab.h"
+#include "ui/preferences/TraceColourSettings.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 
 class SpectrumAnalyzer;
 class OscilloscopeView;
 
-/** The "Traces" page: the spectrum's four trace colours of the current theme and the curve
-    stacking list. Empty for now: the page keeps its place in the panel, so the panel's page
-    order, buttons and actions already hold. Message thread. */
+/** The "Traces" page: the spectrum's four trace colours of the current theme, one swatch each,
+    and the curve stacking list. A picked colour goes live into the spectrum at once and the
+    panel's trace-colour callback lets the oscilloscope follow; the colours are stored only by
+    the panel's "Save" or "Reset", while the stacking list saves each reorder itself.
+    Message thread. */
 class TracesTab : public PreferenceTab
 {
 public:
     /** `onTraceColoursChanged` points at the panel's callback (may be null); `spectrum` gives
-        the stacking list its model and `scope` follows its order (both may be null). */
+        the stacking list its model and `scope` follows its order (both may be null: without a
+        spectrum view there is no stacking list). */
     TracesTab (ISpectrumDisplaySettings& settings, std::function<void()>* onTraceColoursChanged,
                SpectrumAnalyzer* spectrum, OscilloscopeView* scope);
     ~TracesTab() override;
 
+    /** Label and heading fonts and colours; the swatches from the spectrum's colours, which a
+        theme change replaces. */
+    void applyThemeColours() override;
+
+    /** The four colours captured when the page was built, live again. The stacking order stays:
+        it was saved when it changed. */
+    void revertChanges() override;
+
+    /** Removes the stored trace colours of every theme, shows the current palette's colours
+        and puts the default stacking back (saved). */
+    void resetToDefaults() override;
+
+    void resized() override;
+
+    /** Each swatch from the spectrum's colour, repainted. */
+    void refreshSwatches();
+
+    /** The stacking list; null when the page has no spectrum view. */
+    CurveOrderPanel* getStackingPanel() const noexcept { return stackingPanel.get(); }
+
+    /** Swatches (and their labels) in the order primary, secondary, reference primary,
+        reference secondary. */
+    static constexpr int traceCount = 4;
+
+    juce::Label colourTitle;
+    std::array<ColourSwatch, traceCount> swatches;
+    std::array<juce::Label, traceCount> colourLabels;
+    juce::Label stackingTitle;
+
 private:
+    TraceColours currentColours() const;
+    void applyColours (const TraceColours& colours);
+    void traceColoursChanged();
+    void closeColourSelectors();
+
+    ISpectrumDisplaySettings& settings;
+    std::function<void()>* onTraceColoursChanged;
+    const TraceColours initialColours;
+    std::unique_ptr<CurveOrderPanel> stackingPanel;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TracesTab)
 };

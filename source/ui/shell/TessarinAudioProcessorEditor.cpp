@@ -105,6 +105,8 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     footer.onListenToReferenceChanged = [this] (bool listening) { setReferenceListening (listening); };
     bindMeterButtons();
 
+    attachPerformanceDisplay();
+
     dropOverlay.text = "Drop to load as reference";
     dropOverlay.setInterceptsMouseClicks (false, false);
     contentRoot.addChildComponent (dropOverlay);
@@ -153,6 +155,7 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 
     unregisterSinks();
     hintManager.setListener (nullptr);
+    performanceDisplay.setProcessor (nullptr);
 
     spectrum.onFullscreenToggled = nullptr;
     waterfall.isReadoutEnabled = nullptr;
@@ -778,6 +781,7 @@ void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
     }
 
     hintBar.setBounds (areas.hintBar);
+    performanceDisplay.setBounds (EditorLayout::performanceDisplayBounds());
     overlays.layout (bounds);
 
     if (savePresetDialog != nullptr)

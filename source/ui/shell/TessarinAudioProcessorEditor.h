@@ -5,6 +5,7 @@
 #include "ui/look/SkinBackground.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/meters/LufsMeterPanel.h"
+#include "ui/meters/PerformanceDisplay.h"
 #include "ui/meters/StereoMeteringPanel.h"
 #include "ui/shell/DesktopServices.h"
 #include "ui/shell/SnapshotExport.h"
@@ -192,6 +193,11 @@ public:
 
     OverlayHost& getOverlayHost() noexcept { return overlays; }
 
+    /** Shows or hides the load readout over the top-left corner of the content (key P). */
+    void setPerformanceVisible (bool visible);
+    bool isPerformanceVisible() const noexcept { return performanceVisible; }
+    PerformanceDisplay& getPerformanceDisplay() noexcept { return performanceDisplay; }
+
     //==============================================================================
     // Read access for tests and for the pieces that attach to the editor later.
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
@@ -263,6 +269,7 @@ private:
     std::unique_ptr<juce::Component> createCalibrationPanel();
     std::unique_ptr<juce::Component> createAboutPanel();
     std::unique_ptr<juce::Component> createGameOverlay();
+    void attachPerformanceDisplay();
     static bool isPlainEscape (const juce::KeyPress& key);
     bool dismissPanelForEscape();
 
@@ -329,7 +336,9 @@ private:
     DesktopServices* desktopServices = &DesktopServices::system();
     SnapshotExport snapshotExport {hintManager, *desktopServices};
     PanelDivider divider;
+    PerformanceDisplay performanceDisplay;
     DropOverlay dropOverlay;
+    bool performanceVisible = false;
     int stateVersion = 0;
     bool applyingDisplayState = false;
     bool compactMode = false;

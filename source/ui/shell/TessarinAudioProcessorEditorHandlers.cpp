@@ -50,6 +50,7 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
         setReferenceListening (listening);
     };
     c.toggleGhost = [this] { footer.setGhostVisible (!footer.isGhostVisible()); };
+    c.togglePerformance = [this] { setPerformanceVisible (!performanceVisible); };
     c.toggleHold = [this] { footer.setInfinitePeak (!footer.isInfinitePeak()); };
     c.toggleFullscreen = [this]
     {

@@ -9,8 +9,10 @@
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/CalibrationPanel.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "ui/shell/EditorLayout.h"
 #include "ui/common/KeyCodes.h"
+#include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/shell/EditorLayout.h"
+#include "ui/views/SpaceInvadersOverlay.h"
 
 void TessarinAudioProcessorEditor::defineOverlays()
 {
@@ -76,7 +78,27 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel(
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createGameOverlay()
 {
-    return nullptr;
+    auto game = std::make_unique<SpaceInvadersOverlay>();
+    game->onClose = [this] { closeGameOverlayAsync(); };
+    return game;
+}
+
+//==============================================================================
+// The load readout: not an overlay of the host (it stays whatever opens or closes), a child
+// of the content that key P shows and hides. It samples only while shown.
+
+void TessarinAudioProcessorEditor::attachPerformanceDisplay()
+{
+    performanceDisplay.setProcessor (&processorRef);
+    setPixelAlignedCaching (performanceDisplay, true);
+    performanceDisplay.setVisible (performanceVisible);
+    contentRoot.addChildComponent (performanceDisplay);
+}
+
+void TessarinAudioProcessorEditor::setPerformanceVisible (bool visible)
+{
+    performanceVisible = visible;
+    performanceDisplay.setVisible (visible);
 }
 
 //==============================================================================

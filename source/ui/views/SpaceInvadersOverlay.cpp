@@ -25,6 +25,12 @@ constexpr const char* invaderPoseBRows[] = {"00100000100", "10010001001", "10111
 constexpr const char* cannonRows[] = {"0000001000000", "0000011100000", "0000011100000", "0111111111110",
                                       "1111111111111", "1111111111111", "1111111111111", "1111111111111"};
 
+// The sprites keep their pixels square: scaled to the game's widths, they stand a little
+// taller than the game's boxes (field units).
+constexpr float spriteRows = 8.0f;
+constexpr float drawnInvaderHeight = spriteRows * SpaceInvadersGame::invaderWidth / 11.0f;
+constexpr float drawnCannonHeight = spriteRows * SpaceInvadersGame::cannonWidth / 13.0f;
+
 juce::Image makeSprite (const char* const (&rows)[8], juce::Colour colour)
 {
     const auto width = (int) std::strlen (rows[0]);
@@ -77,9 +83,70 @@ void SpaceInvadersOverlay::startLevel()
 
 void SpaceInvadersOverlay::timerCallback()
 {
-    if (!game.hasEnded())
-        game.step (input->poll());
-    repaint();
+    // Once the game has ended the picture stands still: nothing to step or to redraw.
+    if (game.hasEnded())
+        return;
+
+    const auto before = getChangingAreas();
+    const auto scoreBefore = game.score, livesBefore = game.lives;
+    game.step (input->poll());
+
+    if (game.hasEnded())
+    {
+        repaint(); // the end screen veils everything
+        return;
+    }
+
+    // Only what moved is redrawn, where it was and where it is now: a frame of play touches a
+    // small part of the window, which matters at 60 Hz over the whole editor.
+    for (const auto& area : before)
+        repaint (area);
+    for (const auto& area : getChangingAreas())
+        repaint (area);
+    if (game.score != scoreBefore || game.lives != livesBefore)
+    {
+        // The score and the lives above the field (the icons reach a little below its top).
+        const auto field = placeField ((float) getWidth(), (float) getHeight());
+        repaint (juce::Rectangle<float> (field.origin.x, field.origin.y - hudOffset,
+                                         SpaceInvadersGame::fieldWidth * field.scale,
+                                         hudOffset + SpaceInvadersGame::cannonHeight * field.scale)
+                     .getSmallestIntegerContainer()
+                     .expanded (2));
+    }
+}
+
+juce::Rectangle<int> SpaceInvadersOverlay::toComponent (FieldPlacement field,
+                                                        juce::Rectangle<float> fieldArea)
+{
+    const auto area = fieldArea * field.scale + field.origin;
+    return area.getSmallestIntegerContainer().expanded (2); // the edges' anti-aliasing
+}
+
+juce::RectangleList<int> SpaceInvadersOverlay::getChangingAreas() const
+{
+    const auto field = placeField ((float) getWidth(), (float) getHeight());
+    juce::RectangleList<int> areas;
+
+    juce::Rectangle<float> block;
+    for (const auto& invader : game.invaders)
+        if (invader.alive)
+            block = block.isEmpty()
+                        ? juce::Rectangle<float> (invader.x, invader.y, SpaceInvadersGame::invaderWidth,
+                                                  drawnInvaderHeight)
+                        : block.getUnion ({invader.x, invader.y, SpaceInvadersGame::invaderWidth,
+                                           drawnInvaderHeight});
+    if (!block.isEmpty())
+        areas.add (toComponent (field, block));
+
+    areas.add (toComponent (field, {game.cannonX, SpaceInvadersGame::cannonTop,
+                                    SpaceInvadersGame::cannonWidth, drawnCannonHeight}));
+    if (game.shot.active)
+        areas.add (toComponent (
+            field, {game.shot.x, game.shot.y, SpaceInvadersGame::shotWidth, SpaceInvadersGame::shotHeight}));
+    for (const auto& bomb : game.bombs)
+        areas.add (toComponent (
+            field, {bomb.x, bomb.y, SpaceInvadersGame::bombWidth, SpaceInvadersGame::bombHeight}));
+    return areas;
 }
 
 bool SpaceInvadersOverlay::keyPressed (const juce::KeyPress& key)
@@ -143,9 +210,15 @@ void SpaceInvadersOverlay::drawField (juce::Graphics& g, FieldPlacement field) c
     g.setOpacity (1.0f);
     const auto& pose = (game.tickCount / 20) % 2 == 1 ? invaderPoseA : invaderPoseB;
     const auto invaderScale = s * SpaceInvadersGame::invaderWidth / (float) pose.getWidth();
+    const auto clip = g.getClipBounds().toFloat();
     for (const auto& invader : game.invaders)
-        if (invader.alive)
-            drawSprite (g, pose, at (invader.x, invader.y), invaderScale);
+    {
+        const auto topLeft = at (invader.x, invader.y);
+        const auto size =
+            juce::Point<float> (SpaceInvadersGame::invaderWidth, drawnInvaderHeight) * s;
+        if (invader.alive && clip.intersects (juce::Rectangle<float> (topLeft.x, topLeft.y, size.x, size.y)))
+            drawSprite (g, pose, topLeft, invaderScale);
+    }
 
     drawSprite (g, cannonSprite, at (game.cannonX, SpaceInvadersGame::cannonTop),
                 s * SpaceInvadersGame::cannonWidth / (float) cannonSprite.getWidth());
@@ -185,10 +258,12 @@ void SpaceInvadersOverlay::drawHud (juce::Graphics& g, FieldPlacement field) con
 
 void SpaceInvadersOverlay::drawScanlines (juce::Graphics& g) const
 {
+    // Rows 0, 3, 6, ... of the whole component; only those inside the area being redrawn.
     g.setColour (juce::Colours::black.withAlpha (scanlineAlpha));
-    const auto width = (float) getWidth();
-    for (int y = 0; y < getHeight(); y += scanlineStep)
-        g.fillRect (0.0f, (float) y, width, 1.0f);
+    const auto clip = g.getClipBounds().getIntersection (getLocalBounds());
+    const auto first = (clip.getY() + scanlineStep - 1) / scanlineStep * scanlineStep;
+    for (int y = first; y < clip.getBottom(); y += scanlineStep)
+        g.fillRect (clip.getX(), y, clip.getWidth(), 1);
 }
 
 void SpaceInvadersOverlay::drawEndScreen (juce::Graphics& g) const

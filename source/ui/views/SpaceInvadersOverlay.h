@@ -33,7 +33,10 @@ public:
     /** Starts a new game. */
     void startLevel();
 
-    /** One game step with the keys held now, then a repaint (every 16 ms). */
+    /** One game step with the keys held now (every 16 ms), then a repaint of what changed:
+        the block, the cannon, the shot and the bombs where they were and where they are, the
+        score and lives line when it changed, everything when the game ends. An ended game
+        neither steps nor repaints. */
     void timerCallback() override;
 
     const SpaceInvadersGame& getGame() const noexcept { return game; }
@@ -52,11 +55,16 @@ public:
     /** The field centred in a component of this size at 0.86 of the smaller ratio. */
     static FieldPlacement placeField (float width, float height) noexcept;
 
+    /** Where the moving things of the game are drawn now (component coordinates, with a
+        margin for anti-aliasing): the block of invaders, the cannon, the shot, the bombs. */
+    juce::RectangleList<int> getChangingAreas() const;
+
     //==============================================================================
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    static juce::Rectangle<int> toComponent (FieldPlacement field, juce::Rectangle<float> fieldArea);
     void drawSprite (juce::Graphics& g, const juce::Image& sprite, juce::Point<float> topLeft,
                      float scale) const;
     void drawField (juce::Graphics& g, FieldPlacement field) const;

@@ -122,7 +122,10 @@ TEST_F (PreferencePanelTest, OpeningAndCancellingOnEveryPageChangesNoSettingAndN
         EXPECT_EQ (transientLength().getValue(), parameterBefore);
         EXPECT_TRUE (scope.getSplitView());
         EXPECT_EQ (Theme::currentThemeId, Theme::synthWave);
-        EXPECT_EQ (log.total(), 1) << "only onClose, page " << page; // nothing else was told
+        // Nothing else was told but the oscilloscope, whose trace colours the Traces page puts
+        // back on Cancel.
+        EXPECT_EQ (log.calls["traceColours"], 1) << "page " << page;
+        EXPECT_EQ (log.total(), 2) << "only onClose, page " << page;
         EXPECT_EQ (themeHandlerCalls, 0);
         log = {};
     }
@@ -216,8 +219,8 @@ TEST_F (PreferencePanelTest, ResetThenCancelLeavesTheFileAsItWasForEverythingCan
     EXPECT_EQ (spectrumValues (spectrum), viewBefore);
 
     // Pages that store at once keep Reset's values where Cancel does not put them back (System,
-    // Keys, and the Display page's scale, text size, brightness, background, band hints and
-    // piano keys). Keys that Cancel stores again may have been added with their defaults;
+    // Keys, the Display page's scale, text size, brightness, background, band hints and
+    // piano keys, and the stacking order, which saves itself). Keys that Cancel stores again may have been added with their defaults;
     // everything else reads as before, and Reset's keys for other themes are gone.
     const auto keptFromReset = [] (const juce::String& key)
     {
@@ -226,7 +229,7 @@ TEST_F (PreferencePanelTest, ResetThenCancelLeavesTheFileAsItWasForEverythingCan
             SettingsKeys::softwareRenderer.key,  SettingsKeys::keyboardShortcutsEnabled.key,
             SettingsKeys::uiScale.key,           SettingsKeys::textScale.key,
             SettingsKeys::displayBrightness.key, SettingsKeys::bandHints.key,
-            SettingsKeys::pianoKeyboard.key};
+            SettingsKeys::pianoKeyboard.key,     SettingsKeys::curveDrawOrder.key};
         return keys.contains (key) || key.startsWith ("skinBg") ||
                key.startsWith (SettingsKeys::keyRemapPrefix);
     };

@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "ParameterHost.h"
 #include "SyntheticMouse.h"
 #include "core/ParameterIds.h"
 #include "core/TessarinAudioProcessor.h"
@@ -7,49 +8,22 @@
 #include "ui/preferences/CalibrationPanel.h"
 #include "ui/preferences/ColourSwatch.h"
 #include "ui/preferences/CurveOrderPanel.h"
+#include "ui/preferences/PreferencePanel.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
 // The calibration panel, a colour swatch's call-out and the curve stacking list.
 
-namespace
-{
-/** A parameter tree of the product's layout, without the processor's services. */
-struct ParameterHost : juce::AudioProcessor
-{
-    using juce::AudioProcessor::processBlock;
-    const juce::String getName() const override { return "gallery"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    void set (const char* id, float plainValue)
-    {
-        auto* parameter = parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
-    juce::AudioProcessorValueTreeState parameters {*this, nullptr, "Parameters",
-                                                   TessarinAudioProcessor::createParameterLayout()};
-};
-} // namespace
 
 GALLERY_RENDER (preferences, CalibrationPanel)
 {
     auto look = getSharedLnfHolder();
     ParameterHost host;
+    const auto set = [&host] (const char* id, float plainValue)
+    {
+        auto* parameter = host.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    };
 
     // The panel takes its colours when it is built: one per theme.
     struct Setting
@@ -62,9 +36,9 @@ GALLERY_RENDER (preferences, CalibrationPanel)
     for (const auto& setting : {Setting {"sine-dc", 0, -2.5f, true}, Setting {"sweep", 1, 0.0f, true},
                                 Setting {"silence-off", 4, 0.0f, false}})
     {
-        host.set (ParameterIds::testSignalType, (float) setting.type);
-        host.set (ParameterIds::testSignalDcOffset, setting.dc);
-        host.set (ParameterIds::testSignalEnable, setting.on ? 1.0f : 0.0f);
+        set (ParameterIds::testSignalType, (float) setting.type);
+        set (ParameterIds::testSignalDcOffset, setting.dc);
+        set (ParameterIds::testSignalEnable, setting.on ? 1.0f : 0.0f);
         for (auto themeId : {Theme::dark, Theme::light})
         {
             Theme::applyTheme (themeId);
@@ -117,4 +91,48 @@ GALLERY_RENDER (preferences, CurveOrderPanelDrag)
     SyntheticMouse::drag (panel, {60.0f, 60.0f});
     gallery.themedSet (panel, "dragging");
     SyntheticMouse::up (panel, {60.0f, 60.0f});
+}
+
+GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
+{
+    // The two pages as a user leaves them mid-edit, inside a stand-in for the editor's content
+    // root: a swatch's call-out open over the Traces page, six guide lines with a custom one.
+    auto look = getSharedLnfHolder();
+    ParameterHost host;
+    SpectrumAnalyzer spectrum;
+    OscilloscopeView scope;
+    spectrum.getDrawOrder().set ({2, 0, 1, 3, 4});
+    spectrum.setLineCount (6);
+    spectrum.setLineEnabled (1, true);
+    spectrum.setLineSlope (4, -1.5f);
+    spectrum.setLineAnchorDb (4, -18.0f);
+    spectrum.setLineLabel (4, "Vocal tilt");
+
+    juce::Component root;
+    root.setComponentID (SkinBackground::contentRootId);
+    root.setSize (PreferencePanel::defaultWidth + 16, PreferencePanel::defaultHeight + 44);
+    PreferencePanel panel (spectrum, host.parameters, &spectrum, &scope, {});
+    panel.setBounds (8, 36, PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
+    root.addAndMakeVisible (panel);
+
+    for (auto themeId : {Theme::dark, Theme::light})
+    {
+        Theme::applyTheme (themeId);
+        look->lookAndFeel.applyThemeColours();
+        spectrum.applyThemeColours();
+        root.sendLookAndFeelChange();
+        panel.themeChanged();
+        const juce::String theme = themeId == Theme::dark ? "dark" : "light";
+
+        panel.selectPage (PreferencePanel::tracesPage);
+        auto& swatch = panel.getTracesTab().swatches[1];
+        SyntheticMouse::down (swatch, {10.0f, 10.0f});
+        for (auto scale : {1.0f, 2.0f})
+            gallery.paint (root, "traces-callout-" + theme, scale);
+        swatch.closeSelector();
+
+        panel.selectPage (PreferencePanel::guidelinesPage);
+        for (auto scale : {1.0f, 2.0f})
+            gallery.paint (root, "guidelines-six-" + theme, scale);
+    }
 }

@@ -64,7 +64,6 @@ TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
     // (The settings and calibration panels exist: EditorPreferencesTests, EditorCalibrationTests.)
     auto& e = openEditor();
     e.toggleAboutPanel();
-    e.toggleGameOverlay();
     EXPECT_FALSE (e.getOverlayHost().isAnyHeld());
     EXPECT_EQ (e.getOverlayHost().getBackdrop(), nullptr);
     EXPECT_FALSE (pressKey (escape));

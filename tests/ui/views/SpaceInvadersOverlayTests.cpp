@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -212,6 +214,91 @@ TEST (SpaceInvadersOverlay, ScoreAndPromptStayReadableInLightThemes)
         image = ComponentRender::paint (overlay, 2.0f);
         EXPECT_GT (brightPixels ({0.0f, 450.0f * 0.55f, 800.0f, 30.0f}), 20) << themeId;
     }
+}
+
+namespace
+{
+/** Collects the areas a component asks to have repainted: the framework tells a visible
+    component's cached image about every repaint of it or of its children. */
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    RepaintRecorder (juce::Component& c, juce::RectangleList<int>& list) : owner (c), areas (list) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.add (owner.getLocalBounds());
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+private:
+    juce::Component& owner;
+    juce::RectangleList<int>& areas;
+};
+} // namespace
+
+TEST (SpaceInvadersOverlay, RepaintingWhatEachTickAsksForGivesTheWholePicture)
+{
+    // A frame drawn only inside the areas a tick asked for, over the previous frame, equals the
+    // whole picture painted afresh: through kills, bombs, a turn of the block and new poses.
+    ScopedThemeState theme;
+    auto keys = std::make_shared<GameKeys>();
+    juce::Component window;
+    window.setBounds (0, 0, 800, 450);
+    window.setVisible (true);
+    juce::RectangleList<int> asked;
+    window.setCachedComponentImage (new RepaintRecorder (window, asked));
+    SpaceInvadersOverlay overlay (std::make_unique<FakeGameInput> (keys));
+    overlay.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (overlay);
+    overlay.getGame().lives = 1000; // plays on through the bombs
+
+    auto frame = ComponentRender::paint (overlay);
+    for (int tick = 1; tick <= 400; ++tick)
+    {
+        *keys = {(tick / 60) % 2 == 1, (tick / 60) % 2 == 0, true};
+        asked.clear();
+        overlay.timerCallback();
+        ASSERT_FALSE (asked.containsRectangle (overlay.getLocalBounds())) << "tick " << tick;
+        {
+            juce::Graphics g (frame);
+            g.reduceClipRegion (asked);
+            overlay.paintEntireComponent (g, false);
+        }
+        if (tick % 25 == 0)
+        {
+            const auto whole = ComponentRender::paint (overlay);
+            // A stale sprite, shot or bomb differs by far more than the one step by which the
+            // rasteriser may round a fractional edge differently under a split clip.
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                {
+                    const auto a = frame.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+                    const auto step = std::max ({std::abs (a.getRed() - b.getRed()),
+                                                 std::abs (a.getGreen() - b.getGreen()),
+                                                 std::abs (a.getBlue() - b.getBlue())});
+                    ASSERT_LE (step, 2) << x << "," << y << " tick " << tick;
+                }
+        }
+    }
+    EXPECT_GT (overlay.getGame().score, 0);
+    EXPECT_GT (overlay.getGame().tickCount, 300);
+
+    // The end veils everything; an ended game asks for nothing more.
+    for (auto& invader : overlay.getGame().invaders)
+        invader.alive = false;
+    asked.clear();
+    overlay.timerCallback();
+    EXPECT_TRUE (asked.containsRectangle (overlay.getLocalBounds()));
+    asked.clear();
+    overlay.timerCallback();
+    EXPECT_TRUE (asked.isEmpty());
 }
 
 TEST (SpaceInvadersOverlayLifetime, NoTickAfterTheOverlayIsGone)
