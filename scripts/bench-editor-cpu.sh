@@ -6,6 +6,9 @@
 # process's peak memory. A benchmark: not part of the test stages.
 #
 #   scripts/bench-editor-cpu.sh [build folder (default build/release)] [seconds (default 10)]
+#
+# On a busy machine, EDITOR_CPU_CORES (a taskset core list such as "6,7") keeps every run on the
+# same cores, which steadies the readings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -19,7 +22,7 @@ for row in "${rows[@]}"; do
     for view in spectrum oscilloscope waterfall; do
         for meters in none stereo; do
             xvfb-run -a -s "-screen 0 2560x1600x24" \
-                "$host" --view "$view" --width "$width" --height "$height" --scale "$scale" \
+                ${EDITOR_CPU_CORES:+taskset -c "$EDITOR_CPU_CORES"} "$host" --view "$view" --width "$width" --height "$height" --scale "$scale" \
                         --meters "$meters" --seconds "$seconds"
         done
     done

@@ -1,12 +1,19 @@
 // Opens the real editor in a desktop window, plays audio through the processor in real time on a
 // thread of its own, and reports what the open editor costs: the process's CPU time minus the audio
-// thread's, as a share of one core, over a measured stretch; the time from creating the editor to
-// its first painted frame; and the process's peak memory. Run it under a display (Xvfb) through
+// thread's, as a share of one core, over a measured stretch in steady state (after the FFT plans
+// the views asked for were measured; that one-off wait is reported as plans_ms); the time from
+// creating the editor to its first painted frame; and the process's peak memory. Run it under a display (Xvfb) through
 // scripts/bench-editor-cpu.sh, one process per configuration so that peak memory is its own.
 //
 // Usage: TessarinEditorCpu --view spectrum|oscilloscope|waterfall --width W --height H
 //                          [--scale S] [--meters none|stereo|loudness] [--seconds N]
+//                          [--check-screen yes]
+//
+// --check-screen: after the measured stretch the audio stops, and the window's pixels as the
+// frames' partial repaints left them on screen are compared with a whole new render of the
+// window; the count of differing pixels and their bounds are reported (screen_diff).
 
+#include "analysis/FftwPlanCache.h"
 #include "core/DisplayStateIds.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
@@ -15,6 +22,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -35,6 +43,7 @@ struct Options
     float scale = 1.0f;
     juce::String meters = "none";
     double seconds = 10.0;
+    bool checkScreen = false;
 };
 
 Options parseOptions (int argc, char** argv)
@@ -49,6 +58,7 @@ Options parseOptions (int argc, char** argv)
         else if (name == "--scale") options.scale = value.getFloatValue();
         else if (name == "--meters") options.meters = value;
         else if (name == "--seconds") options.seconds = value.getDoubleValue();
+        else if (name == "--check-screen") options.checkScreen = value == "yes";
     }
     return options;
 }
@@ -211,9 +221,65 @@ public:
     }
 };
 
+} // namespace
+
+namespace juce
+{
+// The message loop's own step (juce_linux_Messaging.cpp): dispatches one message, waiting for it
+// when asked to.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+/** Runs the message loop for a while as a host's event loop does: waiting in poll() until the
+    next event. (The framework's runDispatchLoopUntil polls and sleeps 1 ms in turn instead,
+    a thousand wake-ups a second that no host makes and that the figure would count.) The
+    views' timers post a message every 16 ms, so the loop never waits long past the end. */
 void pump (double milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) milliseconds);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+/** Compares what the window shows (read back from the display) with a whole new render of it:
+    "screen_diff=N@x,y,w,h" with N differing pixels inside those bounds. */
+juce::String compareScreenWithRender (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    auto* display = XOpenDisplay (nullptr);
+    if (peer == nullptr || display == nullptr)
+        return "screen_diff=unavailable";
+
+    const auto width = window.getWidth(), height = window.getHeight();
+    auto* shown = XGetImage (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), 0, 0,
+                             (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    const auto rendered = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+    if (shown == nullptr)
+    {
+        XCloseDisplay (display);
+        return "screen_diff=unavailable";
+    }
+
+    int differing = 0;
+    juce::Rectangle<int> bounds;
+    const juce::Image::BitmapData pixels (rendered, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto onScreen = (juce::uint32) XGetPixel (shown, x, y) & 0xffffffu;
+            const auto inRender = pixels.getPixelColour (x, y).getARGB() & 0xffffffu;
+            if (onScreen != inRender)
+            {
+                ++differing;
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                          : bounds.getUnion ({x, y, 1, 1});
+            }
+        }
+    XDestroyImage (shown);
+    XCloseDisplay (display);
+    return "screen_diff=" + juce::String (differing) + "@" + bounds.toString().removeCharacters (" ");
 }
 } // namespace
 
@@ -247,6 +313,16 @@ int main (int argc, char** argv)
 
     pump (1500); // let the views fill and the first analyses settle
 
+    // The plan cache measures the transform sizes the views asked for once per process, a
+    // few seconds after they were built: a one-off cost kept out of the steady-state figure
+    // and reported on its own.
+    const auto settleStart = juce::Time::getMillisecondCounterHiRes();
+    while (!FftwPlanCache::getInstance().hasMeasuredAllRequested() &&
+           juce::Time::getMillisecondCounterHiRes() - settleStart < 60000.0)
+        pump (50);
+    const auto settleMs = juce::Time::getMillisecondCounterHiRes() - settleStart;
+    pump (200);
+
     audio.markCpu();
     pump (50);
     const auto processStart = processCpuSeconds();
@@ -259,7 +335,7 @@ int main (int argc, char** argv)
 
     const auto* content = window->getContentComponent();
     std::printf ("view=%s window=%dx%d scale=%.2f meters=%s editor_pct=%.1f audio_pct=%.1f "
-                 "open_ms=%.0f peak_mb=%.0f\n",
+                 "open_ms=%.0f plans_ms=%.0f peak_mb=%.0f\n",
                  options.view.toRawUTF8(),
                  content != nullptr ? content->getWidth() : 0,
                  content != nullptr ? content->getHeight() : 0,
@@ -268,10 +344,17 @@ int main (int argc, char** argv)
                  100.0 * (processSeconds - audioSeconds) / wallSeconds,
                  100.0 * audioSeconds / wallSeconds,
                  openMs,
+                 settleMs,
                  peakMemoryMegabytes());
 
-    window = nullptr;
     audio.stopThread (2000);
+    if (options.checkScreen)
+    {
+        pump (1000); // the last blocks analysed and drawn; nothing changes after that
+        std::printf ("%s\n", compareScreenWithRender (*window).toRawUTF8());
+    }
+
+    window = nullptr;
     processor->releaseResources();
     return 0;
 }

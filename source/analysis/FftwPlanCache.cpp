@@ -92,6 +92,16 @@ bool FftwPlanCache::hasMeasuredPlan (int order) const noexcept
     return slotFor (order).measured.load (std::memory_order_acquire) != nullptr;
 }
 
+bool FftwPlanCache::hasMeasuredAllRequested() const noexcept
+{
+    return std::none_of (slots.begin(), slots.end(),
+                         [] (const Slot& slot)
+                         {
+                             return slot.wanted.load (std::memory_order_acquire) &&
+                                    slot.measured.load (std::memory_order_acquire) == nullptr;
+                         });
+}
+
 void FftwPlanCache::waitForMeasuredPlan (int order)
 {
     getForwardPlan (order);

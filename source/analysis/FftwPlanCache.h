@@ -54,6 +54,10 @@ public:
 
     bool hasMeasuredPlan (int order) const noexcept;
 
+    /** True when every size asked for so far has its measured plan, i.e. the background
+        thread has nothing left to measure. Any thread. */
+    bool hasMeasuredAllRequested() const noexcept;
+
     /** Blocks until the measured plan of that size exists, measuring without the quiet time
         (benchmarks and tests). Not the message thread of a running editor. */
     void waitForMeasuredPlan (int order);

@@ -4,8 +4,8 @@
 
 /** The high-resolution counter that times the block callback.
 
-    On Windows it is the performance counter; elsewhere the steady clock. Both
-    are monotonic, lock-free and safe to call on the audio thread.
+    The framework's high-resolution ticks: the performance counter on Windows, the monotonic
+    clock elsewhere. Lock-free and safe to call on the audio thread.
 */
 namespace BlockClock
 {

@@ -497,6 +497,11 @@ void ReferencePanel::applyThemeColours()
     repaint();
 }
 
+void ReferencePanel::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 //==============================================================================
 void ReferencePanel::resized()
 {

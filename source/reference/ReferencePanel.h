@@ -114,6 +114,9 @@ public:
 
     /** Gives the controls the current theme's accent and repaints, after a theme change. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** Shows "Open File..." and the recent files. */
     void showRecentFilesMenu();

@@ -4,6 +4,7 @@
 #include "reference/ReferencePanel.h"
 #include "reference/ReferencePlayer.h"
 #include "ReferenceTestFiles.h"
+#include "ScopedSkinSettings.h"
 #include "ScopedThemeState.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/look/SkinBackground.h"
@@ -563,6 +564,7 @@ TEST_F (ReferencePanelThreaded, ClosingTheEditorMidLoadIsSafe)
 TEST_F (ReferencePanelThreaded, RendersLoadedLoopErrorAndEmpty)
 {
     ScopedThemeState restoreTheme;
+    ScopedSkinSettings restoreSkin;
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
     const auto retheme = [&] { panel->applyThemeColours(); };
 

@@ -1,6 +1,7 @@
 #include "ComponentRender.h"
 #include "PixelProbes.h"
 #include "ReferenceWaveformStrip.h"
+#include "ScopedSkinSettings.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "reference/ReferenceWaveform.h"
@@ -240,6 +241,7 @@ TEST (ReferenceWaveform, TimeAndPositionConvertWithinTheFile)
 TEST (ReferenceWaveform, DrawsColumnsLoopEdgesAndPlayheadWhereTheyBelong)
 {
     ScopedThemeState restoreTheme;
+    ScopedSkinSettings restoreSkin;
     auto look = getSharedLnfHolder();
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
     Theme::applyTheme (Theme::dark);
@@ -290,6 +292,7 @@ TEST (ReferenceWaveform, DrawsColumnsLoopEdgesAndPlayheadWhereTheyBelong)
 TEST (ReferenceWaveform, AMessageIsCentredAndDimWithoutABorder)
 {
     ScopedThemeState restoreTheme;
+    ScopedSkinSettings restoreSkin;
     auto look = getSharedLnfHolder();
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
     using namespace PixelProbes;
@@ -324,6 +327,7 @@ TEST (ReferenceWaveform, AMessageIsCentredAndDimWithoutABorder)
 TEST (ReferenceWaveform, ColumnsFillTheHeightAndABorderFramesTheFile)
 {
     ScopedThemeState restoreTheme;
+    ScopedSkinSettings restoreSkin;
     auto look = getSharedLnfHolder();
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.35f);
     Theme::applyTheme (Theme::light);

@@ -77,6 +77,10 @@ LufsMeterPanel::LufsMeterPanel (ILufsSource& sourceToPoll)
     dbfsPill.setTooltip (
         "Unweighted RMS in dBFS (a full-scale sine reads -3.0) - default unit is set in Meters preferences");
     updateUnitTooltips();
+
+    // Every paint covers the panel (its own background first), so nothing behind it is drawn
+    // for its many repaints.
+    setOpaque (true);
 }
 
 LufsMeterPanel::~LufsMeterPanel()
@@ -152,6 +156,11 @@ void LufsMeterPanel::applyThemeColours()
         pill->repaint();
     }
     repaint();
+}
+
+void LufsMeterPanel::lookAndFeelChanged()
+{
+    applyThemeColours();
 }
 
 void LufsMeterPanel::unitClicked (LoudnessUnit clicked)

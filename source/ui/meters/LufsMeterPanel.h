@@ -65,6 +65,9 @@ public:
 
     /** Re-reads the theme colours the pills copied. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     LoudnessUnit getUnit() const noexcept { return unit; }
     float getTarget() const noexcept { return target; }

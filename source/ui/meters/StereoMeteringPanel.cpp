@@ -73,7 +73,12 @@ void fadeToward (juce::Image::BitmapData& pixels, juce::uint32 source)
 }
 } // namespace
 
-StereoMeteringPanel::StereoMeteringPanel() : AudioVisualizerBase (queueCapacity, historyLength) {}
+StereoMeteringPanel::StereoMeteringPanel() : AudioVisualizerBase (queueCapacity, historyLength)
+{
+    // Every paint covers the panel (its own background first), so nothing behind it is drawn
+    // for its many repaints.
+    setOpaque (true);
+}
 
 StereoMeteringPanel::~StereoMeteringPanel()
 {

@@ -651,6 +651,11 @@ void FooterBar::applyThemeColours()
     repaint();
 }
 
+void FooterBar::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 //==============================================================================
 void FooterBar::syncOutputEnables()
 {
@@ -663,8 +668,15 @@ void FooterBar::syncOutputEnables()
 
 void FooterBar::toggleOutput (bool secondary)
 {
-    if (auto* parameter = parameters.getParameter (secondary ? secondaryOutputId : primaryOutputId))
-        parameter->setValueNotifyingHost (parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+    auto* parameter = parameters.getParameter (secondary ? secondaryOutputId : primaryOutputId);
+    if (parameter == nullptr)
+        return;
+
+    // A gesture around the change: hosts that record automation take a switch as one step,
+    // not as a value that moved outside any touch.
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+    parameter->endChangeGesture();
 }
 
 void FooterBar::parameterChanged (const juce::String& parameterID, float newValue)

@@ -94,11 +94,15 @@ public:
 
     /** Copies the current theme's colours into every control and repaints. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** Makes MID's and SIDE's speaker marks show whether the processor's outputs are on. */
     void syncOutputEnables();
 
-    /** Flips "outputSecondaryEnable" (true) or "outputPrimaryEnable" (false), telling the host.
+    /** Flips "outputSecondaryEnable" (true) or "outputPrimaryEnable" (false), telling the host
+        as one change gesture. The speaker clicks and the keys all switch an output here.
         A parameter the tree does not hold is ignored. */
     void toggleOutput (bool secondary);
 

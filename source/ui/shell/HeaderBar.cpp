@@ -148,6 +148,11 @@ void HeaderBar::applyThemeColours()
     repaint();
 }
 
+void HeaderBar::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 //==============================================================================
 void HeaderBar::showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                           std::function<void (int)> onResult)

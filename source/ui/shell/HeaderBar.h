@@ -78,6 +78,9 @@ public:
 
     /** The buttons take the current theme's button text colour. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** Opens the preset menu at the preset button. Nothing without a preset manager. */
     void showPresetMenu();

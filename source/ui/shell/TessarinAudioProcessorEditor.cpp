@@ -9,6 +9,7 @@
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/StandaloneAudioSettings.h"
+#include "ui/shell/StandaloneWindowPlacement.h"
 #include "ui/shell/WebPages.h"
 
 namespace
@@ -17,11 +18,14 @@ constexpr int timerIntervalMs = 200;
 constexpr int idlePacerMs = 1000 / 2;
 constexpr int animatedPacerMs = 1000 / 25;
 
-void repaintComponentTree (juce::Component& component)
+/** The shared look and feel, with the stored theme in place first: every component below
+    reads its colours when it is made, and again only when told of a look-and-feel change. */
+std::shared_ptr<TessarinLnfHolder> themedLnfHolder()
 {
-    component.repaint();
-    for (auto* child : component.getChildren())
-        repaintComponentTree (*child);
+    Theme::applyTheme (loadUiTheme());
+    auto holder = getSharedLnfHolder();
+    holder->lookAndFeel.applyThemeColours();
+    return holder;
 }
 
 void relayoutComponentTree (juce::Component& component)
@@ -39,7 +43,7 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     : juce::AudioProcessorEditor (processor)
     , processorRef (processor)
     , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (processor.wrapperType))
-    , lnfHolder (getSharedLnfHolder())
+    , lnfHolder (themedLnfHolder())
     , lufsPanel (processor)
     , referencePanel (processor.referencePlayer, processor)
     , presetManager (processor.parameters)
@@ -56,10 +60,10 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     , backgroundPacer ([this] { paceBackground(); })
 {
     applyLookSettings();
-    applyThemeColours();
 
     contentRoot.setComponentID (SkinBackground::contentRootId);
     addAndMakeVisible (contentRoot);
+    setOpaque (true); // paint covers the window, so the host's window need not fill behind it
     contentRoot.onResized = [this] { layoutContent (contentBounds()); };
 
     addViews();
@@ -192,8 +196,6 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 
 void TessarinAudioProcessorEditor::applyLookSettings()
 {
-    Theme::applyTheme (loadUiTheme());
-
     const auto skin = loadSkinBackground();
     auto& background = SkinBackground::instance();
     background.setBackground (skin.mode, skin.path.isEmpty() ? juce::File() : juce::File (skin.path),
@@ -404,6 +406,7 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->setPresetManager (&presetManager);
     header->refreshPresetLabel();
     header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
+    header->onPresetSaved = [this] (const juce::String& name) { trackNamedEvent ("preset_saved", "name", name); };
     header->onSavePreset = [this] { showSavePresetDialog(); };
     header->onAbout = [this] { toggleAboutPanel(); };
     header->onLogoHotspotClick = [this] { toggleGameOverlay(); };
@@ -639,16 +642,9 @@ void TessarinAudioProcessorEditor::trackNamedEvent (const juce::String& name, co
 void TessarinAudioProcessorEditor::applyThemeColours()
 {
     lnfHolder->lookAndFeel.applyThemeColours();
-    footer.applyThemeColours();
-    if (header != nullptr)
-        header->applyThemeColours();
-    referencePanel.applyThemeColours();
-    spectrum.applyThemeColours();
-    scope.applyThemeColours();
-    waterfall.applyThemeColours();
-    lufsPanel.applyThemeColours();
+    // Each component re-reads its colours in lookAndFeelChanged(), and is repainted.
+    sendLookAndFeelChange();
     syncScopeTraceColours();
-    repaintComponentTree (*this);
 }
 
 void TessarinAudioProcessorEditor::syncScopeTraceColours()
@@ -671,7 +667,6 @@ void TessarinAudioProcessorEditor::syncScopeTraceColours()
 void TessarinAudioProcessorEditor::applyTextScale()
 {
     textScale = Theme::textScale;
-    sendLookAndFeelChange();
     applyThemeColours();
     if (auto* panel = getOpenPreferencePanel())
         panel->textScaleChanged();
@@ -681,6 +676,16 @@ void TessarinAudioProcessorEditor::applyTextScale()
 
 void TessarinAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // The framework leaves opaque children out of a parent's paint only while they are not
+    // scaled: under an interface scale, skip what the opaque views and meters cover ourselves.
+    for (auto* child : contentRoot.getChildren())
+        if (child->isVisible() && child->isOpaque() && child->getAlpha() >= 1.0f)
+        {
+            const auto area = getLocalArea (child, child->getLocalBounds().toFloat());
+            g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
+                (int) std::ceil (area.getX()), (int) std::ceil (area.getY()), (int) std::floor (area.getRight()),
+                (int) std::floor (area.getBottom())));
+        }
     SkinBackground::paintBehind (g, *this);
 }
 
@@ -694,6 +699,8 @@ void TessarinAudioProcessorEditor::parentHierarchyChanged()
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
         if (!window->isUsingNativeTitleBar())
             window->setUsingNativeTitleBar (true);
+
+    StandaloneWindowPlacement::placeWindowOf (*this);
 }
 
 void TessarinAudioProcessorEditor::applyRendererSetting()
@@ -710,7 +717,9 @@ void TessarinAudioProcessorEditor::applyRendererSetting()
     if (peer->getCurrentRenderingEngine() != wanted)
     {
         peer->setCurrentRenderingEngine (wanted);
-        repaintComponentTree (*this);
+        // The cached pictures live in main memory under either renderer and stay valid: one
+        // repaint of the window draws everything anew.
+        repaint();
     }
 }
 

@@ -92,7 +92,9 @@ public:
     /** Re-fonts, re-colours and re-lays out the whole window after the text scale changed. */
     void applyTextScale();
 
-    /** Re-colours the look and feel, the views and panels from the current theme. */
+    /** The theme handler: re-colours the look and feel from the current theme, then sends a
+        look-and-feel change through the window, on which every component re-reads its
+        colours and repaints. Message thread. */
     void applyThemeColours();
 
     /** Copies the spectrum's four trace colours into the oscilloscope. */

@@ -265,12 +265,11 @@ void TessarinAudioProcessorEditor::showSavePresetDialog()
     savePresetDialog = std::make_unique<SavePresetDialog> (presetManager.getCurrentPresetName());
     savePresetDialog->onSave = [this] (const juce::String& name)
     {
+        // Recorded only once the file is written: the header's onPresetSaved does so.
         if (header != nullptr)
             header->savePreset (name);
-        else
-            presetManager.savePreset (name);
-
-        trackNamedEvent ("preset_saved", "name", name);
+        else if (presetManager.savePreset (name))
+            trackNamedEvent ("preset_saved", "name", name);
     };
     savePresetDialog->onDismissed = [this] { closeSavePresetDialog(); };
 
@@ -316,6 +315,10 @@ void TessarinAudioProcessorEditor::setDesktopServices (DesktopServices& services
 //==============================================================================
 void TessarinAudioProcessorEditor::takeSnapshot()
 {
+    // A panel or the game would hide the analysis the picture is meant to show.
+    if (overlays.isAnyHeld())
+        return snapshotExport.refuse();
+
     snapshotExport.take (contentRoot,
                          makeSnapshotInfo (viewMode, footer.getChannelMode(), spectrum, spectrum));
 }

@@ -6,11 +6,13 @@
 
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
+#include "TessarinVersion.h"
 #include "core/TessarinAudioProcessor.h"
-#include "ui/preferences/CalibrationPanel.h"
-#include "ui/preferences/PreferencePanel.h"
 #include "ui/common/KeyCodes.h"
 #include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/preferences/CalibrationPanel.h"
+#include "ui/preferences/PreferencePanel.h"
+#include "ui/shell/AboutPanel.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/views/SpaceInvadersOverlay.h"
 
@@ -73,7 +75,9 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createCalibration
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel()
 {
-    return nullptr;
+    auto panel = std::make_unique<AboutPanel> ("Version " + juce::String (TESSARIN_VERSION_STRING), *desktopServices);
+    panel->onClose = [this] { closeAboutPanel(); };
+    return panel;
 }
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createGameOverlay()

@@ -55,7 +55,8 @@ void AudioVisualizerBase::timerCallback()
     processNewSamples (numNew);
     fadeCrt();
 
-    if (numNew > 0 || handedOver > 0.0 || needsRepaint || crtAmount > 0.0f || crtTarget > 0.0f)
+    if ((numNew > 0 && repaintOnNewSamples) || handedOver > 0.0 || needsRepaint || crtAmount > 0.0f ||
+        crtTarget > 0.0f)
     {
         needsRepaint = false;
         repaint();

@@ -56,8 +56,8 @@ public:
 
     /** One display tick: takes a pending rate, drains the queue, lets the view analyse (also
         when nothing arrived, so views can animate), fades the effect, and repaints when
-        samples arrived, a positive rate was handed over, a repaint was asked for or the effect
-        is on or fading. */
+        samples arrived (unless the view repaints on its own, see `repaintOnNewSamples`), a
+        positive rate was handed over, a repaint was asked for or the effect is on or fading. */
     void timerCallback() override;
 
 protected:
@@ -112,6 +112,11 @@ protected:
 
     /** Forces one repaint on the next tick. */
     bool needsRepaint = false;
+
+    /** Whether a tick that drained samples repaints the whole view (the default). A view whose
+        picture changes only with what its analysis produces turns it off and repaints the area
+        that changed itself, so that ticks between its frames draw nothing. */
+    bool repaintOnNewSamples = true;
 
 private:
     void fadeCrt() noexcept;

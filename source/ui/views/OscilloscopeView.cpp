@@ -45,6 +45,9 @@ OscilloscopeView::OscilloscopeView()
     applyThemeColours();
     setOpaque (true);
     loadDrawOrder();
+
+    // A tick changes a narrow stretch of the sweep: processNewSamples repaints that.
+    repaintOnNewSamples = false;
 }
 
 OscilloscopeView::~OscilloscopeView()
@@ -85,8 +88,67 @@ void OscilloscopeView::processNewSamples (int numNew)
     input.sampleRate = sampleRate;
     input.transport = transport.read();
 
+    const auto cursorBefore = playCursorArea();
     if (capture.process (input))
         needsRender = true;
+    repaintChangedArea (cursorBefore);
+}
+
+void OscilloscopeView::repaintChangedArea (juce::Rectangle<int> cursorBefore)
+{
+    // A tick changes the columns just captured, the play cursor's old and new place and, in
+    // step with the host, the offset label; a whole new picture repaints the view.
+    const auto columns = traceRenderer.takeChangedColumns();
+    if (needsRender)
+    {
+        repaint();
+        return;
+    }
+
+    for (int i = 0; i < columns.getNumRanges(); ++i)
+        repaint (traceColumnsArea (columns.getRange (i)));
+    repaint (cursorBefore);
+    repaint (playCursorArea());
+    if (isHostSynced())
+        repaint (offsetLabelArea().getSmallestIntegerContainer());
+}
+
+juce::Rectangle<int> OscilloscopeView::traceColumnsArea (juce::Range<int> columns) const
+{
+    // From the trace image's physical pixels back to the view's units, rounded outwards.
+    const auto pixels = traceRenderer.getPixelBounds();
+    if (!(cacheScale > 0.0f) || pixels.isEmpty())
+        return getLocalBounds();
+
+    const auto left = (float) (pixels.getX() + columns.getStart()) - pixelPhase.x;
+    const auto right = (float) (pixels.getX() + columns.getEnd()) - pixelPhase.x;
+    const auto top = (float) pixels.getY() - pixelPhase.y;
+    const auto bottom = (float) pixels.getBottom() - pixelPhase.y;
+    return juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom)
+        .transformedBy (juce::AffineTransform::scale (1.0f / cacheScale))
+        .getSmallestIntegerContainer()
+        .expanded (1);
+}
+
+juce::Rectangle<int> OscilloscopeView::playCursorArea() const
+{
+    // Where drawPlayCursor draws: the cursor line and the fading band right of it.
+    const auto length = capture.getCaptureLength();
+    const auto position = capture.getWritePosition();
+    const auto visible = visibleRange();
+    if (position <= 0 || position >= length || position < visible.getStart() || position > visible.getEnd() ||
+        visible.getLength() <= 0)
+        return {};
+
+    const auto plot = plotBounds.toNearestInt();
+    const auto width = (float) plot.getWidth();
+    const auto x = (float) (position - visible.getStart()) / (float) visible.getLength() * width;
+    const auto bandWidth = 0.02f * width;
+    return juce::Rectangle<float> ((float) plot.getX() + std::floor (x), (float) plot.getY(), bandWidth + 2.0f,
+                                   (float) plot.getHeight())
+        .getSmallestIntegerContainer()
+        .expanded (1, 0)
+        .getIntersection (plot);
 }
 
 void OscilloscopeView::sampleRateChanged()
@@ -242,6 +304,11 @@ void OscilloscopeView::applyThemeColours()
     repaint();
 }
 
+void OscilloscopeView::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 void OscilloscopeView::loadDrawOrder()
 {
     drawOrder = parseDrawOrder (loadCurveDrawOrderText());
@@ -387,7 +454,11 @@ void OscilloscopeView::rebuildTraceImage()
     }
 
     if (traceRenderer.rebuildTraceImage (gridImage, plot, cacheScale, pixelPhase, traceLook()))
+    {
         needsRender = false;
+        // A picture made anew comes with a repaint of the whole view: not a change for a tick.
+        traceRenderer.takeChangedColumns();
+    }
 }
 
 ScopeTraceRenderer::Look OscilloscopeView::traceLook() const noexcept
@@ -433,6 +504,9 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     {
         updateLayout();
         needsRender = true;
+        // The ticks repaint only what they changed: a picture made anew must reach the rest too.
+        if (!g.getClipBounds().contains (getLocalBounds()))
+            repaint();
     }
 
     const auto hasCapture = !capture.getPrimary().empty();
@@ -528,9 +602,12 @@ void OscilloscopeView::drawOffsetLabel (juce::Graphics& g)
     const auto value = ms < 100.0 ? juce::String (ms, 1) : juce::String (juce::roundToInt (ms));
     g.setColour (labelColour);
     g.setFont (Typography::makeLightFont (labelFontHeight));
-    g.drawText ("Offset " + value + " ms",
-                juce::Rectangle<float> (plotBounds.getX() + 6.0f, plotBounds.getY() + 4.0f, 120.0f, 14.0f),
-                juce::Justification::centredLeft, false);
+    g.drawText ("Offset " + value + " ms", offsetLabelArea(), juce::Justification::centredLeft, false);
+}
+
+juce::Rectangle<float> OscilloscopeView::offsetLabelArea() const noexcept
+{
+    return {plotBounds.getX() + 6.0f, plotBounds.getY() + 4.0f, 120.0f, 14.0f};
 }
 
 void OscilloscopeView::drawDbCursor (juce::Graphics& g)

@@ -82,6 +82,9 @@ public:
     /** Takes the theme's grid, label, background and ghost colours (not the trace colours,
         which the editor writes) and redraws. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** Reads the "curveDrawOrder" setting into `drawOrder`. */
     void loadDrawOrder();
@@ -179,6 +182,10 @@ private:
     void drawPlayCursor (juce::Graphics& g);
     void drawScrollBar (juce::Graphics& g);
     void drawOffsetLabel (juce::Graphics& g);
+    juce::Rectangle<float> offsetLabelArea() const noexcept;
+    void repaintChangedArea (juce::Rectangle<int> cursorBefore);
+    juce::Rectangle<int> traceColumnsArea (juce::Range<int> columns) const;
+    juce::Rectangle<int> playCursorArea() const;
     void drawDbCursor (juce::Graphics& g);
 
     void updateHoverHint (bool altDown);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -271,11 +272,19 @@ void ScopeTraceRenderer::clearTraceImage()
         clearTraceRegion (traceImage.getBounds());
 }
 
+juce::SparseSet<int> ScopeTraceRenderer::takeChangedColumns()
+{
+    return std::exchange (changedColumns, {});
+}
+
 void ScopeTraceRenderer::clearTraceRegion (juce::Rectangle<int> area)
 {
     area = area.getIntersection (traceImage.getBounds());
     if (area.isEmpty())
         return;
+
+    // Every change of the image starts here, drawing included: what the view repaints.
+    changedColumns.addRange (area.getHorizontalRange());
 
     if (plotBackground.getFormat() != traceImage.getFormat() ||
         plotBackground.getBounds() != traceImage.getBounds())

@@ -60,6 +60,11 @@ public:
     /** Clears the whole picture. */
     void clearTraceImage();
 
+    /** The image's columns changed since the last call (drawn, cleared or made anew), in the
+        image's pixels, as ranges apart (a sweep that wraps changes both ends); empty when none.
+        Resets the record. */
+    juce::SparseSet<int> takeChangedColumns();
+
     const juce::Image& getTraceImage() const noexcept { return traceImage; }
     /** Physical-pixel position and size of the image in the view. */
     juce::Rectangle<int> getPixelBounds() const noexcept { return traceImagePixelBounds; }
@@ -80,4 +85,5 @@ private:
     juce::Image traceImage;
     juce::Rectangle<int> traceImagePixelBounds;
     juce::Image plotBackground; // the grid image's part of the plot: what the trace image clears to
+    juce::SparseSet<int> changedColumns;
 };

@@ -49,6 +49,10 @@ SpectrumAnalyzer::SpectrumAnalyzer()
 
     applyThemeColours();
     setOpaque (true);
+
+    // The curves change once per analysed frame, a few dozen times a second at most, and only
+    // inside the plot: processNewSamples repaints that, not every tick the whole view.
+    repaintOnNewSamples = false;
 }
 
 SpectrumAnalyzer::~SpectrumAnalyzer()
@@ -188,7 +192,16 @@ void SpectrumAnalyzer::processNewSamples (int numNew)
     }
 
     if (analysis.processTick (numNew, curveGeometry (plotArea.getWidth(), plotArea.getHeight()), ghostShown))
+    {
         markCurvesDirty();
+        repaint (curvesRepaintArea());
+    }
+}
+
+juce::Rectangle<int> SpectrumAnalyzer::curvesRepaintArea() const
+{
+    // The curves, their peak hold and the infrasound glow are all drawn inside the plot.
+    return plotArea.getSmallestIntegerContainer();
 }
 
 SpectrumAnalysis::CurveGeometry SpectrumAnalyzer::curveGeometry (float width, float height) const
@@ -636,4 +649,9 @@ void SpectrumAnalyzer::applyThemeColours()
     rebuildGridImage();
     markCurvesDirty();
     repaint();
+}
+
+void SpectrumAnalyzer::lookAndFeelChanged()
+{
+    applyThemeColours();
 }

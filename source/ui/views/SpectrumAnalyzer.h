@@ -143,6 +143,9 @@ public:
 
     /** Takes the theme's colours and the trace colours stored for the current theme. */
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** Sets the full-screen button's state without calling onFullscreenToggled. */
     void setFullscreenState (bool fullscreen);
@@ -213,6 +216,7 @@ private:
     void updateFrequencyRange();
     void updateBinPositions();
     void markCurvesDirty();
+    juce::Rectangle<int> curvesRepaintArea() const;
     void stopBandListen();
     void startBandListen (int band, bool notch, bool keep);
     void switchListenedBand (int band);

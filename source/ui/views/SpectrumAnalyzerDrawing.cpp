@@ -126,6 +126,9 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
         pixelPhase = phase;
         renderGridLayer (!skinShowing);
         markCurvesDirty();
+        // The frames repaint only the plot: a grid made anew must reach the rest of the view too.
+        if (!g.getClipBounds().contains (getLocalBounds()))
+            repaint();
     }
 
     if (composesFrame (skinShowing))

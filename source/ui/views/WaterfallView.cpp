@@ -258,6 +258,11 @@ void WaterfallView::applyThemeColours()
     clearHistory();
 }
 
+void WaterfallView::lookAndFeelChanged()
+{
+    applyThemeColours();
+}
+
 void WaterfallView::resized()
 {
     updateLayout();

@@ -119,6 +119,9 @@ public:
     void updateLayout();
     void updateFrequencyRange();
     void applyThemeColours();
+    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
+        colours: `applyThemeColours`. Message thread. */
+    void lookAndFeelChanged() override;
 
     //==============================================================================
     // Readout

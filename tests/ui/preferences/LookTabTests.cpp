@@ -1,3 +1,4 @@
+#include "ScopedSkinSettings.h"
 #include "PreferenceTestSupport.h"
 #include "ui/look/Theme.h"
 
@@ -278,6 +279,7 @@ TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipAndLayoutsButNotTheScale)
 
 TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
 {
+    ScopedSkinSettings restoreSkin;
     Theme::applyTheme (Theme::techno);
     Theme::setTextScale (1.3f);
     spectrum.setFillMode (2);

@@ -20,10 +20,12 @@ template <typename Show> void editorWith (Gallery::Shots& gallery, const char* n
 
     for (auto [themeId, themeName] : {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
     {
-        Theme::applyTheme (themeId);
+        // The editor applies the stored theme as it opens; the picture's theme comes after.
         TessarinAudioProcessorEditor editor (processor);
         editor.setDesktopServices (desktop);
         editor.setSize (1600, 900);
+        Theme::applyTheme (themeId);
+        editor.applyThemeColours();
         show (editor, processor);
         for (auto scale : {1.0f, 2.0f})
             gallery.paint (editor, Gallery::Shots::joinName (name, themeName), scale);

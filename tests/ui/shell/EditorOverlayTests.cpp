@@ -61,8 +61,16 @@ protected:
 
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
-    // (The settings and calibration panels exist: EditorPreferencesTests, EditorCalibrationTests.)
+    // (The real panels are tested in EditorPreferencesTests, EditorCalibrationTests, EditorAboutTests.)
     auto& e = openEditor();
+    // Factories that build nothing, whichever overlays are plugged in by now.
+    for (auto kind : {OverlayKind::preferences, OverlayKind::calibration, OverlayKind::about, OverlayKind::game})
+    {
+        auto description = e.getOverlayHost().getDefinition (kind);
+        description.create = [] { return std::unique_ptr<juce::Component>(); };
+        e.getOverlayHost().define (kind, std::move (description));
+    }
+    e.togglePreferencePanel();
     e.toggleAboutPanel();
     EXPECT_FALSE (e.getOverlayHost().isAnyHeld());
     EXPECT_EQ (e.getOverlayHost().getBackdrop(), nullptr);

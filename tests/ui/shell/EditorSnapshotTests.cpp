@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "MessageLoop.h"
 #include "SnapshotTestSupport.h"
 #include "SyntheticMouse.h"
 #include "ui/shell/SnapshotFile.h"
@@ -27,6 +28,16 @@ protected:
     {
         editor->getSnapshotExport().setScheduler ([this] (int ms, std::function<void()> callback)
                                                   { scheduler.schedule (ms, std::move (callback)); });
+    }
+
+    /** An empty component in place of an overlay that is not under test here. */
+    void plugPlainOverlay (OverlayKind kind)
+    {
+        auto& host = editor->getOverlayHost();
+        auto description = host.getDefinition (kind);
+        description.create = [] { return std::make_unique<juce::Component>(); };
+        description.dismiss = {};
+        host.define (kind, std::move (description));
     }
 };
 } // namespace
@@ -93,4 +104,80 @@ TEST_F (EditorSnapshot, HelpMenuPagesGoThroughTheDesktopServices)
     const auto site = "https://" + WebPages::siteHost();
     EXPECT_EQ (desktop.openedPages,
                (std::vector<juce::String> {site + "/plugins/tessarin.html#download", site + "/documentation.html"}));
+}
+
+TEST_F (EditorSnapshot, IsRefusedWhileAPanelOrTheGameIsOpen)
+{
+    auto& e = openEditor();
+    useManualScheduler();
+    for (auto kind : {OverlayKind::preferences, OverlayKind::calibration, OverlayKind::game})
+        plugPlainOverlay (kind);
+
+    struct Case
+    {
+        const char* name;
+        OverlayKind kind;
+    };
+    for (const auto& [name, kind] : {Case {"settings", OverlayKind::preferences},
+                                     Case {"test signal", OverlayKind::calibration},
+                                     Case {"about", OverlayKind::about},
+                                     Case {"game", OverlayKind::game}})
+    {
+        SCOPED_TRACE (name);
+        if (kind == OverlayKind::game)
+            e.toggleGameOverlay();
+        else
+            e.getOverlayHost().toggle (kind);
+        ASSERT_TRUE (e.getOverlayHost().isHeld (kind));
+
+        // The game keeps every key to itself, so only the camera's action reaches the editor.
+        if (kind != OverlayKind::game)
+        {
+            EXPECT_TRUE (press ('e'));
+            EXPECT_EQ (hintText(), "Close the panel first");
+        }
+        e.getHeader()->onSnapshot();
+        EXPECT_EQ (hintText(), "Close the panel first");
+        EXPECT_EQ (e.getHintBar().getKeys(), "KEY E");
+        EXPECT_FALSE (juce::File (getSnapshotFolder()).exists());
+        EXPECT_TRUE (desktop.revealedFiles.empty());
+        EXPECT_TRUE (scheduler.pending.empty());
+
+        e.getOverlayHost().dismiss (kind);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return !e.getOverlayHost().isAnyHeld(); }, 1000));
+    }
+
+    // Nothing open any more: the same key saves.
+    EXPECT_TRUE (press ('e'));
+    EXPECT_EQ (pictures().size(), 1);
+    EXPECT_TRUE (hintText().startsWith ("Saved to ")) << hintText();
+}
+
+TEST_F (EditorSnapshot, TwoSnapshotsASecondApartEachKeepTheirMessage)
+{
+    auto& e = openEditor();
+    useManualScheduler();
+
+    EXPECT_TRUE (press ('e')); // t = 0
+    EXPECT_TRUE (press ('e')); // t = 1 s, the same second: a numbered sibling
+    EXPECT_EQ (pictures().size(), 2);
+    ASSERT_EQ (scheduler.pending.size(), 2u);
+
+    scheduler.runNext(); // t = 2.5 s: the first one's removal leaves the second's message
+    EXPECT_TRUE (hintText().startsWith ("Saved to ")) << hintText();
+    EXPECT_TRUE (e.getSnapshotExport().isShowingMessage());
+
+    scheduler.runNext(); // t = 3.5 s
+    EXPECT_FALSE (e.getSnapshotExport().isShowingMessage());
+}
+
+TEST_F (EditorSnapshot, ARemovalDueAfterTheWindowClosedDoesNothing)
+{
+    openEditor();
+    useManualScheduler();
+    EXPECT_TRUE (press ('e'));
+    ASSERT_EQ (scheduler.pending.size(), 1u);
+
+    editor.reset();
+    scheduler.runNext();
 }

@@ -1,4 +1,3 @@
-#include "online/AnalyticsEvent.h"
 #include "BarTestSupport.h"
 #include "ui/shell/HeaderBar.h"
 #include "MessageLoop.h"
@@ -129,8 +128,8 @@ TEST (SavePresetDialog, ReturnAndSaveSaveTheTrimmedNameEscapeAndCancelDoNot)
 
 namespace
 {
-/** What the editor does around the preset controls: the header over the presets, the save
-    dialog opened over its content, and the analytics events it records. */
+/** The header over the presets and the save dialog opened over its content, wired as the
+    editor wires them (the editor itself: EditorPresetSaveTests). */
 struct EditorStandIn
 {
     EditorStandIn()
@@ -140,12 +139,6 @@ struct EditorStandIn
         header.setBounds (12, 0, 1076, 40);
         header.setPresetManager (&presets);
         header.onSavePreset = [this] { showSavePresetDialog(); };
-        header.onPresetSaved = [this] (const juce::String& name)
-        {
-            AnalyticsEvent event {"preset_saved", {}};
-            event.params.set ("name", name);
-            events.push_back (event);
-        };
     }
 
     void showSavePresetDialog()
@@ -171,15 +164,6 @@ struct EditorStandIn
         dialog->setBounds (content.getLocalBounds());
     }
 
-    void saveAs (const juce::String& typed)
-    {
-        header.handlePresetMenuResult (HeaderBar::savePresetItemId, {});
-        ASSERT_NE (dialog, nullptr);
-        dialog->nameEditor.setText (typed, false);
-        dialog->nameEditor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_TRUE (pumpMessagesUntil ([this] { return dialog == nullptr; }, 2000));
-    }
-
     TemporaryHome home;
     std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
     ParameterHost host;
@@ -187,33 +171,8 @@ struct EditorStandIn
     juce::Component content;
     HeaderBar header {{}, {}};
     std::unique_ptr<SavePresetDialog> dialog;
-    std::vector<AnalyticsEvent> events;
 };
 } // namespace
-
-TEST (SavePresetDialog, SavingThroughTheHeaderRecordsOnlyPresetsThatWereWritten)
-{
-    EditorStandIn editor;
-
-    editor.saveAs ("  Keys ");
-    EXPECT_TRUE (editor.presets.getPresetsFolder().getChildFile ("Keys.xml").existsAsFile());
-    EXPECT_EQ (editor.header.presetButton.getButtonText(), "Keys");
-    ASSERT_EQ (editor.events.size(), 1u);
-    EXPECT_EQ (editor.events[0].name, "preset_saved");
-    EXPECT_EQ (editor.events[0].params["name"], "Keys");
-
-    // The dialog offers the current name; a folder in the file's place makes the write fail.
-    editor.header.handlePresetMenuResult (HeaderBar::savePresetItemId, {});
-    EXPECT_EQ (editor.dialog->nameEditor.getText(), "Keys");
-    editor.dialog->cancel();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return editor.dialog == nullptr; }, 2000));
-
-    ASSERT_TRUE (editor.presets.getPresetsFolder().getChildFile ("Pads.xml").getChildFile ("keep").create());
-    editor.saveAs ("Pads");
-    EXPECT_EQ (editor.events.size(), 1u) << "no \"preset_saved\" for a preset that was not written";
-    EXPECT_EQ (editor.header.getStatusMessage(), "Could not save \"Pads\"");
-    EXPECT_EQ (editor.header.presetButton.getButtonText(), "Keys");
-}
 
 TEST (SavePresetDialog, ADialogThatOutlivesTheHeaderOnlyClosesItself)
 {

@@ -1,6 +1,7 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "ComponentRender.h"
+#include "RepaintRecorder.h"
 #include "ScopeRenderRig.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
@@ -433,4 +434,50 @@ TEST (OscilloscopeViewRender, SkinPictureShowsThroughTheTransparentLayers)
     Theme::applyTheme (Theme::dark);
     rig.view->applyThemeColours();
     EXPECT_EQ (ComponentRender::paint (*rig.view).getPixelAt (5, 5), juce::Colour (Theme::background));
+}
+
+TEST (OscilloscopeViewRender, TicksRepaintWhatTheSweepChangedAndLeaveTheWholePicture)
+{
+    // A tick draws 16 ms of a 500 ms sweep: it repaints that stretch and the play cursor, not
+    // the view. A window keeps the rest, so after many ticks (wrapping round the window) the
+    // picture on it must equal a whole new render.
+    struct Case
+    {
+        const char* name;
+        float scale;
+        bool hostSynced, spectral;
+    };
+    for (const auto& c : {Case {"free running", 1.0f, false, false}, Case {"free running @2x", 2.0f, false, false},
+                          Case {"spectral colours", 1.0f, false, true}, Case {"host loop", 1.0f, true, false}})
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig (800, 400);
+        rig.view->setSpectralColouring (c.spectral);
+        rig.view->setSyncMode (c.hostSynced ? ScopeCapture::hostSync : ScopeCapture::freeRunning);
+        rig.view->setTimeDivision (4);
+        const auto transport = [&] (int position)
+        { return ScopeTransport::State {position / rate * 2.0, c.hostSynced, 1.0, 8.5}; };
+        juce::Random random (3);
+        const auto signal = [&] (int i)
+        {
+            const auto v = drums (i, random);
+            return std::array<float, 3> {v, 0.5f * v, 0.0f};
+        };
+        rig.feed (0.3, signal, transport);
+
+        auto& recorder = RepaintRecorder::attach (*rig.view);
+        SimulatedScreen screen (*rig.view, recorder, c.scale);
+        const auto oneTick = 768.5 / rate;
+        for (int tick = 0; tick < 60; ++tick)
+        {
+            rig.feed (oneTick, signal, transport);
+            int repaintedWidth = 0;
+            for (const auto& area : recorder.areas)
+                repaintedWidth += area.getWidth();
+            if (!c.hostSynced)
+                EXPECT_LT (repaintedWidth, rig.view->getWidth() / 5) << "tick " << tick;
+            screen.update();
+        }
+        EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
+    }
 }

@@ -1,3 +1,4 @@
+#include "RepaintRecorder.h"
 #include "SpectrumAnalyzerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,60 @@ TEST (SpectrumAnalyzerPipeline, ReferenceIsAnalysedWhileHiddenAndShownAtOnce)
     f.view.setGhostActive (true);
     EXPECT_TRUE (Access::ghostShown (f.view));
     EXPECT_EQ (Access::referenceDisplay (f.view), Access::referenceRaw (f.view));
+}
+
+TEST (SpectrumAnalyzerPipeline, RepaintsThePlotOncePerChangeOfTheCurves)
+{
+    // Between two analysed frames nothing on screen changes, and a new frame changes only the
+    // plot: the labels, axes and band strip around it are not drawn again.
+    for (const bool gliding : {false, true})
+    {
+        SCOPED_TRACE (gliding ? "display glides between frames" : "display jumps to each frame");
+        ViewFixture f;
+        f.view.setInterpolation (gliding);
+        auto& recorder = RepaintRecorder::attach (f.view);
+        const auto plot = f.view.getPlotArea().getSmallestIntegerContainer();
+
+        int framesSeen = Access::frames (f.view), frameTicks = 0, ticks = 0;
+        const auto tone = sine (1000.0, 0.5f);
+        for (int t = 0; t < 3 * f.ticksToSettle(); ++t, ++ticks)
+        {
+            recorder.areas.clear();
+            f.feed (1, tone, tone);
+            const auto newFrame = Access::frames (f.view) != framesSeen;
+            framesSeen = Access::frames (f.view);
+            frameTicks += newFrame ? 1 : 0;
+
+            for (const auto& area : recorder.areas)
+                EXPECT_EQ (area, plot) << "tick " << t;
+            if (newFrame)
+                EXPECT_EQ (recorder.areas.size(), 1u) << "tick " << t;
+            else if (!gliding)
+                EXPECT_TRUE (recorder.areas.empty()) << "tick " << t;
+        }
+        EXPECT_GT (frameTicks, 3);
+        EXPECT_LT (frameTicks, ticks);
+    }
+}
+
+TEST (SpectrumAnalyzerPipeline, PartialRepaintsLeaveTheSamePictureAsAWholeOne)
+{
+    // A window keeps what the view drew outside the areas it repaints: after many frames of
+    // changing noise, drawn only where the view asked, the picture equals a whole new render.
+    for (const float scale : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE (scale);
+        ViewFixture f (800, 450);
+        f.view.setInfinitePeak (true); // the peak hold is drawn and changes with the frames too
+        auto& recorder = RepaintRecorder::attach (f.view);
+        SimulatedScreen screen (f.view, recorder, scale);
+
+        const auto noise = stereoPinkNoise (7, 0.5f, 0.3f);
+        for (int t = 0; t < 2 * f.ticksToSettle(); ++t)
+        {
+            f.feed (1, noise.first, noise.second);
+            screen.update();
+        }
+        EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
+    }
 }
