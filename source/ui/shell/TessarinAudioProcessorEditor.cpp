@@ -3,6 +3,7 @@
 #include "core/ReferenceSource.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/Theme.h"
+#include "ui/preferences/PreferencePanel.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
@@ -667,6 +668,8 @@ void TessarinAudioProcessorEditor::applyTextScale()
 {
     textScale = Theme::textScale;
     applyThemeColours();
+    if (auto* panel = getOpenPreferencePanel())
+        panel->textScaleChanged();
     resized();
     relayoutComponentTree (*this);
 }
@@ -829,6 +832,8 @@ bool TessarinAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::
 
         // Before the shortcut switch: Escape closes a panel even with the shortcuts off.
         if (isPlainEscape (key) && dismissPanelForEscape())
+            return true;
+        if (savePreferencePanelForKey (key))
             return true;
 
         if (!loadKeyboardShortcutsEnabled())

@@ -30,6 +30,7 @@
 #include <memory>
 
 class HeaderBar;
+class PreferencePanel;
 class SavePresetDialog;
 class TessarinAudioProcessor;
 
@@ -273,6 +274,11 @@ private:
     void attachPerformanceDisplay();
     static bool isPlainEscape (const juce::KeyPress& key);
     bool dismissPanelForEscape();
+
+    // The settings panel's callbacks and keys (TessarinAudioProcessorEditorPreferences.cpp)
+    void bindPreferenceCallbacks (PreferencePanel& panel);
+    PreferencePanel* getOpenPreferencePanel() const;
+    bool savePreferencePanelForKey (const juce::KeyPress& key);
 
     // Lifecycle
     void timerCallback() override;

@@ -11,6 +11,7 @@
 #include "ui/common/KeyCodes.h"
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/preferences/CalibrationPanel.h"
+#include "ui/preferences/PreferencePanel.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/views/SpaceInvadersOverlay.h"
@@ -20,6 +21,8 @@ void TessarinAudioProcessorEditor::defineOverlays()
     OverlayHost::Kind preferences;
     preferences.create = [this] { return createPreferencePanel(); };
     preferences.bounds = EditorLayout::preferencePanelBounds;
+    // Every way out but "Save" discards what the pages changed.
+    preferences.dismiss = [] (juce::Component& panel) { static_cast<PreferencePanel&> (panel).cancel(); };
     overlays.define (OverlayKind::preferences, std::move (preferences));
 
     OverlayHost::Kind calibration;
@@ -46,7 +49,13 @@ void TessarinAudioProcessorEditor::defineOverlays()
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createPreferencePanel()
 {
-    return nullptr;
+    auto panel = std::make_unique<PreferencePanel> (spectrum, processorRef.parameters, &spectrum, &scope,
+                                                    [this] { applyThemeColours(); });
+    bindPreferenceCallbacks (*panel);
+    panel->setLiveKeyTable (&uiController);
+    panel->loadKeyTable();
+    panel->onClose = [this] { closePreferencePanel(); };
+    return panel;
 }
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createCalibrationPanel()

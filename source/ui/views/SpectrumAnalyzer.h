@@ -135,9 +135,11 @@ public:
     //==============================================================================
     /** The band strip above the plot (shown and clickable). */
     void setBandHints (bool show);
+    bool getBandHints() const noexcept { return bandHints; }
 
     /** The piano strip under the plot, which takes 16 px of the plot's height. */
     void setPianoKeyboard (bool show);
+    bool getPianoKeyboard() const noexcept { return pianoKeyboard; }
 
     /** Takes the theme's colours and the trace colours stored for the current theme. */
     void applyThemeColours();

@@ -92,6 +92,7 @@ public:
 
     /** Whether the top of the range is half the sample rate. A change restarts the history. */
     void setFollowNyquist (bool shouldFollow);
+    bool getFollowNyquist() const noexcept { return followNyquist; }
 
     /** The user's reference-trace switch; the reference strip shows while this and
         setGhostActive are both on. A change of the split restarts the history. */

@@ -61,7 +61,7 @@ protected:
 
 TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
 {
-    // (The calibration panel exists: EditorCalibrationTests.)
+    // (The real panels are tested in EditorPreferencesTests, EditorCalibrationTests, EditorAboutTests.)
     auto& e = openEditor();
     // Factories that build nothing, whichever overlays are plugged in by now.
     for (auto kind : {OverlayKind::preferences, OverlayKind::calibration, OverlayKind::about, OverlayKind::game})

@@ -1,0 +1,92 @@
+#include "BenchHome.h"
+#include "core/TessarinAudioProcessor.h"
+#include "ui/preferences/PreferencePanel.h"
+#include "ui/shell/TessarinAudioProcessorEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace
+{
+void paintInto (juce::Image& image, juce::Component& component, float scale)
+{
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    component.paintEntireComponent (g, false);
+}
+
+PreferencePanel* openPanel (TessarinAudioProcessorEditor& editor)
+{
+    return dynamic_cast<PreferencePanel*> (editor.getOverlayHost().get (OverlayKind::preferences));
+}
+
+/** Cancels the open panel and deletes it at once (no message loop runs here). */
+void closePanel (TessarinAudioProcessorEditor& editor)
+{
+    if (auto* panel = openPanel (editor))
+        panel->cancel();
+    editor.getOverlayHost().deleteNow (OverlayKind::preferences);
+}
+} // namespace
+
+// The settings button in an open 1100 x 600 window: the panel built and wired to the editor,
+// then the window's first paint with it. Closing is not timed. Target: below 50 ms.
+static void BM_TessarinAudioProcessorEditor_OpenPreferencePanel (benchmark::State& state)
+{
+    BenchHome home (1100, 600);
+    TessarinAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    TessarinAudioProcessorEditor editor (processor);
+    juce::Image image (juce::Image::ARGB, 1100, 600, true);
+    paintInto (image, editor, 1.0f);
+
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        editor.togglePreferencePanel();
+        paintInto (image, editor, 1.0f);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime (std::chrono::duration<double> (end - start).count());
+        benchmark::DoNotOptimize (image.getPixelAt (700, 100));
+        closePanel (editor);
+    }
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_OpenPreferencePanel)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (30);
+
+// The whole 1600 x 900 window at display scale 2 with the panel open on each page: what a frame
+// costs while the user is in the settings. Target for the panel's own paint: below 4 ms.
+static void BM_TessarinAudioProcessorEditor_PaintWithPreferencePanel (benchmark::State& state)
+{
+    BenchHome home (1600, 900);
+    TessarinAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    TessarinAudioProcessorEditor editor (processor);
+    editor.setSize (1600, 900);
+    editor.togglePreferencePanel();
+    auto* panel = openPanel (editor);
+    if (panel == nullptr)
+    {
+        state.SkipWithError ("no settings panel");
+        return;
+    }
+    panel->selectPage ((int) state.range (0));
+    juce::Image image (juce::Image::ARGB, 3200, 1800, true);
+    paintInto (image, editor, 2.0f);
+
+    for (auto _ : state)
+    {
+        paintInto (image, editor, 2.0f);
+        benchmark::DoNotOptimize (image.getPixelAt (3000, 100));
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations());
+    closePanel (editor);
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_PaintWithPreferencePanel)
+    ->DenseRange (0, PreferencePanel::numPages - 1)
+    ->Unit (benchmark::kMillisecond);

@@ -1,0 +1,367 @@
+#include "../preferences/PreferenceTestSupport.h"
+#include "ComponentRender.h"
+#include "EditorTestSupport.h"
+#include "MessageLoop.h"
+#include "ui/shell/EditorLayout.h"
+#include "ui/shell/PanelBackdrop.h"
+
+// The settings panel as the editor opens it: the header's settings button, the backdrop, Escape
+// and Ctrl+S, every callback reaching the view it drives, and a Cancel that leaves the settings
+// file and the window as they were.
+
+using PreferenceTestSupport::spectrumValues;
+using PreferenceTestSupport::storedSettings;
+
+namespace
+{
+void selectItem (juce::ComboBox& box, const juce::String& text)
+{
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (box.getItemText (i) == text)
+            box.setSelectedId (box.getItemId (i), juce::sendNotificationSync);
+}
+
+class EditorPreferences : public EditorTest
+{
+protected:
+    PreferencePanel* panel()
+    {
+        return dynamic_cast<PreferencePanel*> (editor->getOverlayHost().get (OverlayKind::preferences));
+    }
+
+    /** Opens the panel through the header's settings button, as a click does. */
+    PreferencePanel& clickSettings()
+    {
+        auto& button = editor->getHeader()->settingsButton;
+        SyntheticMouse::click (button, button.getLocalBounds().getCentre().toFloat());
+        return *panel();
+    }
+
+    /** Everything the window shows that a page can change, as text. */
+    std::vector<std::string> viewValues()
+    {
+        auto& e = *editor;
+        auto values = spectrumValues (e.getSpectrum());
+        const auto add = [&values] (const char* name, const juce::String& value)
+        { values.push_back (std::string (name) + "=" + value.toStdString()); };
+        add ("bandHints", juce::String ((int) e.getSpectrum().getBandHints()));
+        add ("piano", juce::String ((int) e.getSpectrum().getPianoKeyboard()));
+        add ("highDpi", juce::String ((int) e.getSpectrum().getDisplaySettings().highDpi));
+        add ("waterfallNyquist", juce::String ((int) e.getWaterfall().getFollowNyquist()));
+        add ("goniometer", juce::String ((int) e.getStereoPanel().getGoniometerMode()));
+        add ("lufsRange", juce::String (e.getLufsPanel().getScaleMin()) + ".." +
+                              juce::String (e.getLufsPanel().getScaleMax()));
+        add ("lufsTarget", juce::String (e.getLufsPanel().getTarget()));
+        add ("lufsUnit", juce::String ((int) e.getLufsPanel().getUnit()));
+        add ("resetOnPlay", juce::String ((int) processor->resetLoudnessOnPlay.load()));
+        add ("uiScale", juce::String (e.getUiScale()));
+        add ("size", e.getBounds().toString());
+        add ("theme", juce::String (Theme::currentThemeId));
+        add ("textScale", juce::String (Theme::textScale));
+        add ("scopeMid", e.getScope().primaryColour.toString());
+        juce::String keys;
+        for (auto code : e.getUIController().keyCodes)
+            keys << code << ",";
+        add ("keys", keys);
+        return values;
+    }
+
+    ScopedThemeState theme;
+    PreferenceTestSupport::ScopedSkinState skin;
+};
+} // namespace
+
+TEST_F (EditorPreferences, TheSettingsButtonOpensThePanelAndASecondPressCancelsIt)
+{
+    auto& e = openEditor();
+    auto& opened = clickSettings();
+    const auto content = e.getContentRoot().getLocalBounds();
+
+    EXPECT_TRUE (opened.isVisible());
+    EXPECT_EQ (opened.getBounds(), EditorLayout::preferencePanelBounds (content));
+    ASSERT_NE (e.getOverlayHost().getBackdrop(), nullptr);
+    EXPECT_EQ (e.getOverlayHost().getBackdrop()->getBounds(), content);
+    const auto& live = e.getUIController().keyCodes;
+    EXPECT_TRUE (std::equal (std::begin (live), std::end (live), opened.getKeysTab().getKeyCodes().begin()))
+        << "the Keys page shows the live table";
+
+    // A live change, then the button again: the change is undone as by "Cancel".
+    opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (e.getWaterfall().getFollowNyquist());
+    juce::Component::SafePointer<juce::Component> closing (&opened);
+    clickSettings();
+    EXPECT_FALSE (closing->isVisible());
+    EXPECT_TRUE (e.getSpectrum().getFollowNyquist());
+    EXPECT_TRUE (e.getWaterfall().getFollowNyquist());
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return closing == nullptr; }, 2000));
+    EXPECT_EQ (panel(), nullptr);
+    EXPECT_EQ (e.getOverlayHost().getBackdrop(), nullptr);
+}
+
+TEST_F (EditorPreferences, TheBackdropAndEscapeCancelCtrlSSaves)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> leave;
+        bool saved;
+    };
+    const Case cases[] {
+        {"backdrop",
+         [this]
+         {
+             auto& backdrop = *editor->getOverlayHost().getBackdrop();
+             SyntheticMouse::click (backdrop, {20.0f, 300.0f});
+         },
+         false},
+        {"Escape", [this] { EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey))); }, false},
+        {"Ctrl+S", [this] { EXPECT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier)); }, true},
+    };
+
+    auto& e = openEditor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto storedBefore = RawSettings::read ("followNyquist");
+        auto& opened = clickSettings();
+        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+        c.leave();
+
+        EXPECT_FALSE (opened.isVisible());
+        EXPECT_EQ (e.getSpectrum().getFollowNyquist(), !c.saved);
+        EXPECT_EQ (e.getWaterfall().getFollowNyquist(), !c.saved);
+        EXPECT_EQ (RawSettings::read ("followNyquist"), c.saved ? juce::String ("0") : storedBefore);
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+
+        // Put the window back for the next case.
+        e.getSpectrum().setFollowNyquist (true);
+        e.getWaterfall().setFollowNyquist (true);
+        RawSettings::write ("followNyquist", true);
+    }
+
+    // Without an open panel Ctrl+S is no key of the editor's.
+    EXPECT_FALSE (press ('s', juce::ModifierKeys::ctrlModifier));
+}
+
+TEST_F (EditorPreferences, CtrlSDuringAKeyCaptureGoesToTheCapture)
+{
+    openEditor();
+    auto& opened = clickSettings();
+    auto& keys = opened.getKeysTab();
+    keys.beginCapture (0);
+    ASSERT_EQ (keys.getCapturingIndex(), 0);
+
+    press ('s', juce::ModifierKeys::ctrlModifier);
+    EXPECT_TRUE (opened.isVisible()) << "the capture took the key, the panel stays open";
+    EXPECT_EQ (keys.getCapturingIndex(), -1);
+}
+
+TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (PreferencePanel&)> change;
+        std::function<void (TessarinAudioProcessorEditor&, TessarinAudioProcessor&)> check;
+    };
+
+    const Case cases[] {
+        {"To Nyquist reaches the waterfall live",
+         [] (PreferencePanel& p) { p.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync); },
+         [] (auto& e, auto&) { EXPECT_FALSE (e.getWaterfall().getFollowNyquist()); }},
+        {"UI Scale 150%",
+         [] (PreferencePanel& p) { p.getLookTab().uiScaleBox.setSelectedId (5, juce::sendNotificationSync); },
+         [] (auto& e, auto&)
+         {
+             EXPECT_FLOAT_EQ (e.getUiScale(), 1.5f);
+             EXPECT_EQ (e.getWidth(), 1650);
+             EXPECT_EQ (e.getHeight(), 900);
+             EXPECT_EQ (e.getContentRoot().getWidth(), 1100) << "the unscaled size is kept";
+         }},
+        {"Text Size 130%",
+         [] (PreferencePanel& p) { p.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync); },
+         [] (auto&, auto&) { EXPECT_FLOAT_EQ (Theme::textScale, 1.3f); }},
+        {"High-DPI off",
+         [] (PreferencePanel& p) { p.getSystemTab().highDpiBox.setSelectedId (1, juce::sendNotificationSync); },
+         [] (auto& e, auto&) { EXPECT_FALSE (e.getSpectrum().getDisplaySettings().highDpi); }},
+        {"Band Hints off",
+         [] (PreferencePanel& p) { p.getLookTab().bandHintsToggle.setToggleState (false, juce::sendNotificationSync); },
+         [] (auto& e, auto&) { EXPECT_FALSE (e.getSpectrum().getBandHints()); }},
+        {"Piano Keys on",
+         [] (PreferencePanel& p) { p.getLookTab().pianoKeysToggle.setToggleState (true, juce::sendNotificationSync); },
+         [] (auto& e, auto&) { EXPECT_TRUE (e.getSpectrum().getPianoKeyboard()); }},
+        {"Polar goniometer",
+         [] (PreferencePanel& p) { p.getMetersTab().goniometerBox.setSelectedId (2, juce::sendNotificationSync); },
+         [] (auto& e, auto&) { EXPECT_EQ (e.getStereoPanel().getGoniometerMode(), GoniometerMode::polar); }},
+        {"LUFS range",
+         [] (PreferencePanel& p) { p.getMetersTab().scaleMinSlider.setValue (-30.0, juce::sendNotificationSync); },
+         [] (auto& e, auto&) { EXPECT_FLOAT_EQ (e.getLufsPanel().getScaleMin(), -30.0f); }},
+        {"LU Target",
+         [] (PreferencePanel& p) { p.getMetersTab().targetSlider.setValue (-23.0, juce::sendNotificationSync); },
+         [] (auto& e, auto&) { EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -23.0f); }},
+        {"Reset On Play",
+         [] (PreferencePanel& p) { p.getMetersTab().resetOnPlayToggle.setToggleState (true, juce::sendNotificationSync); },
+         [] (auto&, auto& processor) { EXPECT_TRUE (processor.resetLoudnessOnPlay.load()); }},
+        {"Default Unit dBFS shows and is the last used",
+         [] (PreferencePanel& p) { p.getMetersTab().unitBox.setSelectedId (4, juce::sendNotificationSync); },
+         [] (auto& e, auto&)
+         {
+             EXPECT_EQ (e.getLufsPanel().getUnit(), LoudnessUnit::dbfs);
+             EXPECT_EQ (RawSettings::read ("lufsUnit"), "2");
+         }},
+        {"Default Unit Last used changes nothing",
+         [] (PreferencePanel& p)
+         {
+             p.getMetersTab().unitBox.setSelectedId (3, juce::sendNotificationSync);
+             p.getMetersTab().unitBox.setSelectedId (1, juce::sendNotificationSync);
+         },
+         [] (auto& e, auto&)
+         {
+             EXPECT_EQ (e.getLufsPanel().getUnit(), LoudnessUnit::lu);
+             EXPECT_EQ (RawSettings::read ("lufsUnit"), "1");
+         }},
+        {"Theme re-colours the views and the oscilloscope's traces",
+         [] (PreferencePanel& p) { selectItem (p.getLookTab().themeBox, Theme::getName (Theme::light)); },
+         [] (auto& e, auto&)
+         {
+             EXPECT_EQ (Theme::currentThemeId, Theme::light);
+             EXPECT_EQ (e.getScope().primaryColour, e.getSpectrum().getMidColour());
+         }},
+        {"Trace colours reach the oscilloscope",
+         // What the Traces page calls after it changed a colour of the spectrum.
+         [] (PreferencePanel& p) { p.onTraceColoursChanged(); },
+         [] (auto& e, auto&) { EXPECT_EQ (e.getScope().primaryColour, e.getSpectrum().getMidColour()); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScopedThemeState themeOfThisCase;
+        openEditor();
+        if (juce::String (c.name).startsWith ("Trace"))
+            editor->getSpectrum().setMidColour (juce::Colours::orchid);
+        c.change (clickSettings());
+        c.check (*editor, *processor);
+        editor.reset();
+    }
+}
+
+TEST_F (EditorPreferences, OpeningAndCancellingOnEveryPageChangesNoSettingAndNoViewValue)
+{
+    // A user whose settings differ from the defaults wherever a page would show them.
+    storeSettings ({{"uiTheme", Theme::light},
+                    {"followNyquist", false},
+                    {"maxFreq", 16000.0},
+                    {"lufsTarget", -14.0},
+                    {"lufsScaleMin", -30.0},
+                    {"goniometerMode", 1},
+                    {"lufsResetOnPlay", true},
+                    {"bandHints", false},
+                    {"pianoKeyboard", true},
+                    {"highDpiSpectrum", false},
+                    {"keyRemap_3", (int) 'Q'}});
+    openEditor();
+    const auto fileBefore = storedSettings();
+    const auto viewsBefore = viewValues();
+
+    for (int page = 0; page < PreferencePanel::numPages; ++page)
+    {
+        SCOPED_TRACE (page);
+        auto& opened = clickSettings();
+        SyntheticMouse::click (opened.getPageButton (page), {10.0f, 10.0f});
+        ASSERT_EQ (opened.getCurrentPage(), page);
+        ComponentRender::paint (*editor, 1.0f); // shown as the user would see it
+        SyntheticMouse::click (opened.getCancelButton(), {10.0f, 10.0f});
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+
+        EXPECT_EQ (storedSettings(), fileBefore);
+        EXPECT_EQ (viewValues(), viewsBefore);
+    }
+}
+
+TEST_F (EditorPreferences, ResetThenCancelLeavesTheNextWindowAsThisOneLooks)
+{
+    storeSettings ({{"uiTheme", Theme::light}, {"minDb", -100.0}});
+    RawSettings::write (themedColourKey (SettingsKeys::midColour, Theme::light), (int) 0xff102030);
+    openEditor();
+    const auto shown = spectrumValues (editor->getSpectrum());
+    ASSERT_EQ (Theme::currentThemeId, Theme::light);
+    ASSERT_EQ (editor->getSpectrum().getMidColour(), juce::Colour (0xff102030));
+
+    auto& opened = clickSettings();
+    SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
+    ASSERT_NE (Theme::currentThemeId, Theme::light);
+    SyntheticMouse::click (opened.getCancelButton(), {10.0f, 10.0f});
+    EXPECT_EQ (Theme::currentThemeId, Theme::light);
+    EXPECT_EQ (spectrumValues (editor->getSpectrum()), shown);
+
+    editor.reset();
+    Theme::applyTheme (Theme::dark); // what a fresh process would show before reading the file
+    openEditor();
+    EXPECT_EQ (Theme::currentThemeId, Theme::light);
+    EXPECT_EQ (spectrumValues (editor->getSpectrum()), shown);
+    EXPECT_EQ (editor->getScope().primaryColour, juce::Colour (0xff102030));
+}
+
+TEST_F (EditorPreferences, ATextScaleChangeWhileOpenReselectsTextSizeAndRefontsThePages)
+{
+    struct Case
+    {
+        float scale;
+        int item;
+    };
+    openEditor();
+    auto& opened = clickSettings();
+    for (const auto c : {Case {1.15f, 2}, Case {1.3f, 3}, Case {1.0f, 1}})
+    {
+        SCOPED_TRACE (c.scale);
+        // As another window's Display page or a restored state would leave it.
+        Theme::setTextScale (c.scale);
+        editor->applyTextScale();
+        EXPECT_EQ (opened.getLookTab().textSizeBox.getSelectedId(), c.item);
+        EXPECT_FLOAT_EQ (opened.getSpectrumTab().minDbLabel.getFont().getHeight(), 14.0f * c.scale);
+    }
+    EXPECT_TRUE (opened.isVisible()) << "re-selecting notifies nothing";
+}
+
+TEST_F (EditorPreferences, AStaleCloseMessageLeavesThePanelOpenedBeforeItRan)
+{
+    openEditor();
+    auto* first = &clickSettings();
+
+    // Close, reopen, close again, queued in that order: the second close still names the first
+    // panel when the reopened one may sit at its address.
+    first->cancel();
+    juce::MessageManager::callAsync (
+        [safe = juce::Component::SafePointer<juce::Component> (editor.get())]
+        {
+            if (auto* e = findEditor (safe))
+                e->togglePreferencePanel();
+        });
+    first->cancel();
+    pumpMessagesFor (100);
+
+    ASSERT_NE (panel(), nullptr);
+    EXPECT_TRUE (panel()->isVisible());
+    ASSERT_NE (editor->getOverlayHost().getBackdrop(), nullptr);
+    EXPECT_TRUE (editor->getOverlayHost().getBackdrop()->isVisible());
+}
+
+TEST_F (EditorPreferences, TheWindowClosesWithThePanelOpenOrItsDeletionPending)
+{
+    openEditor();
+    clickSettings();
+    juce::Component::SafePointer<juce::Component> open (panel());
+    editor.reset();
+    EXPECT_EQ (open, nullptr);
+
+    openEditor();
+    clickSettings();
+    clickSettings(); // cancelled, the deletion posted
+    juce::Component::SafePointer<juce::Component> pending (panel());
+    ASSERT_NE (pending, nullptr);
+    editor.reset();
+    EXPECT_EQ (pending, nullptr);
+    pumpMessagesFor (50); // the deletion finds no editor
+}
