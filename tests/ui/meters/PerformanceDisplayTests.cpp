@@ -277,6 +277,7 @@ TEST (PerformanceDisplayLifetime, NoTickAfterTheDisplayIsGone)
     display->setLoadStats (&stats);
     display->setVisible (true);
     pumpMessagesFor (250);
+    ASSERT_TRUE (display->isSampling());
     display.reset();
     pumpMessagesFor (150);
 }
