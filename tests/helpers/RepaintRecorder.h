@@ -45,6 +45,15 @@ public:
         return all;
     }
 
+    /** All of them as one region, to paint through as a window would. */
+    juce::RectangleList<int> region() const
+    {
+        juce::RectangleList<int> all;
+        for (const auto& area : areas)
+            all.add (area);
+        return all;
+    }
+
 private:
     explicit RepaintRecorder (juce::Component& component) : owner (component) {}
     juce::Component& owner;

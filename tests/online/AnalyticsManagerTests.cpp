@@ -3,6 +3,7 @@
 #include "LocalHttpServer.h"
 #include "OnlineServicesConfig.h"
 #include "RawSettings.h"
+#include "SentAnalyticsLog.h"
 #include "ui/preferences/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "TemporaryHome.h"
@@ -33,46 +34,6 @@ AnalyticsEvent presetEvent (const juce::String& name)
     return event;
 }
 
-// Collects what a sender hook sees; the hook runs on the analytics thread.
-struct SentLog
-{
-    std::mutex mutex;
-    std::vector<AnalyticsEvent> events;
-
-    AnalyticsManager::Sender makeSender()
-    {
-        return [this] (const AnalyticsEvent& e)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            events.push_back (e);
-        };
-    }
-
-    std::vector<juce::String> names()
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        std::vector<juce::String> result;
-
-        for (const auto& e : events)
-            result.push_back (e.name);
-
-        return result;
-    }
-
-    bool waitFor (size_t count)
-    {
-        for (int waited = 0; waited < generousWaitMs; waited += 5)
-        {
-            if (names().size() >= count)
-                return true;
-
-            juce::Thread::sleep (5);
-        }
-
-        return false;
-    }
-};
-
 juce::var eventOf (const LocalHttpServer::Request& request)
 {
     const auto body = juce::JSON::parse (request.bodyText());
@@ -86,7 +47,7 @@ TEST (AnalyticsManagerThreaded, WithoutConsentNothingIsSentAndNoClientIdIsCreate
 {
     TemporaryHome home;
     LocalHttpServer server;
-    SentLog hooked;
+    SentAnalyticsLog hooked;
 
     {
         AnalyticsManager toServer ({}, server.getBaseUrl());
@@ -110,7 +71,7 @@ TEST (AnalyticsManagerThreaded, WithoutConsentNothingIsSentAndNoClientIdIsCreate
 TEST (AnalyticsManagerThreaded, ConsentGivenLaterDoesNotBringBackTheLoadEvent)
 {
     TemporaryHome home;
-    SentLog log;
+    SentAnalyticsLog log;
     AnalyticsManager manager (log.makeSender());
 
     setConsent (true);
@@ -222,7 +183,7 @@ TEST (AnalyticsManagerThreaded, SenderHookSeesEveryEventInOrderInsteadOfARequest
     TemporaryHome home;
     setConsent (true);
     LocalHttpServer server;
-    SentLog log;
+    SentAnalyticsLog log;
 
     std::vector<juce::String> expected {"plugin_loaded"};
 
@@ -248,7 +209,7 @@ TEST (AnalyticsManagerThreaded, WithdrawnConsentDropsEventsStillWaiting)
     setConsent (true);
 
     juce::WaitableEvent firstSendEntered, releaseFirstSend;
-    SentLog log;
+    SentAnalyticsLog log;
     auto record = log.makeSender();
 
     AnalyticsManager manager (

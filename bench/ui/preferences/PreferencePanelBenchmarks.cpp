@@ -1,4 +1,4 @@
-#include "core/SettingsStore.h"
+#include "BenchHome.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/preferences/PreferencePanel.h"
@@ -9,53 +9,25 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 namespace
 {
-/** A throw-away HOME with a settings file a user might have: the run stays away from the
-    user's settings and still reads a realistic file on every access. */
-class PanelBenchHome
+/** A settings file a user might have (a theme, a loudness scale, a remapped key table), so the
+    pages read a realistic file on every access. */
+void writePanelSettings (juce::PropertiesFile& settings)
 {
-public:
-    PanelBenchHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("tessarin-bench-home-", "", false))
-        , previousHome (std::getenv ("HOME"))
-    {
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        auto access = SettingsStore::open();
-        if (access)
-        {
-            access->setValue ("lastUpdateCheckDate", juce::Time::getCurrentTime().formatted ("%Y-%m-%d"));
-            access->setValue ("analyticsConsent", false);
-            access->setValue ("uiTheme", juce::var (0));
-            access->setValue ("lufsScaleMin", -30.0);
-            access->setValue ("lufsScaleMax", 0.0);
-            for (int i = 0; i < 19; ++i)
-                access->setValue ("keyRemap_" + juce::String (i), 65 + i);
-            access->saveIfNeeded();
-        }
-        SettingsStore::close (access);
-    }
-
-    ~PanelBenchHome()
-    {
-        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-private:
-    juce::File folder;
-    juce::String previousHome;
-};
+    settings.setValue ("uiTheme", juce::var (0));
+    settings.setValue ("lufsScaleMin", -30.0);
+    settings.setValue ("lufsScaleMax", 0.0);
+    for (int i = 0; i < 19; ++i)
+        settings.setValue ("keyRemap_" + juce::String (i), 65 + i);
+}
 
 /** What the panel is built on: the two views it drives and a parameter tree. */
 struct PanelSetting
 {
-    PanelBenchHome home;
+    BenchHome home {writePanelSettings};
     std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
     TessarinAudioProcessor processor;
     SpectrumAnalyzer spectrum;

@@ -91,7 +91,7 @@ static void BM_SnapshotExport_CaptureCompose (benchmark::State& state)
 BENCHMARK (BM_SnapshotExport_CaptureCompose)->Unit (benchmark::kMillisecond)->Iterations (10);
 
 // The encoder alone on that picture, beside the framework's PNG encoder. Items are pictures.
-static void BM_SnapshotPngEncoder_Write (benchmark::State& state)
+template <typename Encode> static void runEncoderBenchmark (benchmark::State& state, Encode encode)
 {
     SnapshotScene scene;
     const auto picture = renderSnapshotImage (scene.editor->getContentRoot(), scene.info);
@@ -99,28 +99,24 @@ static void BM_SnapshotPngEncoder_Write (benchmark::State& state)
     for (auto _ : state)
     {
         juce::MemoryOutputStream png;
-        SnapshotPngEncoder::write (picture, png);
+        encode (picture, png);
         bytes = png.getDataSize();
         benchmark::DoNotOptimize (bytes);
     }
     state.SetItemsProcessed ((int64_t) state.iterations());
     state.counters["png_kB"] = (double) bytes / 1024.0;
 }
+
+static void BM_SnapshotPngEncoder_Write (benchmark::State& state)
+{
+    runEncoderBenchmark (state, [] (const juce::Image& picture, juce::OutputStream& png)
+                         { SnapshotPngEncoder::write (picture, png); });
+}
 BENCHMARK (BM_SnapshotPngEncoder_Write)->Unit (benchmark::kMillisecond)->Iterations (10);
 
 static void BM_PNGImageFormat_WriteSnapshot (benchmark::State& state)
 {
-    SnapshotScene scene;
-    const auto picture = renderSnapshotImage (scene.editor->getContentRoot(), scene.info);
-    size_t bytes = 0;
-    for (auto _ : state)
-    {
-        juce::MemoryOutputStream png;
-        juce::PNGImageFormat().writeImageToStream (picture, png);
-        bytes = png.getDataSize();
-        benchmark::DoNotOptimize (bytes);
-    }
-    state.SetItemsProcessed ((int64_t) state.iterations());
-    state.counters["png_kB"] = (double) bytes / 1024.0;
+    runEncoderBenchmark (state, [] (const juce::Image& picture, juce::OutputStream& png)
+                         { juce::PNGImageFormat().writeImageToStream (picture, png); });
 }
 BENCHMARK (BM_PNGImageFormat_WriteSnapshot)->Unit (benchmark::kMillisecond)->Iterations (10);

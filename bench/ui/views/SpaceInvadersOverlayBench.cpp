@@ -1,3 +1,4 @@
+#include "../../../tests/helpers/RepaintRecorder.h"
 #include "ui/views/SpaceInvadersOverlay.h"
 
 #include <benchmark/benchmark.h>
@@ -21,29 +22,6 @@ private:
     int ticks = 0;
 };
 
-/** Collects the areas the overlay asks to have repainted, as the window would. */
-class RepaintRecorder final : public juce::CachedComponentImage
-{
-public:
-    RepaintRecorder (juce::Component& c, juce::RectangleList<int>& list) : owner (c), areas (list) {}
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        areas.add (owner.getLocalBounds());
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return false;
-    }
-    void releaseResources() override {}
-
-private:
-    juce::Component& owner;
-    juce::RectangleList<int>& areas;
-};
-
 /** One game step and the paint of what it asked to repaint, over a 1600 x 900 editor at the
     display scale (an opaque window's backing store on Linux is an RGB image): what a frame of
     play costs. The game restarts whenever it ends, so every frame is one of play. */
@@ -53,8 +31,7 @@ void BM_SpaceInvadersOverlay_TickAndPaint (benchmark::State& state)
     juce::Component window;
     window.setBounds (0, 0, 1600, 900);
     window.setVisible (true);
-    juce::RectangleList<int> asked;
-    window.setCachedComponentImage (new RepaintRecorder (window, asked));
+    auto& asked = RepaintRecorder::attach (window);
     SpaceInvadersOverlay overlay (std::make_unique<SweepingInput>());
     overlay.setBounds (window.getLocalBounds());
     window.addAndMakeVisible (overlay);
@@ -68,20 +45,16 @@ void BM_SpaceInvadersOverlay_TickAndPaint (benchmark::State& state)
         overlay.timerCallback();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
-        g.reduceClipRegion (asked);
+        g.reduceClipRegion (asked.region());
         overlay.paintEntireComponent (g, false);
     }
     state.SetItemsProcessed (state.iterations());
 }
 BENCHMARK (BM_SpaceInvadersOverlay_TickAndPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
-/** The whole picture of a game under way (the first frame, a resize, a restart). */
-void BM_SpaceInvadersOverlay_PaintWhole (benchmark::State& state)
+/** Paints the whole 1600 x 900 overlay at scale 2 on every iteration. */
+void paintWholeAtScale2 (benchmark::State& state, SpaceInvadersOverlay& overlay)
 {
-    SpaceInvadersOverlay overlay (std::make_unique<SweepingInput>());
-    overlay.setBounds (0, 0, 1600, 900);
-    for (int i = 0; i < 100; ++i)
-        overlay.timerCallback();
     juce::Image image (juce::Image::RGB, 3200, 1800, true);
     for (auto _ : state)
     {
@@ -90,6 +63,16 @@ void BM_SpaceInvadersOverlay_PaintWhole (benchmark::State& state)
         overlay.paintEntireComponent (g, false);
     }
     state.SetItemsProcessed (state.iterations());
+}
+
+/** The whole picture of a game under way (the first frame, a resize, a restart). */
+void BM_SpaceInvadersOverlay_PaintWhole (benchmark::State& state)
+{
+    SpaceInvadersOverlay overlay (std::make_unique<SweepingInput>());
+    overlay.setBounds (0, 0, 1600, 900);
+    for (int i = 0; i < 100; ++i)
+        overlay.timerCallback();
+    paintWholeAtScale2 (state, overlay);
 }
 BENCHMARK (BM_SpaceInvadersOverlay_PaintWhole)->Unit (benchmark::kMillisecond);
 
@@ -100,15 +83,7 @@ void BM_SpaceInvadersOverlay_PaintEndScreen (benchmark::State& state)
     SpaceInvadersOverlay overlay (std::make_unique<SweepingInput>());
     overlay.setBounds (0, 0, 1600, 900);
     overlay.getGame().state = SpaceInvadersGame::lost;
-    juce::Image image (juce::Image::RGB, 3200, 1800, true);
-
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (2.0f));
-        overlay.paintEntireComponent (g, false);
-    }
-    state.SetItemsProcessed (state.iterations());
+    paintWholeAtScale2 (state, overlay);
 }
 BENCHMARK (BM_SpaceInvadersOverlay_PaintEndScreen)->Unit (benchmark::kMillisecond);
 } // namespace

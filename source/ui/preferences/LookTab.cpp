@@ -18,18 +18,6 @@ constexpr int toggleBandHeight = 148;
 constexpr float uiScales[] {0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
 constexpr float textScales[] {1.0f, 1.15f, 1.3f};
 
-void setRowLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredRight);
-}
-
-void setHeading (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-}
-
 void makeUnitSlider (juce::Slider& slider, double max)
 {
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
@@ -537,12 +525,8 @@ void LookTab::resized()
         auto left = content.removeFromLeft (juce::jmax (0, (content.getWidth() - columnGap) / 2));
         content.removeFromLeft (juce::jmin (columnGap, content.getWidth()));
         auto right = content;
-        layoutRow (left, l1, c1, labelWidth);
-        cutTop (left, rowGap);
-        layoutRow (left, l2, c2, labelWidth);
-        layoutRow (right, r1, d1, labelWidth);
-        cutTop (right, rowGap);
-        layoutRow (right, r2, d2, labelWidth);
+        layoutRows (left, {{&l1, &c1}, {&l2, &c2}}, labelWidth);
+        layoutRows (right, {{&r1, &d1}, {&r2, &d2}}, labelWidth);
     };
 
     twoColumnBox (skinHeading, themeLabel, themeBox, opacityLabel, opacitySlider, backgroundLabel,
@@ -556,16 +540,13 @@ void LookTab::resized()
     auto leftBox = band.removeFromLeft (juce::jmax (0, (band.getWidth() - columnGap) / 2));
     band.removeFromLeft (juce::jmin (columnGap, band.getWidth()));
 
-    const auto toggleBox = [this] (juce::Rectangle<int> box, juce::Label& heading,
-                                   std::initializer_list<std::pair<juce::Label*, juce::Component*>> rows)
+    const auto toggleBox =
+        [this] (juce::Rectangle<int> box, juce::Label& heading, std::initializer_list<Row> rows)
     {
         auto content = addSectionBoxAt (box);
         heading.setBounds (cutTop (content, rowHeight));
-        for (const auto& [label, control] : rows)
-        {
-            cutTop (content, rowGap);
-            layoutRow (content, *label, *control, labelWidth);
-        }
+        cutTop (content, rowGap);
+        layoutRows (content, rows, labelWidth);
     };
 
     toggleBox (leftBox, layoutHeading,

@@ -22,17 +22,6 @@ void makeLufsSlider (juce::Slider& slider, double min, double max, double step)
     slider.setTextValueSuffix (" LUFS");
 }
 
-void setRowLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredRight);
-}
-
-void setHeading (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-}
 } // namespace
 
 MetersTab::MetersTab (std::function<void (float, float)>* rangeCallback,
@@ -252,16 +241,14 @@ void MetersTab::resized()
 
     auto loudness = addSectionBox (area, loudnessBoxHeight);
     loudnessHeading.setBounds (cutTop (loudness, rowHeight));
-    for (const auto& [label, control] : std::initializer_list<std::pair<juce::Label*, juce::Component*>> {
-             {&scaleMinLabel, &scaleMinSlider},
-             {&scaleMaxLabel, &scaleMaxSlider},
-             {&targetLabel, &targetSlider},
-             {&unitLabel, &unitBox},
-             {&resetOnPlayLabel, &resetOnPlayToggle}})
-    {
-        cutTop (loudness, rowGap);
-        layoutRow (loudness, *label, *control, labelWidth);
-    }
+    cutTop (loudness, rowGap);
+    layoutRows (loudness,
+                {{&scaleMinLabel, &scaleMinSlider},
+                 {&scaleMaxLabel, &scaleMaxSlider},
+                 {&targetLabel, &targetSlider},
+                 {&unitLabel, &unitBox},
+                 {&resetOnPlayLabel, &resetOnPlayToggle}},
+                labelWidth);
 
     cutTop (area, sectionGap);
     auto goniometer = addSectionBox (area, goniometerBoxHeight);

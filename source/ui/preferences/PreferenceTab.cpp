@@ -73,9 +73,31 @@ void PreferenceTab::layoutRow (juce::Rectangle<int>& area, juce::Component& labe
     control.setBounds (row);
 }
 
+void PreferenceTab::layoutRows (juce::Rectangle<int>& area, std::initializer_list<Row> rows, int labelWidth)
+{
+    for (auto row = rows.begin(); row != rows.end(); ++row)
+    {
+        if (row != rows.begin())
+            cutTop (area, rowGap);
+        layoutRow (area, *row->first, *row->second, labelWidth);
+    }
+}
+
 juce::Rectangle<int> PreferenceTab::cutTop (juce::Rectangle<int>& area, int amount)
 {
     return area.removeFromTop (juce::jlimit (0, area.getHeight(), amount));
+}
+
+void PreferenceTab::setRowLabel (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centredRight);
+}
+
+void PreferenceTab::setHeading (juce::Label& heading, const juce::String& text)
+{
+    heading.setText (text, juce::dontSendNotification);
+    heading.setJustificationType (juce::Justification::centredLeft);
 }
 
 void PreferenceTab::styleComboBox (juce::ComboBox& box, juce::Colour text, juce::Colour background)

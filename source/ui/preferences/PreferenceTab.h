@@ -3,6 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 /** Base of the preference pages: the three operations the panel drives on every page, the
@@ -44,6 +46,12 @@ protected:
     static void layoutRow (juce::Rectangle<int>& area, juce::Component& label, juce::Component& control,
                            int labelWidth);
 
+    /** A label and its control: one row of a page. */
+    using Row = std::pair<juce::Component*, juce::Component*>;
+
+    /** Lays `rows` out from the top of `area` as `layoutRow` does, `rowGap` apart. */
+    static void layoutRows (juce::Rectangle<int>& area, std::initializer_list<Row> rows, int labelWidth);
+
     /** Cuts min(amount, area height) from the top of `area` (rows and gaps of a short page
         shrink to nothing instead of overlapping). */
     static juce::Rectangle<int> cutTop (juce::Rectangle<int>& area, int amount);
@@ -55,6 +63,10 @@ protected:
         (14 × the text scale, bold for headings) and the theme's colours. */
     static void styleRowLabel (juce::Label& label);
     static void styleHeading (juce::Label& heading);
+
+    /** Sets the text of a row label (centred right) or a section heading (centred left). */
+    static void setRowLabel (juce::Label& label, const juce::String& text);
+    static void setHeading (juce::Label& heading, const juce::String& text);
 
     /** Value box of a slider: text bright, background surface, no outline; repaints. */
     static void styleSliderBox (juce::Slider& slider);

@@ -22,17 +22,6 @@ void makeRangeSlider (juce::Slider& slider, double min, double max, double step,
     slider.setTextValueSuffix (suffix);
 }
 
-void setRowLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredRight);
-}
-
-void showTitle (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-}
 } // namespace
 
 SpectrumTab::SpectrumTab (ISpectrumDisplaySettings& settingsToUse, juce::AudioProcessorValueTreeState& tree,
@@ -65,8 +54,8 @@ SpectrumTab::~SpectrumTab()
 
 void SpectrumTab::buildControls()
 {
-    showTitle (frequencyTitle, "Frequency range");
-    showTitle (levelTitle, "Level range");
+    setHeading (frequencyTitle, "Frequency range");
+    setHeading (levelTitle, "Level range");
 
     makeRangeSlider (minDbSlider, -120.0, -12.0, 1.0, {});
     makeRangeSlider (maxDbSlider, -24.0, 12.0, 1.0, {});
@@ -249,29 +238,26 @@ void SpectrumTab::resized()
     auto area = getLocalBounds();
 
     auto options = addSectionBox (area, optionsBoxHeight);
-    layoutRow (options, interpolationLabel, interpolationToggle, labelWidth);
-    cutTop (options, rowGap);
-    layoutRow (options, simplifyLabel, simplifyToggle, labelWidth);
-    cutTop (options, rowGap);
-    layoutRow (options, frequencyScaleLabel, frequencyScaleBox, labelWidth);
-    cutTop (options, rowGap);
-    layoutRow (options, transientLengthLabel, transientLengthSlider, labelWidth);
+    layoutRows (options,
+                {{&interpolationLabel, &interpolationToggle},
+                 {&simplifyLabel, &simplifyToggle},
+                 {&frequencyScaleLabel, &frequencyScaleBox},
+                 {&transientLengthLabel, &transientLengthSlider}},
+                labelWidth);
 
     cutTop (area, sectionGap);
     auto frequency = addSectionBox (area, frequencyBoxHeight);
     frequencyTitle.setBounds (cutTop (frequency, rowHeight));
     cutTop (frequency, rowGap);
-    layoutRow (frequency, followNyquistLabel, followNyquistToggle, labelWidth);
-    cutTop (frequency, rowGap);
-    layoutRow (frequency, minHzLabel, minHzSlider, labelWidth);
-    cutTop (frequency, rowGap);
-    layoutRow (frequency, maxHzLabel, maxHzSlider, labelWidth);
+    layoutRows (frequency,
+                {{&followNyquistLabel, &followNyquistToggle},
+                 {&minHzLabel, &minHzSlider},
+                 {&maxHzLabel, &maxHzSlider}},
+                labelWidth);
 
     cutTop (area, sectionGap);
     auto level = addSectionBox (area, levelBoxHeight);
     levelTitle.setBounds (cutTop (level, rowHeight));
     cutTop (level, rowGap);
-    layoutRow (level, minDbLabel, minDbSlider, labelWidth);
-    cutTop (level, rowGap);
-    layoutRow (level, maxDbLabel, maxDbSlider, labelWidth);
+    layoutRows (level, {{&minDbLabel, &minDbSlider}, {&maxDbLabel, &maxDbSlider}}, labelWidth);
 }

@@ -14,11 +14,6 @@ void fillOffOn (juce::ComboBox& box)
     box.addItem ("On", 2);
 }
 
-void setRowLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredRight);
-}
 } // namespace
 
 SystemTab::SystemTab (std::function<void (bool)>* highDpiCallback,
@@ -107,9 +102,8 @@ void SystemTab::resized()
     auto area = getLocalBounds();
     auto content = addSectionBox (area, boxContentHeight);
 
-    layoutRow (content, analyticsLabel, analyticsBox, labelWidth);
-    cutTop (content, rowGap);
-    layoutRow (content, highDpiLabel, highDpiBox, labelWidth);
-    cutTop (content, rowGap);
-    layoutRow (content, rendererLabel, rendererBox, labelWidth);
+    layoutRows (
+        content,
+        {{&analyticsLabel, &analyticsBox}, {&highDpiLabel, &highDpiBox}, {&rendererLabel, &rendererBox}},
+        labelWidth);
 }

@@ -34,12 +34,6 @@ const std::array<Trace, TracesTab::traceCount>& traces()
     return table;
 }
 
-void showTitle (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centredLeft);
-}
-
 /** Forgets the trace colours stored for every theme, so that each shows its palette again. */
 void removeStoredTraceColours()
 {
@@ -61,7 +55,7 @@ TracesTab::TracesTab (ISpectrumDisplaySettings& settingsToUse, std::function<voi
                       SpectrumAnalyzer* spectrum, OscilloscopeView* scope)
     : settings (settingsToUse), onTraceColoursChanged (traceColoursCallback), initialColours (currentColours())
 {
-    showTitle (colourTitle, "Colours");
+    setHeading (colourTitle, "Colours");
     addAndMakeVisible (colourTitle);
 
     for (size_t k = 0; k < traces().size(); ++k)
@@ -82,7 +76,7 @@ TracesTab::TracesTab (ISpectrumDisplaySettings& settingsToUse, std::function<voi
         addAndMakeVisible (label);
     }
 
-    showTitle (stackingTitle, "Stacking");
+    setHeading (stackingTitle, "Stacking");
     addAndMakeVisible (stackingTitle);
 
     if (spectrum != nullptr)

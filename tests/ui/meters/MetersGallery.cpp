@@ -5,25 +5,36 @@
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/meters/LufsMeterPanel.h"
 
+#include <array>
 #include <cmath>
 
 // The meter column's two panels at the editor's sizes, in every unit and mode.
 
 using namespace StereoPanelFeed;
 
+namespace
+{
+struct ColumnSize
+{
+    int w, h;
+    const char* name;
+};
+
+/** The sizes the editor gives the meter column, and the extremes a window can reach. */
+std::array<ColumnSize, 5> columnSizes (int verySmallHeight)
+{
+    return {{{180, 484, "editor"},
+             {180, 428, "editor-with-reference"},
+             {320, 1084, "tall-editor"},
+             {160, verySmallHeight, "very-small"},
+             {320, 2000, "very-tall"}}};
+}
+} // namespace
+
 GALLERY_RENDER (meters, LufsMeterPanel)
 {
     auto look = getSharedLnfHolder();
-    struct Size
-    {
-        int w, h;
-        const char* name;
-    };
-    const Size sizes[] {{180, 484, "editor"},
-                        {180, 428, "editor-with-reference"},
-                        {320, 1084, "tall-editor"},
-                        {160, 150, "very-small"},
-                        {320, 2000, "very-tall"}};
+    const auto sizes = columnSizes (150);
 
     FakeLufsSource source;
     LufsMeterPanel panel (source);
@@ -62,16 +73,7 @@ GALLERY_RENDER (meters, LufsMeterPanel)
 
 GALLERY_RENDER (meters, StereoMeteringPanel)
 {
-    struct Size
-    {
-        int w, h;
-        const char* name;
-    };
-    const Size sizes[] {{180, 484, "editor"},
-                        {180, 428, "editor-with-reference"},
-                        {320, 1084, "tall-editor"},
-                        {160, 120, "very-small"},
-                        {320, 2000, "very-tall"}};
+    const auto sizes = columnSizes (120);
     const auto signal = [] (int64_t n)
     {
         const auto t = (double) n / rate;

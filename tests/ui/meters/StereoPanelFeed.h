@@ -56,13 +56,13 @@ struct ShownPanel
     Feeder feed {panel};
 };
 
-SampleAt noise (uint64_t seed, std::function<std::pair<float, float> (float)> shape)
+inline SampleAt noise (uint64_t seed, std::function<std::pair<float, float> (float)> shape)
 {
     auto random = std::make_shared<juce::Random> ((juce::int64) seed);
     return [random, shape] (int64_t) { return shape (random->nextFloat() * 2.0f - 1.0f); };
 }
 
-SampleAt constant (float l, float r)
+inline SampleAt constant (float l, float r)
 {
     return [l, r] (int64_t) { return std::pair {l, r}; };
 }

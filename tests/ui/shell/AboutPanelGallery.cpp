@@ -1,3 +1,4 @@
+#include "EditorGallery.h"
 #include "Gallery.h"
 #include "RecordingDesktopServices.h"
 #include "TessarinVersion.h"
@@ -34,20 +35,7 @@ GALLERY_RENDER (shell, AboutPanel)
 // the window left visible around it. Built afresh in each theme, as the editor builds it.
 GALLERY_RENDER (shell, AboutInEditor)
 {
-    TessarinAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
-    RecordingDesktopServices desktop;
-
-    for (auto [themeId, themeName] : {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
-    {
-        // The editor applies the stored theme when it opens: the one shown goes on after.
-        TessarinAudioProcessorEditor editor (processor);
-        editor.setDesktopServices (desktop);
-        Theme::applyTheme (themeId);
-        editor.applyThemeColours();
-        editor.getHeader()->onAbout();
-        for (auto scale : {1.0f, 2.0f})
-            gallery.paint (editor, themeName, scale);
-    }
+    renderEditorThemes (gallery, "",
+                        [] (TessarinAudioProcessorEditor& editor, TessarinAudioProcessor&)
+                        { editor.getHeader()->onAbout(); });
 }

@@ -1,13 +1,8 @@
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
+#include "RealDisplay.h"
 #include "ui/shell/AboutPanel.h"
 #include "ui/shell/SnapshotFile.h"
-
-#include <X11/Xlib.h>
-// X names an event type KeyPress; here it is always JUCE's class.
-#undef KeyPress
-
-#include <cstdlib>
 
 namespace
 {
@@ -19,11 +14,9 @@ class EditorAboutOnScreen : public EditorTest
 protected:
     void SetUp() override
     {
-        const auto* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! prepareRealDisplay())
             GTEST_SKIP() << "needs a display";
 
-        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
         EditorTest::SetUp();
     }
 

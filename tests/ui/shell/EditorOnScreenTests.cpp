@@ -1,9 +1,6 @@
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
-
-#include <X11/Xlib.h>
-
-#include <cstdlib>
+#include "RealDisplay.h"
 
 namespace
 {
@@ -14,13 +11,9 @@ class EditorOnScreen : public EditorTest
 protected:
     void SetUp() override
     {
-        const auto* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! prepareRealDisplay())
             GTEST_SKIP() << "needs a display";
 
-        // A host keeps X errors from ending the process; a bare display without a window
-        // manager lacks atoms that the window code asks for.
-        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
         EditorTest::SetUp();
     }
 };

@@ -1,39 +1,12 @@
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
+#include "SentAnalyticsLog.h"
 #include "core/PresetManager.h"
 #include "online/AnalyticsManager.h"
 #include "ui/shell/SavePresetDialog.h"
 
-#include <mutex>
-
 namespace
 {
-/** The editor's analytics events, as its processor's manager hands them on (on its own thread). */
-struct SentEvents
-{
-    std::mutex mutex;
-    std::vector<AnalyticsEvent> events;
-
-    AnalyticsManager::Sender makeSender()
-    {
-        return [this] (const AnalyticsEvent& e)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            events.push_back (e);
-        };
-    }
-
-    std::vector<AnalyticsEvent> named (const juce::String& name)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        std::vector<AnalyticsEvent> found;
-        for (const auto& e : events)
-            if (e.name == name)
-                found.push_back (e);
-        return found;
-    }
-};
-
 SavePresetDialog* findDialog (juce::Component& root)
 {
     if (auto* dialog = dynamic_cast<SavePresetDialog*> (&root))
@@ -73,7 +46,7 @@ protected:
         EXPECT_TRUE (pumpMessagesUntil ([this] { return !sent.named ("drained").empty(); }, 10000));
     }
 
-    SentEvents sent;
+    SentAnalyticsLog sent;
 };
 } // namespace
 

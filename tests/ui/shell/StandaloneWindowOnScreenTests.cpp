@@ -1,9 +1,6 @@
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
-
-#include <X11/Xlib.h>
-
-#include <cstdlib>
+#include "RealDisplay.h"
 
 namespace
 {
@@ -14,11 +11,9 @@ class StandaloneWindowOnScreen : public EditorTest
 protected:
     void SetUp() override
     {
-        const auto* display = std::getenv ("DISPLAY");
-        if (display == nullptr || *display == 0)
+        if (! prepareRealDisplay())
             GTEST_SKIP() << "needs a display";
 
-        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
         EditorTest::SetUp();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);

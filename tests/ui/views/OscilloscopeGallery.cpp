@@ -95,16 +95,7 @@ GALLERY_RENDER (oscilloscope, StereoSplitZoomed)
 GALLERY_RENDER (oscilloscope, SpectralColouringAndPlain)
 {
     Rig rig;
-    juce::Random random (11);
-    rig.view->setSyncMode (1);
-    rig.view->setFreeWindow (2); // 1 s: four passages of 250 ms
-    rig.view->setSpectralColouring (true);
-    rig.feed (1.2,
-              [&] (int i)
-              {
-                  const auto x = passages (i, random);
-                  return std::array<float, 3> {x, x, 0.0f};
-              });
+    feedColouredPassages (rig);
     themedSet (gallery, rig, "coloured");
     rig.view->setSpectralColouring (false);
     themedSet (gallery, rig, "plain");

@@ -306,16 +306,7 @@ TEST (OscilloscopeViewRender, AHostLoopBlanksThePictureOutsideTheLoop)
 TEST (OscilloscopeViewRender, SpectralColouringPaintsBassRedAndBrightPassagesBlue)
 {
     Rig rig;
-    juce::Random random (11);
-    rig.view->setSyncMode (1);
-    rig.view->setFreeWindow (2); // 1 s: four passages of 250 ms
-    rig.view->setSpectralColouring (true);
-    rig.feed (1.2,
-              [&] (int i)
-              {
-                  const auto x = passages (i, random);
-                  return std::array<float, 3> {x, x, 0.0f};
-              });
+    feedColouredPassages (rig);
 
     /** Hue of the most saturated pixel of a column, -1 when the column has none. */
     const auto dominantHue = [] (const juce::Image& image, int x)

@@ -105,4 +105,20 @@ public:
     std::unique_ptr<OscilloscopeView> view;
     int position = 0;
 };
+
+/** 1.2 s of the passages on both channels, spectral colouring on, a free 1 s window: four
+    passages of 250 ms across the plot. */
+inline void feedColouredPassages (Rig& rig)
+{
+    juce::Random random (11);
+    rig.view->setSyncMode (1);
+    rig.view->setFreeWindow (2);
+    rig.view->setSpectralColouring (true);
+    rig.feed (1.2,
+              [&] (int i)
+              {
+                  const auto x = passages (i, random);
+                  return std::array<float, 3> {x, x, 0.0f};
+              });
+}
 } // namespace ScopeRender

@@ -2,9 +2,10 @@
 
 #include "ComponentRender.h"
 #include "MessageLoop.h"
+#include "RepaintRecorder.h"
 #include "ScopedThemeState.h"
-#include "ui/look/Theme.h"
 #include "ui/common/KeyCodes.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -216,33 +217,6 @@ TEST (SpaceInvadersOverlay, ScoreAndPromptStayReadableInLightThemes)
     }
 }
 
-namespace
-{
-/** Collects the areas a component asks to have repainted: the framework tells a visible
-    component's cached image about every repaint of it or of its children. */
-class RepaintRecorder final : public juce::CachedComponentImage
-{
-public:
-    RepaintRecorder (juce::Component& c, juce::RectangleList<int>& list) : owner (c), areas (list) {}
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        areas.add (owner.getLocalBounds());
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return false;
-    }
-    void releaseResources() override {}
-
-private:
-    juce::Component& owner;
-    juce::RectangleList<int>& areas;
-};
-} // namespace
-
 TEST (SpaceInvadersOverlay, RepaintingWhatEachTickAsksForGivesTheWholePicture)
 {
     // A frame drawn only inside the areas a tick asked for, over the previous frame, equals the
@@ -252,8 +226,7 @@ TEST (SpaceInvadersOverlay, RepaintingWhatEachTickAsksForGivesTheWholePicture)
     juce::Component window;
     window.setBounds (0, 0, 800, 450);
     window.setVisible (true);
-    juce::RectangleList<int> asked;
-    window.setCachedComponentImage (new RepaintRecorder (window, asked));
+    auto& asked = RepaintRecorder::attach (window);
     SpaceInvadersOverlay overlay (std::make_unique<FakeGameInput> (keys));
     overlay.setBounds (window.getLocalBounds());
     window.addAndMakeVisible (overlay);
@@ -265,10 +238,10 @@ TEST (SpaceInvadersOverlay, RepaintingWhatEachTickAsksForGivesTheWholePicture)
         *keys = {(tick / 60) % 2 == 1, (tick / 60) % 2 == 0, true};
         asked.clear();
         overlay.timerCallback();
-        ASSERT_FALSE (asked.containsRectangle (overlay.getLocalBounds())) << "tick " << tick;
+        ASSERT_FALSE (asked.region().containsRectangle (overlay.getLocalBounds())) << "tick " << tick;
         {
             juce::Graphics g (frame);
-            g.reduceClipRegion (asked);
+            g.reduceClipRegion (asked.region());
             overlay.paintEntireComponent (g, false);
         }
         if (tick % 25 == 0)
@@ -295,10 +268,10 @@ TEST (SpaceInvadersOverlay, RepaintingWhatEachTickAsksForGivesTheWholePicture)
         invader.alive = false;
     asked.clear();
     overlay.timerCallback();
-    EXPECT_TRUE (asked.containsRectangle (overlay.getLocalBounds()));
+    EXPECT_TRUE (asked.region().containsRectangle (overlay.getLocalBounds()));
     asked.clear();
     overlay.timerCallback();
-    EXPECT_TRUE (asked.isEmpty());
+    EXPECT_TRUE (asked.areas.empty());
 }
 
 TEST (SpaceInvadersOverlayLifetime, NoTickAfterTheOverlayIsGone)
