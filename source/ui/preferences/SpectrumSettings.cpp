@@ -81,6 +81,15 @@ void loadAnalysis (juce::PropertiesFile& file, IFftSettings& fft)
         fft.setSlope (*slope);
 }
 
+void writeAnalysisKeys (juce::PropertiesFile& file, const IFftSettings& fft)
+{
+    Key::smoothingMode.write (file, fft.getSmoothingMode());
+    Key::fftOrder.write (file, fft.getFftOrder());
+    Key::overlapFactor.write (file, fft.getOverlapFactor());
+    Key::curveDecay.write (file, fft.getCurveDecay());
+    Key::slopeDb.write (file, fft.getSlope());
+}
+
 void loadDisplayOptions (juce::PropertiesFile& file, ISpectrumDisplaySettings& settings)
 {
     if (Key::fillMode.isStoredIn (file))
@@ -178,6 +187,19 @@ void loadTraceColours (juce::PropertiesFile& file, IColorSettings& colours)
     load (SettingsKeys::refSideColour, &IColorSettings::setRefSideColour);
 }
 
+void saveAnalysisSettings (const ISpectrumDisplaySettings& settings)
+{
+    auto access = SettingsStore::open();
+    if (!access)
+        return;
+
+    auto& file = *access.get();
+    writeAnalysisKeys (file, settings);
+
+    const juce::ScopedLock lock (file.getLock());
+    file.saveIfNeeded();
+}
+
 void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
 {
     auto access = SettingsStore::open();
@@ -202,11 +224,7 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
     saveThemedColour (file, theme, SettingsKeys::refSideColour, settings.getRefSideColour(),
                       juce::Colour (palette.referenceSecondaryTrace));
 
-    Key::smoothingMode.write (file, settings.getSmoothingMode());
-    Key::fftOrder.write (file, settings.getFftOrder());
-    Key::overlapFactor.write (file, settings.getOverlapFactor());
-    Key::curveDecay.write (file, settings.getCurveDecay());
-    Key::slopeDb.write (file, settings.getSlope());
+    writeAnalysisKeys (file, settings);
     Key::fillMode.write (file, settings.getFillMode());
     Key::showTooltip.write (file, settings.getShowTooltip());
     Key::interpolation.write (file, settings.getInterpolation());

@@ -51,6 +51,12 @@ Setting<juce::String> lineLabel (int index);
     the current theme's palette colour removes its key. Nothing when the store is unavailable. */
 void saveSpectrumSettings (const ISpectrumDisplaySettings& settings);
 
+/** Writes only the analysis keys the hint bar sets (FFT order, overlap, decay, slope and
+    smoothing) and saves the file when one changed. A pill or its key changes one of these
+    while the settings panel may hold other values in preview: those must not reach the file
+    before the panel's Save. Nothing when the store is unavailable. */
+void saveAnalysisSettings (const ISpectrumDisplaySettings& settings);
+
 /** Applies every stored spectrum key to the view. A stored value that is not a number (or not
     an integer, or not a flag) where one is expected counts as absent, and out-of-range values
     are clamped (the FFT order to 8..16, the level bounds to -120..-12 and -24..12 dB, the lowest

@@ -70,8 +70,10 @@ void OverlayHost::dismissOtherPanels (OverlayKind kind)
 
 void OverlayHost::dismiss (OverlayKind kind)
 {
+    // A closed overlay stays hidden until its deletion message runs: it has already ended its
+    // way (a saved panel cancelled now would put back what was just saved).
     auto* overlay = get (kind);
-    if (overlay == nullptr)
+    if (overlay == nullptr || !overlay->isVisible())
         return;
 
     if (const auto& dismissFunction = slot (kind).kind.dismiss)

@@ -311,27 +311,27 @@ void TessarinAudioProcessorEditor::setUpHintBarPills()
     hintBar.fftSizePill.onSelect = [this] (int index)
     {
         spectrum.setFftOrder (HintBar::smallestFftOrder + index);
-        saveSpectrumSettingsNow();
+        saveAnalysisSettings (spectrum);
     };
     hintBar.overlapPill.onSelect = [this] (int index)
     {
         spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) juce::jlimit (0, 5, index)]);
-        saveSpectrumSettingsNow();
+        saveAnalysisSettings (spectrum);
     };
     hintBar.decayPill.onSelect = [this] (int index)
     {
         spectrum.setCurveDecay (HintBar::decayChoices[(size_t) juce::jlimit (0, 4, index)]);
-        saveSpectrumSettingsNow();
+        saveAnalysisSettings (spectrum);
     };
     hintBar.slopePill.onSelect = [this] (int index)
     {
         spectrum.setSlope (HintBar::slopeChoices[(size_t) juce::jlimit (0, 4, index)]);
-        saveSpectrumSettingsNow();
+        saveAnalysisSettings (spectrum);
     };
     hintBar.smoothingPill.onSelect = [this] (int index)
     {
         spectrum.setSmoothingMode (index);
-        saveSpectrumSettingsNow();
+        saveAnalysisSettings (spectrum);
     };
 }
 

@@ -180,18 +180,12 @@ public:
     void closePreferencePanel();
     void closeCalibrationPanel();
     void closeAboutPanel();
-    /** The posted deletion of a closed panel: deletes it and its backdrop unless they were
-        replaced or deleted meanwhile. */
-    void deleteClosedOverlay (const OverlayHost::ClosedOverlay& closed);
 
     /** Opens the mini-game over the whole content, or closes it when held. */
     void toggleGameOverlay();
     /** Hides the game now and deletes it from the message loop; the editor then takes the
         keyboard focus. */
     void closeGameOverlayAsync();
-    /** Deletes the game at once and gives the editor the keyboard focus. Never from inside
-        the game's own callbacks. */
-    void deleteGameOverlay();
 
     OverlayHost& getOverlayHost() noexcept { return overlays; }
 

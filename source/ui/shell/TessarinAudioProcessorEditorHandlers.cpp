@@ -219,7 +219,7 @@ void TessarinAudioProcessorEditor::cycleHintBarPill (DropdownPill& pill, int num
     const auto next = (pill.getSelectedIndex() + 1) % numChoices;
     pill.setSelectedIndex (next);
     apply (next);
-    saveSpectrumSettingsNow();
+    saveAnalysisSettings (spectrum);
 }
 
 void TessarinAudioProcessorEditor::cycleViewMode()

@@ -146,16 +146,6 @@ void TessarinAudioProcessorEditor::closeGameOverlayAsync()
     overlays.close (OverlayKind::game);
 }
 
-void TessarinAudioProcessorEditor::deleteClosedOverlay (const OverlayHost::ClosedOverlay& closed)
-{
-    overlays.deleteClosed (closed);
-}
-
-void TessarinAudioProcessorEditor::deleteGameOverlay()
-{
-    overlays.deleteNow (OverlayKind::game);
-}
-
 //==============================================================================
 bool TessarinAudioProcessorEditor::isPlainEscape (const juce::KeyPress& key)
 {

@@ -247,6 +247,70 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
     }
 }
 
+TEST_F (EditorPreferences, AnAnalysisKeyWhileThePanelIsOpenStoresOnlyWhatItChanged)
+{
+    // The hint bar's keys still work over the open panel. Each stores its own setting at once,
+    // but the panel's previewed values reach the file only through its Save: after a Cancel
+    // they are gone from the window and from the next one.
+    struct Case
+    {
+        int key;
+        const char* storedKey;
+    };
+    openEditor();
+    for (const auto c : {Case {'s', "slopeDb"}, Case {'d', "curveDecay"}, Case {'o', "overlapFactor"},
+                         Case {'f', "fftOrder"}})
+    {
+        SCOPED_TRACE (c.storedKey);
+        const auto fileBefore = storedSettings();
+        auto& opened = clickSettings();
+        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+        opened.getSpectrumTab().minDbSlider.setValue (-60.0, juce::sendNotificationSync);
+        ASSERT_FALSE (editor->getSpectrum().getFollowNyquist()) << "the page previews in the window";
+
+        EXPECT_TRUE (press (c.key));
+        SyntheticMouse::click (opened.getCancelButton(), {10.0f, 10.0f});
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+
+        auto before = fileBefore, after = storedSettings();
+        ASSERT_EQ (after.count (c.storedKey), 1u) << "the key's own setting is stored";
+        EXPECT_NE (after[c.storedKey], before[c.storedKey]);
+        for (auto* analysisKey : {"slopeDb", "curveDecay", "overlapFactor", "fftOrder", "smoothingMode"})
+            before.erase (analysisKey), after.erase (analysisKey);
+        EXPECT_EQ (after, before) << "nothing the panel previewed";
+        EXPECT_TRUE (editor->getSpectrum().getFollowNyquist());
+    }
+}
+
+TEST_F (EditorPreferences, ASavedPanelWaitingForItsDeletionIsNotCancelledAgain)
+{
+    // Keys queued behind Ctrl+S reach the editor before the closed panel's deletion message.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> again;
+    };
+    const Case cases[] {
+        {"Escape", [this] { pressKey (juce::KeyPress (juce::KeyPress::escapeKey)); }},
+        {"settings button", [this] { editor->togglePreferencePanel(); }},
+    };
+    openEditor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RawSettings::write ("followNyquist", true);
+        editor->getSpectrum().setFollowNyquist (true);
+        auto& opened = clickSettings();
+        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+        ASSERT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier));
+        c.again();
+
+        EXPECT_EQ (RawSettings::read ("followNyquist"), "0");
+        EXPECT_FALSE (editor->getSpectrum().getFollowNyquist()) << "the saved value stays in the window";
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+    }
+}
+
 TEST_F (EditorPreferences, OpeningAndCancellingOnEveryPageChangesNoSettingAndNoViewValue)
 {
     // A user whose settings differ from the defaults wherever a page would show them.
