@@ -7,6 +7,8 @@
 #include "ui/shell/UIController.h"
 #include "ui/views/OscilloscopeView.h"
 
+#include <utility>
+
 namespace
 {
 constexpr float buttonFontHeight = 14.0f;
@@ -109,6 +111,7 @@ void PreferencePanel::save()
     saveUiTheme (Theme::currentThemeId);
     keysTab.save();
 
+    closedOnce = true;
     if (onSave)
         onSave();
     if (onClose)
@@ -117,6 +120,15 @@ void PreferencePanel::save()
 
 void PreferencePanel::cancel()
 {
+    // A closed panel waits for its deletion, and a key queued behind Ctrl+S or Escape can
+    // still close it again: putting the opening values back then would undo the Save.
+    if (std::exchange (closedOnce, true))
+    {
+        if (onClose)
+            onClose();
+        return;
+    }
+
     keysTab.stopCapture();
 
     // "Reset" wrote its defaults to the file. The user's colours go back first, so that the

@@ -88,7 +88,8 @@ public:
     void save();
 
     /** "Cancel" (also the backdrop, Esc, the settings button again, another overlay): ends a
-        key capture, every page puts back what it captured, then onClose. */
+        key capture, every page puts back what it captured, then onClose. After a Save or an
+        earlier Cancel only onClose: what the pages hold then is what the window shows. */
     void cancel();
 
     /** "Reset": every page applies its defaults, then the spectrum settings and the theme
@@ -162,6 +163,7 @@ private:
     // every theme, and a "Cancel" after it must not leave the user's colours lost in the file.
     StoredKeySnapshot traceColoursAtOpening;
     bool resetSinceOpening = false;
+    bool closedOnce = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencePanel)
 };

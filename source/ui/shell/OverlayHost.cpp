@@ -70,10 +70,8 @@ void OverlayHost::dismissOtherPanels (OverlayKind kind)
 
 void OverlayHost::dismiss (OverlayKind kind)
 {
-    // A closed overlay stays hidden until its deletion message runs: it has already ended its
-    // way (a saved panel cancelled now would put back what was just saved).
     auto* overlay = get (kind);
-    if (overlay == nullptr || !overlay->isVisible())
+    if (overlay == nullptr)
         return;
 
     if (const auto& dismissFunction = slot (kind).kind.dismiss)

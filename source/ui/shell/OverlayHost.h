@@ -82,8 +82,7 @@ public:
         (a panel over a new backdrop that replaces any earlier one), laid out, then `onShown`. */
     void toggle (OverlayKind kind);
 
-    /** The held overlay's own way of closing (`Kind::dismiss`); nothing when none is held or the
-        held one is already closed. */
+    /** The held overlay's own way of closing (`Kind::dismiss`); nothing when none is held. */
     void dismiss (OverlayKind kind);
 
     /** Hides the held overlay of the kind (and a panel's backdrop) and posts their deletion.
