@@ -4,7 +4,7 @@
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/Theme.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
