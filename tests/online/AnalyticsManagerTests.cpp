@@ -4,7 +4,7 @@
 #include "OnlineServicesConfig.h"
 #include "RawSettings.h"
 #include "SentAnalyticsLog.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "TemporaryHome.h"
 
