@@ -635,15 +635,25 @@ void SpectrumAnalyzer::setHintManager (HintManager* manager)
 
 void SpectrumAnalyzer::applyThemeColours()
 {
+    loadThemeTraceColours();
+    applyChromeColours();
+}
+
+void SpectrumAnalyzer::loadThemeTraceColours()
+{
+    traceColoursThemeId = Theme::currentThemeId;
     settings.midColour = juce::Colour (Theme::primaryTrace);
     settings.sideColour = juce::Colour (Theme::secondaryTrace);
     settings.refMidColour = juce::Colour (Theme::referencePrimaryTrace);
     settings.refSideColour = juce::Colour (Theme::referenceSecondaryTrace);
-    audition.colour = juce::Colour (Theme::textBright);
 
     if (auto access = SettingsStore::open())
         loadTraceColours (*access.get(), *this);
+}
 
+void SpectrumAnalyzer::applyChromeColours()
+{
+    audition.colour = juce::Colour (Theme::textBright);
     fullscreenButton.onColour = juce::Colour (Theme::accent);
     fullscreenButton.repaint();
     rebuildGridImage();
@@ -653,5 +663,9 @@ void SpectrumAnalyzer::applyThemeColours()
 
 void SpectrumAnalyzer::lookAndFeelChanged()
 {
-    applyThemeColours();
+    // A text-size change comes here too. Only a new theme brings its palette and stored trace
+    // colours: a colour picked in the settings and not yet saved stays until Save or Cancel.
+    if (traceColoursThemeId != Theme::currentThemeId)
+        loadThemeTraceColours();
+    applyChromeColours();
 }

@@ -143,8 +143,9 @@ public:
 
     /** Takes the theme's colours and the trace colours stored for the current theme. */
     void applyThemeColours();
-    /** A look-and-feel change (the editor sends one when the theme changes) re-reads the
-        colours: `applyThemeColours`. Message thread. */
+    /** A look-and-feel change (the editor sends one when the theme or the text size changes)
+        re-reads the theme's colours; the trace colours only when the theme is not the one they
+        were read for. Message thread. */
     void lookAndFeelChanged() override;
 
     /** Sets the full-screen button's state without calling onFullscreenToggled. */
@@ -323,6 +324,10 @@ private:
     HintManager* hintManager = nullptr;
     HintManager::Handle hoverHint;
     int hoverZone = 0;
+    int traceColoursThemeId = -1;
+
+    void loadThemeTraceColours();
+    void applyChromeColours();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzer)
 };

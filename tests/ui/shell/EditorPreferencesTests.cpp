@@ -368,6 +368,25 @@ TEST_F (EditorPreferences, ResetThenCancelLeavesTheNextWindowAsThisOneLooks)
     EXPECT_EQ (editor->getScope().primaryColour, juce::Colour (0xff102030));
 }
 
+TEST_F (EditorPreferences, ATextSizeChangeKeepsATraceColourPickedAndNotYetSaved)
+{
+    openEditor();
+    auto& opened = clickSettings();
+    const juce::Colour picked (0xff20c040);
+    auto& swatch = opened.getTracesTab().swatches[0];
+    swatch.colour = picked;
+    swatch.onColourChanged (picked); // as the selector hands a pick on
+    ASSERT_EQ (editor->getSpectrum().getMidColour(), picked);
+
+    opened.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (editor->getSpectrum().getMidColour(), picked);
+    EXPECT_EQ (editor->getScope().primaryColour, picked);
+
+    ASSERT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (RawSettings::read (themedColourKey (SettingsKeys::midColour, Theme::currentThemeId)),
+               juce::String ((int) picked.getARGB()));
+}
+
 TEST_F (EditorPreferences, ATextScaleChangeWhileOpenReselectsTextSizeAndRefontsThePages)
 {
     struct Case
