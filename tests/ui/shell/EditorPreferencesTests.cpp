@@ -202,7 +202,7 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
          [] (auto& e, auto&) { EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -23.0f); }},
         {"Reset On Play",
          [] (PreferencePanel& p) { p.getMetersTab().resetOnPlayToggle.setToggleState (true, juce::sendNotificationSync); },
-         [] (auto&, auto& processor) { EXPECT_TRUE (processor.resetLoudnessOnPlay.load()); }},
+         [] (auto&, auto& owner) { EXPECT_TRUE (owner.resetLoudnessOnPlay.load()); }},
         {"Default Unit dBFS shows and is the last used",
          [] (PreferencePanel& p) { p.getMetersTab().unitBox.setSelectedId (4, juce::sendNotificationSync); },
          [] (auto& e, auto&)

@@ -98,9 +98,13 @@ TEST_F (EditorTest, TheScopeShowsNothingAndStaysFiniteWithoutARateOrHistory)
             for (int x = plot.getX(); x < plot.getRight(); x += 2)
                 tracePixels += image.getPixelAt (x, y) == scope.primaryColour ? 1 : 0;
         if (!c.fed)
+        {
             EXPECT_EQ (tracePixels, 0);
+        }
         else if (c.rate > 0.0)
+        {
             EXPECT_GT (tracePixels, 0) << "the probe sees a trace where there is one";
+        }
         editor.reset();
     }
 }
