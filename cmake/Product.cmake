@@ -49,10 +49,9 @@ endif()
 #                  file work and player, the settings store and its readers
 #   TessarinUI     the editor and everything on screen (source/ui/, the reference panel and
 #                  waveform); links TessarinAudio
-# The layout keeps a few UI-free files in UI folders (the settings readers, the frequency axis of
-# the spectrum engines) and the reference panel beside the reference track's file work; these
-# are named here.
-set (TESSARIN_AUDIO_FILES_IN_UI_FOLDERS ui/preferences/Setting ui/preferences/SettingsKeys ui/views/FrequencyAxis)
+# The layout keeps one UI-free file in a UI folder (the frequency axis of the spectrum engines)
+# and the reference panel beside the reference track's file work; these are named here.
+set (TESSARIN_AUDIO_FILES_IN_UI_FOLDERS ui/views/FrequencyAxis)
 set (TESSARIN_UI_FILES_OUTSIDE_UI_FOLDERS reference/ReferencePanel reference/ReferenceWaveform)
 
 list (JOIN TESSARIN_AUDIO_FILES_IN_UI_FOLDERS "|" audio_in_ui)

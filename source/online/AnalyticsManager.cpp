@@ -1,7 +1,7 @@
 #include "online/AnalyticsManager.h"
 
 #include "OnlineServicesConfig.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "TessarinVersion.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

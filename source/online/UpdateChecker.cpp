@@ -1,7 +1,7 @@
 #include "online/UpdateChecker.h"
 
 #include "OnlineServicesConfig.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 #include <climits>
 #include <cstdlib>

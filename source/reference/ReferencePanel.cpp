@@ -2,7 +2,7 @@
 
 #include "core/ILufsSource.h"
 #include "reference/ReferencePlayer.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"

@@ -3,7 +3,7 @@
 #include "LocalHttpServer.h"
 #include "OnlineServicesConfig.h"
 #include "RawSettings.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "TemporaryHome.h"
 

@@ -6,7 +6,7 @@
 #include "ReferenceTestFiles.h"
 #include "ScopedSkinSettings.h"
 #include "ScopedThemeState.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/look/SkinBackground.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"

@@ -1,6 +1,6 @@
 #include "ui/common/CurveDrawOrder.h"
 
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 /*  The key table's settings ("keyRemap_0" .. "keyRemap_18"), one store access each. They
     pass every stored code through the key layer (`KeyCodes`), so they belong to the UI.

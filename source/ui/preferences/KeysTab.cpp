@@ -3,7 +3,7 @@
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/common/KeyCodes.h"
 #include "ui/shell/UIController.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 
 namespace

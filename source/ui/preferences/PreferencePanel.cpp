@@ -2,7 +2,7 @@
 
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/UIController.h"
 #include "ui/views/OscilloscopeView.h"

@@ -2,7 +2,8 @@
 
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
+#include "ui/views/StoredTraceColours.h"
 
 namespace
 {
@@ -163,20 +164,6 @@ void saveGuideLines (juce::PropertiesFile& file, const IReferenceLineSettings& l
     }
 }
 } // namespace
-
-void loadTraceColours (juce::PropertiesFile& file, IColorSettings& colours)
-{
-    const auto theme = Theme::currentThemeId;
-    auto load = [&] (const char* baseName, void (IColorSettings::*setter) (juce::Colour))
-    {
-        if (const auto colour = SettingsKeys::themedColour (baseName, theme).readIfWellFormed (file))
-            (colours.*setter) (*colour);
-    };
-    load (SettingsKeys::midColour, &IColorSettings::setMidColour);
-    load (SettingsKeys::sideColour, &IColorSettings::setSideColour);
-    load (SettingsKeys::refMidColour, &IColorSettings::setRefMidColour);
-    load (SettingsKeys::refSideColour, &IColorSettings::setRefSideColour);
-}
 
 void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
 {

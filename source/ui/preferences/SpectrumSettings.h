@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/preferences/Setting.h"
+#include "core/Setting.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -58,6 +58,3 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings);
     the store is unavailable. */
 void loadSpectrumSettings (ISpectrumDisplaySettings& settings);
 
-/** Applies the current theme's stored trace colours (only those stored, and only those that
-    read as an ARGB integer) from a file the caller has opened. */
-void loadTraceColours (juce::PropertiesFile& file, IColorSettings& colours);

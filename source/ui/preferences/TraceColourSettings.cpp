@@ -1,7 +1,7 @@
 #include "ui/preferences/TraceColourSettings.h"
 
 #include "ui/look/Theme.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 namespace keys = SettingsKeys;
 

@@ -2,7 +2,7 @@
 
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 

@@ -4,7 +4,7 @@
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/Theme.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
@@ -39,15 +39,15 @@ void relayoutComponentTree (juce::Component& component)
 } // namespace
 
 //==============================================================================
-TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor)
-    , processorRef (processor)
-    , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (processor.wrapperType))
+TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner)
+    , processorRef (owner)
+    , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (owner.wrapperType))
     , lnfHolder (themedLnfHolder())
-    , lufsPanel (processor)
-    , referencePanel (processor.referencePlayer, processor)
-    , presetManager (processor.parameters)
-    , footer (processor, processor.parameters, spectrum, scope)
+    , lufsPanel (owner)
+    , referencePanel (owner.referencePlayer, owner)
+    , presetManager (owner.parameters)
+    , footer (owner, owner.parameters, spectrum, scope)
     , displayStateBinder (
           footer, spectrum, scope, hintBar, referencePanel,
           [this] { return (int) processorRef.referenceSource.load(); },

@@ -67,7 +67,7 @@ public:
         }
     };
 
-    explicit TessarinAudioProcessorEditor (TessarinAudioProcessor& processor);
+    explicit TessarinAudioProcessorEditor (TessarinAudioProcessor& owner);
     ~TessarinAudioProcessorEditor() override;
 
     //==============================================================================

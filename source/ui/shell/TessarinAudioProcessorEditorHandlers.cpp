@@ -6,7 +6,7 @@
 #include "OnlineServicesConfig.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"

@@ -8,7 +8,7 @@
 #include "ui/common/KeyCodes.h"
 #include "ui/meters/LoudnessUnit.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& panel)
 {

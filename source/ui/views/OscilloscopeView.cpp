@@ -4,7 +4,7 @@
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/views/ReadoutFormatting.h"
 
 #include <algorithm>

@@ -41,9 +41,12 @@ void strokePathPixelAligned (juce::Graphics& g, const juce::Path& path, juce::Co
         alpha >= 1.0f ? 1.0f : 1.0f - std::pow (1.0f - alpha, 1.0f / (0.7f * (float) passes));
     g.setColour (colour.withAlpha (passAlpha));
 
-    const juce::PathStrokeType onePixel (1.0f / scale);
+    // The passes are one outline moved by whole pixels: it is stroked once and filled at each
+    // offset, rather than stroked again for every pass.
+    juce::Path outline;
+    juce::PathStrokeType (1.0f / scale).createStrokedPath (outline, path, transform, scale);
     for (int i = 0; i < passes; ++i)
-        g.strokePath (path, onePixel, transform.translated ((float) i / scale, 0.0f));
+        g.fillPath (outline, juce::AffineTransform::translation ((float) i / scale, 0.0f));
     for (int i = 1; i < passes; ++i)
-        g.strokePath (path, onePixel, transform.translated (0.0f, (float) i / scale));
+        g.fillPath (outline, juce::AffineTransform::translation (0.0f, (float) i / scale));
 }

@@ -2,7 +2,7 @@
 
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-#include "ui/preferences/SpectrumSettings.h"
+#include "ui/views/StoredTraceColours.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include "ComponentRender.h"
 #include "TemporaryHome.h"
 #include "ui/common/CurveDrawOrder.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/SettingsStore.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/shell/UIController.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"

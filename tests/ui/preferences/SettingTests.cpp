@@ -1,8 +1,8 @@
 #include "RawSettings.h"
 #include "TemporaryHome.h"
 #include "ui/look/Theme.h"
-#include "ui/preferences/Setting.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/Setting.h"
+#include "core/SettingsKeys.h"
 
 #include <gtest/gtest.h>
 

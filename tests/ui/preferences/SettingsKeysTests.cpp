@@ -4,7 +4,7 @@
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/preferences/TraceColourSettings.h"
 
 #include <gtest/gtest.h>

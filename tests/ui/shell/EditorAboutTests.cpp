@@ -156,8 +156,8 @@ TEST_F (EditorAbout, ItsLinkReachesTheInjectedDesktopNotABrowser)
 TEST_F (EditorAbout, OnlyOnePanelShowsAtATime)
 {
     auto& e = openEditor();
-    plugStandIn (OverlayKind::preferences, [] (auto& editor) { editor.closePreferencePanel(); });
-    plugStandIn (OverlayKind::calibration, [] (auto& editor) { editor.closeCalibrationPanel(); });
+    plugStandIn (OverlayKind::preferences, [] (auto& owner) { owner.closePreferencePanel(); });
+    plugStandIn (OverlayKind::calibration, [] (auto& owner) { owner.closeCalibrationPanel(); });
 
     // The about item cancels the open settings panel (its changes revert) and takes its place.
     e.togglePreferencePanel();

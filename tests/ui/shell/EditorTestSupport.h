@@ -2,10 +2,10 @@
 
 #include "OfflineHome.h"
 #include "RecordingDesktopServices.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"

@@ -1,6 +1,6 @@
 #include "ui/common/KeyCodes.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "TemporaryHome.h"
 #include "ui/shell/UIController.h"

@@ -254,7 +254,7 @@ TEST_F (ScopeProbe, SplitViewKeepsEachTraceInItsLaneAndZoomShowsTheScrollBar)
     const juce::Point<int> onTrack ((int) (thumb.getRight() + 100.0f), onThumb.y);
     const auto trackColour = juce::Colour (Theme::grid).withAlpha ((juce::uint8) 89);
     const auto thumbColour = juce::Colour (Theme::textDim).withAlpha (0.6f);
-    const auto above = [&] (juce::Point<int> p) { return image.getPixelAt (p.x, (int) track.getY() - 3); };
+    const auto above = [&] (juce::Point<int> at) { return image.getPixelAt (at.x, (int) track.getY() - 3); };
     EXPECT_COLOUR_NEAR (image.getPixelAt (onTrack.x, onTrack.y), above (onTrack).overlaidWith (trackColour));
     EXPECT_COLOUR_NEAR (image.getPixelAt (onThumb.x, onThumb.y),
                         above (onThumb).overlaidWith (trackColour).overlaidWith (thumbColour));
@@ -475,7 +475,9 @@ TEST (OscilloscopeViewRender, TicksRepaintWhatTheSweepChangedAndLeaveTheWholePic
             for (const auto& area : recorder.areas)
                 repaintedWidth += area.getWidth();
             if (!c.hostSynced)
+            {
                 EXPECT_LT (repaintedWidth, rig.view->getWidth() / 5) << "tick " << tick;
+            }
             screen.update();
         }
         EXPECT_EQ (screen.countDifferencesFromWhole(), 0);

@@ -3,7 +3,7 @@
 #include "ComponentRender.h"
 #include "ui/common/HintManager.h"
 #include "ScopedThemeState.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "TemporaryHome.h"
 #include "TestSignals.h"
 #include "ui/look/Theme.h"

@@ -70,6 +70,28 @@ TEST (PixelAlignedDrawing, PassesOfATranslucentStrokeAddUpToItsAlpha)
     EXPECT_EQ (coveredRows (strokeAt (2.0f, 1.5f, juce::Colours::transparentWhite), 32), 0);
 }
 
+TEST (PixelAlignedDrawing, PassesFollowTheCallersTransform)
+{
+    // A vertical line at x 10.25, moved 5 to the right by the caller's transform: at scale 2 its
+    // first pass covers physical column 30 and the second the column to its right, and nothing
+    // stays at the untransformed place.
+    juce::Image image (juce::Image::ARGB, 64, 48, true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        juce::Path line;
+        line.startNewSubPath (10.25f, 2.0f);
+        line.lineTo (10.25f, 20.0f);
+        strokePathPixelAligned (g, line, juce::Colours::white,
+                                juce::AffineTransform::translation (5.0f, 0.0f), 1.0f);
+    }
+
+    for (const auto [column, covered] :
+         {std::pair {29, false}, {30, true}, {31, true}, {32, false}, {20, false}})
+        EXPECT_EQ (image.getPixelAt (column, 20).getAlpha() > 0, covered) << "column " << column;
+    EXPECT_EQ (image.getPixelAt (30, 20).getAlpha(), 255);
+}
+
 TEST (PixelAlignedDrawing, NothingIsStrokedForAnEmptyPathOrClip)
 {
     juce::Image image (juce::Image::ARGB, 32, 24, true);

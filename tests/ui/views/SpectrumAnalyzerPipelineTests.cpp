@@ -151,9 +151,13 @@ TEST (SpectrumAnalyzerPipeline, RepaintsThePlotOncePerChangeOfTheCurves)
             for (const auto& area : recorder.areas)
                 EXPECT_EQ (area, plot) << "tick " << t;
             if (newFrame)
+            {
                 EXPECT_EQ (recorder.areas.size(), 1u) << "tick " << t;
+            }
             else if (!gliding)
+            {
                 EXPECT_TRUE (recorder.areas.empty()) << "tick " << t;
+            }
         }
         EXPECT_GT (frameTicks, 3);
         EXPECT_LT (frameTicks, ticks);

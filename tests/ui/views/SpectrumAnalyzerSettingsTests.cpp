@@ -4,7 +4,7 @@
 #include "ScopedThemeState.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/preferences/Setting.h"
+#include "core/Setting.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
@@ -10,7 +10,7 @@
 /** The per-user settings keys, each declared once with its name, its default and the limits
     that its reader applies to a stored value (see `Setting`). A preference page resets to
     `SettingsKeys::splitView.defaultValue`, and a cancel writes a captured value back with
-    `SettingsKeys::splitView.save (captured)`. The Part-named readers and writers below are
+    `SettingsKeys::splitView.save (captured)`. The named readers and writers below are
     the usual way in; they read these declarations. */
 namespace SettingsKeys
 {

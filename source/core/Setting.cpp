@@ -1,4 +1,4 @@
-#include "ui/preferences/Setting.h"
+#include "core/Setting.h"
 
 #include <cmath>
 

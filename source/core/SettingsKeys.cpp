@@ -1,4 +1,4 @@
-#include "ui/preferences/SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 #include "core/SettingsStore.h"
 
