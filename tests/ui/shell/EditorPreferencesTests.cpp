@@ -478,8 +478,11 @@ TEST_F (EditorPreferences, AColourPickedOnTheTracesPageReachesTheOscilloscopeAnd
             EXPECT_TRUE (
                 pumpMessagesUntil ([&] { return scopeColours (e.getScope())[k] == picks[k]; }, 2000));
 
-            // A click outside the modal call-out closes it.
-            swatch.getCallOutBox()->inputAttemptWhenModal();
+            // A click outside the modal call-out closes it. The framework itself dismisses a
+            // call-out of a process that is not in the foreground (checked every 200 ms), so
+            // on a slow run it may be gone already.
+            if (auto* callOut = swatch.getCallOutBox())
+                callOut->inputAttemptWhenModal();
             ASSERT_TRUE (pumpMessagesUntil ([&] { return swatch.getCallOutBox() == nullptr; }, 2000));
         }
 

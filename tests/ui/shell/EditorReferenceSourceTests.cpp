@@ -152,11 +152,13 @@ TEST_F (EditorReferenceThreaded, ASampleRateChangeAsksForTheLoopOnceAtTheNewRate
         prepareProcessor (48000.0, false);
         openEditor();
         const auto seconds = 1.5;
+        const auto loopLength = [this] { return processor->referencePlayer.bufferLength.load(); };
         if (c.withFile)
+        {
             loadReference ("loop.wav", seconds);
-        const auto lengthAt48k = processor->referencePlayer.bufferLength.load();
-        if (c.withFile)
-            EXPECT_NEAR (lengthAt48k, seconds * 48000.0, 2.0);
+            EXPECT_NEAR (loopLength(), seconds * 48000.0, 2.0);
+        }
+        const auto lengthAt48k = loopLength();
 
         // Every loop the panel asks the loader for, at the rate it asks for.
         std::vector<double> requests;
@@ -169,17 +171,17 @@ TEST_F (EditorReferenceThreaded, ASampleRateChangeAsksForTheLoopOnceAtTheNewRate
 
         changeRate (c.newRate);
         if (!c.requests.empty())
-            EXPECT_TRUE (playUntil (
-                [&] {
-                    return std::abs (processor->referencePlayer.bufferLength.load() - seconds * c.newRate) <=
-                           2.0;
-                }))
+        {
+            EXPECT_TRUE (playUntil ([&] { return std::abs (loopLength() - seconds * c.newRate) <= 2.0; }))
                 << "the loop at the new rate never reached the player";
+        }
         playFor (600); // three more ticks of the editor: nothing more is asked for
 
         EXPECT_EQ (requests, c.requests);
         if (c.requests.empty())
-            EXPECT_EQ (processor->referencePlayer.bufferLength.load(), lengthAt48k);
+        {
+            EXPECT_EQ (loopLength(), lengthAt48k);
+        }
         editor.reset();
     }
 }
