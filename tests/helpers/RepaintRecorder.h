@@ -23,6 +23,7 @@ public:
     bool invalidateAll() override
     {
         areas.push_back (owner.getLocalBounds());
+        ++wholeRepaints;
         return true;
     }
     bool invalidate (const juce::Rectangle<int>& area) override
@@ -34,7 +35,14 @@ public:
 
     /** The repaints asked for since the last `clear`, in the component's coordinates. */
     std::vector<juce::Rectangle<int>> areas;
-    void clear() { areas.clear(); }
+    /** How many of them were the component's own `repaint()` of all of it (a child's repaint
+        that happens to cover it all does not count). */
+    int wholeRepaints = 0;
+    void clear()
+    {
+        areas.clear();
+        wholeRepaints = 0;
+    }
 
     /** The rectangle around all of them (empty when none). */
     juce::Rectangle<int> bounds() const

@@ -78,6 +78,9 @@ StereoMeteringPanel::StereoMeteringPanel() : AudioVisualizerBase (queueCapacity,
     // Every paint covers the panel (its own background first), so nothing behind it is drawn
     // for its many repaints.
     setOpaque (true);
+    // A tick changes the plot, the correlation bar and its value, and the band bars; the
+    // titles, scales and labels around them stay. processNewSamples repaints those areas.
+    repaintOnNewSamples = false;
 }
 
 StereoMeteringPanel::~StereoMeteringPanel()
@@ -121,6 +124,8 @@ void StereoMeteringPanel::processNewSamples (int numNew)
         return;
 
     const auto dt = static_cast<float> (numNew / std::max (sampleRate, 1.0));
+    const auto correlationBefore = analyser.getCorrelation();
+    const auto octavesBefore = analyser.getOctaveCorrelation();
 
     if (mode == GoniometerMode::polar)
         computePolarHistogram (dt);
@@ -129,6 +134,42 @@ void StereoMeteringPanel::processNewSamples (int numNew)
 
     computeCorrelation();
     computeOctaveCorrelation (dt);
+    repaintReadings (correlationBefore, octavesBefore);
+}
+
+void StereoMeteringPanel::repaintReadings (
+    float correlationBefore, const std::array<float, StereoMeteringAnalyser::numOctaveBands>& octavesBefore)
+{
+    // Each area spans the panel's width, and its top and bottom lie in the gaps between text
+    // lines: an edge through antialiased text or lines would redraw their pixels along it a
+    // shade off. The plot's letters overlap its edges, so the whole plot section goes.
+    repaint (scopeArea);
+
+    const auto row = [this] (juce::Rectangle<int> area) { return area.expanded (0, 1).withX (0).withWidth (getWidth()); };
+    if (analyser.getCorrelation() != correlationBefore)
+        repaint (row (getCorrelationTrack()));
+    if (analyser.getOctaveCorrelation() != octavesBefore)
+        repaint (row (getOctaveBarsArea()));
+}
+
+juce::Rectangle<int> StereoMeteringPanel::getCorrelationTrack() const noexcept
+{
+    const auto area = correlationArea;
+    const int titleH = std::min (area.getHeight(), titleHeight);
+    const int rest = area.getHeight() - titleH;
+    const int strip = std::min (rest, 20);
+    return {area.getX() + 4, area.getY() + titleH + 2, std::max (area.getWidth() - 8, 0),
+            std::max (rest - strip - 4, 0)};
+}
+
+juce::Rectangle<int> StereoMeteringPanel::getOctaveBarsArea() const noexcept
+{
+    const auto area = octaveArea;
+    const int titleH = std::min (area.getHeight(), titleHeight);
+    const int rest = area.getHeight() - titleH;
+    const int strip = std::min (rest, 20);
+    return {area.getX() + 4, area.getY() + titleH + 2, std::max (area.getWidth() - 8, 0),
+            std::max (rest - strip - 4, 0)};
 }
 
 void StereoMeteringPanel::computePolarHistogram (float dt)
@@ -379,8 +420,7 @@ void StereoMeteringPanel::drawCorrelationSection (juce::Graphics& g, const Plain
 
     const int rest = area.getHeight() - titleH;
     const int strip = std::min (rest, 20);
-    const juce::Rectangle<int> track (area.getX() + 4, area.getY() + titleH + 2,
-                                      std::max (area.getWidth() - 8, 0), std::max (rest - strip - 4, 0));
+    const auto track = getCorrelationTrack();
     if (!plain.hides (juce::Colour (Theme::background)))
     {
         g.setColour (juce::Colour (Theme::background));
@@ -436,8 +476,9 @@ void StereoMeteringPanel::drawOctaveSection (juce::Graphics& g, const PlainBackg
     const int rest = area.getHeight() - titleH;
     const int strip = std::min (rest, 20);
     const int labelY = area.getY() + titleH + rest - strip;
-    const int top = area.getY() + titleH + 2;
-    const int barHeight = std::max (rest - strip - 4, 0);
+    const auto bars = getOctaveBarsArea();
+    const int top = bars.getY();
+    const int barHeight = bars.getHeight();
     const float yc = (float) top + (float) barHeight * 0.5f;
     const float slot =
         (float) std::max (area.getWidth() - 8, 0) / (float) StereoMeteringAnalyser::numOctaveBands;

@@ -52,6 +52,10 @@ public:
     juce::Rectangle<int> getCorrelationArea() const noexcept { return correlationArea; }
     juce::Rectangle<int> getOctaveArea() const noexcept { return octaveArea; }
     juce::Rectangle<int> getGoniometerArea() const noexcept { return goniometerArea; }
+    /** The broadband correlation's bar track, its value written in the middle. */
+    juce::Rectangle<int> getCorrelationTrack() const noexcept;
+    /** The band bars of the per-octave correlation. */
+    juce::Rectangle<int> getOctaveBarsArea() const noexcept;
     /** The trace image (null before the first layout). */
     const juce::Image& getGoniometerImage() const noexcept { return goniometerImage; }
 
@@ -75,6 +79,8 @@ private:
     void ensureGoniometerImage();
     void rebuildGoniometerImage (float physicalScale);
     void updateGoniometerImage();
+
+    void repaintReadings (float correlationBefore, const std::array<float, StereoMeteringAnalyser::numOctaveBands>& octavesBefore);
 
     void drawPlot (juce::Graphics& g, const PlainBackground& plain) const;
     void drawPlotGrid (juce::Graphics& g, float cx, float cy, float radius) const;

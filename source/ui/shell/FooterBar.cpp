@@ -1,24 +1,18 @@
 #include "ui/shell/FooterBar.h"
 
-#include "ui/shell/BarIcons.h"
-#include "dsp/ChannelMode.h"
 #include "core/ParameterIds.h"
-#include "ui/look/PillStyle.h"
+#include "dsp/ChannelMode.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-
-#include <cmath>
+#include "ui/shell/BarIcons.h"
 
 namespace
 {
-constexpr float fontHeight = 14.0f;
-constexpr float iconWidth = 10.0f;
-constexpr float dotWidth = 6.0f;
-
-constexpr float gapWidth = 4.0f;
-constexpr float dividerWidth = 12.0f;
-constexpr float dividerVerticalInset = 8.0f;
-constexpr float dividerHorizontalInset = 4.0f;
+constexpr float fontHeight = FooterRow::fontHeight;
+constexpr float iconWidth = FooterRow::iconWidth;
+constexpr float dotWidth = FooterRow::dotWidth;
+constexpr float dividerVerticalInset = FooterRow::dividerVerticalInset;
+constexpr float dividerHorizontalInset = FooterRow::dividerHorizontalInset;
 
 constexpr juce::uint8 edgeLineAlpha = 0x4C;
 
@@ -45,54 +39,6 @@ const juce::StringArray& channelItems()
 {
     static const juce::StringArray items {"M/S", "L/R", "TRN", "L+R"};
     return items;
-}
-
-const juce::StringArray& verticalScaleItems()
-{
-    static const juce::StringArray items {"0.5x", "0.75x", "1x", "2x", "5x"};
-    return items;
-}
-
-const juce::StringArray& syncItems()
-{
-    static const juce::StringArray items {"HOST", "FREE"};
-    return items;
-}
-
-const juce::StringArray& timeDivisionItems()
-{
-    static const juce::StringArray items {"1/16", "1/8", "1/4", "1/2", "1bar", "2bar", "4bar", "8bar"};
-    return items;
-}
-
-const juce::StringArray& freeWindowItems()
-{
-    static const juce::StringArray items {"200ms", "500ms", "1s", "2s", "5s", "10s"};
-    return items;
-}
-
-const juce::StringArray& fftSizeItems()
-{
-    static const juce::StringArray items {"2k", "4k", "8k"};
-    return items;
-}
-
-const juce::StringArray& colourSchemeItems()
-{
-    static const juce::StringArray items {"JET", "FIRE", "VIRID", "MONO"};
-    return items;
-}
-
-const juce::StringArray& scrollSpeedItems()
-{
-    static const juce::StringArray items {"30", "60", "120", "240"};
-    return items;
-}
-
-const juce::String& dropdownMarker()
-{
-    static const auto text = juce::String::fromUTF8 ("\xe2\x96\xbe"); // "▾"
-    return text;
 }
 
 /** The trace pills' labels (five characters each) and the channel pill's icon per mode; a null
@@ -128,19 +74,17 @@ const juce::String& viewIcon (int mode)
     return BarIcons::spectrum();
 }
 
-bool isVerticalScaleIndex (int index)
-{
-    return juce::isPositiveAndBelow (index, (int) FooterBar::verticalScales.size());
-}
-
 constexpr int monoSumMode = static_cast<int> (ChannelMode::monoSum);
 
-/** Shows an index of the pill's list without running its action; others are left unshown,
-    as a menu never offers them. */
-void showIndex (DropdownPill& pill, int index)
+/** A callback for a group that passes its value on to one of the footer's own callbacks,
+    when that is set. */
+template <typename Value> std::function<void (Value)> relayTo (const std::function<void (Value)>& callback)
 {
-    if (juce::isPositiveAndBelow (index, pill.getItems().size()))
-        pill.setSelectedIndex (index);
+    return [&callback] (Value value)
+    {
+        if (callback)
+            callback (value);
+    };
 }
 } // namespace
 
@@ -163,36 +107,25 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     , refButton ("REF", juce::Colour (Theme::accent), fontHeight)
     , ghostButton ("GHOST", juce::Colour (Theme::referencePrimaryTrace), fontHeight)
     , referenceDivider (dividerVerticalInset, dividerHorizontalInset)
-    , freezeButton ("FREEZE", juce::Colour (Theme::accent), fontHeight)
-    , holdButton ("HOLD", juce::Colour (Theme::accent), fontHeight)
-    , scopeDivider (dividerVerticalInset, dividerHorizontalInset)
-    , verticalScalePill (verticalScaleItems(), juce::Colour (Theme::accent))
-    , syncPill (syncItems(), juce::Colour (Theme::accent))
-    , timeDivisionPill (timeDivisionItems(), juce::Colour (Theme::accent))
-    , freeWindowPill (freeWindowItems(), juce::Colour (Theme::accent))
-    , spectralButton ("SPECTRAL", juce::Colour (Theme::primaryTrace), fontHeight)
-    , waterfallDivider (dividerVerticalInset, dividerHorizontalInset)
-    , fftSizePill (fftSizeItems(), juce::Colour (Theme::accent))
-    , colourSchemePill (colourSchemeItems(), juce::Colour (Theme::accent))
-    , scrollSpeedPill (scrollSpeedItems(), juce::Colour (Theme::accent))
-    , sharpButton ("SHARP", juce::Colour (Theme::accent), fontHeight)
     , lufsButton ("LUFS", juce::Colour (Theme::accent), fontHeight)
     , stereoButton ("STEREO", juce::Colour (Theme::primaryTrace), fontHeight)
+    , scopeGroup (spectrum, scope)
     , channelDisplayState (channelState)
     , parameters (parameterTree)
     , spectrumControls (spectrum)
     , scopeControls (scope)
 {
     viewPill.setIcon (BarIcons::spectrum(), iconWidth);
-    buildDropdown (viewPill, 0,
-                   [this] (int index)
-                   {
-                       const auto mode =
-                           (index == oscilloscopeView || index == waterfallView) ? index : spectrumView;
-                       setViewMode (mode);
-                       if (onViewModeChanged)
-                           onViewModeChanged ((ViewMode) mode);
-                   });
+    FooterRow::buildDropdown (viewPill, 0,
+                              [this] (int index)
+                              {
+                                  const auto mode = (index == oscilloscopeView || index == waterfallView)
+                                                        ? index
+                                                        : spectrumView;
+                                  setViewMode (mode);
+                                  if (onViewModeChanged)
+                                      onViewModeChanged ((ViewMode) mode);
+                              });
     addAndMakeVisible (viewPill);
     addAndMakeVisible (viewDivider);
     addAndMakeVisible (channelDivider);
@@ -206,7 +139,7 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     addAndMakeVisible (refButton);
 
     channelPill.setIcon (BarIcons::midSide(), iconWidth);
-    buildDropdown (channelPill, 0, [this] (int index) { setChannelMode (index); });
+    FooterRow::buildDropdown (channelPill, 0, [this] (int index) { setChannelMode (index); });
     addAndMakeVisible (channelPill);
 
     buildTracePill (midButton, false, channelDisplayState.isPrimaryVisible());
@@ -242,39 +175,19 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     };
     addAndMakeVisible (referenceDivider);
 
-    freezeButton.setLeadingIcon (BarIcons::star(), 0.0f, iconWidth);
-    freezeButton.setToggleState (false, juce::dontSendNotification);
-    freezeButton.onClick = [this] { setFrozen (freezeButton.getToggleState()); };
-    holdButton.setLeadingIcon (BarIcons::padlock(), 0.0f, iconWidth);
-    holdButton.setToggleState (false, juce::dontSendNotification);
-    holdButton.onClick = [this] { setInfinitePeak (holdButton.getToggleState()); };
-    addAndMakeVisible (freezeButton);
-    addAndMakeVisible (holdButton);
-    addAndMakeVisible (scopeDivider);
+    scopeGroup.onFreezeChanged = relayTo (onFreezeChanged);
+    scopeGroup.onLayoutChanged = [this]
+    {
+        updateVisibility();
+        resized();
+    };
+    scopeGroup.addTo (*this);
 
-    buildDropdown (verticalScalePill, 1, [this] (int index) { setVerticalScaleIndex (index); });
-    buildDropdown (syncPill, 0, [this] (int index) { setSyncMode (index); });
-    buildDropdown (timeDivisionPill, 2, [this] (int index) { setTimeDivisionIndex (index); });
-    buildDropdown (freeWindowPill, 1, [this] (int index) { setFreeWindowIndex (index); });
-    spectralButton.setLeadingIcon (BarIcons::dot(), 0.0f, dotWidth);
-    spectralButton.setToggleState (false, juce::dontSendNotification);
-    spectralButton.onClick = [this] { setSpectralColouring (spectralButton.getToggleState()); };
-    for (juce::Component* c : {(juce::Component*) &verticalScalePill, (juce::Component*) &syncPill,
-                               (juce::Component*) &timeDivisionPill, (juce::Component*) &freeWindowPill,
-                               (juce::Component*) &spectralButton})
-        addChildComponent (c);
-    addAndMakeVisible (waterfallDivider);
-
-    fftSizePill.setIcon (BarIcons::waterfall(), iconWidth);
-    buildDropdown (fftSizePill, 1, [this] (int index) { setWaterfallFftSizeIndex (index); });
-    buildDropdown (scrollSpeedPill, 2, [this] (int index) { setWaterfallScrollSpeedIndex (index); });
-    sharpButton.setLeadingIcon (BarIcons::dot(), 0.0f, dotWidth);
-    sharpButton.setToggleState (true, juce::dontSendNotification);
-    sharpButton.onClick = [this] { setWaterfallSharpen (sharpButton.getToggleState()); };
-    buildDropdown (colourSchemePill, 0, [this] (int index) { setWaterfallColourSchemeIndex (index); });
-    for (juce::Component* c : {(juce::Component*) &fftSizePill, (juce::Component*) &scrollSpeedPill,
-                               (juce::Component*) &sharpButton, (juce::Component*) &colourSchemePill})
-        addChildComponent (c);
+    waterfallGroup.onFftSizeChanged = relayTo (onWaterfallFftSizeChanged);
+    waterfallGroup.onScrollSpeedChanged = relayTo (onWaterfallScrollSpeedChanged);
+    waterfallGroup.onColourSchemeChanged = relayTo (onWaterfallColourSchemeChanged);
+    waterfallGroup.onSharpenChanged = relayTo (onWaterfallSharpenChanged);
+    waterfallGroup.addTo (*this);
 
     applyThemeColours();
     updateVisibility();
@@ -289,12 +202,6 @@ FooterBar::~FooterBar()
     parameters.removeParameterListener (secondaryOutputId, this);
     stopTimer();
     hoverHint.reset();
-}
-
-void FooterBar::buildDropdown (DropdownPill& pill, int index, std::function<void (int)> action)
-{
-    pill.setSelectedIndex (index);
-    pill.onSelect = std::move (action);
 }
 
 void FooterBar::buildTracePill (ToggleButton& button, bool secondary, bool visible)
@@ -366,39 +273,32 @@ bool FooterBar::isSecondaryVisible() const noexcept
 
 void FooterBar::setFrozen (bool frozen)
 {
-    freezeButton.setToggleState (frozen, juce::dontSendNotification);
-    for (auto* view : viewControls())
-        view->setFrozen (frozen);
-    if (onFreezeChanged)
-        onFreezeChanged (frozen);
+    scopeGroup.setFrozen (frozen);
 }
 
 bool FooterBar::isFrozen() const noexcept
 {
-    return freezeButton.getToggleState();
+    return scopeGroup.isFrozen();
 }
 
 void FooterBar::setInfinitePeak (bool hold)
 {
-    holdButton.setToggleState (hold, juce::dontSendNotification);
-    if (hold != spectrumControls.getInfinitePeak())
-        spectrumControls.setInfinitePeak (hold);
+    scopeGroup.setInfinitePeak (hold);
 }
 
 bool FooterBar::isInfinitePeak() const noexcept
 {
-    return holdButton.getToggleState();
+    return scopeGroup.isInfinitePeak();
 }
 
 void FooterBar::setSpectralColouring (bool on)
 {
-    spectralButton.setToggleState (on, juce::dontSendNotification);
-    scopeControls.setSpectralColouring (on);
+    scopeGroup.setSpectralColouring (on);
 }
 
 bool FooterBar::isSpectralColouring() const noexcept
 {
-    return spectralButton.getToggleState();
+    return scopeGroup.isSpectralColouring();
 }
 
 void FooterBar::setLufsPanelShown (bool shown)
@@ -429,108 +329,82 @@ int FooterBar::getChannelMode() const noexcept
 
 void FooterBar::setVerticalScaleIndex (int index)
 {
-    if (!isVerticalScaleIndex (index))
-        return;
-
-    verticalScalePill.setSelectedIndex (index);
-    scopeControls.setVerticalScale (verticalScales[(size_t) index]);
+    scopeGroup.setVerticalScaleIndex (index);
 }
 
 int FooterBar::getVerticalScaleIndex() const noexcept
 {
-    return verticalScalePill.getSelectedIndex();
+    return scopeGroup.getVerticalScaleIndex();
 }
 
 void FooterBar::setSyncMode (int index)
 {
-    if (!juce::isPositiveAndBelow (index, syncItems().size()))
-        return;
-
-    syncPill.setSelectedIndex (index);
-    scopeControls.setSyncMode (index);
-    updateVisibility();
-    resized();
+    scopeGroup.setSyncMode (index);
 }
 
 int FooterBar::getSyncMode() const noexcept
 {
-    return syncPill.getSelectedIndex();
+    return scopeGroup.getSyncMode();
 }
 
 void FooterBar::setTimeDivisionIndex (int index)
 {
-    if (!juce::isPositiveAndBelow (index, timeDivisionItems().size()))
-        return;
-
-    timeDivisionPill.setSelectedIndex (index);
-    scopeControls.setTimeDivision (index);
+    scopeGroup.setTimeDivisionIndex (index);
 }
 
 int FooterBar::getTimeDivisionIndex() const noexcept
 {
-    return timeDivisionPill.getSelectedIndex();
+    return scopeGroup.getTimeDivisionIndex();
 }
 
 void FooterBar::setFreeWindowIndex (int index)
 {
-    if (!juce::isPositiveAndBelow (index, freeWindowItems().size()))
-        return;
-
-    freeWindowPill.setSelectedIndex (index);
-    scopeControls.setFreeWindow (index);
+    scopeGroup.setFreeWindowIndex (index);
 }
 
 int FooterBar::getFreeWindowIndex() const noexcept
 {
-    return freeWindowPill.getSelectedIndex();
+    return scopeGroup.getFreeWindowIndex();
 }
 
 void FooterBar::setWaterfallFftSizeIndex (int index)
 {
-    showIndex (fftSizePill, index);
-    if (onWaterfallFftSizeChanged)
-        onWaterfallFftSizeChanged (index);
+    waterfallGroup.setFftSizeIndex (index);
 }
 
 int FooterBar::getWaterfallFftSizeIndex() const noexcept
 {
-    return fftSizePill.getSelectedIndex();
+    return waterfallGroup.getFftSizeIndex();
 }
 
 void FooterBar::setWaterfallScrollSpeedIndex (int index)
 {
-    showIndex (scrollSpeedPill, index);
-    if (onWaterfallScrollSpeedChanged)
-        onWaterfallScrollSpeedChanged (index);
+    waterfallGroup.setScrollSpeedIndex (index);
 }
 
 int FooterBar::getWaterfallScrollSpeedIndex() const noexcept
 {
-    return scrollSpeedPill.getSelectedIndex();
+    return waterfallGroup.getScrollSpeedIndex();
 }
 
 void FooterBar::setWaterfallColourSchemeIndex (int index)
 {
-    showIndex (colourSchemePill, index);
-    if (onWaterfallColourSchemeChanged)
-        onWaterfallColourSchemeChanged (index);
+    waterfallGroup.setColourSchemeIndex (index);
 }
 
 int FooterBar::getWaterfallColourSchemeIndex() const noexcept
 {
-    return colourSchemePill.getSelectedIndex();
+    return waterfallGroup.getColourSchemeIndex();
 }
 
 void FooterBar::setWaterfallSharpen (bool sharp)
 {
-    sharpButton.setToggleState (sharp, juce::dontSendNotification);
-    if (onWaterfallSharpenChanged)
-        onWaterfallSharpenChanged (sharp);
+    waterfallGroup.setSharpen (sharp);
 }
 
 bool FooterBar::isWaterfallSharpen() const noexcept
 {
-    return sharpButton.getToggleState();
+    return waterfallGroup.isSharpen();
 }
 
 void FooterBar::onGhostSpeakerClicked()
@@ -556,11 +430,7 @@ void FooterBar::setViewMode (int mode)
     viewPill.setIcon (viewIcon (mode), iconWidth);
 
     if (mode == oscilloscopeView)
-    {
-        const auto index = verticalScalePill.getSelectedIndex();
-        if (isVerticalScaleIndex (index))
-            scopeControls.setVerticalScale (verticalScales[(size_t) index]);
-    }
+        scopeGroup.reapplyVerticalScale();
 
     updateVisibility();
     resized();
@@ -568,7 +438,7 @@ void FooterBar::setViewMode (int mode)
 
 void FooterBar::setChannelMode (int mode)
 {
-    showIndex (channelPill, mode);
+    FooterRow::showIndex (channelPill, mode);
 
     const auto labels = channelLabels (mode);
     midButton.setButtonText (labels.primary);
@@ -594,23 +464,10 @@ void FooterBar::setChannelMode (int mode)
 
 void FooterBar::updateVisibility()
 {
-    const auto spectrumShown = viewMode == spectrumView;
-    const auto scopeShown = viewMode == oscilloscopeView;
     const auto waterfallShown = viewMode == waterfallView;
-    const auto freeRunning = syncPill.getSelectedIndex() == 1;
 
-    holdButton.setVisible (spectrumShown);
-
-    for (juce::Component* c : {(juce::Component*) &scopeDivider, (juce::Component*) &verticalScalePill,
-                               (juce::Component*) &syncPill, (juce::Component*) &spectralButton})
-        c->setVisible (scopeShown);
-    timeDivisionPill.setVisible (scopeShown && !freeRunning);
-    freeWindowPill.setVisible (scopeShown && freeRunning);
-
-    for (juce::Component* c : {(juce::Component*) &waterfallDivider, (juce::Component*) &fftSizePill,
-                               (juce::Component*) &scrollSpeedPill, (juce::Component*) &sharpButton,
-                               (juce::Component*) &colourSchemePill})
-        c->setVisible (waterfallShown);
+    scopeGroup.updateVisibility (viewMode);
+    waterfallGroup.setShown (waterfallShown);
 
     for (juce::Component* c :
          {(juce::Component*) &channelPill, (juce::Component*) &midButton, (juce::Component*) &channelDivider})
@@ -624,23 +481,16 @@ void FooterBar::updateVisibility()
 
 void FooterBar::applyThemeColours()
 {
-    for (auto* pill : {&viewPill, &channelPill, &verticalScalePill, &syncPill, &timeDivisionPill,
-                       &freeWindowPill, &fftSizePill, &colourSchemePill, &scrollSpeedPill})
+    for (auto* pill : {&viewPill, &channelPill})
     {
         pill->colour = juce::Colour (Theme::accent);
         pill->repaint();
     }
 
-    const std::pair<ToggleButton*, juce::uint32> toggles[] {{&midButton, Theme::primaryTrace},
-                                                            {&sideButton, Theme::secondaryTrace},
-                                                            {&refButton, Theme::accent},
-                                                            {&ghostButton, Theme::referencePrimaryTrace},
-                                                            {&freezeButton, Theme::accent},
-                                                            {&holdButton, Theme::accent},
-                                                            {&spectralButton, Theme::primaryTrace},
-                                                            {&sharpButton, Theme::accent},
-                                                            {&lufsButton, Theme::accent},
-                                                            {&stereoButton, Theme::primaryTrace}};
+    const std::pair<ToggleButton*, juce::uint32> toggles[] {
+        {&midButton, Theme::primaryTrace}, {&sideButton, Theme::secondaryTrace},
+        {&refButton, Theme::accent},       {&ghostButton, Theme::referencePrimaryTrace},
+        {&lufsButton, Theme::accent},      {&stereoButton, Theme::primaryTrace}};
 
     for (const auto& [button, colour] : toggles)
     {
@@ -648,6 +498,8 @@ void FooterBar::applyThemeColours()
         button->repaint();
     }
 
+    scopeGroup.applyThemeColours();
+    waterfallGroup.applyThemeColours();
     repaint();
 }
 
@@ -771,88 +623,31 @@ void FooterBar::toggleReferencePanel()
 }
 
 //==============================================================================
-int FooterBar::pillWidth (const DropdownPill& pill, float pillIconWidth)
-{
-    const auto gap = PillStyle::gap;
-    const auto font = PillStyle::boldFont (fontHeight);
-    const auto items = pill.getItems();
-    const auto index = pill.getSelectedIndex();
-    const auto text = juce::isPositiveAndBelow (index, items.size()) ? items[index] : juce::String();
-
-    auto width = gap + PillStyle::textWidth (font, text) + gap + 1.0f + gap +
-                 PillStyle::textWidth (font, dropdownMarker()) + gap;
-
-    if (pillIconWidth > 0.0f)
-        width += pillIconWidth + gap;
-
-    return (int) std::ceil (width);
-}
-
 void FooterBar::resized()
 {
-    juce::FlexBox row;
-    row.flexDirection = juce::FlexBox::Direction::row;
-    row.flexWrap = juce::FlexBox::Wrap::noWrap;
-    row.alignItems = juce::FlexBox::AlignItems::center;
-    row.justifyContent = juce::FlexBox::JustifyContent::flexStart;
-
-    const auto height = (float) controlHeight;
-    const auto gap = [&] { row.items.add (juce::FlexItem (gapWidth, height)); };
-    const auto add = [&] (juce::Component& c, float width)
-    {
-        // Every item of the left group after the first is preceded by a gap.
-        if (!row.items.isEmpty())
-            gap();
-        row.items.add (juce::FlexItem (c).withWidth (width).withHeight (height));
-    };
-    const auto addPill = [&] (DropdownPill& pill, float pillIcon)
-    { add (pill, (float) pillWidth (pill, pillIcon)); };
-    const auto addToggle = [&] (ToggleButton& button) { add (button, (float) button.getIdealWidth()); };
-
-    addPill (viewPill, iconWidth);
-    add (viewDivider, dividerWidth);
+    FooterRow row;
+    row.addPill (viewPill, iconWidth);
+    row.addDivider (viewDivider);
 
     if (viewMode != waterfallView)
     {
-        addPill (channelPill, iconWidth);
-        addToggle (midButton);
-        addToggle (sideButton); // keeps its slot while hidden, so the rest does not move
-        add (channelDivider, dividerWidth);
+        row.addPill (channelPill, iconWidth);
+        row.addToggle (midButton);
+        row.addToggle (sideButton); // keeps its slot while hidden, so the rest does not move
+        row.addDivider (channelDivider);
     }
 
-    addToggle (refButton);
-    addToggle (ghostButton);
-    add (referenceDivider, dividerWidth);
-    addToggle (freezeButton);
+    row.addToggle (refButton);
+    row.addToggle (ghostButton);
+    row.addDivider (referenceDivider);
+    scopeGroup.addToRow (row, viewMode);
 
-    if (viewMode == spectrumView)
-    {
-        addToggle (holdButton);
-    }
-    else if (viewMode == oscilloscopeView)
-    {
-        add (scopeDivider, dividerWidth);
-        addPill (verticalScalePill, 0.0f);
-        addPill (syncPill, 0.0f);
-        addPill (syncPill.getSelectedIndex() == 1 ? freeWindowPill : timeDivisionPill, 0.0f);
-        addToggle (spectralButton);
-    }
-    else if (viewMode == waterfallView)
-    {
-        add (waterfallDivider, dividerWidth);
-        addPill (fftSizePill, iconWidth);
-        addPill (scrollSpeedPill, 0.0f);
-        addToggle (sharpButton);
-        addPill (colourSchemePill, 0.0f);
-    }
+    if (viewMode == waterfallView)
+        waterfallGroup.addToRow (row);
 
-    row.items.add (juce::FlexItem().withFlex (1.0f));
-    gap();
-    row.items.add (
-        juce::FlexItem (lufsButton).withWidth ((float) lufsButton.getIdealWidth()).withHeight (height));
-    gap();
-    row.items.add (
-        juce::FlexItem (stereoButton).withWidth ((float) stereoButton.getIdealWidth()).withHeight (height));
+    row.addSpacer();
+    row.addToggle (lufsButton);
+    row.addToggle (stereoButton);
 
     row.performLayout (getLocalBounds().toFloat());
     repaint();
@@ -872,12 +667,10 @@ void FooterBar::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-std::array<juce::Component*, 19> FooterBar::hoverableControls() noexcept
+std::array<juce::Component*, 8> FooterBar::hoverableControls() noexcept
 {
-    return {&refButton,   &ghostButton,       &midButton,        &sideButton,      &freezeButton,
-            &holdButton,  &stereoButton,      &lufsButton,       &spectralButton,  &channelPill,
-            &viewPill,    &verticalScalePill, &timeDivisionPill, &syncPill,        &freeWindowPill,
-            &fftSizePill, &scrollSpeedPill,   &sharpButton,      &colourSchemePill};
+    return {&refButton,    &ghostButton, &midButton,   &sideButton,
+            &stereoButton, &lufsButton,  &channelPill, &viewPill};
 }
 
 void FooterBar::setHintManager (HintManager* manager)
@@ -886,6 +679,8 @@ void FooterBar::setHintManager (HintManager* manager)
 
     for (auto* control : hoverableControls())
         control->addMouseListener (this, false);
+    scopeGroup.addHoverListener (*this);
+    waterfallGroup.addHoverListener (*this);
 }
 
 void FooterBar::pushHint (const juce::String& keys, const juce::String& text)
@@ -905,19 +700,8 @@ void FooterBar::pushFixedHint (const juce::Component& control)
     const FixedHint hints[] {
         {&viewPill, "CLICK | KEY V", "Spectrum  |  Oscilloscope  |  Waterfall"},
         {&channelPill, "CLICK | KEY Tab", "M/S  |  L/R  |  Transient  |  L+R"},
-        {&freezeButton, "CLICK | KEY Z", "Freeze / resume display"},
-        {&holdButton, "CLICK | KEY H", "Infinite peak hold"},
-        {&spectralButton, "CLICK | KEY C", "Spectral coloring on waveform"},
         {&stereoButton, "CLICK", "Stereo metering panel"},
         {&lufsButton, "CLICK", "LUFS loudness meter  |  maximize coach"},
-        {&verticalScalePill, "CLICK", "Vertical amplitude scale"},
-        {&timeDivisionPill, "CLICK", "Time division (musical)"},
-        {&syncPill, "CLICK", "HOST: follows transport  |  FREE: runs on its own"},
-        {&freeWindowPill, "CLICK", "Time window (ms)"},
-        {&fftSizePill, "CLICK", "FFT size  |  small = sharp transients, large = fine lows"},
-        {&scrollSpeedPill, "CLICK", "Scroll speed (rows/sec)"},
-        {&sharpButton, "CLICK", "Sharpen tones (reassignment)  |  off = plain"},
-        {&colourSchemePill, "CLICK", "Colour scheme  |  Jet / Fire / Viridis / Mono"},
     };
 
     if (&control == &refButton)
@@ -932,6 +716,15 @@ void FooterBar::pushFixedHint (const juce::Component& control)
         if (hint.control == &control)
         {
             pushHint (hint.keys, hint.text);
+            return;
+        }
+    }
+
+    for (const auto& groupHint : {scopeGroup.hintFor (control), waterfallGroup.hintFor (control)})
+    {
+        if (groupHint)
+        {
+            pushHint (groupHint->keys, groupHint->text);
             return;
         }
     }

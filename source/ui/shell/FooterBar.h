@@ -1,14 +1,17 @@
 #pragma once
 
-#include "ui/look/DropdownPill.h"
-#include "ui/common/HintManager.h"
 #include "core/IChannelDisplayState.h"
-#include "ui/views/IOscilloscopeControls.h"
-#include "ui/views/ISpectrumControls.h"
 #include "core/ReferenceSource.h"
+#include "ui/common/HintManager.h"
+#include "ui/look/DropdownPill.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/look/VerticalDivider.h"
+#include "ui/shell/FooterRow.h"
+#include "ui/shell/FooterScopeGroup.h"
+#include "ui/shell/FooterWaterfallGroup.h"
 #include "ui/shell/ViewMode.h"
+#include "ui/views/IOscilloscopeControls.h"
+#include "ui/views/ISpectrumControls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,7 +33,9 @@ juce::String makeReferenceLabel (const juce::String& name);
     processor through its channel display state and the two output parameters; everything else
     (the waterfall, the editor's own state) leaves through the callbacks, which the editor fills
     and which are called only when set. Hovering a control pushes its hint into the editor's
-    `HintManager`.
+    `HintManager`. The display controls (`FooterScopeGroup`) and the waterfall's
+    (`FooterWaterfallGroup`) are groups of their own that the footer shows as its children and
+    places in its one row (`FooterRow`); their operations are the footer's too.
 
     Message thread, except `parameterChanged`: the host may move an output parameter on the
     audio thread, and the footer then only stores the new state in an atomic that a short
@@ -75,8 +80,8 @@ public:
     std::function<void (bool)> onStereoPanelToggled;
 
     //==============================================================================
-    /** Where hover hints go; registers the footer as mouse listener of its nineteen controls.
-        Call once. */
+    /** Where hover hints go; registers the footer as mouse listener of its nineteen controls
+        (its groups' included). Call once. */
     void setHintManager (HintManager* manager);
 
     /** Shows a view's controls (0 spectrum, 1 oscilloscope, 2 waterfall; stored as given).
@@ -146,8 +151,8 @@ public:
     /** The channel pill's selected index (a `ChannelMode`, 0..3). */
     int getChannelMode() const noexcept;
 
-    /** The oscilloscope's vertical scale pill (0..4, `verticalScales`); other indexes are
-        ignored. */
+    /** The oscilloscope's vertical scale pill (0..4, `FooterScopeGroup::verticalScales`);
+        other indexes are ignored. */
     void setVerticalScaleIndex (int index);
     int getVerticalScaleIndex() const noexcept;
 
@@ -198,15 +203,11 @@ public:
     bool isSideHidden() const noexcept { return sideHidden; }
 
     //==============================================================================
-    /** The width the layout gives a pill showing its current item: both gaps, the text, the
-        separator, the marker and, with an icon, the icon and its gap. */
-    static int pillWidth (const DropdownPill& pill, float iconWidth);
-
-    /** Height of every control in the row. */
-    static constexpr int controlHeight = 28;
-
-    /** Oscilloscope vertical scale by pill index. */
-    static constexpr std::array<float, 5> verticalScales {0.5f, 0.75f, 1.0f, 2.0f, 5.0f};
+    /** The width the layout gives a pill showing its current item: `FooterRow::pillWidth`. */
+    static int pillWidth (const DropdownPill& pill, float iconWidth)
+    {
+        return FooterRow::pillWidth (pill, iconWidth);
+    }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -231,21 +232,10 @@ private:
     ToggleButton refButton;
     ToggleButton ghostButton;
     VerticalDivider referenceDivider;
-    ToggleButton freezeButton;
-    ToggleButton holdButton;
-    VerticalDivider scopeDivider;
-    DropdownPill verticalScalePill;
-    DropdownPill syncPill;
-    DropdownPill timeDivisionPill;
-    DropdownPill freeWindowPill;
-    ToggleButton spectralButton;
-    VerticalDivider waterfallDivider;
-    DropdownPill fftSizePill;
-    DropdownPill colourSchemePill;
-    DropdownPill scrollSpeedPill;
-    ToggleButton sharpButton;
     ToggleButton lufsButton;
     ToggleButton stereoButton;
+    FooterScopeGroup scopeGroup;
+    FooterWaterfallGroup waterfallGroup;
 
     void timerCallback() override;
     void applyPendingOutputs();
@@ -253,7 +243,6 @@ private:
 
     void buildTracePill (ToggleButton& button, bool secondary, bool visible);
     void buildGhostPill();
-    void buildDropdown (DropdownPill& pill, int index, std::function<void (int)> action);
     void onGhostSpeakerClicked();
 
     void pushHint (const juce::String& keys, const juce::String& text);
@@ -261,7 +250,7 @@ private:
     void updateZoneHint (juce::Component& control, int x);
 
     std::array<IVisualizerControls*, 2> viewControls() const noexcept;
-    std::array<juce::Component*, 19> hoverableControls() noexcept;
+    std::array<juce::Component*, 8> hoverableControls() noexcept;
 
     IChannelDisplayState& channelDisplayState;
     juce::AudioProcessorValueTreeState& parameters;

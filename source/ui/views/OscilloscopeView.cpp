@@ -31,12 +31,12 @@ juce::Colour themeColour (juce::uint32 argb)
 } // namespace
 
 OscilloscopeView::OscilloscopeView()
-    : AudioVisualizerBase (fifoCapacity, historyLength)
+    : AudioVisualizerBase (fifoCapacity, 0)
     , primaryColour (themeColour (Theme::primaryTrace))
     , secondaryColour (themeColour (Theme::secondaryTrace))
     , referencePrimaryColour (themeColour (Theme::referencePrimaryTrace))
     , referenceSecondaryColour (themeColour (Theme::referenceSecondaryTrace))
-    , ghostFifo (fifoCapacity, historyLength)
+    , ghostFifo (fifoCapacity, 0)
 {
     capture.onColumnsWritten = [this] (int from, int to) { renderTraceColumns (from, to); };
     capture.onColumnsCleared = [this] (int from, int to) { clearColumns (from, to); };
@@ -151,6 +151,22 @@ juce::Rectangle<int> OscilloscopeView::playCursorArea() const
         .getIntersection (plot);
 }
 
+void OscilloscopeView::ensureHistories()
+{
+    // Message thread: the queues the audio thread writes were made with the view; the
+    // histories are the consumer's alone (StereoSampleFifo::setHistorySize).
+    if (fifo.historySize != historyLength)
+        setHistorySize (historyLength);
+    if (ghostFifo.historySize != historyLength)
+        ghostFifo.setHistorySize (historyLength);
+}
+
+void OscilloscopeView::visibilityChanged()
+{
+    if (isVisible())
+        ensureHistories();
+}
+
 void OscilloscopeView::sampleRateChanged()
 {
     // The shown window is capped by what the history holds at this rate.
@@ -238,7 +254,8 @@ void OscilloscopeView::setFreeWindow (int index)
 
 float OscilloscopeView::getWindowMs() const
 {
-    return capture.getShownWindowMs (sampleRate, fifo.historySize);
+    // The history's full length, made or not yet: what the view will show once it is.
+    return capture.getShownWindowMs (sampleRate, historyLength);
 }
 
 void OscilloscopeView::setTimeOffset (double beats)

@@ -32,7 +32,9 @@ class OscilloscopeView : public AudioVisualizerBase, public IGhostDataSink, publ
 {
 public:
     static constexpr int fifoCapacity = 8192;
-    /** The newest samples kept per channel: also the longest window (about 21.8 s at 48 kHz). */
+    /** The newest samples kept per channel: also the longest window (about 21.8 s at 48 kHz).
+        The live and reference histories (16 MB together) are made when the view is first
+        shown: until then nothing reads them. */
     static constexpr int historyLength = 1048576;
 
     /** Plot margins in logical units: amplitude labels left, time labels below. */
@@ -113,6 +115,11 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void resized() override;
+    /** The first show makes the histories (see historyLength). */
+    void visibilityChanged() override;
+
+    /** Whether the histories exist yet (they do from the first show on). */
+    bool hasHistories() const noexcept { return fifo.historySize > 0; }
 
     //==============================================================================
     /** A time label of the grid: where (ms into the window) and what it reads. */
@@ -187,6 +194,8 @@ private:
     juce::Rectangle<int> traceColumnsArea (juce::Range<int> columns) const;
     juce::Rectangle<int> playCursorArea() const;
     void drawDbCursor (juce::Graphics& g);
+
+    void ensureHistories();
 
     void updateHoverHint (bool altDown);
     void updateDbCursor (juce::Point<float> p);

@@ -19,6 +19,11 @@ juce::Font labelFont()
 {
     return Typography::makeFont (labelFontHeight * Theme::textScale);
 }
+
+juce::Font readoutFont()
+{
+    return Typography::makeFont (readoutFontHeight * Theme::textScale);
+}
 } // namespace
 
 namespace WaterfallDecorations
@@ -136,10 +141,10 @@ void drawLegend (juce::Graphics& g, juce::Rectangle<int> plot, float minDb, floa
     g.drawText (highText, d, top - 17, highWidth, 14, juce::Justification::centredLeft, false);
 }
 
-void drawReadout (juce::Graphics& g, const juce::StringArray& lines, juce::Point<float> pointer,
-                  juce::Rectangle<int> plot)
+juce::Rectangle<float> readoutBox (const juce::StringArray& lines, juce::Point<float> pointer,
+                                   juce::Rectangle<int> plot)
 {
-    const auto font = Typography::makeFont (readoutFontHeight * Theme::textScale);
+    const auto font = readoutFont();
     const auto lineHeight = static_cast<int> (std::ceil (font.getHeight()));
 
     auto widest = 0;
@@ -158,9 +163,18 @@ void drawReadout (juce::Graphics& g, const juce::StringArray& lines, juce::Point
         x = pointer.x - w - 12.0f;
     x = juce::jlimit (left, std::max (left, right - w), x);
     const auto y = juce::jlimit (top, std::max (top, bottom - h), pointer.y - h - 8.0f);
+    return {x, y, w, h};
+}
 
-    drawReadoutBox (g, {x, y, w, h});
+void drawReadout (juce::Graphics& g, const juce::StringArray& lines, juce::Point<float> pointer,
+                  juce::Rectangle<int> plot)
+{
+    const auto box = readoutBox (lines, pointer, plot);
+    drawReadoutBox (g, box);
 
+    const auto font = readoutFont();
+    const auto lineHeight = static_cast<int> (std::ceil (font.getHeight()));
+    const auto x = box.getX(), y = box.getY(), w = box.getWidth();
     const juce::uint32 lineColours[] = {Theme::text, Theme::text, Theme::primaryTrace, Theme::textDim};
     g.setFont (font);
 

@@ -34,6 +34,11 @@ void drawLegend (juce::Graphics& g, juce::Rectangle<int> plot, float minDb, floa
                  const WaterfallRowStrip::ColourTable& colours, juce::Colour gridColour,
                  juce::Colour labelColour);
 
+/** Where drawReadout puts its box for these lines and this pointer (the outline's half pixel
+    not included). */
+juce::Rectangle<float> readoutBox (const juce::StringArray& lines, juce::Point<float> pointer,
+                                   juce::Rectangle<int> plot);
+
 /** The pointer readout: four lines in a box beside the pointer, kept inside the plot. */
 void drawReadout (juce::Graphics& g, const juce::StringArray& lines, juce::Point<float> pointer,
                   juce::Rectangle<int> plot);

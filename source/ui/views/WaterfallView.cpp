@@ -87,6 +87,9 @@ WaterfallView::WaterfallView()
     rebuildColourTable();
     setFftOrder (initialFftOrder);
     applyThemeColours();
+
+    // Only a new row changes the picture: processNewSamples repaints the strips then.
+    repaintOnNewSamples = false;
 }
 
 WaterfallView::~WaterfallView()
@@ -119,6 +122,7 @@ void WaterfallView::setScrollSpeed (int rowsPerSecondToUse)
     rowsPerSecond = juce::jlimit (minRowsPerSecond, maxRowsPerSecond, rowsPerSecondToUse);
     updateHop();
     hopCounter = 0;
+    repaint(); // the time axis
 }
 
 void WaterfallView::setFftOrder (int order)
@@ -307,6 +311,48 @@ void WaterfallView::processNewSamples (int numNew)
         if (ghostStripShown)
             referenceStrip.drawRow (ghost.columnLevels, minDb, maxDb, gain, physicalScale, colourTable);
     }
+    repaintRows();
+}
+
+void WaterfallView::repaintRows()
+{
+    // A new row moves every row of the strips and, under the pointer, what the readout reads;
+    // the axes, labels and legend around them stay. A strip's physical pixels may reach one
+    // logical pixel past its logical bounds; the margin there holds nothing but tick marks.
+    auto area = mainStrip.getBounds();
+    if (ghostStripShown)
+        area = area.getUnion (referenceStrip.getBounds());
+    if (hoverActive)
+        area = area.getUnion (plotBounds); // the crosshair
+    area = area.expanded (1);
+
+    if (hoverActive)
+    {
+        // The box may change its width as its values change. In a plot too small for it the
+        // box covers labels, which an edge of the repainted area would cut through: their
+        // antialiased pixels along such an edge come out a shade off, so the view is
+        // repainted whole.
+        const auto readout = readoutArea();
+        const auto fits = area.contains (readout) && area.contains (shownReadoutArea);
+        shownReadoutArea = readout;
+        if (!fits)
+        {
+            repaint();
+            return;
+        }
+    }
+    repaint (area);
+}
+
+juce::Rectangle<int> WaterfallView::readoutArea() const
+{
+    if (!hoverActive)
+        return {};
+
+    // The box's outline reaches half a pixel past it.
+    return WaterfallDecorations::readoutBox (readoutLines (lookupHover (hoverPosition)), hoverPosition, plotBounds)
+        .getSmallestIntegerContainer()
+        .expanded (1);
 }
 
 void WaterfallView::sampleRateChanged()
@@ -476,6 +522,7 @@ void WaterfallView::mouseExit (const juce::MouseEvent&)
         return;
 
     hoverActive = false;
+    shownReadoutArea = {};
     repaint();
 }
 
@@ -483,6 +530,7 @@ void WaterfallView::setHover (bool active, juce::Point<float> position)
 {
     hoverActive = active;
     hoverPosition = position;
+    shownReadoutArea = readoutArea();
     repaint();
 }
 

@@ -218,6 +218,8 @@ private:
     void drawDecorations (juce::Graphics& g) const;
     void drawCrosshairAndReadout (juce::Graphics& g) const;
     void setHover (bool active, juce::Point<float> position);
+    void repaintRows();
+    juce::Rectangle<int> readoutArea() const;
 
     int fftOrder = 0;
     int fftSize = 4096;
@@ -247,6 +249,8 @@ private:
 
     juce::Colour backgroundColour, labelColour, gridColour;
     juce::Point<float> hoverPosition;
+    /** Where the readout box was last drawn, or may have been: a new row repaints it too. */
+    juce::Rectangle<int> shownReadoutArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaterfallView)
 };

@@ -1,4 +1,5 @@
 #include "ComponentRender.h"
+#include "RepaintRecorder.h"
 #include "PixelProbes.h"
 #include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
@@ -542,4 +543,64 @@ TEST (StereoMeteringPanelThreaded, AnalysesWhileTheAudioThreadPushes)
     stop = true;
     audio.join();
     expectFinite (panel);
+}
+
+// A tick repaints the plot, the correlation bar with its value and the band bars, not the
+// section titles and scales. A window keeps what is not repainted, so after many ticks of a
+// signal whose correlation keeps moving, the picture on it must equal a whole new render: both
+// modes, dark and light, scales 1 and 2, and the largest text.
+TEST (StereoMeteringPanel, ATickRepaintsTheReadingsAndTheScreenStaysWhole)
+{
+    ScopedThemeState restoreTheme;
+    struct Case
+    {
+        const char* name;
+        GoniometerMode mode;
+        int theme;
+        float scale, textScale;
+    };
+    const Case cases[] = {
+        {"trace dark@1x", GoniometerMode::lissajous, Theme::dark, 1.0f, 1.0f},
+        {"trace light@2x", GoniometerMode::lissajous, Theme::light, 2.0f, 1.0f},
+        {"polar dark@2x", GoniometerMode::polar, Theme::dark, 2.0f, 1.0f},
+        {"polar light@1x, largest text", GoniometerMode::polar, Theme::light, 1.0f, 1.3f},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Theme::applyTheme (c.theme);
+        Theme::setTextScale (c.textScale);
+        ShownPanel shown;
+        auto& panel = shown.panel;
+        panel.setGoniometerMode (c.mode);
+        panel.setTransform (juce::AffineTransform::scale (c.scale));
+        panel.resized();
+
+        // The balance between the channels swings slowly: the correlation crosses zero.
+        juce::Random random (11);
+        const auto swinging = [&random] (int64_t i)
+        {
+            const auto common = random.nextFloat() * 2.0f - 1.0f;
+            const auto own = random.nextFloat() * 2.0f - 1.0f;
+            const auto mix = (float) std::sin ((double) i / 9000.0);
+            return std::pair {0.5f * common, 0.5f * (mix * common + (1.0f - std::abs (mix)) * own)};
+        };
+        shown.feed.tick (swinging, 20);
+
+        auto& recorder = RepaintRecorder::attach (panel);
+        SimulatedScreen screen (panel, recorder, c.scale);
+        const auto correlation = panel.getCorrelationArea(), octaves = panel.getOctaveArea();
+        const juce::Rectangle<int> titles[] = {correlation.withHeight (20), octaves.withHeight (20)};
+        for (int tick = 0; tick < 90; ++tick)
+        {
+            shown.feed.tick (swinging);
+            ASSERT_FALSE (recorder.areas.empty());
+            for (const auto& area : recorder.areas)
+                for (const auto& title : titles)
+                    EXPECT_FALSE (area.intersects (title)) << area.toString();
+            screen.update();
+        }
+        EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
+    }
 }

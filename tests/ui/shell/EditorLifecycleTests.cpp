@@ -299,3 +299,41 @@ TEST_F (EditorTest, AuditionsEndWhenTheWindowCloses)
     }
     EXPECT_NEAR (TestSignals::rmsDb (buffer, 0), TestSignals::rmsDb (input, 0), 0.1f);
 }
+
+// An editor that opens on the spectrum and closes without showing the oscilloscope never
+// makes the oscilloscope's histories, while the audio thread feeds every view; the first
+// switch to it makes them.
+TEST_F (EditorTest, TheOscilloscopeHistoriesWaitForItsFirstShow)
+{
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (5);
+    const auto play = [&] (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    block.setSample (ch, i, 0.5f * (random.nextFloat() - 0.5f));
+            processor->processBlock (block, midi);
+            if (editor != nullptr)
+                static_cast<juce::Timer&> (editor->getScope()).timerCallback();
+        }
+    };
+
+    auto& e = openEditor();
+    play (200);
+    EXPECT_FALSE (e.getScope().isVisible());
+    EXPECT_FALSE (e.getScope().hasHistories());
+    editor.reset();
+    play (20); // the closed editor's views are no longer fed
+
+    auto& reopened = openEditor();
+    play (20);
+    EXPECT_FALSE (reopened.getScope().hasHistories());
+    reopened.setViewMode (oscilloscopeView);
+    EXPECT_TRUE (reopened.getScope().hasHistories());
+    play (20);
+    reopened.setViewMode (spectrumView);
+    EXPECT_TRUE (reopened.getScope().hasHistories());
+}

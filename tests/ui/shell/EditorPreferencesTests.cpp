@@ -448,3 +448,74 @@ TEST_F (EditorPreferences, TheWindowClosesWithThePanelOpenOrItsDeletionPending)
     EXPECT_EQ (pending, nullptr);
     pumpMessagesFor (50); // the deletion finds no editor
 }
+
+TEST_F (EditorPreferences, AColourPickedOnTheTracesPageReachesTheOscilloscopeAndSaveKeepsIt)
+{
+    const juce::Colour picks[] {juce::Colour (0xff20c060), juce::Colour (0xffe04010),
+                                juce::Colour (0xff3070f0), juce::Colour (0xffc0c020)};
+    const auto scopeColours = [] (OscilloscopeView& scope)
+    {
+        return std::vector<juce::Colour> {scope.primaryColour, scope.secondaryColour,
+                                          scope.referencePrimaryColour, scope.referenceSecondaryColour};
+    };
+
+    struct Case
+    {
+        const char* leave;
+        bool kept;
+    };
+    // Cancel first: after a Save the next window starts from the picks.
+    for (const auto& c : {Case {"Cancel", false}, Case {"Save", true}})
+    {
+        SCOPED_TRACE (c.leave);
+        auto& e = openEditor();
+        const auto before = scopeColours (e.getScope());
+        auto& opened = clickSettings();
+        SyntheticMouse::click (opened.getPageButton (PreferencePanel::tracesPage), {10.0f, 10.0f});
+        auto& traces = opened.getTracesTab();
+        ASSERT_EQ (opened.getCurrentPage(), PreferencePanel::tracesPage);
+
+        for (size_t k = 0; k < TracesTab::traceCount; ++k)
+        {
+            SCOPED_TRACE (k);
+            auto& swatch = traces.swatches[k];
+            SyntheticMouse::click (swatch, swatch.getLocalBounds().getCentre().toFloat());
+            auto* selector = swatch.getSelector();
+            ASSERT_NE (selector, nullptr);
+
+            // The user drags the selector's red, green and blue sliders to the colour.
+            const std::pair<const char*, juce::uint8> channels[] {
+                {"red", picks[k].getRed()}, {"green", picks[k].getGreen()}, {"blue", picks[k].getBlue()}};
+            for (const auto& [name, value] : channels)
+                for (auto* child : selector->getChildren())
+                    if (auto* slider = dynamic_cast<juce::Slider*> (child);
+                        slider != nullptr && slider->getName() == name)
+                        slider->setValue ((double) value, juce::sendNotificationSync);
+            ASSERT_EQ (selector->getCurrentColour(), picks[k]);
+
+            // The pick arrives from the message loop, live in the oscilloscope while the panel is open.
+            EXPECT_TRUE (
+                pumpMessagesUntil ([&] { return scopeColours (e.getScope())[k] == picks[k]; }, 2000));
+
+            // A click outside the modal call-out closes it. The framework itself dismisses a
+            // call-out of a process that is not in the foreground (checked every 200 ms), so
+            // on a slow run it may be gone already.
+            if (auto* callOut = swatch.getCallOutBox())
+                callOut->inputAttemptWhenModal();
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return swatch.getCallOutBox() == nullptr; }, 2000));
+        }
+
+        auto& leaveButton = c.kept ? opened.getSaveButton() : opened.getCancelButton();
+        SyntheticMouse::click (leaveButton, leaveButton.getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+
+        const auto expected =
+            c.kept ? std::vector<juce::Colour> (std::begin (picks), std::end (picks)) : before;
+        EXPECT_EQ (scopeColours (e.getScope()), expected);
+
+        // The next window shows what was kept.
+        editor.reset();
+        EXPECT_EQ (scopeColours (openEditor().getScope()), expected);
+        editor.reset();
+    }
+}

@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
 #include "ComponentRender.h"
 #include "MessageLoop.h"
+#include "PixelProbes.h"
+#include "SyntheticMouse.h"
 #include "ScopedThemeState.h"
 #include "ui/look/Theme.h"
 
@@ -103,6 +105,90 @@ TEST_F (EditorTest, TheScopeShowsNothingAndStaysFiniteWithoutARateOrHistory)
         {
             EXPECT_GT (tracePixels, 0) << "the probe sees a trace where there is one";
         }
+        editor.reset();
+    }
+}
+
+TEST_F (EditorTest, TheLogoSwitchesTheScreenEffectOfEveryViewAndTheShownOnePaintsThroughIt)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        AudioVisualizerBase& (*view) (TessarinAudioProcessorEditor&);
+    };
+    const Case cases[] {
+        {"spectrum", spectrumView,
+         [] (TessarinAudioProcessorEditor& e) -> AudioVisualizerBase& { return e.getSpectrum(); }},
+        {"oscilloscope", oscilloscopeView,
+         [] (TessarinAudioProcessorEditor& e) -> AudioVisualizerBase& { return e.getScope(); }},
+        {"waterfall", waterfallView,
+         [] (TessarinAudioProcessorEditor& e) -> AudioVisualizerBase& { return e.getWaterfall(); }},
+    };
+    const auto allViews = [] (TessarinAudioProcessorEditor& e) {
+        return std::vector<AudioVisualizerBase*> {&e.getSpectrum(), &e.getScope(), &e.getWaterfall()};
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& e = openEditor();
+        e.getFooter().setViewMode (c.mode);
+        e.setViewMode (c.mode);
+        auto& view = c.view (e);
+        const auto area = e.getLocalArea (&view, view.getLocalBounds());
+        const auto before = ComponentRender::paint (e);
+
+        // A click on the logo's bars, away from its letter mark, as the user makes it.
+        auto& logo = e.getHeader()->logo;
+        const juce::Point<float> onBars {10.0f, (float) logo.getHeight() * 0.5f};
+        ASSERT_FALSE (logo.getHotspot().contains (onBars));
+        SyntheticMouse::down (logo, onBars);
+        SyntheticMouse::up (logo, onBars);
+        for (auto* each : allViews (e))
+            EXPECT_EQ (each->getCrtTarget(), 1.0f) << "every view takes the effect, shown or not";
+
+        // The effect fades in over twenty ticks of the view.
+        for (int tick = 0; tick < 20; ++tick)
+            view.timerCallback();
+        EXPECT_EQ (view.getCrtAmount(), 1.0f);
+        const auto on = ComponentRender::paint (e);
+        ComponentRender::writePng (on, juce::String ("editor-crt-") + c.name);
+
+        // The phosphor look turns every lit pixel of the view green (the labels and the grid
+        // were grey); the bars outside the view are left alone.
+        const auto litButNotGreen = [] (const juce::Image& image, juce::Rectangle<int> region)
+        {
+            int count = 0;
+            PixelProbes::forEachPixel (
+                image, region,
+                [&] (int, int, juce::Colour p)
+                {
+                    const auto lit = juce::jmax (p.getRed(), p.getGreen(), p.getBlue()) > 48;
+                    count += lit && (p.getRed() >= p.getGreen() || p.getBlue() >= p.getGreen());
+                });
+            return count;
+        };
+        // (The view's own child controls, drawn over its picture, keep their colours.)
+        const auto greyBefore = litButNotGreen (before, area);
+        EXPECT_GT (greyBefore, 500);
+        EXPECT_LT (litButNotGreen (on, area), greyBefore / 100);
+        const auto footerArea = e.getLocalArea (&e.getFooter(), e.getFooter().getLocalBounds());
+        int footerChanges = 0;
+        PixelProbes::forEachPixel (on, footerArea,
+                                   [&] (int x, int y, juce::Colour p)
+                                   { footerChanges += p != before.getPixelAt (x, y); });
+        EXPECT_EQ (footerChanges, 0);
+
+        // A second click switches it off everywhere, and the view fades back to its own picture.
+        SyntheticMouse::down (logo, onBars);
+        SyntheticMouse::up (logo, onBars);
+        for (auto* each : allViews (e))
+            EXPECT_EQ (each->getCrtTarget(), 0.0f);
+        for (int tick = 0; tick < 20; ++tick)
+            view.timerCallback();
+        EXPECT_EQ (view.getCrtAmount(), 0.0f);
+        EXPECT_NEAR (litButNotGreen (ComponentRender::paint (e), area), greyBefore, greyBefore / 20);
         editor.reset();
     }
 }

@@ -3,8 +3,8 @@
 #include "ui/shell/FooterBar.h"
 
 /** The footer's controls, for tests that click them as a user would or check what they show.
-    The footer keeps them private (everything else goes through its operations); this probe is
-    the one exception it admits. */
+    The footer and its control groups keep them private (everything else goes through the
+    footer's operations); this probe is the one exception they admit. */
 struct FooterControls
 {
     explicit FooterControls (FooterBar& footer)
@@ -17,19 +17,19 @@ struct FooterControls
           refButton (footer.refButton),
           ghostButton (footer.ghostButton),
           referenceDivider (footer.referenceDivider),
-          freezeButton (footer.freezeButton),
-          holdButton (footer.holdButton),
-          scopeDivider (footer.scopeDivider),
-          verticalScalePill (footer.verticalScalePill),
-          syncPill (footer.syncPill),
-          timeDivisionPill (footer.timeDivisionPill),
-          freeWindowPill (footer.freeWindowPill),
-          spectralButton (footer.spectralButton),
-          waterfallDivider (footer.waterfallDivider),
-          fftSizePill (footer.fftSizePill),
-          colourSchemePill (footer.colourSchemePill),
-          scrollSpeedPill (footer.scrollSpeedPill),
-          sharpButton (footer.sharpButton),
+          freezeButton (footer.scopeGroup.freezeButton),
+          holdButton (footer.scopeGroup.holdButton),
+          scopeDivider (footer.scopeGroup.scopeDivider),
+          verticalScalePill (footer.scopeGroup.verticalScalePill),
+          syncPill (footer.scopeGroup.syncPill),
+          timeDivisionPill (footer.scopeGroup.timeDivisionPill),
+          freeWindowPill (footer.scopeGroup.freeWindowPill),
+          spectralButton (footer.scopeGroup.spectralButton),
+          waterfallDivider (footer.waterfallGroup.waterfallDivider),
+          fftSizePill (footer.waterfallGroup.fftSizePill),
+          colourSchemePill (footer.waterfallGroup.colourSchemePill),
+          scrollSpeedPill (footer.waterfallGroup.scrollSpeedPill),
+          sharpButton (footer.waterfallGroup.sharpButton),
           lufsButton (footer.lufsButton),
           stereoButton (footer.stereoButton)
     {

@@ -512,3 +512,114 @@ TEST (OscilloscopeViewThreads, AudioThreadFeedsWhileTheDisplayTicks)
     for (auto v : view.getCapture().getPrimary())
         ASSERT_TRUE (std::isfinite (v));
 }
+
+//==============================================================================
+// The two histories (16 MB) are made when the view is first shown, not with it: an editor that
+// shows another view never pays for them. Until then the timer keeps the queues empty, so
+// the view behaves as one whose histories were there all along: compared here with a view
+// that was shown (and hidden again) before the same audio arrived, through hidden audio,
+// the first show, resizing and switching away and back.
+TEST (OscilloscopeViewHistories, MadeOnFirstShowAndTheViewBehavesAsBefore)
+{
+    struct Case
+    {
+        const char* name;
+        int syncMode;
+    };
+    for (const auto& c : {Case {"free running", ScopeCapture::freeRunning},
+                          Case {"host synced, division set while hidden", ScopeCapture::hostSync}})
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        OscilloscopeView late, early;
+        for (auto* view : {&late, &early})
+        {
+            view->stopTimer();
+            view->setBounds (0, 0, 800, 400);
+            view->setSampleRate (48000.0);
+            view->setSyncMode (c.syncMode);
+            view->setTimeDivision (2);
+            view->timerCallback();
+        }
+        EXPECT_FALSE (late.hasHistories());
+        early.setVisible (true);
+        early.setVisible (false);
+        ASSERT_TRUE (early.hasHistories());
+
+        // What the window shows is capped by the history's full length, made or not.
+        late.setTempo (20.0);
+        late.setTimeDivision (7);
+        if (c.syncMode == ScopeCapture::hostSync)
+            EXPECT_NEAR (late.getWindowMs(), OscilloscopeView::historyLength / 48.0, 0.01);
+        for (auto* view : {&late, &early})
+        {
+            view->setTempo (120.0);
+            view->setTimeDivision (2);
+        }
+
+        juce::AudioBuffer<float> block (2, 768), reference (2, 768);
+        juce::Random random (7);
+        double ppq = 0.0;
+        const auto tick = [&] (int ticks)
+        {
+            for (int t = 0; t < ticks; ++t)
+            {
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                {
+                    block.setSample (0, i, random.nextFloat() - 0.5f);
+                    block.setSample (1, i, 0.25f * (random.nextFloat() - 0.5f));
+                    reference.setSample (0, i, 0.1f);
+                    reference.setSample (1, i, -0.1f);
+                }
+                ppq += 768.0 / 24000.0;
+                for (auto* view : {&late, &early})
+                {
+                    view->pushAudio (block);
+                    view->pushGhostAudio (reference);
+                    view->setTransportInfo (ppq, true, 0.0, 0.0);
+                    view->timerCallback();
+                }
+            }
+        };
+        const auto expectSameCapture = [&] (const char* when)
+        {
+            SCOPED_TRACE (when);
+            EXPECT_EQ (late.getCapture().getWritePosition(), early.getCapture().getWritePosition());
+            EXPECT_TRUE (late.getCapture().getPrimary() == early.getCapture().getPrimary());
+            EXPECT_TRUE (late.getCapture().getSecondary() == early.getCapture().getSecondary());
+            EXPECT_TRUE (late.getCapture().getGhostPrimary() == early.getCapture().getGhostPrimary());
+        };
+
+        // Hidden, both receive three times what their queues hold, one tick at a time; the
+        // late view keeps no history of it.
+        tick (3 * 65536 / 768);
+        EXPECT_FALSE (late.hasHistories());
+        EXPECT_EQ (late.getCapture().getCaptureLength(), 0);
+
+        for (auto* view : {&late, &early})
+        {
+            view->setGhostActive (true);
+            view->setGhostVisible (true);
+            view->setVisible (true);
+        }
+        EXPECT_TRUE (late.hasHistories());
+        tick (1);
+        EXPECT_GT (late.getCapture().getWritePosition(), 0);
+        expectSameCapture ("first shown tick");
+        tick (40);
+        expectSameCapture ("playing on");
+
+        for (auto* view : {&late, &early})
+            view->setBounds (0, 0, 640, 300);
+        tick (1);
+        expectSameCapture ("resized");
+
+        for (auto* view : {&late, &early})
+            view->setVisible (false);
+        tick (20);
+        for (auto* view : {&late, &early})
+            view->setVisible (true);
+        tick (20);
+        expectSameCapture ("hidden and shown again");
+    }
+}

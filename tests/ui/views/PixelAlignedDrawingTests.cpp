@@ -86,7 +86,7 @@ TEST (PixelAlignedDrawing, PassesFollowTheCallersTransform)
                                 juce::AffineTransform::translation (5.0f, 0.0f), 1.0f);
     }
 
-    for (const auto [column, covered] :
+    for (const auto& [column, covered] :
          {std::pair {29, false}, {30, true}, {31, true}, {32, false}, {20, false}})
         EXPECT_EQ (image.getPixelAt (column, 20).getAlpha() > 0, covered) << "column " << column;
     EXPECT_EQ (image.getPixelAt (30, 20).getAlpha(), 255);

@@ -1,4 +1,5 @@
 #include "ComponentRender.h"
+#include "RepaintRecorder.h"
 #include "ScopedThemeState.h"
 #include "WaterfallViewTestSupport.h"
 
@@ -123,4 +124,73 @@ TEST (WaterfallViewRender, ReadoutBoxOnlyWhenEnabledButCrosshairAlways)
     EXPECT_EQ (withBox.getPixelAt (300, 350), withoutBox.getPixelAt (300, 350));
     EXPECT_NE (withoutBox.getPixelAt (300, 350), noHover.getPixelAt (300, 350));
     EXPECT_NE (withoutBox.getPixelAt (100, 200), noHover.getPixelAt (100, 200));
+}
+
+// A new row repaints the strips (and, under the pointer, the crosshair and the readout), not
+// the axes, labels and legend around them. A window keeps what is not repainted, so after many
+// rows the picture on it must equal a whole new render: dark and light, scales 1 and 2, with
+// the reference strip, with the readout, and with a readout too big for its plot. A change of
+// the scroll speed redraws the time axis.
+TEST (WaterfallViewRender, ARowRepaintsTheHistoryAndTheScreenStaysWhole)
+{
+    ScopedThemeState restoreTheme;
+    struct Case
+    {
+        const char* name;
+        int theme;
+        float scale;
+        int width, height;
+        bool reference, hover;
+    };
+    const Case cases[] = {
+        {"dark@1x", Theme::dark, 1.0f, 600, 300, false, false},
+        {"light@2x", Theme::light, 2.0f, 600, 300, false, false},
+        {"reference strip", Theme::dark, 1.0f, 600, 300, true, false},
+        {"readout with reference @2x", Theme::light, 2.0f, 600, 300, true, true},
+        {"readout bigger than the plot", Theme::dark, 1.0f, 160, 120, false, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Theme::applyTheme (c.theme);
+        WaterfallDriver driver (c.width, c.height, 48000.0, c.scale);
+        auto& view = driver.view;
+        view.applyThemeColours();
+        view.setGhostVisible (c.reference);
+        view.setGhostActive (c.reference);
+
+        auto generator = makeGenerator (TestSignalGenerator::sweep);
+        juce::AudioBuffer<float> block (2, driver.blockSize());
+        const auto play = [&] (int ticks, const std::function<void()>& afterEach)
+        {
+            for (int t = 0; t < ticks; ++t)
+            {
+                generator.render (block);
+                view.pushGhostAudio (block);
+                driver.feed (block);
+                afterEach();
+            }
+        };
+        play (80, [] {});
+        if (c.hover)
+            moveMouse (view, view.getPlotBounds().toFloat().getCentre());
+
+        auto& recorder = RepaintRecorder::attach (view);
+        SimulatedScreen screen (view, recorder, c.scale);
+        const auto history = view.getPlotBounds().expanded (1);
+        play (60,
+              [&]
+              {
+                  if (!c.hover || c.width > 200)
+                      for (const auto& area : recorder.areas)
+                          EXPECT_TRUE (history.contains (area)) << area.toString();
+                  screen.update();
+              });
+        EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
+
+        view.setScrollSpeed (30);
+        screen.update();
+        EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
+    }
 }

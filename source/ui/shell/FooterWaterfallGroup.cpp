@@ -1,0 +1,152 @@
+#include "ui/shell/FooterWaterfallGroup.h"
+
+#include "ui/look/Theme.h"
+#include "ui/shell/BarIcons.h"
+
+namespace
+{
+const juce::StringArray& fftSizeItems()
+{
+    static const juce::StringArray items {"2k", "4k", "8k"};
+    return items;
+}
+
+const juce::StringArray& colourSchemeItems()
+{
+    static const juce::StringArray items {"JET", "FIRE", "VIRID", "MONO"};
+    return items;
+}
+
+const juce::StringArray& scrollSpeedItems()
+{
+    static const juce::StringArray items {"30", "60", "120", "240"};
+    return items;
+}
+
+/** Passes a value to a callback that may not be set. */
+template <typename Value> void report (const std::function<void (Value)>& callback, Value value)
+{
+    if (callback)
+        callback (value);
+}
+} // namespace
+
+//==============================================================================
+FooterWaterfallGroup::FooterWaterfallGroup()
+    : waterfallDivider (FooterRow::dividerVerticalInset, FooterRow::dividerHorizontalInset)
+    , fftSizePill (fftSizeItems(), juce::Colour (Theme::accent))
+    , colourSchemePill (colourSchemeItems(), juce::Colour (Theme::accent))
+    , scrollSpeedPill (scrollSpeedItems(), juce::Colour (Theme::accent))
+    , sharpButton ("SHARP", juce::Colour (Theme::accent), FooterRow::fontHeight)
+{
+    fftSizePill.setIcon (BarIcons::waterfall(), FooterRow::iconWidth);
+    FooterRow::buildDropdown (fftSizePill, 1, [this] (int index) { setFftSizeIndex (index); });
+    FooterRow::buildDropdown (scrollSpeedPill, 2, [this] (int index) { setScrollSpeedIndex (index); });
+    sharpButton.setLeadingIcon (BarIcons::dot(), 0.0f, FooterRow::dotWidth);
+    sharpButton.setToggleState (true, juce::dontSendNotification);
+    sharpButton.onClick = [this] { setSharpen (sharpButton.getToggleState()); };
+    FooterRow::buildDropdown (colourSchemePill, 0, [this] (int index) { setColourSchemeIndex (index); });
+}
+
+void FooterWaterfallGroup::addTo (juce::Component& footer)
+{
+    footer.addAndMakeVisible (waterfallDivider);
+
+    for (juce::Component* c : {(juce::Component*) &fftSizePill, (juce::Component*) &scrollSpeedPill,
+                               (juce::Component*) &sharpButton, (juce::Component*) &colourSchemePill})
+        footer.addChildComponent (c);
+}
+
+void FooterWaterfallGroup::setShown (bool shown)
+{
+    for (juce::Component* c : {(juce::Component*) &waterfallDivider, (juce::Component*) &fftSizePill,
+                               (juce::Component*) &scrollSpeedPill, (juce::Component*) &sharpButton,
+                               (juce::Component*) &colourSchemePill})
+        c->setVisible (shown);
+}
+
+void FooterWaterfallGroup::addToRow (FooterRow& row)
+{
+    row.addDivider (waterfallDivider);
+    row.addPill (fftSizePill, FooterRow::iconWidth);
+    row.addPill (scrollSpeedPill, 0.0f);
+    row.addToggle (sharpButton);
+    row.addPill (colourSchemePill, 0.0f);
+}
+
+void FooterWaterfallGroup::applyThemeColours()
+{
+    for (auto* pill : {&fftSizePill, &colourSchemePill, &scrollSpeedPill})
+    {
+        pill->colour = juce::Colour (Theme::accent);
+        pill->repaint();
+    }
+
+    sharpButton.onColour = juce::Colour (Theme::accent);
+    sharpButton.repaint();
+}
+
+void FooterWaterfallGroup::addHoverListener (juce::MouseListener& listener)
+{
+    for (juce::Component* c : {(juce::Component*) &fftSizePill, (juce::Component*) &scrollSpeedPill,
+                               (juce::Component*) &sharpButton, (juce::Component*) &colourSchemePill})
+        c->addMouseListener (&listener, false);
+}
+
+std::optional<HintManager::HintContent> FooterWaterfallGroup::hintFor (const juce::Component& control) const
+{
+    if (&control == &fftSizePill)
+        return HintManager::HintContent {"CLICK", "FFT size  |  small = sharp transients, large = fine lows"};
+    if (&control == &scrollSpeedPill)
+        return HintManager::HintContent {"CLICK", "Scroll speed (rows/sec)"};
+    if (&control == &sharpButton)
+        return HintManager::HintContent {"CLICK", "Sharpen tones (reassignment)  |  off = plain"};
+    if (&control == &colourSchemePill)
+        return HintManager::HintContent {"CLICK", "Colour scheme  |  Jet / Fire / Viridis / Mono"};
+    return std::nullopt;
+}
+
+//==============================================================================
+void FooterWaterfallGroup::setFftSizeIndex (int index)
+{
+    FooterRow::showIndex (fftSizePill, index);
+    report (onFftSizeChanged, index);
+}
+
+int FooterWaterfallGroup::getFftSizeIndex() const noexcept
+{
+    return fftSizePill.getSelectedIndex();
+}
+
+void FooterWaterfallGroup::setScrollSpeedIndex (int index)
+{
+    FooterRow::showIndex (scrollSpeedPill, index);
+    report (onScrollSpeedChanged, index);
+}
+
+int FooterWaterfallGroup::getScrollSpeedIndex() const noexcept
+{
+    return scrollSpeedPill.getSelectedIndex();
+}
+
+void FooterWaterfallGroup::setColourSchemeIndex (int index)
+{
+    FooterRow::showIndex (colourSchemePill, index);
+    report (onColourSchemeChanged, index);
+}
+
+int FooterWaterfallGroup::getColourSchemeIndex() const noexcept
+{
+    return colourSchemePill.getSelectedIndex();
+}
+
+void FooterWaterfallGroup::setSharpen (bool sharp)
+{
+    sharpButton.setToggleState (sharp, juce::dontSendNotification);
+    report (onSharpenChanged, sharp);
+}
+
+bool FooterWaterfallGroup::isSharpen() const noexcept
+{
+    return sharpButton.getToggleState();
+}
