@@ -550,7 +550,9 @@ TEST (OscilloscopeViewHistories, MadeOnFirstShowAndTheViewBehavesAsBefore)
         late.setTempo (20.0);
         late.setTimeDivision (7);
         if (c.syncMode == ScopeCapture::hostSync)
+        {
             EXPECT_NEAR (late.getWindowMs(), OscilloscopeView::historyLength / 48.0, 0.01);
+        }
         for (auto* view : {&late, &early})
         {
             view->setTempo (120.0);

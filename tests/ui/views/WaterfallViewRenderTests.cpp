@@ -183,8 +183,10 @@ TEST (WaterfallViewRender, ARowRepaintsTheHistoryAndTheScreenStaysWhole)
               [&]
               {
                   if (!c.hover || c.width > 200)
+                  {
                       for (const auto& area : recorder.areas)
                           EXPECT_TRUE (history.contains (area)) << area.toString();
+                  }
                   screen.update();
               });
         EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
