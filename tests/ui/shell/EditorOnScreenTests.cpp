@@ -38,8 +38,11 @@ TEST_F (EditorOnScreen, ClosingTheWindowThatOwnsTheEditorLeavesNoCallIntoAHalfDe
     {
         auto window = std::make_unique<HostWindow> (new TessarinAudioProcessorEditor (*processor));
         pumpMessagesFor (100);
+        auto* shown = dynamic_cast<TessarinAudioProcessorEditor*> (window->getContentComponent());
+        ASSERT_NE (shown, nullptr);
+        EXPECT_TRUE (shown->isShowing()) << "round " << round;
         window.reset();
         pumpMessagesFor (20);
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0) << "no window left behind";
     }
-    SUCCEED();
 }

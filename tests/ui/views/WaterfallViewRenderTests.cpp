@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 const char* const mapNames[] = {"jet", "fire", "virid", "mono"};
@@ -18,6 +20,17 @@ TestSignalGenerator makeGenerator (int type)
     generator.levelDb = -12.0f;
     generator.sweepSecondsPerDecade = 2.0f; // 20 Hz .. 20 kHz in 6 s: the whole history
     return generator;
+}
+
+/** The colours seen on a grid of every fourth pixel inside `area` (logical), at the scale. */
+std::set<juce::uint32> coloursIn (const juce::Image& image, juce::Rectangle<int> area, float scale)
+{
+    std::set<juce::uint32> colours;
+    const auto physical = (area.toFloat() * scale).toNearestInt().getIntersection (image.getBounds());
+    for (int y = physical.getY(); y < physical.getBottom(); y += 4)
+        for (int x = physical.getX(); x < physical.getRight(); x += 4)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return colours;
 }
 
 void moveMouse (WaterfallView& view, juce::Point<float> position)
@@ -46,13 +59,21 @@ TEST (WaterfallViewRender, SweepAndPinkNoiseInEveryColourMap)
                 driver.feedGenerator (generator, 7.5);
                 moveMouse (driver.view, {900.0f, 420.0f});
 
+                std::vector<std::set<juce::uint32>> mapColours;
                 for (int map = 0; map < 4; ++map)
                 {
                     driver.view.setColourMap (map);
                     const auto name =
                         juce::String ("waterfall-") + signal + "-" + mapNames[map] + "-" + themeName;
-                    ComponentRender::paintAndWrite (driver.view, name, scale);
+                    const auto image = ComponentRender::paintAndWrite (driver.view, name, scale);
+                    mapColours.push_back (coloursIn (image, driver.view.getPlotBounds(), scale));
+                    // The history shows the signal in many levels of the map, not one flat colour.
+                    EXPECT_GT (mapColours.back().size(), 16u) << name << " @" << scale;
                 }
+                for (int a = 0; a < 4; ++a)
+                    for (int b = a + 1; b < 4; ++b)
+                        EXPECT_NE (mapColours[(size_t) a], mapColours[(size_t) b])
+                            << mapNames[a] << " and " << mapNames[b] << " paint alike";
             }
 }
 
@@ -81,8 +102,13 @@ TEST (WaterfallViewRender, ReferenceStripAndReadout)
             }
 
             moveMouse (driver.view, {1500.0f, 100.0f}); // near the right edge: box to the left
-            ComponentRender::paintAndWrite (driver.view, juce::String ("waterfall-reference-") + themeName,
-                                            scale);
+            const auto image = ComponentRender::paintAndWrite (
+                driver.view, juce::String ("waterfall-reference-") + themeName, scale);
+            // Both strips hold a history of their own: the reference's pink noise as well as the sweep.
+            const auto& strip = driver.view.getReferenceStrip().getBounds();
+            ASSERT_FALSE (strip.isEmpty());
+            EXPECT_GT (coloursIn (image, strip, scale).size(), 16u) << themeName << " @" << scale;
+            EXPECT_GT (coloursIn (image, driver.view.getPlotBounds(), scale).size(), 16u);
         }
 }
 
@@ -95,7 +121,19 @@ TEST (WaterfallViewRender, SkinPictureAroundTheHistory)
     driver.view.applyThemeColours();
     auto sweep = makeGenerator (TestSignalGenerator::sweep);
     driver.feedGenerator (sweep, 3.0);
-    ComponentRender::paintAndWrite (driver.view, "waterfall-skin-synthwave", 1.0f);
+    const auto image = ComponentRender::paintAndWrite (driver.view, "waterfall-skin-synthwave", 1.0f);
+    // The picture's pink grid lines show in the margins beside the plot; the history drawn so
+    // far covers it (its unlit cells are black).
+    const auto plot = driver.view.getPlotBounds();
+    int pinkInMargins = 0;
+    for (int y = plot.getY(); y < plot.getBottom(); ++y)
+        for (int x = plot.getRight(); x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            pinkInMargins += c.getRed() > c.getGreen() + 60 && c.getBlue() > c.getGreen() ? 1 : 0;
+        }
+    EXPECT_GT (pinkInMargins, 20);
+    EXPECT_EQ (image.getPixelAt (plot.getX() + 30, plot.getY() + 30), juce::Colours::black);
 }
 
 TEST (WaterfallViewRender, ReadoutBoxOnlyWhenEnabledButCrosshairAlways)
