@@ -1,4 +1,4 @@
-#include "BenchHome.h"
+#include "PreparedProcessor.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
@@ -22,23 +22,14 @@ void fillMix (juce::AudioBuffer<float>& buffer, juce::Random& random, juce::int6
         buffer.setSample (1, i, (float) (tones * 0.9) - noise * 0.5f);
     }
 }
-
-void paintInto (juce::Image& image, juce::Component& component, float scale)
-{
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-}
 } // namespace
 
 // Opening the window as a host does: the editor built on a running processor, then its first
 // paint at the default 1100 x 600. Closing is not timed. Target: below 150 ms.
 static void BM_TessarinAudioProcessorEditor_OpenToFirstPaint (benchmark::State& state)
 {
-    BenchHome home (1100, 600);
-    TessarinAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
+    PreparedProcessor prepared (1100, 600);
+    auto& processor = prepared.processor;
     juce::Image image (juce::Image::ARGB, 1100, 600, true);
 
     for (auto _ : state)
@@ -63,10 +54,8 @@ BENCHMARK (BM_TessarinAudioProcessorEditor_OpenToFirstPaint)
 static void BM_TessarinAudioProcessorEditor_FullRepaint (benchmark::State& state)
 {
     const auto scale = (float) state.range (0);
-    BenchHome home (1600, 900);
-    TessarinAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 768);
-    processor.prepareToPlay (48000.0, 768);
+    PreparedProcessor prepared (1600, 900, 768);
+    auto& processor = prepared.processor;
     TessarinAudioProcessorEditor editor (processor);
     editor.setLufsPanelShown (true);
 
@@ -101,10 +90,8 @@ BENCHMARK (BM_TessarinAudioProcessorEditor_FullRepaint)->Arg (1)->Arg (2)->Unit 
 static void BM_TessarinAudioProcessorEditor_TickAndRepaint (benchmark::State& state)
 {
     const auto scale = (float) state.range (0);
-    BenchHome home (1600, 900);
-    TessarinAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 768);
-    processor.prepareToPlay (48000.0, 768);
+    PreparedProcessor prepared (1600, 900, 768);
+    auto& processor = prepared.processor;
     TessarinAudioProcessorEditor editor (processor);
 
     juce::AudioBuffer<float> buffer (2, 768);

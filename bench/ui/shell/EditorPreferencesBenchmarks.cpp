@@ -1,4 +1,4 @@
-#include "BenchHome.h"
+#include "PreparedProcessor.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/PreferencePanel.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
@@ -9,13 +9,6 @@
 
 namespace
 {
-void paintInto (juce::Image& image, juce::Component& component, float scale)
-{
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-}
-
 PreferencePanel* openPanel (TessarinAudioProcessorEditor& editor)
 {
     return dynamic_cast<PreferencePanel*> (editor.getOverlayHost().get (OverlayKind::preferences));
@@ -34,10 +27,8 @@ void closePanel (TessarinAudioProcessorEditor& editor)
 // then the window's first paint with it. Closing is not timed. Target: below 50 ms.
 static void BM_TessarinAudioProcessorEditor_OpenPreferencePanel (benchmark::State& state)
 {
-    BenchHome home (1100, 600);
-    TessarinAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
+    PreparedProcessor prepared (1100, 600);
+    auto& processor = prepared.processor;
     TessarinAudioProcessorEditor editor (processor);
     juce::Image image (juce::Image::ARGB, 1100, 600, true);
     paintInto (image, editor, 1.0f);
@@ -62,10 +53,8 @@ BENCHMARK (BM_TessarinAudioProcessorEditor_OpenPreferencePanel)
 // costs while the user is in the settings. Target for the panel's own paint: below 4 ms.
 static void BM_TessarinAudioProcessorEditor_PaintWithPreferencePanel (benchmark::State& state)
 {
-    BenchHome home (1600, 900);
-    TessarinAudioProcessor processor;
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
+    PreparedProcessor prepared (1600, 900);
+    auto& processor = prepared.processor;
     TessarinAudioProcessorEditor editor (processor);
     editor.setSize (1600, 900);
     editor.togglePreferencePanel();
