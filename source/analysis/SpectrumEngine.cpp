@@ -237,21 +237,26 @@ TESSARIN_PER_BIN_LOOPS void SpectrumEngine::fillInputs (const float* left, const
 TESSARIN_PER_BIN_LOOPS void SpectrumEngine::scaledPower (const float* spectrum, float* power) const noexcept
 {
     // Scaled before squaring, so that the power of a full-scale bin stays near 1 and far from
-    // overflow; the result is the squared level in dBFS terms, tilt included.
+    // overflow; the result is the squared level in dBFS terms, tilt included. The tilt leaves
+    // bin 0 (DC) at gain 1, so one pass over all bins applies it.
     const auto scale = SpectrumMath::magnitudeScale / static_cast<float> (fftSize);
-
-    for (int k = 0; k < numBins; ++k)
+    const auto squaredLevel = [spectrum, scale] (int k)
     {
         const auto re = spectrum[2 * k] * scale;
         const auto im = spectrum[2 * k + 1] * scale;
-        power[k] = re * re + im * im;
-    }
+        return re * re + im * im;
+    };
 
     if (tiltIsOn())
     {
         const auto* gains = tiltPowerGains.data();
-        for (int k = 1; k < numBins; ++k)
-            power[k] *= gains[k];
+        for (int k = 0; k < numBins; ++k)
+            power[k] = squaredLevel (k) * gains[k];
+    }
+    else
+    {
+        for (int k = 0; k < numBins; ++k)
+            power[k] = squaredLevel (k);
     }
 }
 
