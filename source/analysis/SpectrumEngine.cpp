@@ -75,8 +75,11 @@ void SpectrumEngine::setFftOrder (int order, float newFloorDb)
     window = SpectrumMath::makeBlackmanHarris (fftSize);
 
     binRanges.resize (bins);
-    smoothingScratch.resize (bins);
-    prefixSums.resize (bins + 1);
+    for (size_t curve = 0; curve < 2; ++curve)
+    {
+        smoothingScratch[curve].resize (bins);
+        prefixSums[curve].resize (bins + 1);
+    }
     tonalMean.assign (bins, 0.0f);
     levels.assign (2 * bins, 0.0f);
 
@@ -186,8 +189,7 @@ bool SpectrumEngine::processFrame (const float* leftHistory, const float* rightH
         powerToCurve (secondary, secondaryDb.data(), numBins, floorDb, decay);
     }
 
-    strategy->apply (primaryDb, binRanges, prefixSums, smoothingScratch);
-    strategy->apply (secondaryDb, binRanges, prefixSums, smoothingScratch);
+    strategy->applyToPair (primaryDb, secondaryDb, binRanges, prefixSums, smoothingScratch);
     return true;
 }
 
