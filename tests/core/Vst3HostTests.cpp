@@ -6,15 +6,24 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The plug-in's view is driven through the plug-in interfaces themselves, as a host's window
-// code would, because the framework's host window only resizes the view once it sits on a
-// real screen.
+// code would: attached to a real window, its messages run by the host's own run loop.
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 #undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
+
+// After the framework and plug-in headers: X defines names (None, Status, ...) they use.
+#include "RealDisplay.h"
 
 // Loads the built Tessarin.vst3 through the framework's own VST3 hosting, as a
 // host would, and drives it only through the hosting interfaces.
@@ -427,6 +436,219 @@ private:
     Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
 };
 
+/** The host's top-level window on the X display, into which the plug-in puts its editor's window. */
+class HostWindow
+{
+public:
+    HostWindow (int width, int height) : display (XOpenDisplay (nullptr))
+    {
+        if (display == nullptr)
+            return;
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) width,
+                                      (unsigned) height, 0, 0, 0);
+        XMapWindow (display, window);
+        XSync (display, False);
+    }
+
+    ~HostWindow()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+
+    bool isOpen() const { return display != nullptr; }
+    ::Window id() const { return window; }
+
+    void resize (int width, int height)
+    {
+        XResizeWindow (display, window, (unsigned) width, (unsigned) height);
+        XSync (display, False);
+    }
+
+    /** The size of the one window the plug-in put inside this one, or (0, 0) if there is none. */
+    std::pair<int, int> childSize() const
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XSync (display, False);
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return {};
+        std::pair<int, int> size;
+        XWindowAttributes attributes;
+        if (count == 1 && XGetWindowAttributes (display, children[0], &attributes) != 0)
+            size = {attributes.width, attributes.height};
+        if (children != nullptr)
+            XFree (children);
+        return size;
+    }
+
+    /** Waits for the X server to show what another connection asked for. */
+    bool waitUntil (const std::function<bool()>& condition) const
+    {
+        for (int attempt = 0; attempt < 200; ++attempt)
+        {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+        return condition();
+    }
+
+private:
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+
+/** The host's side of an attached view on Linux: the frame the view asks to resize it, and the
+    run loop that runs the plug-in's messages and timers on the host's own (this test's) thread.
+    It outlives the views it frames, as a host's does, so reference counting is a no-op. */
+class HostFrame final : public Steinberg::IPlugFrame, public Steinberg::Linux::IRunLoop
+{
+public:
+    explicit HostFrame (HostWindow& windowIn) : window (windowIn) {}
+
+    bool hasEventHandlers() const { return !handlers.empty(); }
+    std::pair<int, int> lastRequestedSize() const { return requestedSize; }
+
+    /** Runs the plug-in's messages for the given time, as the host's event loop does. */
+    void runFor (int milliseconds)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        for (auto now = juce::Time::getMillisecondCounter(); now < deadline;
+             now = juce::Time::getMillisecondCounter())
+            runOnce ((int) juce::jmin<juce::uint32> (deadline - now, 10));
+    }
+
+    /** Runs the plug-in's messages until the condition holds, for at most two seconds. */
+    bool runUntil (const std::function<bool()>& condition)
+    {
+        for (int attempt = 0; attempt < 200 && !condition(); ++attempt)
+            runFor (10);
+        return condition();
+    }
+
+    Steinberg::tresult PLUGIN_API resizeView (Steinberg::IPlugView* resized,
+                                              Steinberg::ViewRect* newSize) override
+    {
+        if (resized == nullptr || newSize == nullptr)
+            return Steinberg::kInvalidArgument;
+        // As hosts do: the window takes the size, then the view is told it has it.
+        requestedSize = {newSize->getWidth(), newSize->getHeight()};
+        window.resize (newSize->getWidth(), newSize->getHeight());
+        return resized->onSize (newSize);
+    }
+
+    Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler* handler,
+                                                        Steinberg::Linux::FileDescriptor fd) override
+    {
+        if (handler == nullptr)
+            return Steinberg::kInvalidArgument;
+        handlers.push_back ({handler, fd});
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API unregisterEventHandler (Steinberg::Linux::IEventHandler* handler) override
+    {
+        handlers.erase (std::remove_if (handlers.begin(), handlers.end(),
+                                        [handler] (const auto& h) { return h.handler == handler; }),
+                        handlers.end());
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API registerTimer (Steinberg::Linux::ITimerHandler* handler,
+                                                 Steinberg::Linux::TimerInterval milliseconds) override
+    {
+        if (handler == nullptr || milliseconds == 0)
+            return Steinberg::kInvalidArgument;
+        timers.push_back ({handler, (juce::uint32) milliseconds, juce::Time::getMillisecondCounter()});
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override
+    {
+        timers.erase (std::remove_if (timers.begin(), timers.end(),
+                                      [handler] (const auto& t) { return t.handler == handler; }),
+                      timers.end());
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::Linux::IRunLoop::iid))
+            *object = static_cast<Steinberg::Linux::IRunLoop*> (this);
+        else if (Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::IPlugFrame::iid) ||
+                 Steinberg::FUnknownPrivate::iidEqual (iid, Steinberg::FUnknown::iid))
+            *object = static_cast<Steinberg::IPlugFrame*> (this);
+        else
+            *object = nullptr;
+        return *object != nullptr ? Steinberg::kResultOk : Steinberg::kNoInterface;
+    }
+
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    struct Handler
+    {
+        Steinberg::Linux::IEventHandler* handler;
+        Steinberg::Linux::FileDescriptor fd;
+        bool operator== (const Handler& other) const { return handler == other.handler && fd == other.fd; }
+    };
+
+    struct TimerEntry
+    {
+        Steinberg::Linux::ITimerHandler* handler;
+        juce::uint32 interval, lastFired;
+    };
+
+    void runOnce (int timeoutMs)
+    {
+        // A handler may change the registrations (the plug-in registers its descriptors again
+        // when their set changes), so a ready descriptor is served only while still registered.
+        const auto waiting = handlers;
+        std::vector<pollfd> descriptors;
+        for (const auto& h : waiting)
+            descriptors.push_back ({h.fd, POLLIN, 0});
+        if (poll (descriptors.data(), descriptors.size(), timeoutMs) > 0)
+            for (size_t i = 0; i < waiting.size(); ++i)
+                if (descriptors[i].revents != 0 &&
+                    std::find (handlers.begin(), handlers.end(), waiting[i]) != handlers.end())
+                    waiting[i].handler->onFDIsSet (waiting[i].fd);
+
+        const auto now = juce::Time::getMillisecondCounter();
+        for (const auto& timer : std::vector<TimerEntry> (timers))
+        {
+            auto registered = std::find_if (timers.begin(), timers.end(),
+                                            [&] (const auto& t) { return t.handler == timer.handler; });
+            if (registered != timers.end() && now - registered->lastFired >= registered->interval)
+            {
+                registered->lastFired = now;
+                timer.handler->onTimer();
+            }
+        }
+    }
+
+    HostWindow& window;
+    std::vector<Handler> handlers;
+    std::vector<TimerEntry> timers;
+    std::pair<int, int> requestedSize;
+};
+
+/** Hosts the plug-in's view in a real window: runs where a display exists (scripts/test.sh runs
+    the on-screen tests under Xvfb) and skips elsewhere. */
+class Vst3HostOnScreen : public Vst3HostTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!prepareRealDisplay())
+            GTEST_SKIP() << "needs a display";
+        Vst3HostTest::SetUp();
+    }
+};
+
 /** A value of the settings file as the plug-in's own code left it on disk. */
 juce::String storedSetting (const juce::String& key)
 {
@@ -438,14 +660,13 @@ juce::String storedSetting (const juce::String& key)
 }
 } // namespace
 
-TEST_F (Vst3HostTest, OpensTheProductsEditorResizesItAndClosesIt)
+TEST_F (Vst3HostTest, TheFrameworksHostWindowTakesTheProductsEditorAtItsDefaultSize)
 {
     auto plugin = createInstance();
     ASSERT_NE (plugin, nullptr);
     prepareStereo (*plugin, 512);
 
-    // The framework's host window takes the size of the plug-in's own editor: the product's
-    // window at its default size, not a generic parameter list.
+    // The product's window at its default size, not a generic parameter list.
     {
         std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
         ASSERT_NE (window, nullptr);
@@ -457,10 +678,30 @@ TEST_F (Vst3HostTest, OpensTheProductsEditorResizesItAndClosesIt)
         process (*plugin, buffer); // the views take audio while the window is open
     }
     plugin->releaseResources();
+}
+
+TEST_F (Vst3HostOnScreen, OpensTheProductsEditorInAHostWindowResizesItAndClosesIt)
+{
+    // A host attaches the view before it resizes it, from its own UI thread. Until then the
+    // plug-in runs its messages (the editor's timers) on a thread of its own, which a resize
+    // from here would race; once attached with the host's run loop, they run on this thread.
+    HostWindow window (1100, 600);
+    ASSERT_TRUE (window.isOpen());
+    HostFrame frame (window); // outlives the view even when a check below ends the test early
 
     PlugInView plugInView (bundle);
     auto* view = plugInView.view;
     ASSERT_NE (view, nullptr);
+    ASSERT_EQ (view->isPlatformTypeSupported (Steinberg::kPlatformTypeX11EmbedWindowID),
+               Steinberg::kResultTrue);
+    ASSERT_EQ (view->setFrame (&frame), Steinberg::kResultTrue);
+    ASSERT_EQ (view->attached ((void*) window.id(), Steinberg::kPlatformTypeX11EmbedWindowID),
+               Steinberg::kResultTrue);
+
+    EXPECT_TRUE (frame.hasEventHandlers()) << "the plug-in must run its messages through the host's loop";
+    EXPECT_EQ (frame.lastRequestedSize(), std::make_pair (1100, 600));
+    EXPECT_TRUE (frame.runUntil ([&] { return window.childSize() == std::make_pair (1100, 600); }))
+        << "the editor's window sits in the host's window";
 
     Steinberg::ViewRect size;
     ASSERT_EQ (view->getSize (&size), Steinberg::kResultTrue);
@@ -480,16 +721,25 @@ TEST_F (Vst3HostTest, OpensTheProductsEditorResizesItAndClosesIt)
         view->checkSizeConstraint (&asked);
         EXPECT_EQ (asked.getWidth(), c.expectedWidth) << c.width;
         EXPECT_EQ (asked.getHeight(), c.expectedHeight) << c.height;
+        frame.runFor (20);
     }
 
     Steinberg::ViewRect newSize (0, 0, 1300, 700);
+    window.resize (1300, 700);
     ASSERT_EQ (view->onSize (&newSize), Steinberg::kResultTrue);
     ASSERT_EQ (view->getSize (&size), Steinberg::kResultTrue);
     EXPECT_EQ (size.getWidth(), 1300);
     EXPECT_EQ (size.getHeight(), 700);
+    EXPECT_TRUE (frame.runUntil ([&] { return window.childSize() == std::make_pair (1300, 700); }))
+        << "the editor's window follows the host's";
 
+    EXPECT_EQ (view->removed(), Steinberg::kResultTrue);
+    EXPECT_FALSE (frame.hasEventHandlers());
+    view->setFrame (nullptr);
     view->release();
     plugInView.view = nullptr;
+    EXPECT_TRUE (window.waitUntil ([&] { return window.childSize() == std::make_pair (0, 0); }))
+        << "closing takes the editor's window away";
 
     // Closing the window stored the size the host gave it.
     EXPECT_EQ (storedSetting ("editorWidth"), "1300");

@@ -24,8 +24,6 @@ public:
     using SourceGetter = std::function<int()>;
     using SourceSetter = std::function<void (int)>;
 
-    /** Oscilloscope vertical scale by "vScale" index. */
-    static constexpr std::array<float, 5> verticalScales {0.5f, 0.75f, 1.0f, 2.0f, 5.0f};
     /** Waterfall FFT order by "wtfFftIndex". */
     static constexpr std::array<int, 3> waterfallFftOrders {11, 12, 13};
     /** Waterfall rows per second by "wtfScrollSpeed". */

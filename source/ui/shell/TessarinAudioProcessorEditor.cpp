@@ -577,13 +577,9 @@ void TessarinAudioProcessorEditor::applyDisplayState (const juce::ValueTree& tre
 
 void TessarinAudioProcessorEditor::storeUiState()
 {
-    if (applyingDisplayState || !presetManager.uiStateProvider ||
-        processorRef.stateVersion.load() != stateVersion)
-        return;
-
-    auto tree = presetManager.uiStateProvider();
-    tree.setProperty (DisplayStateIds::presetName, presetManager.getCurrentPresetName(), nullptr);
-    processorRef.replaceDisplayState (tree);
+    // While a stored state is being applied, the controls report the values they are given.
+    if (!applyingDisplayState)
+        storeStateOnClose();
 }
 
 void TessarinAudioProcessorEditor::storeStateOnClose()

@@ -12,3 +12,16 @@ void drawImageRegion (juce::Graphics& g, const juce::Image& image, int x, int y,
     the overlap come out at the colour's own. Nothing for an empty path or clip. */
 void strokePathPixelAligned (juce::Graphics& g, const juce::Path& path, juce::Colour colour,
                              const juce::AffineTransform& transform, float thickness);
+
+/** The same stroke drawn straight into an image (ARGB or RGB) that one owns, as a context on it
+    with the transform `toPixels` and the clip `clip` (in the image's pixels) would draw it, at
+    a fraction of the cost for a stroke of several passes: the passes' outline is rasterised
+    once and moved by whole pixels for each pass. Nothing for an empty path or clip, or
+    another image format. */
+void strokePathPixelAligned (juce::Image& image, juce::Rectangle<int> clip,
+                             const juce::AffineTransform& toPixels, const juce::Path& path,
+                             juce::Colour colour, const juce::AffineTransform& transform, float thickness);
+
+/** The transform a juce::Graphics on an image draws with after `addTransform (transform)`:
+    a translation by less than 8/256 pixel beyond whole pixels is kept as the whole pixels. */
+juce::AffineTransform contextTransformFor (const juce::AffineTransform& transform);

@@ -249,17 +249,18 @@ private:
     void drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform, juce::Image& layer);
     juce::Rectangle<float> curveBand (bool secondary) const;
     void layFill (const CurveLayer& target, const juce::Path& curve, juce::Rectangle<float> band);
-    void drawCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+    juce::Rectangle<int> bandClip (juce::Rectangle<float> band, const juce::AffineTransform& toPixels) const;
+    void drawCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
                     juce::Rectangle<float> band);
     void drawFadeFill (const CurveLayer& target, const juce::Path& curve, juce::Rectangle<float> band,
                        juce::Colour drawColour);
     const juce::Image& getFadeStrip (juce::Colour drawColour, int heightInPixels);
-    void drawPeakCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
-                        juce::Colour colour, juce::Rectangle<float> band);
-    void strokeCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
-                      juce::Colour colour);
-    void drawReferenceCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
-                             juce::Colour colour, juce::Rectangle<float> band);
+    void drawPeakCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+                        juce::Rectangle<float> band);
+    void strokeCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+                      juce::Rectangle<float> band);
+    void drawReferenceCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+                             juce::Rectangle<float> band);
     void drawInfrasoundGlow (juce::Graphics& g) const;
     void drawBandHighlights (juce::Graphics& g) const;
     void drawPointerOverlays (juce::Graphics& g);

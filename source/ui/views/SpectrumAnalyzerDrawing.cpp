@@ -290,38 +290,38 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
                 if (ghostShown && !ghost.primaryPath.isEmpty())
                 {
                     if (secondaryVisible)
-                        drawReferenceCurve (g, target, ghost.secondaryPath, settings.refSideColour,
+                        drawReferenceCurve (target, ghost.secondaryPath, settings.refSideColour,
                                             curveBand (true));
                     if (primaryVisible)
-                        drawReferenceCurve (g, target, ghost.primaryPath, settings.refMidColour,
+                        drawReferenceCurve (target, ghost.primaryPath, settings.refMidColour,
                                             curveBand (false));
                 }
                 break;
 
             case CurveId::primary:
                 if (primaryVisible)
-                    drawCurve (g, target, analysis.getPrimaryPath(), settings.midColour, curveBand (false));
+                    drawCurve (target, analysis.getPrimaryPath(), settings.midColour, curveBand (false));
                 break;
 
             case CurveId::secondary:
                 if (secondaryVisible)
-                    drawCurve (g, target, analysis.getSecondaryPath(), settings.sideColour, curveBand (true));
+                    drawCurve (target, analysis.getSecondaryPath(), settings.sideColour, curveBand (true));
                 break;
 
             case CurveId::peakHold:
                 if (peakHold.enabled)
                 {
                     if (ghostShown && secondaryVisible)
-                        drawPeakCurve (g, target, peakHold.referenceSecondaryPath, settings.refSideColour,
+                        drawPeakCurve (target, peakHold.referenceSecondaryPath, settings.refSideColour,
                                        curveBand (true));
                     if (ghostShown && primaryVisible)
-                        drawPeakCurve (g, target, peakHold.referencePrimaryPath, settings.refMidColour,
+                        drawPeakCurve (target, peakHold.referencePrimaryPath, settings.refMidColour,
                                        curveBand (false));
                     if (secondaryVisible)
-                        drawPeakCurve (g, target, peakHold.mainSecondaryPath, settings.sideColour,
+                        drawPeakCurve (target, peakHold.mainSecondaryPath, settings.sideColour,
                                        curveBand (true));
                     if (primaryVisible)
-                        drawPeakCurve (g, target, peakHold.mainPrimaryPath, settings.midColour,
+                        drawPeakCurve (target, peakHold.mainPrimaryPath, settings.midColour,
                                        curveBand (false));
                 }
                 break;
@@ -347,31 +347,31 @@ juce::Rectangle<float> SpectrumAnalyzer::curveBand (bool secondary) const
                      : whole.withHeight (whole.getHeight() / 2.0f);
 }
 
+juce::Rectangle<int> SpectrumAnalyzer::bandClip (juce::Rectangle<float> band,
+                                                 const juce::AffineTransform& toPixels) const
+{
+    // The band's and the plot's whole units in the layer's pixels.
+    auto pixelsOf = [&] (juce::Rectangle<float> r)
+    { return r.getSmallestIntegerContainer().transformedBy (toPixels); };
+    return pixelsOf (band.translated (plotArea.getX(), plotArea.getY()))
+        .getIntersection (pixelsOf (plotArea));
+}
+
 void SpectrumAnalyzer::layFill (const CurveLayer& target, const juce::Path& curve,
                                 juce::Rectangle<float> band)
 {
     // The band in the layer's pixels, inside the plot's, down to the band's bottom.
-    auto pixelsOf = [&] (juce::Rectangle<float> r)
-    {
-        return r.getSmallestIntegerContainer()
-            .toFloat()
-            .transformedBy (target.transform)
-            .getSmallestIntegerContainer();
-    };
-    const auto bandInView = band.translated (plotArea.getX(), plotArea.getY());
-    const auto clip = pixelsOf (bandInView).getIntersection (pixelsOf (plotArea));
-    const auto bottom = juce::Point<float> (0.0f, bandInView.getBottom()).transformedBy (target.transform).y;
-    areaFill.setCurve (curve, plotTransform().followedBy (target.transform), bottom, clip);
+    const auto bottom =
+        juce::Point<float> (0.0f, band.getBottom() + plotArea.getY()).transformedBy (target.transform).y;
+    areaFill.setCurve (curve, plotTransform().followedBy (target.transform), bottom,
+                       bandClip (band, target.transform));
 }
 
-void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
-                                  juce::Colour colour, juce::Rectangle<float> band)
+void SpectrumAnalyzer::drawCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+                                  juce::Rectangle<float> band)
 {
     if (path.isEmpty())
         return;
-
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (band.translated (plotArea.getX(), plotArea.getY()).getSmallestIntegerContainer());
 
     const auto boost = std::max (settings.brightness, 1.0f);
     const auto drawColour = boosted (colour, boost);
@@ -386,7 +386,7 @@ void SpectrumAnalyzer::drawCurve (juce::Graphics& g, const CurveLayer& target, c
         drawFadeFill (target, path, band, drawColour);
     }
 
-    strokeCurve (g, target, path, drawColour.withAlpha (scaledAlpha (colour, settings.brightness)));
+    strokeCurve (target, path, drawColour.withAlpha (scaledAlpha (colour, settings.brightness)), band);
 }
 
 /** The curve's lines and quadratic pieces; false for anything else than one open run of them. */
@@ -423,8 +423,8 @@ bool SpectrumAnalyzer::splitIntoPieces (const juce::Path& path, std::vector<Curv
     return !pieces.empty();
 }
 
-void SpectrumAnalyzer::strokeCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
-                                    juce::Colour colour)
+void SpectrumAnalyzer::strokeCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+                                    juce::Rectangle<float> band)
 {
     // A noisy curve crosses a pixel row hundreds of times, and the edge table of its stroke
     // grows and sorts that many edges on every row. Stroked in strips of the layer a few
@@ -434,12 +434,16 @@ void SpectrumAnalyzer::strokeCurve (juce::Graphics& g, const CurveLayer& target,
     constexpr int stripPixels = 256;
     constexpr float overlap = 4.0f; // in the view's units: beyond a joint's mitre
 
+    // The stroke goes straight into the layer's pixels, clipped as a context on it would clip
+    // the band.
     const auto toPixels = plotTransform().followedBy (target.transform);
+    const auto contextTransform = contextTransformFor (target.transform);
+    const auto clip = bandClip (band, contextTransform);
     const auto pixelsPerUnit = std::hypot (toPixels.mat00, toPixels.mat10);
     if (!splitIntoPieces (path, curvePieces) || !(pixelsPerUnit > 0.0f) ||
         path.getBounds().getWidth() * pixelsPerUnit <= (float) stripPixels)
     {
-        strokePathPixelAligned (g, path, colour, plotTransform(), 1.0f);
+        strokePathPixelAligned (target.image, clip, contextTransform, path, colour, plotTransform(), 1.0f);
         return;
     }
 
@@ -473,15 +477,13 @@ void SpectrumAnalyzer::strokeCurve (juce::Graphics& g, const CurveLayer& target,
             continue;
 
         // The clip in the layer's own pixels, so that neighbouring strips neither overlap nor
-        // leave a gap at any scale; only the rows the piece reaches, because the framework
-        // sizes a stroke's edge table by the clip.
+        // leave a gap at any scale; only the rows the piece reaches, because an edge table is
+        // sized by its clip.
         const auto rows = stripPath.getBoundsTransformed (toPixels).getSmallestIntegerContainer().expanded (
             0, strokeMarginPixels);
-        juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (target.transform.inverted());
-        g.reduceClipRegion (stripLeft, rows.getY(), stripPixels, rows.getHeight());
-        g.addTransform (target.transform);
-        strokePathPixelAligned (g, stripPath, colour, plotTransform(), 1.0f);
+        const juce::Rectangle<int> strip (stripLeft, rows.getY(), stripPixels, rows.getHeight());
+        strokePathPixelAligned (target.image, clip.getIntersection (strip), contextTransform, stripPath,
+                                colour, plotTransform(), 1.0f);
     }
 }
 
@@ -535,32 +537,27 @@ const juce::Image& SpectrumAnalyzer::getFadeStrip (juce::Colour drawColour, int 
     return strip.image;
 }
 
-void SpectrumAnalyzer::drawReferenceCurve (juce::Graphics& g, const CurveLayer& target,
-                                           const juce::Path& path, juce::Colour colour,
-                                           juce::Rectangle<float> band)
+void SpectrumAnalyzer::drawReferenceCurve (const CurveLayer& target, const juce::Path& path,
+                                           juce::Colour colour, juce::Rectangle<float> band)
 {
     if (path.isEmpty())
         return;
 
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (band.translated (plotArea.getX(), plotArea.getY()).getSmallestIntegerContainer());
     layFill (target, path, band);
     areaFill.fill (target.image, colour.withAlpha (0.08f));
-    strokeCurve (g, target, path, colour.withAlpha (0.35f));
+    strokeCurve (target, path, colour.withAlpha (0.35f), band);
 }
 
-void SpectrumAnalyzer::drawPeakCurve (juce::Graphics& g, const CurveLayer& target, const juce::Path& path,
-                                      juce::Colour colour, juce::Rectangle<float> band)
+void SpectrumAnalyzer::drawPeakCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
+                                      juce::Rectangle<float> band)
 {
     if (path.isEmpty())
         return;
 
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (band.translated (plotArea.getX(), plotArea.getY()).getSmallestIntegerContainer());
     const auto colourToDraw =
         boosted (colour.interpolatedWith (juce::Colours::white, 0.45f), std::max (settings.brightness, 1.0f))
             .withAlpha (std::min (0.8f * settings.brightness, 1.0f));
-    strokeCurve (g, target, path, colourToDraw);
+    strokeCurve (target, path, colourToDraw, band);
 }
 
 //==============================================================================

@@ -1,6 +1,11 @@
 #include "ui/views/PixelAlignedDrawing.h"
 
+#include "PixelProbes.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -20,6 +25,41 @@ juce::Path horizontalLine (float scale)
     path.startNewSubPath (2.0f, 20.5f / scale);
     path.lineTo (30.0f, 20.5f / scale);
     return path;
+}
+
+/** A noisy curve across the width, lines and quadratic pieces, as a spectrum trace. */
+juce::Path noisyCurve (float width, float height)
+{
+    juce::Random random (11);
+    juce::Path path;
+    path.startNewSubPath (0.0f, height * random.nextFloat());
+    for (float x = 1.5f; x < width; x += 1.5f)
+    {
+        const auto y = height * (0.2f + 0.6f * random.nextFloat());
+        if (random.nextBool())
+            path.quadraticTo (x - 0.7f, y - 3.0f, x, y);
+        else
+            path.lineTo (x, y);
+    }
+    return path;
+}
+
+/** The largest difference of any channel between the images, and how many pixels differ. */
+std::pair<int, int> difference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0, count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y).getARGB(), q = b.getPixelAt (x, y).getARGB();
+            int channel = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                channel =
+                    std::max (channel, std::abs ((int) ((p >> shift) & 0xff) - (int) ((q >> shift) & 0xff)));
+            largest = std::max (largest, channel);
+            count += channel > 0 ? 1 : 0;
+        }
+    return {largest, count};
 }
 
 juce::Image strokeAt (float scale, float thickness, juce::Colour colour)
@@ -125,4 +165,80 @@ TEST (PixelAlignedDrawing, ImageRegionStretchesTheWholeImageIntoTheRectangle)
     drawImageRegion (g, cached, 10, 10, 20, 20);
     drawImageRegion (g, juce::Image(), 0, 0, 40, 40);
     EXPECT_EQ (untouched.getPixelAt (4, 4).getAlpha(), 0);
+}
+
+TEST (PixelAlignedDrawing, StrokeIntoAnImageDrawsWhatTheContextDraws)
+{
+    // The image stroke moves one rasterised outline by whole pixels where the context fills the
+    // outline moved in its own units: a moved edge may round to the next 1/256 of a pixel, and
+    // an edge beyond the clip's right side (which the context clamps to it) may weigh 1/256 less
+    // in the clip's last column. Both stay far below a visible step.
+    struct Case
+    {
+        const char* name;
+        float scale;
+        float thickness;
+        juce::Colour colour;
+        juce::Image::PixelFormat format;
+        juce::AffineTransform transform; // the caller's, applied to the path
+        juce::Rectangle<int> clip;       // in the image's pixels
+    };
+    const auto trace = juce::Colour (0xff3fa9f5), guide = juce::Colour (0x59f2c14e);
+    const juce::Rectangle<int> all (0, 0, 1000, 1000), part (37, 15, 150, 61);
+    const Case cases[] {
+        {"one pixel, scale 1, rgb", 1.0f, 1.0f, trace, juce::Image::RGB, {}, all},
+        {"two passes, scale 2, rgb", 2.0f, 1.0f, trace, juce::Image::RGB, {}, all},
+        {"two passes, scale 2, argb, translucent", 2.0f, 1.0f, guide, juce::Image::ARGB, {}, all},
+        {"two passes clipped, moved by the caller", 2.0f, 1.0f, guide, juce::Image::RGB,
+         juce::AffineTransform::translation (3.0f, 4.5f), part},
+        {"three passes, scale 3, argb", 3.0f, 1.0f, trace.withAlpha (0.8f), juce::Image::ARGB, {}, part},
+        {"three passes at 2 (1.5 units wide), rgb", 2.0f, 1.5f, trace, juce::Image::RGB, {}, all},
+        {"fractional scale, one pass", 1.5f, 1.0f, guide, juce::Image::RGB, {}, part},
+        {"fractional scale, two passes", 2.5f, 1.0f, trace, juce::Image::ARGB, {}, all},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto width = (int) std::ceil (100.0f * c.scale), height = (int) std::ceil (50.0f * c.scale);
+        const auto curve = noisyCurve (100.0f, 50.0f);
+        const auto background = juce::Colour (0xff14181c);
+        juce::Image viaContext (c.format, width, height, false), direct (c.format, width, height, false);
+        viaContext.clear (viaContext.getBounds(), background);
+        direct.clear (direct.getBounds(), background);
+        {
+            juce::Graphics g (viaContext);
+            g.reduceClipRegion (c.clip);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            strokePathPixelAligned (g, curve, c.colour, c.transform, c.thickness);
+        }
+        strokePathPixelAligned (direct, c.clip, juce::AffineTransform::scale (c.scale), curve, c.colour,
+                                c.transform, c.thickness);
+
+        const auto [largest, count] = difference (viaContext, direct);
+        EXPECT_LE (largest, 3) << c.name;
+        EXPECT_LE (count, width * height / 2000) << c.name;
+        EXPECT_GT (PixelProbes::inkCount (direct, direct.getBounds(), background, 2), width) << c.name;
+    }
+}
+
+TEST (PixelAlignedDrawing, StrokeIntoAnImageStaysInsideItsClipAndImage)
+{
+    juce::Image image (juce::Image::RGB, 60, 40, true);
+    juce::Path line;
+    line.startNewSubPath (-10.0f, 10.25f);
+    line.lineTo (70.0f, 10.25f);
+    strokePathPixelAligned (image, {20, 0, 10, 40}, juce::AffineTransform::scale (2.0f), line,
+                            juce::Colours::white, {}, 1.0f);
+    EXPECT_EQ (PixelProbes::inkBounds (image, image.getBounds(), juce::Colours::black, 0),
+               juce::Rectangle<int> (20, 20, 10, 2));
+
+    // A clip beyond the image, an empty path, a transparent colour: nothing, and no fault.
+    juce::Image untouched (juce::Image::ARGB, 30, 20, true);
+    strokePathPixelAligned (untouched, {-50, -50, 500, 500}, juce::AffineTransform::scale (2.0f), line,
+                            juce::Colours::transparentWhite, {}, 1.0f);
+    strokePathPixelAligned (untouched, {40, 40, 10, 10}, {}, line, juce::Colours::white, {}, 1.0f);
+    strokePathPixelAligned (untouched, untouched.getBounds(), {}, juce::Path(), juce::Colours::white, {},
+                            1.0f);
+    EXPECT_TRUE (PixelProbes::inkBounds (untouched, untouched.getBounds(), juce::Colours::transparentBlack, 0)
+                     .isEmpty());
 }
