@@ -1,5 +1,7 @@
 #include "analysis/OctaveSmoothingStrategy.h"
 
+#include "analysis/SpectrumMath.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -33,7 +35,7 @@ namespace
 
     Four values at a time are summed among themselves before the running total joins them, so
     the total waits on one addition per four values instead of one per value. */
-void prefixSums (const float* values, float* prefix, size_t n) noexcept
+TESSARIN_PER_BIN_LOOPS void prefixSums (const float* values, float* prefix, size_t n) noexcept
 {
     prefix[0] = 0.0f;
     float total = 0.0f;
@@ -62,7 +64,7 @@ void prefixSums (const float* values, float* prefix, size_t n) noexcept
 /** True when every range lies inside 0..n - 1 with lo <= hi: for ranges within int's positive
     half each of lo, hi, hi - lo and n - 1 - hi is non-negative, and any violation sets the sign
     bit of one of them. Branch-free, so it vectorises and costs little beside the smoothing. */
-bool rangesFit (const std::vector<BinRange>& ranges, int n) noexcept
+TESSARIN_PER_BIN_LOOPS bool rangesFit (const std::vector<BinRange>& ranges, int n) noexcept
 {
     const auto last = static_cast<std::uint32_t> (n - 1);
     std::uint32_t signs = 0;
@@ -75,6 +77,16 @@ bool rangesFit (const std::vector<BinRange>& ranges, int n) noexcept
     }
     return (signs >> 31) == 0;
 }
+
+/** out[i] = the mean of values lo..hi of range i, from their prefix sums, for i = 1 .. n - 1;
+    every range must fit (rangesFit). */
+TESSARIN_PER_BIN_LOOPS void meansOfRanges (const float* sums, const BinRange* range, float* out,
+                                           size_t n) noexcept
+{
+    for (size_t i = 1; i < n; ++i)
+        out[i] =
+            (sums[range[i].hi + 1] - sums[range[i].lo]) / static_cast<float> (range[i].hi - range[i].lo + 1);
+}
 } // namespace
 
 void OctaveSmoothingStrategy::apply (std::vector<float>& values, const std::vector<BinRange>& ranges,
@@ -86,26 +98,22 @@ void OctaveSmoothingStrategy::apply (std::vector<float>& values, const std::vect
         return;
 
     prefixSums (values.data(), prefix.data(), n);
-
-    const auto* sums = prefix.data();
-    const auto* range = ranges.data();
     auto* out = scratch.data();
-    const auto last = static_cast<int> (n) - 1;
     out[0] = values[0];
 
-    if (rangesFit (ranges, last + 1))
+    if (rangesFit (ranges, static_cast<int> (n)))
     {
-        for (size_t i = 1; i < n; ++i)
-            out[i] = (sums[range[i].hi + 1] - sums[range[i].lo]) /
-                     static_cast<float> (range[i].hi - range[i].lo + 1);
+        meansOfRanges (prefix.data(), ranges.data(), out, n);
     }
     else
     {
         // Ranges prepared for another size: clamped, so they can never index past the sums.
+        const auto* sums = prefix.data();
+        const auto last = static_cast<int> (n) - 1;
         for (size_t i = 1; i < n; ++i)
         {
-            const auto lo = std::clamp (range[i].lo, 0, last);
-            const auto hi = std::clamp (range[i].hi, lo, last);
+            const auto lo = std::clamp (ranges[i].lo, 0, last);
+            const auto hi = std::clamp (ranges[i].hi, lo, last);
             out[i] = (sums[hi + 1] - sums[lo]) / static_cast<float> (hi - lo + 1);
         }
     }

@@ -15,8 +15,9 @@ constexpr float attackThresholdDb = 0.5f;
 /** Writes the windowed primary and secondary signals from `size` samples of a ring of
     `ringLength` starting at `start`, in two runs so that no index needs a modulo. */
 template <typename Split>
-void fillInputsFromRing (float* primary, float* secondary, const float* window, const float* left,
-                         const float* right, int size, int ringLength, int start, Split split) noexcept
+TESSARIN_INLINE_INTO_PER_BIN_LOOPS inline void
+fillInputsFromRing (float* primary, float* secondary, const float* window, const float* left,
+                    const float* right, int size, int ringLength, int start, Split split) noexcept
 {
     const auto firstRun = std::min (size, ringLength - start);
 
@@ -36,14 +37,16 @@ inline float follow (float fresh, float old, float hold, float take) noexcept
     return SpectrumMath::select (fresh - old <= attackThresholdDb, blended, fresh);
 }
 
-void powerToCurve (const float* power, float* curve, int n, float floorDb, float hold) noexcept
+TESSARIN_PER_BIN_LOOPS void powerToCurve (const float* power, float* curve, int n, float floorDb,
+                                          float hold) noexcept
 {
     const auto take = 1.0f - hold;
     for (int k = 0; k < n; ++k)
         curve[k] = follow (SpectrumMath::powerToDb (power[k], floorDb), curve[k], hold, take);
 }
 
-void magnitudeToCurve (const float* magnitude, float* curve, int n, float floorDb, float hold) noexcept
+TESSARIN_PER_BIN_LOOPS void magnitudeToCurve (const float* magnitude, float* curve, int n, float floorDb,
+                                              float hold) noexcept
 {
     const auto take = 1.0f - hold;
     for (int k = 0; k < n; ++k)
@@ -195,7 +198,8 @@ void SpectrumEngine::resetOutput (std::vector<float>& outDb) const
         outDb.assign (static_cast<size_t> (numBins), floorDb);
 }
 
-void SpectrumEngine::fillInputs (const float* left, const float* right, int ringLength, int start) noexcept
+TESSARIN_PER_BIN_LOOPS void SpectrumEngine::fillInputs (const float* left, const float* right, int ringLength,
+                                                        int start) noexcept
 {
     auto* primary = transform->getInput (0);
     auto* secondary = transform->getInput (1);
@@ -230,7 +234,7 @@ void SpectrumEngine::fillInputs (const float* left, const float* right, int ring
     }
 }
 
-void SpectrumEngine::scaledPower (const float* spectrum, float* power) const noexcept
+TESSARIN_PER_BIN_LOOPS void SpectrumEngine::scaledPower (const float* spectrum, float* power) const noexcept
 {
     // Scaled before squaring, so that the power of a full-scale bin stays near 1 and far from
     // overflow; the result is the squared level in dBFS terms, tilt included.
@@ -251,7 +255,7 @@ void SpectrumEngine::scaledPower (const float* spectrum, float* power) const noe
     }
 }
 
-void SpectrumEngine::splitTonalTransient (float* transient, float* tonal) noexcept
+TESSARIN_PER_BIN_LOOPS void SpectrumEngine::splitTonalTransient (float* transient, float* tonal) noexcept
 {
     auto* mean = tonalMean.data();
     constexpr auto newWeight = 1.0f - tonalMeanRetention;

@@ -5,6 +5,21 @@
 #include <cstring>
 #include <vector>
 
+/** Marks a function whose loops run once per bin or sample to be compiled twice, for baseline
+    x86-64 (SSE2) and for AVX2, the CPU picking one when the program loads: the loops then take
+    eight values to an instruction where the CPU can, as FFTW's own kernels do. Neither version
+    uses FMA and vectorising does not reorder a sum, so both compute the very same floats.
+    Elsewhere (no ELF indirect functions) it marks nothing. */
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+#define TESSARIN_PER_BIN_LOOPS __attribute__ ((target_clones ("avx2", "default")))
+/** For a helper template that such a function calls: compiled into each version rather than
+    once, for the baseline only. */
+#define TESSARIN_INLINE_INTO_PER_BIN_LOOPS __attribute__ ((always_inline))
+#else
+#define TESSARIN_PER_BIN_LOOPS
+#define TESSARIN_INLINE_INTO_PER_BIN_LOOPS
+#endif
+
 /** Shared arithmetic of the spectrum engines. Pure functions, any thread. */
 namespace SpectrumMath
 {
