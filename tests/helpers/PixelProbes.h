@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 /** Measurements of painted images for tests that assert what a picture shows: where ink lies,
     and whether a region holds a colour. Regions are in image pixels and clipped to the image. */
@@ -78,4 +79,18 @@ inline juce::Colour at (const juce::Image& image, juce::Point<float> point, floa
     return image.getPixelAt ((int) std::floor (point.x * scale), (int) std::floor (point.y * scale));
 }
 
+/** The two images have the same size, format and bytes in every pixel. */
+inline bool sameImages (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        return false;
+
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pa.height; ++y)
+        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y),
+                         (size_t) (pa.width * pa.pixelStride)) != 0)
+            return false;
+    return true;
+}
 } // namespace PixelProbes

@@ -62,8 +62,24 @@ BENCHMARK (BM_SkinBackground_PaintCached)
     ->Arg (1)
     ->Unit (benchmark::kMicrosecond);
 
+/** Frames of the animation clock 60 times a second from a fixed moment, so that every run
+    paints the same sequence of frames (the overlay's colour field is redrawn every other
+    frame, at its own 30 Hz, as in an open window). */
+struct SteppedClock
+{
+    static constexpr double start = 1000.0;
+    static constexpr double frameSeconds = 1.0 / 60.0;
+
+    double operator()() { return start + frameSeconds * (double) frame++; }
+
+    int frame = 0;
+};
+
+/** 12 s of frames: every event of every theme (strobe, flash, beat groups) is included. */
+constexpr int animationFrames = 720;
+
 /** An animated full-window frame of an event theme: the cached picture drifting, its live
-    overlay and the veil, at scale 1. Target: < 4 ms. */
+    overlay and the veil, at scale 1, on a stepped clock (see SteppedClock). Target: < 4 ms. */
 void BM_SkinAnimations_Frame (benchmark::State& state)
 {
     const auto themeId = (int) state.range (0);
@@ -72,6 +88,7 @@ void BM_SkinAnimations_Frame (benchmark::State& state)
     auto& skin = SkinBackground::instance();
     skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
     skin.setAnimate (true);
+    skin.setClock (SteppedClock {});
 
     Root root;
     juce::Image target (juce::Image::RGB, width, height, false);
@@ -83,10 +100,16 @@ void BM_SkinAnimations_Frame (benchmark::State& state)
 
     state.SetItemsProcessed (state.iterations());
     state.SetLabel (Theme::getName (themeId).toStdString());
+    skin.setClock ({});
     skin.releaseResources();
+    SkinAnimations::releaseResources();
     Theme::applyTheme (previousTheme);
 }
-BENCHMARK (BM_SkinAnimations_Frame)->ArgName ("theme")->DenseRange (3, 9)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SkinAnimations_Frame)
+    ->ArgName ("theme")
+    ->DenseRange (3, 9)
+    ->Iterations (animationFrames)
+    ->Unit (benchmark::kMicrosecond);
 
 /** The first paint after a theme's picture was chosen: decode the SVG from the resources
     and render it at 1600 x 900 into a new cache image. Target: < 50 ms. */

@@ -58,8 +58,11 @@ void BM_WaterfallView_Tick (benchmark::State& state)
 BENCHMARK (BM_WaterfallView_Tick)->ArgName ("reassign")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 
 /** One paint of a 1600 x 900 view with a full history, the grid, the legend and the pointer
-    readout, into an image at the display scale. args: scale; canvas 0 = RGB (what an opaque
-    editor window paints into), 1 = ARGB (snapshots, the CRT effect's image). */
+    readout, into an image at the display scale. args: scale; canvas 0 = RGB (snapshots, an opaque
+    window where the framework paints into 24-bit images), 1 = ARGB (the window on Linux: with
+    shared-memory images of 32 bits a pixel, the usual X server and Xvfb included, the framework
+    paints every window into ARGB; the CRT effect's image). A few ticks between setup and timing
+    let the history take the canvas's format, as the open editor's timer does. */
 void BM_WaterfallView_Paint (benchmark::State& state)
 {
     const auto scale = static_cast<float> (state.range (0));
@@ -74,13 +77,17 @@ void BM_WaterfallView_Paint (benchmark::State& state)
                                             juce::Time(), position, juce::Time(), 0, false));
 
     juce::Image canvas (format, juce::roundToInt (1600 * scale), juce::roundToInt (900 * scale), true);
-
-    for (auto _ : state)
+    const auto paint = [&]
     {
         juce::Graphics g (canvas);
         g.addTransform (juce::AffineTransform::scale (scale));
         bench.view.paintEntireComponent (g, false);
-    }
+    };
+    paint();
+    bench.feedTick();
+
+    for (auto _ : state)
+        paint();
 
     state.SetItemsProcessed (state.iterations());
 }

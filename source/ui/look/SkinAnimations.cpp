@@ -1,5 +1,7 @@
 #include "ui/look/SkinAnimations.h"
 
+#include "ui/look/SmoothResampler.h"
+
 #include <cmath>
 
 namespace SkinAnimations
@@ -582,11 +584,7 @@ void paintDnB (juce::Graphics& g, float tau, float opacity)
 
         // The smooth enlargement is made once here for every component that paints this
         // frame; each then only doubles it, which on a blur this soft shows no steps.
-        layer.smoothed.clear (layer.smoothed.getBounds());
-        juce::Graphics smoothing (layer.smoothed);
-        smoothing.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-        smoothing.drawImage (layer.image, layer.smoothed.getBounds().toFloat(),
-                             juce::RectanglePlacement::stretchToFit);
+        SmoothResampler::stretch (layer.image, layer.smoothed);
     }
 
     {

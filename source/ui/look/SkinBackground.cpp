@@ -115,6 +115,11 @@ void SkinBackground::setAnimate (bool shouldAnimate)
     animate = shouldAnimate;
 }
 
+void SkinBackground::setClock (std::function<double()> secondsNow)
+{
+    clock = std::move (secondsNow);
+}
+
 bool SkinBackground::hasPicture() const noexcept
 {
     return image.isValid() || drawable != nullptr;
@@ -283,7 +288,7 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
 
     if (animate)
     {
-        time = std::fmod (juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);
+        time = std::fmod (clock ? clock() : juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);
         const auto tau = (float) time;
         const auto w = rootArea.getWidth(), h = rootArea.getHeight();
         const auto W = driftOversize * w, H = driftOversize * h;
@@ -323,6 +328,11 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
     const auto veil =
         (0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) time / 14.0f) + 0.5f) * 0.1f;
     const auto veilAlpha = veil > 0.0f ? (juce::uint8) juce::roundToInt (255.0f * veil) : (juce::uint8) 0;
+
+    // At alpha 0 the blend leaves every pixel as it is: the full-window pass is skipped.
+    if (veilAlpha == 0)
+        return;
+
     g.setColour (juce::Colour (Theme::background).withAlpha (veilAlpha));
     g.fillRect (rootArea);
 }

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 /** The picture behind the whole editor: the current event theme's built-in artwork, a
@@ -69,6 +70,11 @@ public:
 
     /** Drift, live overlay and breathing veil on or off. */
     void setAnimate (bool animate);
+
+    /** The animation's clock, in seconds: by default the high-resolution millisecond counter.
+        Tests and benchmarks set a clock of their own so that frames are repeatable; an empty
+        function restores the default. */
+    void setClock (std::function<double()> secondsNow);
 
     int getMode() const noexcept { return mode; }
     juce::String getPath() const { return path; }
@@ -140,6 +146,7 @@ private:
     juce::String path;
     float opacity = 0.35f;
     bool animate = true;
+    std::function<double()> clock;
 
     juce::Image image;
     std::unique_ptr<juce::Drawable> drawable;

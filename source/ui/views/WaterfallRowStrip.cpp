@@ -1,5 +1,7 @@
 #include "ui/views/WaterfallRowStrip.h"
 
+#include "ui/views/OpaqueImageBlit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,30 +9,43 @@
 
 namespace
 {
-// The history is opaque: three bytes a pixel, and a software renderer copies such rows into an
-// opaque window without per-pixel blending.
-using StripPixel = juce::PixelRGB;
-constexpr auto stripFormat = juce::Image::RGB;
-using NativeColours = std::array<StripPixel, 256>;
-
-StripPixel toStripPixel (juce::Colour colour) noexcept
+/** The colours of a strip in its pixel type. Pixels are opaque whatever the colour: an ARGB
+    strip holds what an RGB one would, with an alpha of 255, so that both paint alike. */
+template <class Pixel> Pixel toStripPixel (juce::Colour colour) noexcept
 {
-    StripPixel pixel;
-    pixel.set (colour.getPixelARGB());
+    juce::PixelRGB rgb;
+    rgb.set (colour.getPixelARGB());
+    Pixel pixel;
+    pixel.set (rgb);
     return pixel;
 }
 
-NativeColours toNativeColours (const WaterfallRowStrip::ColourTable& colours) noexcept
+template <class Pixel>
+std::array<Pixel, 256> toNativeColours (const WaterfallRowStrip::ColourTable& colours) noexcept
 {
-    NativeColours native;
+    std::array<Pixel, 256> native;
     for (size_t i = 0; i < native.size(); ++i)
-        native[i] = toStripPixel (juce::Colour (colours[i]));
+        native[i] = toStripPixel<Pixel> (juce::Colour (colours[i]));
     return native;
 }
 
-StripPixel* rowPixels (const juce::Image::BitmapData& data, int row) noexcept
+template <class Pixel> Pixel* rowPixels (const juce::Image::BitmapData& data, int row) noexcept
 {
-    return reinterpret_cast<StripPixel*> (data.getLinePointer (row));
+    return reinterpret_cast<Pixel*> (data.getLinePointer (row));
+}
+
+/** Runs `body` with a pixel of the image's type: PixelARGB for ARGB, PixelRGB otherwise. */
+template <class Body> void withPixelType (const juce::Image& image, Body&& body)
+{
+    if (image.getFormat() == juce::Image::ARGB)
+        body (juce::PixelARGB());
+    else
+        body (juce::PixelRGB());
+}
+
+bool isStripFormat (juce::Image::PixelFormat format) noexcept
+{
+    return format == juce::Image::RGB || format == juce::Image::ARGB;
 }
 
 int roundedCorner (int logical, float scale, float phase) noexcept
@@ -78,19 +93,33 @@ void WaterfallRowStrip::layout (juce::Rectangle<int> bounds, float physicalScale
         return;
     }
 
-    image = juce::Image (stripFormat, width, height, true, juce::NativeImageType());
-    image.clear (image.getBounds(), background);
+    image = juce::Image (format, width, height, false, juce::NativeImageType());
     pixelIndex.assign (static_cast<size_t> (width) * static_cast<size_t> (height), std::int16_t (-1));
     rowGain.assign (static_cast<size_t> (height), 1.0f);
+    fill (background);
 }
 
 void WaterfallRowStrip::clear (juce::Colour background)
 {
-    if (image.isValid())
-        image.clear (image.getBounds(), background);
-
+    fill (background);
     std::fill (pixelIndex.begin(), pixelIndex.end(), std::int16_t (-1));
     ringRow = 0;
+}
+
+void WaterfallRowStrip::fill (juce::Colour background)
+{
+    if (!image.isValid())
+        return;
+
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    withPixelType (image,
+                   [&] (auto pixelType)
+                   {
+                       using Pixel = decltype (pixelType);
+                       const auto empty = toStripPixel<Pixel> (background);
+                       for (int y = 0; y < image.getHeight(); ++y)
+                           std::fill_n (rowPixels<Pixel> (pixels, y), image.getWidth(), empty);
+                   });
 }
 
 void WaterfallRowStrip::drawRow (const std::vector<float>& levelsDb, float minDb, float maxDb,
@@ -109,49 +138,57 @@ void WaterfallRowStrip::drawRow (const std::vector<float>& levelsDb, float minDb
     if (rows <= 0)
         return;
 
-    const auto native = toNativeColours (colours);
     const auto range = maxDb - minDb;
     const auto storeIndices = hasIndexBuffer();
-    const auto rowBytes = static_cast<size_t> (width) * sizeof (StripPixel);
 
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    jassert (pixels.pixelStride == static_cast<int> (sizeof (StripPixel)));
+    const auto rowBytes = static_cast<size_t> (width * pixels.pixelStride);
 
-    auto firstRow = -1;
+    withPixelType (image,
+                   [&] (auto pixelType)
+                   {
+                       using Pixel = decltype (pixelType);
+                       jassert (pixels.pixelStride == static_cast<int> (sizeof (Pixel)));
+                       const auto native = toNativeColours<Pixel> (colours);
+                       auto firstRow = -1;
 
-    for (int r = 0; r < rows; ++r)
-    {
-        ringRow = (ringRow + height - 1) % height;
-        if (rowGain.size() == static_cast<size_t> (height))
-            rowGain[static_cast<size_t> (ringRow)] = brightness;
+                       for (int r = 0; r < rows; ++r)
+                       {
+                           ringRow = (ringRow + height - 1) % height;
+                           if (rowGain.size() == static_cast<size_t> (height))
+                               rowGain[static_cast<size_t> (ringRow)] = brightness;
 
-        auto* dest = rowPixels (pixels, ringRow);
-        auto* destIndex =
-            storeIndices ? pixelIndex.data() + static_cast<size_t> (ringRow) * static_cast<size_t> (width)
-                         : nullptr;
+                           auto* dest = rowPixels<Pixel> (pixels, ringRow);
+                           auto* destIndex = storeIndices
+                                                 ? pixelIndex.data() + static_cast<size_t> (ringRow) *
+                                                                           static_cast<size_t> (width)
+                                                 : nullptr;
 
-        if (firstRow >= 0)
-        {
-            std::memcpy (dest, rowPixels (pixels, firstRow), rowBytes);
-            if (destIndex != nullptr)
-                std::memcpy (destIndex,
-                             pixelIndex.data() + static_cast<size_t> (firstRow) * static_cast<size_t> (width),
-                             static_cast<size_t> (width) * sizeof (std::int16_t));
-            continue;
-        }
+                           if (firstRow >= 0)
+                           {
+                               std::memcpy (dest, rowPixels<Pixel> (pixels, firstRow), rowBytes);
+                               if (destIndex != nullptr)
+                                   std::memcpy (destIndex,
+                                                pixelIndex.data() + static_cast<size_t> (firstRow) *
+                                                                        static_cast<size_t> (width),
+                                                static_cast<size_t> (width) * sizeof (std::int16_t));
+                               continue;
+                           }
 
-        for (int i = 0; i < width; ++i)
-        {
-            const auto index =
-                range > 0.0f ? levelToIndex ((levelsDb[static_cast<size_t> (i)] - minDb) / range * brightness)
-                             : 0;
-            dest[i] = native[static_cast<size_t> (index)];
-            if (destIndex != nullptr)
-                destIndex[i] = static_cast<std::int16_t> (index);
-        }
+                           for (int i = 0; i < width; ++i)
+                           {
+                               const auto index =
+                                   range > 0.0f ? levelToIndex ((levelsDb[static_cast<size_t> (i)] - minDb) /
+                                                                range * brightness)
+                                                : 0;
+                               dest[i] = native[static_cast<size_t> (index)];
+                               if (destIndex != nullptr)
+                                   destIndex[i] = static_cast<std::int16_t> (index);
+                           }
 
-        firstRow = ringRow;
-    }
+                           firstRow = ringRow;
+                       }
+                   });
 }
 
 void WaterfallRowStrip::recolour (const ColourTable& colours, juce::Colour background)
@@ -159,19 +196,60 @@ void WaterfallRowStrip::recolour (const ColourTable& colours, juce::Colour backg
     if (!image.isValid() || !hasIndexBuffer())
         return;
 
-    const auto native = toNativeColours (colours);
-    const auto empty = toStripPixel (background);
     const auto width = image.getWidth();
-
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 
-    for (int y = 0; y < image.getHeight(); ++y)
+    withPixelType (image,
+                   [&] (auto pixelType)
+                   {
+                       using Pixel = decltype (pixelType);
+                       const auto native = toNativeColours<Pixel> (colours);
+                       const auto empty = toStripPixel<Pixel> (background);
+
+                       for (int y = 0; y < image.getHeight(); ++y)
+                       {
+                           auto* dest = rowPixels<Pixel> (pixels, y);
+                           const auto* indices =
+                               pixelIndex.data() + static_cast<size_t> (y) * static_cast<size_t> (width);
+                           for (int x = 0; x < width; ++x)
+                               dest[x] = indices[x] < 0 ? empty : native[static_cast<size_t> (indices[x])];
+                       }
+                   });
+}
+
+void WaterfallRowStrip::adoptPaintedFormat()
+{
+    if (!isStripFormat (paintedFormat) || paintedFormat == format)
+        return;
+
+    format = paintedFormat;
+    if (!image.isValid())
+        return;
+
+    // Opaque pixels convert both ways without a change of colour.
+    juce::Image converted (format, image.getWidth(), image.getHeight(), false, juce::NativeImageType());
     {
-        auto* dest = rowPixels (pixels, y);
-        const auto* indices = pixelIndex.data() + static_cast<size_t> (y) * static_cast<size_t> (width);
-        for (int x = 0; x < width; ++x)
-            dest[x] = indices[x] < 0 ? empty : native[static_cast<size_t> (indices[x])];
+        const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (converted, juce::Image::BitmapData::writeOnly);
+        withPixelType (image,
+                       [&] (auto fromType)
+                       {
+                           withPixelType (converted,
+                                          [&] (auto toType)
+                                          {
+                                              using From = decltype (fromType);
+                                              using To = decltype (toType);
+                                              for (int y = 0; y < image.getHeight(); ++y)
+                                              {
+                                                  const auto* source = rowPixels<From> (from, y);
+                                                  auto* dest = rowPixels<To> (to, y);
+                                                  for (int x = 0; x < image.getWidth(); ++x)
+                                                      dest[x].set (source[x]);
+                                              }
+                                          });
+                       });
     }
+    image = converted;
 }
 
 void WaterfallRowStrip::draw (juce::Graphics& g, float physicalScale, juce::Point<float> pixelPhase) const
@@ -184,6 +262,10 @@ void WaterfallRowStrip::draw (juce::Graphics& g, float physicalScale, juce::Poin
         juce::AffineTransform::scale (physicalScale).translated (pixelPhase.x, pixelPhase.y).inverted());
     g.reduceClipRegion (physicalBounds);
 
+    const auto target = OpaqueImageBlit::copyTargetFormat (g);
+    if (isStripFormat (target))
+        paintedFormat = target;
+
     const auto width = image.getWidth();
     const auto height = image.getHeight();
     const auto x = physicalBounds.getX();
@@ -191,9 +273,9 @@ void WaterfallRowStrip::draw (juce::Graphics& g, float physicalScale, juce::Poin
 
     // Image rows ringRow.. are the newest ones and go at the top; the rows above the ring's
     // position are older and follow below them.
-    g.drawImage (image, x, y, width, height - ringRow, 0, ringRow, width, height - ringRow);
+    OpaqueImageBlit::drawAt (g, image.getClippedImage ({0, ringRow, width, height - ringRow}), x, y);
     if (ringRow > 0)
-        g.drawImage (image, x, y + height - ringRow, width, ringRow, 0, 0, width, ringRow);
+        OpaqueImageBlit::drawAt (g, image.getClippedImage ({0, 0, width, ringRow}), x, y + height - ringRow);
 }
 
 bool WaterfallRowStrip::pick (juce::Point<float> logicalPoint, float physicalScale,

@@ -10,8 +10,11 @@
     resolution, newest row at `ringRow`, plus the colour index and brightness each pixel was
     drawn with, so that the history can be recoloured and read back without its spectra.
 
-    Message thread only. Memory is sized by layout (once per physical size); drawing rows,
-    recolouring and painting allocate nothing of their own.
+    The history is kept in the pixel format of the window it is painted into (RGB or ARGB, all
+    opaque), so that painting copies rows rather than converting pixels.
+
+    Message thread only. Memory is sized by layout (once per physical size) and by a change of
+    the painted format; drawing rows, recolouring and painting allocate nothing of their own.
 */
 class WaterfallRowStrip
 {
@@ -25,7 +28,7 @@ public:
 
     /** Places the strip at a logical rectangle of the view. The physical rectangle is the
         rectangle's corners times `physicalScale` plus `pixelPhase`, rounded. A new physical size
-        replaces the image (cleared to `background`, every index -1); an empty one releases it;
+        replaces the image (filled with `background`, every index -1); an empty one releases it;
         the same size keeps the history. */
     void layout (juce::Rectangle<int> logicalBounds, float physicalScale, juce::Point<float> pixelPhase,
                  juce::Colour background);
@@ -43,8 +46,16 @@ public:
         was drawn yet). */
     void recolour (const ColourTable& colours, juce::Colour background);
 
-    /** Paints the ring with its newest row at the top of the strip, pixel for pixel. */
+    /** Paints the ring with its newest row at the top of the strip, pixel for pixel, and notes
+        the pixel format of the image it paints into (see adoptPaintedFormat). */
     void draw (juce::Graphics& g, float physicalScale, juce::Point<float> pixelPhase) const;
+
+    /** Stores the history in the pixel format of the image it was last painted into (RGB or
+        ARGB; a paint through a scaling transform or into another kind of context does not
+        count), converting the pixels it holds: painting then copies rows instead of converting
+        every pixel. The colours and the picture stay the same. Call outside paint (it allocates
+        the image anew when the format changes). */
+    void adoptPaintedFormat();
 
     /** What the pointer finds in the stored history. */
     struct Pick
@@ -71,8 +82,13 @@ public:
 
 private:
     bool hasIndexBuffer() const noexcept;
+    void fill (juce::Colour background);
 
     juce::Image image;
+    /** The format new images get; follows the paints through adoptPaintedFormat. */
+    juce::Image::PixelFormat format = juce::Image::RGB;
+    /** The format of the image the last paint went into; written by draw. */
+    mutable juce::Image::PixelFormat paintedFormat = juce::Image::UnknownFormat;
     juce::Rectangle<int> logicalBounds;
     juce::Rectangle<int> physicalBounds;
     int ringRow = 0;

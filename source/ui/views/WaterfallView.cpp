@@ -276,6 +276,10 @@ void WaterfallView::resized()
 //==============================================================================
 void WaterfallView::processNewSamples (int numNew)
 {
+    // Between paints: the strips take the format the window paints in, so painting copies them.
+    mainStrip.adoptPaintedFormat();
+    referenceStrip.adoptPaintedFormat();
+
     const auto paused = isAnalysisPaused (frozen);
     drainReferenceQueue (ghostFifo, paused);
 

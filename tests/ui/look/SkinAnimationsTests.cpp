@@ -1,5 +1,6 @@
 #include "BinaryData.h"
 #include "ComponentRender.h"
+#include "PixelProbes.h"
 #include "ui/look/SkinAnimations.h"
 #include "ui/look/Theme.h"
 
@@ -25,17 +26,6 @@ bool isEmpty (const juce::Image& image)
         for (int x = 0; x < pixels.width; x += 2)
             if (pixels.getPixelColour (x, y).getAlpha() != 0)
                 return false;
-    return true;
-}
-
-bool sameImages (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < pa.height; ++y)
-        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y),
-                         (size_t) (pa.width * pa.pixelStride)) != 0)
-            return false;
     return true;
 }
 
@@ -101,7 +91,8 @@ TEST (SkinAnimations, FirstFramesAndFlashes)
 TEST (SkinAnimations, TimeWrapsOnceADay)
 {
     for (int themeId : {Theme::halloween, Theme::merryChristmas, Theme::synthWave, Theme::corvalune})
-        EXPECT_TRUE (sameImages (overlayAt (themeId, 1234.5), overlayAt (themeId, 1234.5 + 86400.0)))
+        EXPECT_TRUE (
+            PixelProbes::sameImages (overlayAt (themeId, 1234.5), overlayAt (themeId, 1234.5 + 86400.0)))
             << themeId;
 }
 

@@ -1,6 +1,8 @@
 #include "BinaryData.h"
 #include "ComponentRender.h"
+#include "PixelProbes.h"
 #include "ScopedThemeState.h"
+#include "ui/look/SkinAnimations.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 
@@ -465,4 +467,51 @@ TEST_F (SkinBackgroundTest, WithAnimationThePictureDriftsUnderALiveOverlay)
         std::any_of (slots.begin(), slots.end(), [] (auto& slot) { return slot.image.getWidth() == 848; }));
     EXPECT_NE (first.getPixelAt (0, 0), juce::Colour (Theme::background)) << "the corner is covered";
     ComponentRender::writePng (first, "skin-synthwave-animated-0.35");
+}
+
+TEST_F (SkinBackgroundTest, AnimatedFramesDependOnlyOnTheClockOpacityAndScale)
+{
+    // The DnB overlay keeps its colour field between frames, and each frame draws it anew
+    // from the field; whatever was painted before, a frame must equal the same frame painted
+    // by a skin that starts afresh.
+    Theme::applyTheme (Theme::drumAndBass);
+    skin().setBackground (SkinBackground::themeDefault, {}, 0.35f);
+    skin().setAnimate (true);
+    SkinnedWindow window (480, 270);
+
+    double now = 0.0;
+    skin().setClock ([&now] { return now; });
+
+    struct Frame
+    {
+        double time;
+        float opacity, scale;
+    };
+    // Each frame comes at least 1/30 s after the previous one or at another opacity, so the
+    // field is drawn anew (it is held for 1/30 s otherwise); one goes back in time.
+    const Frame frames[] {{100.0, 0.35f, 1.0f}, {100.05, 0.35f, 2.0f}, {100.05, 0.6f, 2.0f},
+                          {100.3, 0.6f, 1.0f},  {100.0, 0.6f, 1.0f},   {105.6, 0.35f, 1.0f},
+                          {105.65, 1.0f, 1.5f}};
+
+    const auto paintFrame = [&] (const Frame& frame)
+    {
+        now = frame.time;
+        skin().setOpacity (frame.opacity);
+        return ComponentRender::paint (window.root, frame.scale);
+    };
+
+    std::vector<juce::Image> continued;
+    for (const auto& frame : frames)
+        continued.push_back (paintFrame (frame));
+
+    for (size_t i = 0; i < std::size (frames); ++i)
+    {
+        skin().releaseResources();
+        SkinAnimations::releaseResources();
+        const auto fresh = paintFrame (frames[i]);
+        EXPECT_TRUE (PixelProbes::sameImages (continued[i], fresh)) << "frame " << i;
+    }
+
+    EXPECT_FALSE (PixelProbes::sameImages (continued[3], continued[4])) << "the clock moves the picture";
+    skin().setClock ({});
 }

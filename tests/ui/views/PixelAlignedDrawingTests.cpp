@@ -170,9 +170,10 @@ TEST (PixelAlignedDrawing, ImageRegionStretchesTheWholeImageIntoTheRectangle)
 TEST (PixelAlignedDrawing, StrokeIntoAnImageDrawsWhatTheContextDraws)
 {
     // The image stroke moves one rasterised outline by whole pixels where the context fills the
-    // outline moved in its own units: a moved edge may round to the next 1/256 of a pixel, and
-    // an edge beyond the clip's right side (which the context clamps to it) may weigh 1/256 less
-    // in the clip's last column. Both stay far below a visible step.
+    // outline moved in its own units, and cuts a moved pass 1/256 pixel before its clip's right
+    // side where the context's table pins the edges beyond it. For these curves the pixels are
+    // the same; on other curves a moved edge may round to the neighbouring 1/256 pixel and
+    // change a rare pixel by 1/255.
     struct Case
     {
         const char* name;
@@ -215,8 +216,7 @@ TEST (PixelAlignedDrawing, StrokeIntoAnImageDrawsWhatTheContextDraws)
                                 c.transform, c.thickness);
 
         const auto [largest, count] = difference (viaContext, direct);
-        EXPECT_LE (largest, 3) << c.name;
-        EXPECT_LE (count, width * height / 2000) << c.name;
+        EXPECT_EQ (count, 0) << c.name << ": differences up to " << largest << "/255";
         EXPECT_GT (PixelProbes::inkCount (direct, direct.getBounds(), background, 2), width) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -220,4 +221,122 @@ TEST (WaterfallRowStrip, PickReadsTheRowUnderThePointerAndItsBrightness)
     ASSERT_TRUE (strip.pick ({41.0f, 25.0f}, 2.0f, {}, pick)); // logical row 1: one row older
     EXPECT_EQ (pick.index, 255);
     EXPECT_FLOAT_EQ (pick.gain, 2.0f);
+}
+
+namespace
+{
+/** Paints the strip once into an image of the format through a context of the scale (the
+    strip's own scale gives whole pixels), then lets it take the format it noted. */
+void paintInto (WaterfallRowStrip& strip, juce::Image::PixelFormat format, float stripScale,
+                float contextScale)
+{
+    juce::Image canvas (format, 400, 300, true);
+    {
+        juce::Graphics g (canvas);
+        g.addTransform (juce::AffineTransform::scale (contextScale));
+        strip.draw (g, stripScale, {});
+    }
+    strip.adoptPaintedFormat();
+}
+
+/** Every pixel's colour, whatever the image's format. */
+std::vector<juce::uint32> colours (const juce::Image& image)
+{
+    std::vector<juce::uint32> result;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            result.push_back (image.getPixelAt (x, y).getARGB());
+    return result;
+}
+
+/** Rows at several levels, one per column step, so that every pixel names its level. */
+void drawRamp (WaterfallRowStrip& strip, float scale)
+{
+    for (int row = 0; row < 5; ++row)
+    {
+        std::vector<float> levels (static_cast<size_t> (strip.getImage().getWidth()));
+        for (size_t i = 0; i < levels.size(); ++i)
+            levels[i] = -100.0f + static_cast<float> ((i * 7 + static_cast<size_t> (row) * 13) % 100);
+        strip.drawRow (levels, -100.0f, 0.0f, 1.0f, scale, indexColours());
+    }
+}
+} // namespace
+
+// The history follows the format of the window it is painted into (so that painting copies
+// rows), with the same picture and the same stored levels; a paint that resamples does not count.
+TEST (WaterfallRowStrip, TakesThePaintedFormatWithTheSamePicture)
+{
+    for (auto scale : {1.0f, 2.0f})
+    {
+        auto strip = makeStrip (30, 12, scale);
+        drawRamp (strip, scale);
+        const auto picture = colours (strip.getImage());
+        const auto indices = strip.getPixelIndices();
+        const auto ring = strip.getRingRow();
+        ASSERT_EQ (strip.getImage().getFormat(), juce::Image::RGB);
+
+        struct Step
+        {
+            juce::Image::PixelFormat target;
+            float contextScale;
+            juce::Image::PixelFormat expected;
+        };
+        for (const auto& step : {Step {juce::Image::ARGB, scale, juce::Image::ARGB},
+                                 Step {juce::Image::RGB, scale * 0.5f, juce::Image::ARGB},
+                                 Step {juce::Image::ARGB, scale, juce::Image::ARGB},
+                                 Step {juce::Image::RGB, scale, juce::Image::RGB}})
+        {
+            paintInto (strip, step.target, scale, step.contextScale);
+            EXPECT_EQ (strip.getImage().getFormat(), step.expected) << "scale " << scale;
+            EXPECT_EQ (colours (strip.getImage()), picture) << "scale " << scale;
+            EXPECT_EQ (strip.getPixelIndices(), indices);
+            EXPECT_EQ (strip.getRingRow(), ring);
+        }
+    }
+}
+
+// An ARGB history draws, recolours, clears (a theme change) and starts afresh at a new size or
+// scale exactly as an RGB one does, and keeps its format through all of it.
+TEST (WaterfallRowStrip, AnARGBHistoryDrawsRecoloursAndRebuildsAsAnRGBOne)
+{
+    auto rgb = makeStrip (30, 12);
+    auto argb = makeStrip (30, 12);
+    paintInto (argb, juce::Image::ARGB, 1.0f, 1.0f);
+    ASSERT_EQ (argb.getImage().getFormat(), juce::Image::ARGB);
+
+    const auto expectAlike = [&] (const char* step)
+    {
+        EXPECT_EQ (argb.getImage().getFormat(), juce::Image::ARGB) << step;
+        EXPECT_EQ (colours (argb.getImage()), colours (rgb.getImage())) << step;
+        EXPECT_EQ (argb.getPixelIndices(), rgb.getPixelIndices()) << step;
+    };
+
+    WaterfallRowStrip::ColourTable other;
+    for (size_t i = 0; i < other.size(); ++i)
+        other[i] = 0xff000000u | static_cast<juce::uint32> (i << 16 | (255 - i) << 8);
+    // A translucent background still fills the history opaquely, as an RGB image keeps it.
+    const auto themeBackground = juce::Colour (0x80e0d0c0);
+
+    const std::pair<const char*, std::function<void (WaterfallRowStrip&)>> steps[] = {
+        {"rows", [] (WaterfallRowStrip& s) { drawRamp (s, 1.0f); }},
+        {"recolour", [&] (WaterfallRowStrip& s) { s.recolour (other, background); }},
+        {"theme change", [&] (WaterfallRowStrip& s) { s.clear (themeBackground); }},
+        {"rows after the theme change", [] (WaterfallRowStrip& s) { drawRamp (s, 1.0f); }},
+        {"new size",
+         [&] (WaterfallRowStrip& s) {
+             s.layout ({40, 24, 33, 9}, 1.0f, {}, themeBackground);
+         }},
+        {"new scale",
+         [&] (WaterfallRowStrip& s) {
+             s.layout ({40, 24, 33, 9}, 2.0f, {}, background);
+         }},
+        {"rows at the new scale", [] (WaterfallRowStrip& s) { drawRamp (s, 2.0f); }},
+    };
+    for (const auto& [name, step] : steps)
+    {
+        step (rgb);
+        step (argb);
+        expectAlike (name);
+    }
+    EXPECT_EQ (argb.getImage().getPixelAt (0, 0).getAlpha(), 255);
 }

@@ -234,3 +234,69 @@ TEST (WaterfallViewRender, ARowRepaintsTheHistoryAndTheScreenStaysWhole)
         EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
     }
 }
+
+namespace
+{
+juce::Image renderInto (WaterfallView& view, juce::Image::PixelFormat format, float scale)
+{
+    juce::Image image (format, juce::roundToInt ((float) view.getWidth() * scale),
+                       juce::roundToInt ((float) view.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    view.paintEntireComponent (g, false);
+    return image;
+}
+
+/** Pixels whose colour differs (an ARGB pixel also when it is not opaque). */
+int countDifferences (const juce::Image& rgb, const juce::Image& argb)
+{
+    int count = 0;
+    for (int y = 0; y < rgb.getHeight(); ++y)
+        for (int x = 0; x < rgb.getWidth(); ++x)
+        {
+            const auto a = argb.getPixelAt (x, y);
+            count += (a.getAlpha() != 255 || a.getARGB() != rgb.getPixelAt (x, y).getARGB()) ? 1 : 0;
+        }
+    return count;
+}
+} // namespace
+
+// A window that paints into ARGB (Linux's usually does) and one that paints into RGB show the same
+// picture, while the history is still in the other format and after it has taken the window's.
+TEST (WaterfallViewRender, AnARGBWindowShowsWhatAnRGBWindowShows)
+{
+    ScopedThemeState restoreTheme;
+    for (auto themeId : {Theme::dark, Theme::light})
+        for (auto scale : {1.0f, 1.5f, 2.0f})
+        {
+            SCOPED_TRACE (juce::String (themeId == Theme::dark ? "dark @" : "light @") +
+                          juce::String (scale));
+            Theme::applyTheme (themeId);
+            WaterfallDriver driver (480, 260, 48000.0, scale);
+            driver.view.applyThemeColours();
+            driver.view.setGhostVisible (true);
+            driver.view.setGhostActive (true);
+            auto generator = makeGenerator (TestSignalGenerator::sweep);
+            juce::AudioBuffer<float> block (2, driver.blockSize());
+            for (int t = 0; t < 150; ++t)
+            {
+                generator.render (block);
+                driver.view.pushGhostAudio (block);
+                driver.feed (block);
+            }
+            moveMouse (driver.view, {300.0f, 60.0f});
+
+            const auto rgb = renderInto (driver.view, juce::Image::RGB, scale);
+            EXPECT_EQ (driver.view.getMainStrip().getImage().getFormat(), juce::Image::RGB);
+            EXPECT_EQ (countDifferences (rgb, renderInto (driver.view, juce::Image::ARGB, scale)), 0)
+                << "an RGB history into ARGB";
+
+            driver.tick();
+            EXPECT_EQ (driver.view.getMainStrip().getImage().getFormat(), juce::Image::ARGB);
+            EXPECT_EQ (driver.view.getReferenceStrip().getImage().getFormat(), juce::Image::ARGB);
+            EXPECT_EQ (countDifferences (rgb, renderInto (driver.view, juce::Image::ARGB, scale)), 0)
+                << "an ARGB history into ARGB";
+            EXPECT_EQ (countDifferences (renderInto (driver.view, juce::Image::RGB, scale), rgb), 0)
+                << "an ARGB history into RGB";
+        }
+}

@@ -1,0 +1,185 @@
+#include "ui/views/OpaqueImageBlit.h"
+
+#include <cstring>
+#include <optional>
+
+namespace
+{
+using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+
+/** Reads the software renderer's current state: a pointer to its protected member, formed
+    through this derived class, may be applied to any renderer. Never instantiated. */
+struct RendererState : public juce::LowLevelGraphicsSoftwareRenderer
+{
+    static SoftwareState* of (juce::Graphics& g)
+    {
+        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+        if (renderer == nullptr)
+            return nullptr;
+
+        auto stackMember = &RendererState::stack;
+        return (renderer->*stackMember).operator->();
+    }
+};
+
+bool isCopyableFormat (juce::Image::PixelFormat format) noexcept
+{
+    return format == juce::Image::RGB || format == juce::Image::ARGB;
+}
+
+/** Where the framework's untransformed blit puts the image's top left, or nothing when it
+    would resample or fade the image (drawImageAt's own path then). Mirrors its rounding. */
+std::optional<juce::Point<int>> wholePixelOrigin (const SoftwareState& state, int x, int y)
+{
+    if (state.fillType.colour.getAlpha() != 0xff)
+        return {};
+
+    const auto t = state.transform.getTransformWith (
+        juce::AffineTransform::translation (static_cast<float> (x), static_cast<float> (y)));
+    if (!SoftwareState::isOnlyTranslationAllowingError (t, 0.002f))
+        return {};
+
+    const auto tx = static_cast<int> (t.getTranslationX() * 256.0f);
+    const auto ty = static_cast<int> (t.getTranslationY() * 256.0f);
+    if (state.interpolationQuality != juce::Graphics::lowResamplingQuality && ((tx | ty) & 224) != 0)
+        return {};
+
+    return juce::Point<int> ((tx + 128) >> 8, (ty + 128) >> 8);
+}
+
+/** The framework's image fill at full opacity (its extra alpha is then 256), except that a
+    whole row of one pixel format is copied: an opaque pixel blended over any other gives
+    itself, byte for byte. */
+template <class DestPixel, class SourcePixel> struct OpaqueRowFill
+{
+    const juce::Image::BitmapData& dest;
+    const juce::Image::BitmapData& source;
+    juce::Point<int> origin;
+    DestPixel* destLine = nullptr;
+    const SourcePixel* sourceLine = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept
+    {
+        destLine = reinterpret_cast<DestPixel*> (dest.getLinePointer (y));
+        sourceLine = reinterpret_cast<const SourcePixel*> (source.getLinePointer (y - origin.y));
+    }
+
+    DestPixel* destAt (int x) const noexcept
+    {
+        return juce::addBytesToPointer (destLine, x * dest.pixelStride);
+    }
+
+    const SourcePixel* sourceAt (int x) const noexcept
+    {
+        return juce::addBytesToPointer (sourceLine, (x - origin.x) * source.pixelStride);
+    }
+
+    void handleEdgeTablePixel (int x, int alphaLevel) const noexcept
+    {
+        destAt (x)->blend (*sourceAt (x), static_cast<juce::uint32> (alphaLevel));
+    }
+
+    void handleEdgeTablePixelFull (int x) const noexcept { destAt (x)->blend (*sourceAt (x), 256u); }
+
+    void handleEdgeTableLine (int x, int width, int alphaLevel) const noexcept
+    {
+        if (alphaLevel >= 0xfe)
+        {
+            copyRow (x, width);
+            return;
+        }
+        for (int i = 0; i < width; ++i)
+            handleEdgeTablePixel (x + i, alphaLevel);
+    }
+
+    void handleEdgeTableLineFull (int x, int width) const noexcept { copyRow (x, width); }
+
+    void copyRow (int x, int width) const noexcept
+    {
+        if (dest.pixelFormat == source.pixelFormat && dest.pixelStride == source.pixelStride)
+        {
+            std::memcpy (static_cast<void*> (destAt (x)), static_cast<const void*> (sourceAt (x)),
+                         static_cast<size_t> (width * dest.pixelStride));
+            return;
+        }
+        for (int i = 0; i < width; ++i)
+            destAt (x + i)->blend (*sourceAt (x + i));
+    }
+};
+
+template <class DestPixel>
+void fillFrom (const juce::EdgeTable& covered, const juce::Image::BitmapData& dest,
+               const juce::Image::BitmapData& source, juce::Point<int> origin)
+{
+    if (source.pixelFormat == juce::Image::ARGB)
+    {
+        OpaqueRowFill<DestPixel, juce::PixelARGB> fill {dest, source, origin};
+        covered.iterate (fill);
+        return;
+    }
+    OpaqueRowFill<DestPixel, juce::PixelRGB> fill {dest, source, origin};
+    covered.iterate (fill);
+}
+} // namespace
+
+namespace OpaqueImageBlit
+{
+void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y)
+{
+    auto* state = RendererState::of (g);
+    if (state == nullptr || !source.isValid() || !isCopyableFormat (source.getFormat()) ||
+        !isCopyableFormat (state->image.getFormat()))
+    {
+        g.drawImageAt (source, x, y);
+        return;
+    }
+
+    // What drawImageAt draws nothing for.
+    if (state->clip == nullptr || state->fillType.colour.isTransparent())
+        return;
+
+    const auto origin = wholePixelOrigin (*state, x, y);
+    if (!origin)
+    {
+        g.drawImageAt (source, x, y);
+        return;
+    }
+
+    const auto area = juce::Rectangle<int> (origin->x, origin->y, source.getWidth(), source.getHeight())
+                          .getIntersection (state->getMaximumBounds());
+    if (area.isEmpty())
+        return;
+
+    const SoftwareState::BaseRegionType::Ptr whole (new SoftwareState::EdgeTableRegionType (area));
+    const auto covered = state->clip->applyClipTo (whole);
+    if (covered == nullptr)
+        return;
+
+    auto* region = dynamic_cast<SoftwareState::EdgeTableRegionType*> (covered.get());
+    if (region == nullptr)
+    {
+        g.drawImageAt (source, x, y);
+        return;
+    }
+
+    const juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData pixels (source, juce::Image::BitmapData::readOnly);
+    if (dest.pixelFormat == juce::Image::ARGB)
+        fillFrom<juce::PixelARGB> (region->edgeTable, dest, pixels, *origin);
+    else
+        fillFrom<juce::PixelRGB> (region->edgeTable, dest, pixels, *origin);
+}
+
+juce::Image::PixelFormat copyTargetFormat (juce::Graphics& g)
+{
+    const auto* state = RendererState::of (g);
+    if (state == nullptr || !isCopyableFormat (state->image.getFormat()))
+        return juce::Image::UnknownFormat;
+
+    const auto t = state->transform.getTransform();
+    if (!SoftwareState::isOnlyTranslationAllowingError (t, 0.002f))
+        return juce::Image::UnknownFormat;
+
+    return state->image.getFormat();
+}
+} // namespace OpaqueImageBlit

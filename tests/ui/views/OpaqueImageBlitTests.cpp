@@ -1,0 +1,150 @@
+#include "ui/views/OpaqueImageBlit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace
+{
+/** Random opaque pixels (seeded), so that any pixel in the wrong place or blended shows. */
+juce::Image noise (juce::Image::PixelFormat format, int width, int height, juce::int64 seed)
+{
+    juce::Image image (format, width, height, false);
+    juce::Random random (seed);
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.setPixelColour (x, y,
+                                   juce::Colour (0xff000000u | static_cast<juce::uint32> (random.nextInt())));
+    return image;
+}
+
+/** Byte for byte, row by row (an image's padding is not compared). */
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getFormat() != b.getFormat() || a.getBounds() != b.getBounds())
+        return false;
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y),
+                         static_cast<size_t> (a.getWidth() * pa.pixelStride)) != 0)
+            return false;
+    return true;
+}
+
+/** Readies a context (transform, clip, opacity, layer) before the image is drawn. */
+using Setup = std::function<void (juce::Graphics&)>;
+
+struct Case
+{
+    const char* name;
+    Setup setup;
+    juce::Point<int> at;
+    bool layer = false;
+};
+
+const Case cases[] = {
+    {"whole-pixel offset", [] (juce::Graphics&) {}, {13, 7}},
+    {"partly outside the target", [] (juce::Graphics&) {}, {-20, 90}},
+    {"clip with a hole and a second rectangle",
+     [] (juce::Graphics& g)
+     {
+         juce::RectangleList<int> area ({5, 5, 60, 50});
+         area.add ({90, 70, 30, 40});
+         g.reduceClipRegion (area);
+         g.excludeClipRegion ({20, 20, 10, 10});
+     },
+     {3, 4}},
+    {"clip whose edges cover pixels in part",
+     [] (juce::Graphics& g)
+     {
+         juce::Path ellipse;
+         ellipse.addEllipse (8.3f, 6.6f, 70.0f, 45.0f);
+         g.reduceClipRegion (ellipse);
+     },
+     {2, 3}},
+    {"scale whose clip rectangle falls between pixels",
+     [] (juce::Graphics& g)
+     {
+         g.addTransform (juce::AffineTransform::scale (1.5f));
+         g.reduceClipRegion ({7, 5, 41, 33});
+         g.addTransform (juce::AffineTransform::scale (1.0f / 1.5f));
+     },
+     {2, 3}},
+    {"scaled: the image is resampled",
+     [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.7f)); },
+     {4, 4}},
+    {"sub-pixel translation",
+     [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::translation (0.4f, 0.3f)); },
+     {4, 4}},
+    {"translucent", [] (juce::Graphics& g) { g.setOpacity (0.6f); }, {9, 2}},
+    {"inside a transparency layer",
+     [] (juce::Graphics& g) { g.beginTransparencyLayer (0.7f); },
+     {6, 11},
+     true},
+    {"nothing left by the clip",
+     [] (juce::Graphics& g) {
+         g.reduceClipRegion ({200, 200, 5, 5});
+     },
+     {0, 0}},
+};
+} // namespace
+
+// The copy paints exactly what the framework's own blit paints, whatever the target, the image's
+// format (an RGB image, or an ARGB one whose pixels are all opaque), the clip and the transform.
+TEST (OpaqueImageBlit, PaintsWhatDrawImageAtPaints)
+{
+    for (const auto targetFormat : {juce::Image::RGB, juce::Image::ARGB})
+        for (const auto sourceFormat : {juce::Image::RGB, juce::Image::ARGB})
+            for (const auto& c : cases)
+                for (const auto subsection : {false, true})
+                {
+                    auto source = noise (sourceFormat, 97, 61, 7);
+                    if (subsection)
+                        source = source.getClippedImage ({11, 5, 70, 50});
+
+                    const auto target = noise (targetFormat, 160, 120, 3);
+                    auto expected = target.createCopy();
+                    auto actual = target.createCopy();
+                    {
+                        juce::Graphics g (expected);
+                        c.setup (g);
+                        g.drawImageAt (source, c.at.x, c.at.y);
+                        if (c.layer)
+                            g.endTransparencyLayer();
+                    }
+                    {
+                        juce::Graphics g (actual);
+                        c.setup (g);
+                        OpaqueImageBlit::drawAt (g, source, c.at.x, c.at.y);
+                        if (c.layer)
+                            g.endTransparencyLayer();
+                    }
+                    EXPECT_TRUE (samePixels (expected, actual))
+                        << c.name << ", into " << (targetFormat == juce::Image::ARGB ? "ARGB" : "RGB")
+                        << " from " << (sourceFormat == juce::Image::ARGB ? "ARGB" : "RGB")
+                        << (subsection ? ", a subsection" : "");
+                }
+}
+
+TEST (OpaqueImageBlit, CopyTargetIsTheSoftwareRenderersImageAtWholePixels)
+{
+    for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
+    {
+        juce::Image image (format, 20, 20, true);
+        juce::Graphics g (image);
+        EXPECT_EQ (OpaqueImageBlit::copyTargetFormat (g), format);
+
+        g.addTransform (juce::AffineTransform::scale (2.0f).scaled (0.5f).translated (3.0f, 1.0f));
+        EXPECT_EQ (OpaqueImageBlit::copyTargetFormat (g), format) << "a scale undone is whole pixels";
+
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        EXPECT_EQ (OpaqueImageBlit::copyTargetFormat (g), juce::Image::UnknownFormat);
+    }
+
+    juce::Image single (juce::Image::SingleChannel, 8, 8, true);
+    juce::Graphics g (single);
+    EXPECT_EQ (OpaqueImageBlit::copyTargetFormat (g), juce::Image::UnknownFormat);
+}
