@@ -284,7 +284,9 @@ TEST (OctaveSmoothingStrategy, PairInOnePassGivesBitForBitWhatEachCurveGetsAlone
         strategy.applyToPair (first, c.sameVector ? first : second, ranges, prefixes, scratches);
         EXPECT_EQ (first, expectedFirst);
         if (!c.sameVector)
+        {
             EXPECT_EQ (second, expectedSecond);
+        }
     }
 }
 
