@@ -2,6 +2,7 @@
 
 #include "analysis/BinRange.h"
 
+#include <array>
 #include <vector>
 
 /** Smooths a spectrum in dB across neighbouring bins. Message thread only. */
@@ -21,4 +22,14 @@ public:
     */
     virtual void apply (std::vector<float>& values, const std::vector<BinRange>& ranges,
                         std::vector<float>& prefix, std::vector<float>& scratch) noexcept = 0;
+
+    /** Smooths two spectra with the same ranges, to the same values as apply on each; each
+        has its own prefix and scratch work space. A strategy may do both in one pass. */
+    virtual void applyToPair (std::vector<float>& first, std::vector<float>& second,
+                              const std::vector<BinRange>& ranges, std::array<std::vector<float>, 2>& prefix,
+                              std::array<std::vector<float>, 2>& scratch) noexcept
+    {
+        apply (first, ranges, prefix[0], scratch[0]);
+        apply (second, ranges, prefix[1], scratch[1]);
+    }
 };

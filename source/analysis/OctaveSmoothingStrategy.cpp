@@ -31,10 +31,36 @@ void OctaveSmoothingStrategy::prepare (int numBins, double sampleRate, int fftSi
 
 namespace
 {
-/** prefix[k + 1] = values[0] + ... + values[k], prefix[0] = 0.
+/** Writes prefix[k + 1 .. k + 4] from values[k .. k + 3] and the running total before them,
+    and returns the total after them. The four values are summed among themselves before the
+    total joins them, so the total waits on one addition per four values instead of one per
+    value. */
+TESSARIN_INLINE_INTO_PER_BIN_LOOPS inline float sumFour (const float* values, float* prefix, size_t k,
+                                                         float total) noexcept
+{
+    const auto a = values[k];
+    const auto b = a + values[k + 1];
+    const auto c = b + values[k + 2];
+    const auto d = c + values[k + 3];
+    prefix[k + 1] = total + a;
+    prefix[k + 2] = total + b;
+    prefix[k + 3] = total + c;
+    prefix[k + 4] = total + d;
+    return total + d;
+}
 
-    Four values at a time are summed among themselves before the running total joins them, so
-    the total waits on one addition per four values instead of one per value. */
+/** prefix[k + 1] = values[0] + ... + values[k] for the values from `from` on, prefix[0] = 0. */
+TESSARIN_INLINE_INTO_PER_BIN_LOOPS inline void finishSums (const float* values, float* prefix, size_t from,
+                                                           size_t n, float total) noexcept
+{
+    for (size_t k = from; k < n; ++k)
+    {
+        total += values[k];
+        prefix[k + 1] = total;
+    }
+}
+
+/** prefix[k + 1] = values[0] + ... + values[k], prefix[0] = 0. */
 TESSARIN_PER_BIN_LOOPS void prefixSums (const float* values, float* prefix, size_t n) noexcept
 {
     prefix[0] = 0.0f;
@@ -42,23 +68,28 @@ TESSARIN_PER_BIN_LOOPS void prefixSums (const float* values, float* prefix, size
     size_t k = 0;
 
     for (; k + 4 <= n; k += 4)
+        total = sumFour (values, prefix, k, total);
+
+    finishSums (values, prefix, k, n, total);
+}
+
+/** The prefix sums of two spectra, each the same as prefixSums gives; the two running totals
+    are independent, so their additions overlap. */
+TESSARIN_PER_BIN_LOOPS void prefixSumsOfPair (const float* first, const float* second, float* firstPrefix,
+                                              float* secondPrefix, size_t n) noexcept
+{
+    firstPrefix[0] = secondPrefix[0] = 0.0f;
+    float firstTotal = 0.0f, secondTotal = 0.0f;
+    size_t k = 0;
+
+    for (; k + 4 <= n; k += 4)
     {
-        const auto a = values[k];
-        const auto b = a + values[k + 1];
-        const auto c = b + values[k + 2];
-        const auto d = c + values[k + 3];
-        prefix[k + 1] = total + a;
-        prefix[k + 2] = total + b;
-        prefix[k + 3] = total + c;
-        prefix[k + 4] = total + d;
-        total += d;
+        firstTotal = sumFour (first, firstPrefix, k, firstTotal);
+        secondTotal = sumFour (second, secondPrefix, k, secondTotal);
     }
 
-    for (; k < n; ++k)
-    {
-        total += values[k];
-        prefix[k + 1] = total;
-    }
+    finishSums (first, firstPrefix, k, n, firstTotal);
+    finishSums (second, secondPrefix, k, n, secondTotal);
 }
 
 /** True when every range lies inside 0..n - 1 with lo <= hi: for ranges within int's positive
@@ -86,6 +117,20 @@ TESSARIN_PER_BIN_LOOPS void meansOfRanges (const float* sums, const BinRange* ra
     for (size_t i = 1; i < n; ++i)
         out[i] =
             (sums[range[i].hi + 1] - sums[range[i].lo]) / static_cast<float> (range[i].hi - range[i].lo + 1);
+}
+
+/** meansOfRanges of two spectra's sums over the same ranges. */
+TESSARIN_PER_BIN_LOOPS void meansOfRangesOfPair (const float* firstSums, const float* secondSums,
+                                                 const BinRange* range, float* firstOut, float* secondOut,
+                                                 size_t n) noexcept
+{
+    for (size_t i = 1; i < n; ++i)
+    {
+        const auto lo = range[i].lo, hi = range[i].hi;
+        const auto count = static_cast<float> (hi - lo + 1);
+        firstOut[i] = (firstSums[hi + 1] - firstSums[lo]) / count;
+        secondOut[i] = (secondSums[hi + 1] - secondSums[lo]) / count;
+    }
 }
 } // namespace
 
@@ -119,4 +164,31 @@ void OctaveSmoothingStrategy::apply (std::vector<float>& values, const std::vect
     }
 
     values.swap (scratch);
+}
+
+void OctaveSmoothingStrategy::applyToPair (std::vector<float>& first, std::vector<float>& second,
+                                           const std::vector<BinRange>& ranges,
+                                           std::array<std::vector<float>, 2>& prefix,
+                                           std::array<std::vector<float>, 2>& scratch) noexcept
+{
+    const auto n = first.size();
+    const bool usual = n > 0 && &first != &second && second.size() == n && ranges.size() == n &&
+                       prefix[0].size() > n && prefix[1].size() > n && scratch[0].size() == n &&
+                       scratch[1].size() == n && rangesFit (ranges, static_cast<int> (n));
+
+    if (!usual)
+    {
+        // One vector given twice, work space that does not fit, or ranges prepared for another
+        // size: one spectrum at a time, each as apply handles it.
+        ISmoothingStrategy::applyToPair (first, second, ranges, prefix, scratch);
+        return;
+    }
+
+    prefixSumsOfPair (first.data(), second.data(), prefix[0].data(), prefix[1].data(), n);
+    scratch[0][0] = first[0];
+    scratch[1][0] = second[0];
+    meansOfRangesOfPair (prefix[0].data(), prefix[1].data(), ranges.data(), scratch[0].data(),
+                         scratch[1].data(), n);
+    first.swap (scratch[0]);
+    second.swap (scratch[1]);
 }

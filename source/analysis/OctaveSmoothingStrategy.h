@@ -16,6 +16,12 @@ public:
     void apply (std::vector<float>& values, const std::vector<BinRange>& ranges, std::vector<float>& prefix,
                 std::vector<float>& scratch) noexcept override;
 
+    /** Both spectra in one pass: the ranges are read and checked once, and the two running
+        sums' additions overlap. */
+    void applyToPair (std::vector<float>& first, std::vector<float>& second,
+                      const std::vector<BinRange>& ranges, std::array<std::vector<float>, 2>& prefix,
+                      std::array<std::vector<float>, 2>& scratch) noexcept override;
+
     /** The half-width ratio w given at construction. */
     float getHalfWidthRatio() const noexcept { return halfWidthRatio; }
 

@@ -75,8 +75,11 @@ void SpectrumEngine::setFftOrder (int order, float newFloorDb)
     window = SpectrumMath::makeBlackmanHarris (fftSize);
 
     binRanges.resize (bins);
-    smoothingScratch.resize (bins);
-    prefixSums.resize (bins + 1);
+    for (size_t curve = 0; curve < 2; ++curve)
+    {
+        smoothingScratch[curve].resize (bins);
+        prefixSums[curve].resize (bins + 1);
+    }
     tonalMean.assign (bins, 0.0f);
     levels.assign (2 * bins, 0.0f);
 
@@ -186,8 +189,7 @@ bool SpectrumEngine::processFrame (const float* leftHistory, const float* rightH
         powerToCurve (secondary, secondaryDb.data(), numBins, floorDb, decay);
     }
 
-    strategy->apply (primaryDb, binRanges, prefixSums, smoothingScratch);
-    strategy->apply (secondaryDb, binRanges, prefixSums, smoothingScratch);
+    strategy->applyToPair (primaryDb, secondaryDb, binRanges, prefixSums, smoothingScratch);
     return true;
 }
 
@@ -237,21 +239,26 @@ TESSARIN_PER_BIN_LOOPS void SpectrumEngine::fillInputs (const float* left, const
 TESSARIN_PER_BIN_LOOPS void SpectrumEngine::scaledPower (const float* spectrum, float* power) const noexcept
 {
     // Scaled before squaring, so that the power of a full-scale bin stays near 1 and far from
-    // overflow; the result is the squared level in dBFS terms, tilt included.
+    // overflow; the result is the squared level in dBFS terms, tilt included. The tilt leaves
+    // bin 0 (DC) at gain 1, so one pass over all bins applies it.
     const auto scale = SpectrumMath::magnitudeScale / static_cast<float> (fftSize);
-
-    for (int k = 0; k < numBins; ++k)
+    const auto squaredLevel = [spectrum, scale] (int k)
     {
         const auto re = spectrum[2 * k] * scale;
         const auto im = spectrum[2 * k + 1] * scale;
-        power[k] = re * re + im * im;
-    }
+        return re * re + im * im;
+    };
 
     if (tiltIsOn())
     {
         const auto* gains = tiltPowerGains.data();
-        for (int k = 1; k < numBins; ++k)
-            power[k] *= gains[k];
+        for (int k = 0; k < numBins; ++k)
+            power[k] = squaredLevel (k) * gains[k];
+    }
+    else
+    {
+        for (int k = 0; k < numBins; ++k)
+            power[k] = squaredLevel (k);
     }
 }
 

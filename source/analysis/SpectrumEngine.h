@@ -4,6 +4,7 @@
 #include "analysis/ISmoothingStrategy.h"
 #include "analysis/SpectrumTransform.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -98,8 +99,8 @@ private:
     std::unique_ptr<SpectrumTransform> transform;
     std::vector<float> window;
     std::vector<BinRange> binRanges;
-    std::vector<float> smoothingScratch;
-    std::vector<float> prefixSums;
+    std::array<std::vector<float>, 2> smoothingScratch; // one per curve
+    std::array<std::vector<float>, 2> prefixSums;
     std::unique_ptr<ISmoothingStrategy> strategy;
     std::vector<float> tiltGains;
     std::vector<float> tiltPowerGains; // tiltGains squared, applied to power spectra

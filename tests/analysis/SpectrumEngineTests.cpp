@@ -244,6 +244,50 @@ TEST (SpectrumEngine, SmoothingRangesSpanTheFractionalOctaveAroundEachBin)
     }
 }
 
+TEST (OctaveSmoothingStrategy, PairInOnePassGivesBitForBitWhatEachCurveGetsAlone)
+{
+    // The engine smooths its two curves in one pass; every case must leave exactly what apply
+    // leaves on each curve alone: the usual one, ranges prepared for another size (clamped),
+    // work space of the wrong size (untouched) and one vector given as both curves (smoothed
+    // twice, as two applies would).
+    struct Case
+    {
+        const char* name;
+        int rangesBins, prefixLength, scratchLength;
+        bool sameVector;
+    };
+    const int bins = 4097;
+    const Case cases[] = {
+        {"usual", bins, bins + 1, bins, false},
+        {"ranges for another size", 2 * bins - 1, bins + 1, bins, false},
+        {"short prefix", bins, bins, bins, false},
+        {"short scratch", bins, bins + 1, bins - 1, false},
+        {"one vector twice", bins, bins + 1, bins, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OctaveSmoothingStrategy strategy (std::pow (2.0f, 1.0f / 24.0f));
+        std::vector<BinRange> ranges;
+        strategy.prepare (c.rangesBins, rate, 2 * (c.rangesBins - 1), ranges);
+        ranges.resize (static_cast<size_t> (bins), ranges.back());
+
+        auto first = scaled (noise (bins, 11), 40.0f), second = scaled (noise (bins, 12), 40.0f);
+        auto expectedFirst = first, expectedSecond = second;
+        std::vector<float> prefix (static_cast<size_t> (c.prefixLength));
+        std::vector<float> scratch (static_cast<size_t> (c.scratchLength));
+        strategy.apply (expectedFirst, ranges, prefix, scratch);
+        strategy.apply (c.sameVector ? expectedFirst : expectedSecond, ranges, prefix, scratch);
+
+        std::array<std::vector<float>, 2> prefixes {prefix, prefix}, scratches {scratch, scratch};
+        strategy.applyToPair (first, c.sameVector ? first : second, ranges, prefixes, scratches);
+        EXPECT_EQ (first, expectedFirst);
+        if (!c.sameVector)
+            EXPECT_EQ (second, expectedSecond);
+    }
+}
+
 TEST (SpectrumEngine, UnknownSmoothingModeKeepsTheStrategyAndSurvivesAnOrderChange)
 {
     auto engine = makeEngine (13);
