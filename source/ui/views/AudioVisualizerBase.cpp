@@ -1,6 +1,7 @@
 #include "ui/views/AudioVisualizerBase.h"
 
 #include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/views/OpaqueImageBlit.h"
 
 #include <cmath>
 
@@ -140,5 +141,9 @@ void AudioVisualizerBase::drawCacheImage (juce::Graphics& g, const juce::Image& 
         return;
 
     const juce::AffineTransform toImage (scale, 0.0f, phase.x, 0.0f, scale, phase.y);
-    g.drawImageTransformed (image, toImage.inverted());
+    // An RGB cache is opaque: copied rather than blended where it lands on whole pixels.
+    if (image.getFormat() == juce::Image::RGB)
+        OpaqueImageBlit::drawTransformed (g, image, toImage.inverted());
+    else
+        g.drawImageTransformed (image, toImage.inverted());
 }

@@ -29,13 +29,13 @@ bool isCopyableFormat (juce::Image::PixelFormat format) noexcept
 
 /** Where the framework's untransformed blit puts the image's top left, or nothing when it
     would resample or fade the image (drawImageAt's own path then). Mirrors its rounding. */
-std::optional<juce::Point<int>> wholePixelOrigin (const SoftwareState& state, int x, int y)
+std::optional<juce::Point<int>> wholePixelOrigin (const SoftwareState& state,
+                                                  const juce::AffineTransform& placement)
 {
     if (state.fillType.colour.getAlpha() != 0xff)
         return {};
 
-    const auto t = state.transform.getTransformWith (
-        juce::AffineTransform::translation (static_cast<float> (x), static_cast<float> (y)));
+    const auto t = state.transform.getTransformWith (placement);
     if (!SoftwareState::isOnlyTranslationAllowingError (t, 0.002f))
         return {};
 
@@ -102,8 +102,40 @@ template <class DestPixel, class SourcePixel> struct OpaqueRowFill
                          static_cast<size_t> (width * dest.pixelStride));
             return;
         }
+       #if JUCE_LITTLE_ENDIAN && ! JUCE_MAC
+        if (dest.pixelFormat == juce::Image::ARGB && source.pixelFormat == juce::Image::RGB &&
+            dest.pixelStride == 4 && source.pixelStride == 3)
+        {
+            expandRow (reinterpret_cast<juce::uint8*> (destAt (x)),
+                       reinterpret_cast<const juce::uint8*> (sourceAt (x)), width);
+            return;
+        }
+       #endif
         for (int i = 0; i < width; ++i)
             destAt (x + i)->blend (*sourceAt (x + i));
+    }
+
+    /** An RGB row into an ARGB one, where both keep blue, green and red in the same byte order
+        and ARGB's fourth byte is alpha: an opaque pixel blended over any other is its own colour
+        at full alpha, so the colour bytes are kept and the fourth set to 255, as the framework's
+        blend does, but a word at a time. A word is read from each pixel but the last, whose
+        fourth byte would lie past the row. */
+    static void expandRow (juce::uint8* out, const juce::uint8* in, int width) noexcept
+    {
+        if (width <= 0)
+            return;
+
+        for (int i = 0; i < width - 1; ++i, in += 3, out += 4)
+        {
+            juce::uint32 word;
+            std::memcpy (&word, in, sizeof (word));
+            word |= 0xff000000u;
+            std::memcpy (out, &word, sizeof (word));
+        }
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 0xff;
     }
 };
 
@@ -126,11 +158,16 @@ namespace OpaqueImageBlit
 {
 void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y)
 {
+    drawTransformed (g, source, juce::AffineTransform::translation (static_cast<float> (x), static_cast<float> (y)));
+}
+
+void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
+{
     auto* state = RendererState::of (g);
     if (state == nullptr || !source.isValid() || !isCopyableFormat (source.getFormat()) ||
         !isCopyableFormat (state->image.getFormat()))
     {
-        g.drawImageAt (source, x, y);
+        g.drawImageTransformed (source, placement);
         return;
     }
 
@@ -138,10 +175,10 @@ void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y)
     if (state->clip == nullptr || state->fillType.colour.isTransparent())
         return;
 
-    const auto origin = wholePixelOrigin (*state, x, y);
+    const auto origin = wholePixelOrigin (*state, placement);
     if (!origin)
     {
-        g.drawImageAt (source, x, y);
+        g.drawImageTransformed (source, placement);
         return;
     }
 
@@ -158,7 +195,7 @@ void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y)
     auto* region = dynamic_cast<SoftwareState::EdgeTableRegionType*> (covered.get());
     if (region == nullptr)
     {
-        g.drawImageAt (source, x, y);
+        g.drawImageTransformed (source, placement);
         return;
     }
 

@@ -24,6 +24,12 @@ namespace OpaqueImageBlit
     255 in every pixel (a translucent ARGB pixel would be copied, not blended). */
 void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y);
 
+/** Draws `source` through `placement` as `g.drawImageTransformed (source, placement)` would:
+    copied where the placement and the context's transform together come to a whole-pixel
+    translation (an image cached at the display's scale), the framework's own drawing otherwise.
+    The same opacity rule as drawAt. */
+void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement);
+
 /** The pixel format of the image the context draws into when drawAt can copy rows into it
     (the software renderer at a whole-pixel translation): RGB or ARGB. UnknownFormat otherwise. */
 juce::Image::PixelFormat copyTargetFormat (juce::Graphics& g);

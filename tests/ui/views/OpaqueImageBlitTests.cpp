@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -43,7 +44,17 @@ struct Case
     Setup setup;
     juce::Point<int> at;
     bool layer = false;
+    /** Drawn through this placement instead of at `at` when set. */
+    std::optional<juce::AffineTransform> placement {};
 };
+
+/** An image cached at twice a view's size, drawn back through its inverse in a context scaled
+    by two, as the views draw their caches on a high-DPI screen; `phase` in device pixels. */
+Case twiceTheSize (const char* name, juce::Point<float> phase)
+{
+    return {name, [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }, {},
+            false, juce::AffineTransform (2.0f, 0.0f, phase.x, 0.0f, 2.0f, phase.y).inverted()};
+}
 
 const Case cases[] = {
     {"whole-pixel offset", [] (juce::Graphics&) {}, {13, 7}},
@@ -89,11 +100,27 @@ const Case cases[] = {
          g.reduceClipRegion ({200, 200, 5, 5});
      },
      {0, 0}},
+    twiceTheSize ("a cache at twice the size, scale 2", {0.0f, 0.0f}),
+    twiceTheSize ("a cache at twice the size, whole device pixels off", {3.0f, -5.0f}),
+    twiceTheSize ("a cache at twice the size, half a device pixel off: resampled", {0.5f, 0.0f}),
 };
+
+void draw (juce::Graphics& g, const Case& c, const juce::Image& source, bool framework)
+{
+    const auto placement = c.placement.value_or (
+        juce::AffineTransform::translation (static_cast<float> (c.at.x), static_cast<float> (c.at.y)));
+    if (framework)
+        g.drawImageTransformed (source, placement);
+    else if (c.placement)
+        OpaqueImageBlit::drawTransformed (g, source, placement);
+    else
+        OpaqueImageBlit::drawAt (g, source, c.at.x, c.at.y);
+}
 } // namespace
 
 // The copy paints exactly what the framework's own blit paints, whatever the target, the image's
-// format (an RGB image, or an ARGB one whose pixels are all opaque), the clip and the transform.
+// format (an RGB image, or an ARGB one whose pixels are all opaque), the clip, the transform and
+// the placement.
 TEST (OpaqueImageBlit, PaintsWhatDrawImageAtPaints)
 {
     for (const auto targetFormat : {juce::Image::RGB, juce::Image::ARGB})
@@ -111,14 +138,14 @@ TEST (OpaqueImageBlit, PaintsWhatDrawImageAtPaints)
                     {
                         juce::Graphics g (expected);
                         c.setup (g);
-                        g.drawImageAt (source, c.at.x, c.at.y);
+                        draw (g, c, source, true);
                         if (c.layer)
                             g.endTransparencyLayer();
                     }
                     {
                         juce::Graphics g (actual);
                         c.setup (g);
-                        OpaqueImageBlit::drawAt (g, source, c.at.x, c.at.y);
+                        draw (g, c, source, false);
                         if (c.layer)
                             g.endTransparencyLayer();
                     }
