@@ -65,7 +65,12 @@ TEST_F (EditorAboutOnScreen, TheCardTakesTheFocusSoEscapeClosesItAndESaysCloseIt
     EXPECT_FALSE (about()->isVisible());
     ASSERT_TRUE (pumpMessagesUntil ([this] { return about() == nullptr; }, 1000));
 
-    // The keys reach the editor again once the card is gone.
+    // The keys reach the editor again once the card is gone. The card hands the focus back to
+    // the editor as it goes; where the display had taken the window's focus away for a moment,
+    // the focus comes back with the window's, a few messages later.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, 2000))
+        << "the focus did not come back to the editor; the window "
+        << (editor->getPeer()->isFocused() ? "has" : "does not have") << " the display's focus";
     editor->getSnapshotExport().setScheduler ([] (int, std::function<void()>) {});
     EXPECT_TRUE (type (juce::KeyPress ('e', {}, 'e')));
     EXPECT_TRUE (editor->getHintManager().getTopContent().text.startsWith ("Saved to "));
