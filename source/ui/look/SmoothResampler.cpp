@@ -1,50 +1,13 @@
 #include "ui/look/SmoothResampler.h"
 
+#include "ui/look/SpanStepper.h"
+
 #include <cstring>
 
 namespace SmoothResampler
 {
 namespace
 {
-/** The framework's image filler steps through a row's source positions (8 fractional bits)
-    with this integer stepper; the same steps give the same samples. */
-class SpanStepper
-{
-public:
-    SpanStepper (int from, int to, int steps, int offset) noexcept
-        : numSteps (steps), step ((to - from) / steps), remainder ((to - from) % steps), n (from + offset)
-    {
-        modulo = remainder;
-
-        if (modulo <= 0)
-        {
-            modulo += numSteps;
-            remainder += numSteps;
-            --step;
-        }
-
-        modulo -= numSteps;
-    }
-
-    int next() noexcept
-    {
-        const auto current = n;
-        modulo += remainder;
-        n += step;
-
-        if (modulo > 0)
-        {
-            modulo -= numSteps;
-            ++n;
-        }
-
-        return current;
-    }
-
-private:
-    int numSteps, step, remainder, n, modulo = 0;
-};
-
 /** One output byte of the bilinear filter: weights in 1/65536, rounded as the framework does. */
 inline juce::uint8 average4 (const juce::uint8* topLeft, int pixelStride, int lineStride, juce::uint32 fx,
                              juce::uint32 fy, int byte) noexcept
