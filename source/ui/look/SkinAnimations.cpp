@@ -1,5 +1,6 @@
 #include "ui/look/SkinAnimations.h"
 
+#include "ui/look/NearestResampler.h"
 #include "ui/look/SmoothResampler.h"
 
 #include <cmath>
@@ -588,10 +589,14 @@ void paintDnB (juce::Graphics& g, float tau, float opacity)
     }
 
     {
+        // Drawn at a new sub-pixel offset on every frame as the picture drifts, so the enlarged
+        // field cannot be kept; it is drawn with the framework's pixels, faster.
         juce::Graphics::ScopedSaveState state (g);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImage (layer.smoothed, {0.0f, 0.0f, canvasWidth, canvasHeight},
-                     juce::RectanglePlacement::stretchToFit);
+        NearestResampler::drawTransformed (g, layer.smoothed,
+                                           juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                               .getTransformToFit (layer.smoothed.getBounds().toFloat(),
+                                                                   {0.0f, 0.0f, canvasWidth, canvasHeight}));
     }
 
     // Two groups, so that an effect begun at the end of the last one finishes.
