@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "ui/look/PictureDecoder.h"
 #include "ui/look/SkinAnimations.h"
+#include "ui/look/SolidColourFill.h"
 #include "ui/look/Theme.h"
 
 #include <cmath>
@@ -333,8 +334,9 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
     if (veilAlpha == 0)
         return;
 
+    // The same pixels as g.fillRect, whose software renderer blends them one by one.
     g.setColour (juce::Colour (Theme::background).withAlpha (veilAlpha));
-    g.fillRect (rootArea);
+    SolidColourFill::fillRect (g, rootArea);
 }
 
 //==============================================================================

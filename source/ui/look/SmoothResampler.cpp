@@ -1,65 +1,92 @@
 #include "ui/look/SmoothResampler.h"
 
-#include <cstring>
+#include "ui/look/SpanStepper.h"
+
+#include <array>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace SmoothResampler
 {
 namespace
 {
-/** The framework's image filler steps through a row's source positions (8 fractional bits)
-    with this integer stepper; the same steps give the same samples. */
-class SpanStepper
+/** The two neighbours a bilinear sample takes along one axis and their weights in 1/256. */
+struct Taps
 {
-public:
-    SpanStepper (int from, int to, int steps, int offset) noexcept
-        : numSteps (steps), step ((to - from) / steps), remainder ((to - from) % steps), n (from + offset)
-    {
-        modulo = remainder;
-
-        if (modulo <= 0)
-        {
-            modulo += numSteps;
-            remainder += numSteps;
-            --step;
-        }
-
-        modulo -= numSteps;
-    }
-
-    int next() noexcept
-    {
-        const auto current = n;
-        modulo += remainder;
-        n += step;
-
-        if (modulo > 0)
-        {
-            modulo -= numSteps;
-            ++n;
-        }
-
-        return current;
-    }
-
-private:
-    int numSteps, step, remainder, n, modulo = 0;
+    int first, second;
+    juce::uint32 firstWeight, secondWeight;
 };
 
-/** One output byte of the bilinear filter: weights in 1/65536, rounded as the framework does. */
-inline juce::uint8 average4 (const juce::uint8* topLeft, int pixelStride, int lineStride, juce::uint32 fx,
-                             juce::uint32 fy, int byte) noexcept
+/** The framework's taps for a position in 1/256 pixel on an axis of `last` + 1 pixels: the pair
+    around it while it lies inside, else the edge pixel alone at full weight. The framework then
+    averages two pixels, or takes one, rounding in 1/256 instead of 1/65536; a lone tap at 256
+    gives exactly that, since (32768 + 65536 s) >> 16 == (128 + s) >> 8 for a two-pixel sum s. */
+Taps tapsAt (int position, int last) noexcept
 {
-    const auto* top = topLeft + byte;
-    const auto* bottom = top + lineStride;
-    const auto sum = 256u * 128u + (256u - fx) * (256u - fy) * top[0] + fx * (256u - fy) * top[pixelStride] +
-                     fx * fy * bottom[pixelStride] + (256u - fx) * fy * bottom[0];
-    return (juce::uint8) (sum >> 16);
+    const auto low = position >> 8;
+
+    if (juce::isPositiveAndBelow (low, last))
+    {
+        const auto fraction = (juce::uint32) (position & 255);
+        return {low, low + 1, 256u - fraction, fraction};
+    }
+
+    const auto edge = juce::jlimit (0, last, low);
+    return {edge, edge, 256u, 0u};
 }
 
-/** One output byte between two neighbours `stride` bytes apart, weight in 1/256. */
-inline juce::uint8 average2 (const juce::uint8* first, int stride, juce::uint32 weight, int byte) noexcept
+/** One source row filtered along x for the columns of a span: each byte's two taps weighed,
+    not yet rounded (at most 256 x 255, so 16 bits hold it). */
+struct FilteredRow
 {
-    return (juce::uint8) ((128u + (256u - weight) * first[byte] + weight * first[byte + stride]) >> 8);
+    int row = -1;
+    juce::uint64 lastUse = 0;
+    std::vector<juce::uint16> values;
+};
+
+/** A span's column taps, and the source rows already filtered along them. */
+struct SpanColumns
+{
+    int from = 0, to = 0, width = 0; // the stepper's ends and steps (width 0: unused)
+    std::vector<Taps> columns;
+    std::array<FilteredRow, 3> rows;
+};
+
+/** Rounds the vertical step of the filter for `count` bytes: each output byte is
+    (32768 + topWeight * top + bottomWeight * bottom) >> 16. The framework weighs the four
+    neighbours by products of the two axes' weights and rounds once; those sums factor exactly
+    in integers, so filtering along x first and then along y gives the same bytes. */
+void combineRows (juce::uint8* out, const juce::uint16* top, const juce::uint16* bottom,
+                  juce::uint32 topWeight, juce::uint32 bottomWeight, int count) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // A 16-bit value times a weight up to 256 needs 32 bits: the low and high halves of the
+    // products are interleaved into four 32-bit sums per half register.
+    const auto topWeights = _mm_set1_epi16 ((short) topWeight);
+    const auto bottomWeights = _mm_set1_epi16 ((short) bottomWeight);
+    const auto half = _mm_set1_epi32 (32768);
+    const auto zero = _mm_setzero_si128();
+
+    for (; i + 8 <= count; i += 8)
+    {
+        const auto t = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (top + i));
+        const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (bottom + i));
+        const auto tLow = _mm_mullo_epi16 (t, topWeights), tHigh = _mm_mulhi_epu16 (t, topWeights);
+        const auto bLow = _mm_mullo_epi16 (b, bottomWeights), bHigh = _mm_mulhi_epu16 (b, bottomWeights);
+        const auto first = _mm_add_epi32 (_mm_unpacklo_epi16 (tLow, tHigh), _mm_unpacklo_epi16 (bLow, bHigh));
+        const auto second =
+            _mm_add_epi32 (_mm_unpackhi_epi16 (tLow, tHigh), _mm_unpackhi_epi16 (bLow, bHigh));
+        const auto rounded = _mm_packs_epi32 (_mm_srli_epi32 (_mm_add_epi32 (first, half), 16),
+                                              _mm_srli_epi32 (_mm_add_epi32 (second, half), 16));
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (out + i), _mm_packus_epi16 (rounded, zero));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = (juce::uint8) ((32768u + topWeight * top[i] + bottomWeight * bottom[i]) >> 16);
 }
 
 /** Writes the bilinear samples of a span into a cleared destination, as the framework's
@@ -72,88 +99,127 @@ public:
                       const juce::AffineTransform& transform)
         : src (source), dst (destination), inverse (transform.inverted())
     {
+        jassert (src.pixelStride == 4 && dst.pixelStride == 4);
     }
 
     void setEdgeTableYPos (int y) noexcept { row = dst.getLinePointer (currentY = y); }
 
     // A lone pixel is weighted by its coverage; a run only when the coverage is below 254.
-    void handleEdgeTablePixel (int x, int level) noexcept { fill (x, 1, level); }
-    void handleEdgeTablePixelFull (int x) noexcept { fill (x, 1, 256); }
-    void handleEdgeTableLine (int x, int width, int level) noexcept
-    {
-        fill (x, width, level < 0xfe ? level : 256);
-    }
-    void handleEdgeTableLineFull (int x, int width) noexcept { fill (x, width, 256); }
-
-    void handleEdgeTableRectangle (int x, int y, int width, int height, int level) noexcept
-    {
-        for (; --height >= 0; ++y)
-        {
-            setEdgeTableYPos (y);
-            handleEdgeTableLine (x, width, level);
-        }
-    }
-
-    void handleEdgeTableRectangleFull (int x, int y, int width, int height) noexcept
-    {
-        handleEdgeTableRectangle (x, y, width, height, 255);
-    }
+    void handleEdgeTablePixel (int x, int level) { fill (x, 1, level); }
+    void handleEdgeTablePixelFull (int x) { fill (x, 1, 256); }
+    void handleEdgeTableLine (int x, int width, int level) { fill (x, width, level < 0xfe ? level : 256); }
 
 private:
     // The half-pixel offsets of the framework's smooth resampling.
     static constexpr float pixelOffset = 0.5f;
     static constexpr int pixelOffsetInt = -128;
 
-    void fill (int x, int width, int weight) noexcept
+    void fill (int x, int width, int weight)
     {
         auto x1 = (float) x + pixelOffset, y1 = (float) currentY + pixelOffset;
         auto x2 = x1 + (float) width, y2 = y1;
         inverse.transformPoints (x1, y1, x2, y2);
-        SpanStepper xs ((int) (x1 * 256.0f), (int) (x2 * 256.0f), width, pixelOffsetInt);
-        SpanStepper ys ((int) (y1 * 256.0f), (int) (y2 * 256.0f), width, pixelOffsetInt);
 
+        // A stretch has no rotation: the stepper stays on one row all along the span.
+        jassert ((int) (y1 * 256.0f) == (int) (y2 * 256.0f));
+        const auto rows = tapsAt ((int) (y1 * 256.0f) + pixelOffsetInt, src.height - 1);
+        const auto from = (int) (x1 * 256.0f), to = (int) (x2 * 256.0f);
         auto* out = row + x * dst.pixelStride;
-        for (int i = 0; i < width; ++i, out += dst.pixelStride)
-        {
-            juce::uint8 pixel[4];
-            sample (pixel, xs.next(), ys.next());
 
-            for (int b = 0; b < 4; ++b)
-                out[b] = weight >= 256 ? pixel[b] : (juce::uint8) (((juce::uint32) weight * pixel[b]) >> 8);
+        if (width == 1)
+        {
+            samplePixel (out, tapsAt (from + pixelOffsetInt, src.width - 1), rows, weight);
+            return;
+        }
+
+        auto& span = spanFor (from, to, width);
+        const auto* top = filteredRow (span, rows.first);
+        const auto* bottom = rows.secondWeight == 0 ? top : filteredRow (span, rows.second);
+        const auto count = width * dst.pixelStride;
+
+        if (weight >= 256)
+        {
+            combineRows (out, top, bottom, rows.firstWeight, rows.secondWeight, count);
+            return;
+        }
+
+        scratch.resize ((size_t) count);
+        combineRows (scratch.data(), top, bottom, rows.firstWeight, rows.secondWeight, count);
+        for (int i = 0; i < count; ++i)
+            out[i] = (juce::uint8) (((juce::uint32) weight * scratch[(size_t) i]) >> 8);
+    }
+
+    void samplePixel (juce::uint8* out, Taps columns, Taps rows, int weight) const noexcept
+    {
+        const auto filter = [&] (int sourceRow, int byte)
+        {
+            const auto* line = src.getLinePointer (sourceRow) + byte;
+            return columns.firstWeight * line[columns.first * 4] +
+                   columns.secondWeight * line[columns.second * 4];
+        };
+
+        for (int b = 0; b < 4; ++b)
+        {
+            const auto value = (juce::uint8) ((32768u + rows.firstWeight * filter (rows.first, b) +
+                                               rows.secondWeight * filter (rows.second, b)) >>
+                                              16);
+            out[b] = weight >= 256 ? value : (juce::uint8) (((juce::uint32) weight * value) >> 8);
         }
     }
 
-    void sample (juce::uint8* out, int hiX, int hiY) const noexcept
+    SpanColumns& spanFor (int from, int to, int width)
     {
-        const auto maxX = src.width - 1, maxY = src.height - 1;
-        const auto loX = hiX >> 8, loY = hiY >> 8;
-        const auto fx = (juce::uint32) (hiX & 255), fy = (juce::uint32) (hiY & 255);
-        const auto insideX = juce::isPositiveAndBelow (loX, maxX);
-        const auto insideY = juce::isPositiveAndBelow (loY, maxY);
+        for (auto& span : spans)
+            if (span.width == width && span.from == from && span.to == to)
+                return span;
 
-        if (insideX && insideY)
+        auto& span = spans[nextSpan];
+        nextSpan = (nextSpan + 1) % spans.size();
+
+        span.from = from;
+        span.to = to;
+        span.width = width;
+        span.columns.clear();
+        SpanStepper steps (from, to, width, pixelOffsetInt);
+        for (int i = 0; i < width; ++i)
+            span.columns.push_back (tapsAt (steps.next(), src.width - 1));
+
+        for (auto& filtered : span.rows)
+            filtered.row = -1;
+
+        return span;
+    }
+
+    /** The source row filtered along the span's columns, kept while the rows below use it. */
+    const juce::uint16* filteredRow (SpanColumns& span, int sourceRow)
+    {
+        auto* oldest = &span.rows[0];
+        for (auto& filtered : span.rows)
         {
-            const auto* p = src.getPixelPointer (loX, loY);
+            if (filtered.row == sourceRow)
+            {
+                filtered.lastUse = ++uses;
+                return filtered.values.data();
+            }
+            if (filtered.lastUse < oldest->lastUse)
+                oldest = &filtered;
+        }
+
+        oldest->row = sourceRow;
+        oldest->lastUse = ++uses;
+        oldest->values.resize (span.columns.size() * 4);
+
+        const auto* line = src.getLinePointer (sourceRow);
+        auto* value = oldest->values.data();
+        for (const auto& taps : span.columns)
+        {
+            const auto* first = line + taps.first * 4;
+            const auto* second = line + taps.second * 4;
             for (int b = 0; b < 4; ++b)
-                out[b] = average4 (p, src.pixelStride, src.lineStride, fx, fy, b);
+                *value++ = (juce::uint16) (taps.firstWeight * first[b] + taps.secondWeight * second[b]);
         }
-        else if (insideX)
-        {
-            const auto* p = src.getPixelPointer (loX, loY < 0 ? 0 : maxY);
-            for (int b = 0; b < 4; ++b)
-                out[b] = average2 (p, src.pixelStride, fx, b);
-        }
-        else if (insideY)
-        {
-            const auto* p = src.getPixelPointer (loX < 0 ? 0 : maxX, loY);
-            for (int b = 0; b < 4; ++b)
-                out[b] = average2 (p, src.lineStride, fy, b);
-        }
-        else
-        {
-            std::memcpy (out, src.getPixelPointer (juce::jlimit (0, maxX, loX), juce::jlimit (0, maxY, loY)),
-                         4);
-        }
+
+        return oldest->values.data();
     }
 
     const juce::Image::BitmapData& src;
@@ -161,6 +227,13 @@ private:
     const juce::AffineTransform inverse;
     juce::uint8* row = nullptr;
     int currentY = 0;
+
+    // The spans of a stretch repeat row after row; a few shapes are kept (the first and last
+    // rows may be cut differently by the edge table).
+    std::array<SpanColumns, 4> spans;
+    size_t nextSpan = 0;
+    juce::uint64 uses = 0;
+    std::vector<juce::uint8> scratch;
 };
 } // namespace
 

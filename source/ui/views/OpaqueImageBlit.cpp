@@ -1,26 +1,13 @@
 #include "ui/views/OpaqueImageBlit.h"
 
+#include "ui/look/SoftwareRendererAccess.h"
+
 #include <cstring>
 #include <optional>
 
 namespace
 {
-using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
-
-/** Reads the software renderer's current state: a pointer to its protected member, formed
-    through this derived class, may be applied to any renderer. Never instantiated. */
-struct RendererState : public juce::LowLevelGraphicsSoftwareRenderer
-{
-    static SoftwareState* of (juce::Graphics& g)
-    {
-        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-        if (renderer == nullptr)
-            return nullptr;
-
-        auto stackMember = &RendererState::stack;
-        return (renderer->*stackMember).operator->();
-    }
-};
+using SoftwareState = SoftwareRendererAccess::State;
 
 bool isCopyableFormat (juce::Image::PixelFormat format) noexcept
 {
@@ -163,7 +150,7 @@ void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y)
 
 void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
 {
-    auto* state = RendererState::of (g);
+    auto* state = SoftwareRendererAccess::stateOf (g);
     if (state == nullptr || !source.isValid() || !isCopyableFormat (source.getFormat()) ||
         !isCopyableFormat (state->image.getFormat()))
     {
@@ -209,7 +196,7 @@ void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::
 
 juce::Image::PixelFormat copyTargetFormat (juce::Graphics& g)
 {
-    const auto* state = RendererState::of (g);
+    const auto* state = SoftwareRendererAccess::stateOf (g);
     if (state == nullptr || !isCopyableFormat (state->image.getFormat()))
         return juce::Image::UnknownFormat;
 

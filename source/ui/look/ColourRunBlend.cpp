@@ -1,0 +1,83 @@
+#include "ui/look/ColourRunBlend.h"
+
+#include <cstring>
+
+namespace
+{
+/** One byte of the framework's blend of a premultiplied colour. The framework clamps the sum
+    to 255, but with a colour byte c no larger than the alpha a it never gets there:
+    c + d (256 - a) / 256 <= a + 255 (256 - a) / 256 < 256. 16-bit lanes hold every step. */
+inline juce::uint8 blendByte (juce::uint8 dest, juce::uint8 colour, std::uint16_t inverseAlpha) noexcept
+{
+    const auto faded = static_cast<std::uint16_t> (static_cast<std::uint16_t> (dest * inverseAlpha) >> 8);
+    return static_cast<juce::uint8> (colour + faded);
+}
+
+bool isPremultiplied (juce::PixelARGB colour) noexcept
+{
+    const auto alpha = colour.getAlpha();
+    return colour.getRed() <= alpha && colour.getGreen() <= alpha && colour.getBlue() <= alpha;
+}
+
+template <class PixelType>
+void blendEach (juce::uint8* firstPixel, int numPixels, juce::PixelARGB colour) noexcept
+{
+    auto* pixels = reinterpret_cast<PixelType*> (firstPixel);
+    for (int i = 0; i < numPixels; ++i)
+        pixels[i].blend (colour);
+}
+} // namespace
+
+ColourRunBlend::ColourRunBlend (juce::PixelARGB colourToBlend, juce::Image::PixelFormat format) noexcept
+    : colour (colourToBlend), premultiplied (isPremultiplied (colourToBlend))
+{
+    juce::uint8 pixel[4] {};
+
+    if (format == juce::Image::RGB)
+    {
+        static_assert (sizeof (juce::PixelRGB) == 3, "packed RGB pixels");
+        juce::PixelRGB rgb;
+        rgb.set (colour);
+        std::memcpy (pixel, &rgb, sizeof (rgb));
+        bytesPerPixel = 3;
+    }
+    else if (format == juce::Image::ARGB)
+    {
+        std::memcpy (pixel, &colour, sizeof (colour));
+        bytesPerPixel = 4;
+    }
+    else
+    {
+        return;
+    }
+
+    for (int k = 0; k < period; ++k)
+        pattern[k] = pixel[k % bytesPerPixel];
+
+    inverseAlpha = static_cast<std::uint16_t> (256 - colour.getAlpha());
+}
+
+void ColourRunBlend::blend (juce::uint8* firstPixel, int numPixels) const noexcept
+{
+    if (!premultiplied)
+    {
+        if (bytesPerPixel == 3)
+            blendEach<juce::PixelRGB> (firstPixel, numPixels, colour);
+        else if (bytesPerPixel == 4)
+            blendEach<juce::PixelARGB> (firstPixel, numPixels, colour);
+        return;
+    }
+
+    const auto numBytes = numPixels * bytesPerPixel;
+    auto* __restrict bytes = firstPixel;
+    const auto* __restrict colourBytes = pattern;
+    const auto inverse = inverseAlpha;
+
+    int i = 0;
+    for (; i + period <= numBytes; i += period)
+        for (int k = 0; k < period; ++k)
+            bytes[i + k] = blendByte (bytes[i + k], colourBytes[k], inverse);
+
+    for (int k = 0; i < numBytes; ++i, ++k)
+        bytes[i] = blendByte (bytes[i], colourBytes[k], inverse);
+}
