@@ -60,12 +60,14 @@ void blendBytes (juce::uint8* target, const juce::uint8* sources, const juce::ui
 }
 
 /** A span's source columns, and one source row laid out along it byte for byte as the
-    target stores its pixels, with each byte's source alpha beside it. */
+    target stores its pixels, with each byte's source alpha beside it, both weighed by the
+    run's coverage and opacity. */
 struct SpanLayout
 {
     int from = 0, to = 0, width = 0; // the stepper's ends and steps (width 0: unused)
     std::vector<int> columns;        // each pixel's source pixel, as a byte offset within a row
     int row = -1;                    // the source row laid out, -1 for none yet
+    int weight = 256;                // the extra alpha it is weighed by, in 1/256
     std::vector<juce::uint8> sources, alphas;
 };
 
@@ -106,18 +108,9 @@ public:
         level = (level * extraAlpha) >> 8;
         const auto start = startOf (x, width);
         auto& layout = layoutFor (start, width);
-        const auto row = juce::jlimit (0, maxY, start.y >> 8);
 
-        if (level < 0xfe)
-        {
-            const auto* sourceLine = src.getLinePointer (row);
-            for (int i = 0; i < width; ++i)
-                targetPixel (x + i)->blend (*sourcePixel (sourceLine + layout.columns[(size_t) i]),
-                                            (juce::uint32) level);
-            return;
-        }
-
-        layOut (layout, row);
+        // A weight of 256 scales nothing: the plain blend the framework uses for such runs.
+        layOut (layout, juce::jlimit (0, maxY, start.y >> 8), level < 0xfe ? level : 256);
         blendBytes (line + x * dst.pixelStride, layout.sources.data(), layout.alphas.data(),
                     width * dst.pixelStride);
     }
@@ -163,13 +156,16 @@ private:
         return layout;
     }
 
-    /** The source row's pixels along the span, in the target's byte order. */
-    void layOut (SpanLayout& layout, int row) const noexcept
+    /** The source row's pixels along the span, in the target's byte order, weighed as the
+        framework's blend with an extra alpha weighs a source pixel: every byte, alpha too,
+        times the weight in 1/256, rounded down. */
+    void layOut (SpanLayout& layout, int row, int weight) const noexcept
     {
-        if (layout.row == row)
+        if (layout.row == row && layout.weight == weight)
             return;
 
         layout.row = row;
+        layout.weight = weight;
         const auto* sourceLine = src.getLinePointer (row);
         auto* sources = layout.sources.data();
         auto* alphas = layout.alphas.data();
@@ -195,6 +191,13 @@ private:
             sources += sizeof (TargetPixel);
             alphas += sizeof (TargetPixel);
         }
+
+        if (weight < 256)
+            for (size_t i = 0; i < layout.sources.size(); ++i)
+            {
+                layout.sources[i] = (juce::uint8) (((juce::uint32) weight * layout.sources[i]) >> 8);
+                layout.alphas[i] = (juce::uint8) (((juce::uint32) weight * layout.alphas[i]) >> 8);
+            }
     }
 
     void blendPixel (int x, juce::uint32 alpha) noexcept

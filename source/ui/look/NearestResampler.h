@@ -12,8 +12,8 @@
     (the clip's edge table cut to the image's outline, as it cuts it), each span's samples come
     from the same stepper and each pixel gets the same blend; but the source columns of a span
     are worked out once for every row that shares the span, a source row is laid out in the
-    target's pixel format once for the rows that repeat it, and fully covered runs are blended
-    sixteen bytes at a time.
+    target's pixel format (weighed by the run's coverage and opacity) once for the rows that
+    repeat it, and runs are blended sixteen bytes at a time.
 
     Anything else (another renderer, another resampling quality, a rotation or shear, a
     transform that comes to a whole-pixel translation, a source that is not ARGB, a target

@@ -230,6 +230,15 @@ void renderColourFields (juce::Image& image, float tau, float opacity)
     }
 }
 
+/** As g.drawImage (image, area, stretchToFit), the same pixels, faster where the context
+    resamples with low quality, as the skin draws its overlays. */
+void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
+{
+    NearestResampler::drawTransformed (g, image,
+                                       juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                           .getTransformToFit (image.getBounds().toFloat(), area));
+}
+
 void drawSweepBand (juce::Graphics& g, float age, bool downward, float duration, juce::uint32 colour,
                     float opacity)
 {
@@ -278,8 +287,7 @@ void drawGlitchSlices (juce::Graphics& g, float age, int number, int count, floa
                                                     juce::jmax (1, juce::roundToInt (h * sy)))
                                   .getIntersection (layer.getBounds());
             if (!rows.isEmpty())
-                g.drawImage (layer.getClippedImage (rows), {shift, y, canvasWidth, h},
-                             juce::RectanglePlacement::stretchToFit);
+                drawStretched (g, layer.getClippedImage (rows), {shift, y, canvasWidth, h});
         }
 
         g.setColour (rgb (q (4) > 0.5f ? dnbGreen : dnbAmber, 0.18f * f * opacity));
@@ -593,10 +601,7 @@ void paintDnB (juce::Graphics& g, float tau, float opacity)
         // field cannot be kept; it is drawn with the framework's pixels, faster.
         juce::Graphics::ScopedSaveState state (g);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        NearestResampler::drawTransformed (g, layer.smoothed,
-                                           juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                                               .getTransformToFit (layer.smoothed.getBounds().toFloat(),
-                                                                   {0.0f, 0.0f, canvasWidth, canvasHeight}));
+        drawStretched (g, layer.smoothed, {0.0f, 0.0f, canvasWidth, canvasHeight});
     }
 
     // Two groups, so that an effect begun at the end of the last one finishes.

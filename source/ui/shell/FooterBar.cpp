@@ -22,9 +22,6 @@ constexpr float traceHintZoneSplit = 0.4f;
 // How soon an output change from the audio thread reaches the speaker marks.
 constexpr int outputPollIntervalMs = 30;
 
-constexpr int speakerZone = 0;
-constexpr int bodyZone = 1;
-
 constexpr const char* primaryOutputId = ParameterIds::outputPrimaryEnable;
 constexpr const char* secondaryOutputId = ParameterIds::outputSecondaryEnable;
 
@@ -88,13 +85,6 @@ template <typename Value> std::function<void (Value)> relayTo (const std::functi
 }
 } // namespace
 
-juce::String makeReferenceLabel (const juce::String& name)
-{
-    constexpr int shownLength = 9;
-    const auto shown = name.length() > shownLength ? name.substring (0, 6) + "..." : name;
-    return "REF  " + shown.paddedRight (' ', shownLength);
-}
-
 //==============================================================================
 FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorValueTreeState& parameterTree,
                       ISpectrumControls& spectrum, IOscilloscopeControls& scope)
@@ -104,16 +94,16 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     , midButton ("MID  ", juce::Colour (Theme::primaryTrace), fontHeight)
     , sideButton ("SIDE ", juce::Colour (Theme::secondaryTrace), fontHeight)
     , channelDivider (dividerVerticalInset, dividerHorizontalInset)
-    , refButton ("REF", juce::Colour (Theme::accent), fontHeight)
-    , ghostButton ("GHOST", juce::Colour (Theme::referencePrimaryTrace), fontHeight)
-    , referenceDivider (dividerVerticalInset, dividerHorizontalInset)
     , lufsButton ("LUFS", juce::Colour (Theme::accent), fontHeight)
     , stereoButton ("STEREO", juce::Colour (Theme::primaryTrace), fontHeight)
+    , referenceGroup (spectrum, scope)
     , scopeGroup (spectrum, scope)
     , channelDisplayState (channelState)
     , parameters (parameterTree)
     , spectrumControls (spectrum)
     , scopeControls (scope)
+    , hoverHints ([this] (const juce::Component& control) { return fixedHintFor (control); },
+                  [this] (const juce::Component& control, int x) { return zonedHintFor (control, x); })
 {
     viewPill.setIcon (BarIcons::spectrum(), iconWidth);
     FooterRow::buildDropdown (viewPill, 0,
@@ -129,14 +119,6 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     addAndMakeVisible (viewPill);
     addAndMakeVisible (viewDivider);
     addAndMakeVisible (channelDivider);
-
-    refButton.setExternalState (true);
-    refButton.setClickingTogglesState (false);
-    refButton.setToggleState (false, juce::dontSendNotification);
-    refButton.setLeadingIcon (BarIcons::mergingArrows(), 0.0f, iconWidth);
-    refButton.setButtonText (makeReferenceLabel ("NO SOURCE"));
-    refButton.onClick = [this] { toggleReferencePanel(); };
-    addAndMakeVisible (refButton);
 
     channelPill.setIcon (BarIcons::midSide(), iconWidth);
     FooterRow::buildDropdown (channelPill, 0, [this] (int index) { setChannelMode (index); });
@@ -155,8 +137,6 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     parameters.addParameterListener (primaryOutputId, this);
     parameters.addParameterListener (secondaryOutputId, this);
 
-    buildGhostPill();
-
     for (auto* meterButton : {&lufsButton, &stereoButton})
     {
         meterButton->setLeadingIcon (BarIcons::dot(), 0.0f, dotWidth);
@@ -173,7 +153,11 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
         if (onStereoPanelToggled)
             onStereoPanelToggled (stereoButton.getToggleState());
     };
-    addAndMakeVisible (referenceDivider);
+
+    referenceGroup.onPanelToggled = relayTo (onReferencePanelToggled);
+    referenceGroup.onListenChanged = relayTo (onListenToReferenceChanged);
+    referenceGroup.onGhostVisibleChanged = relayTo (onGhostVisibleChanged);
+    referenceGroup.addTo (*this);
 
     scopeGroup.onFreezeChanged = relayTo (onFreezeChanged);
     scopeGroup.onLayoutChanged = [this]
@@ -201,18 +185,11 @@ FooterBar::~FooterBar()
     parameters.removeParameterListener (primaryOutputId, this);
     parameters.removeParameterListener (secondaryOutputId, this);
     stopTimer();
-    hoverHint.reset();
 }
 
 void FooterBar::buildTracePill (ToggleButton& button, bool secondary, bool visible)
 {
-    button.setLeadingIcon (BarIcons::speaker(), 0.0f, iconWidth);
-    button.setTrailingIcon (BarIcons::speakerMuted());
-    button.setCustomClick (true);
-    button.setSplitIcon (true);
-    button.setClickingTogglesState (false);
-    button.onClick = nullptr;
-    button.setToggleState (visible, juce::dontSendNotification);
+    FooterRow::buildSpeakerPill (button, visible);
     button.onToggle = [this, secondary, &button]
     {
         if (secondary)
@@ -223,20 +200,6 @@ void FooterBar::buildTracePill (ToggleButton& button, bool secondary, bool visib
     button.onIconClick = [this, secondary] { toggleOutput (secondary); };
     button.onModifierClick = [this, secondary] { toggleOutput (secondary); };
     addAndMakeVisible (button);
-}
-
-void FooterBar::buildGhostPill()
-{
-    ghostButton.setLeadingIcon (BarIcons::speaker(), 0.0f, iconWidth);
-    ghostButton.setTrailingIcon (BarIcons::speakerMuted());
-    ghostButton.setCustomClick (true);
-    ghostButton.setSplitIcon (true);
-    ghostButton.setClickingTogglesState (false);
-    ghostButton.onClick = nullptr;
-    ghostButton.setToggleState (true, juce::dontSendNotification);
-    ghostButton.onToggle = [this] { setGhostVisible (ghostButton.getToggleState()); };
-    ghostButton.onIconClick = [this] { onGhostSpeakerClicked(); };
-    addAndMakeVisible (ghostButton);
 }
 
 std::array<IVisualizerControls*, 2> FooterBar::viewControls() const noexcept
@@ -407,19 +370,6 @@ bool FooterBar::isWaterfallSharpen() const noexcept
     return waterfallGroup.isSharpen();
 }
 
-void FooterBar::onGhostSpeakerClicked()
-{
-    // Listening needs a reference; stopping is always possible.
-    if (!referenceAvailable && !ghostButton.isShownOn())
-        return;
-
-    const auto listening = !ghostButton.isShownOn();
-    ghostButton.setShownOn (listening);
-
-    if (onListenToReferenceChanged)
-        onListenToReferenceChanged (listening);
-}
-
 void FooterBar::setViewMode (int mode)
 {
     if (mode == viewMode)
@@ -474,9 +424,7 @@ void FooterBar::updateVisibility()
         c->setVisible (!waterfallShown);
     sideButton.setVisible (!waterfallShown && !sideHidden);
 
-    for (juce::Component* c : {(juce::Component*) &refButton, (juce::Component*) &ghostButton,
-                               (juce::Component*) &referenceDivider})
-        c->setVisible (true);
+    referenceGroup.showAll();
 }
 
 void FooterBar::applyThemeColours()
@@ -487,10 +435,10 @@ void FooterBar::applyThemeColours()
         pill->repaint();
     }
 
-    const std::pair<ToggleButton*, juce::uint32> toggles[] {
-        {&midButton, Theme::primaryTrace}, {&sideButton, Theme::secondaryTrace},
-        {&refButton, Theme::accent},       {&ghostButton, Theme::referencePrimaryTrace},
-        {&lufsButton, Theme::accent},      {&stereoButton, Theme::primaryTrace}};
+    const std::pair<ToggleButton*, juce::uint32> toggles[] {{&midButton, Theme::primaryTrace},
+                                                            {&sideButton, Theme::secondaryTrace},
+                                                            {&lufsButton, Theme::accent},
+                                                            {&stereoButton, Theme::primaryTrace}};
 
     for (const auto& [button, colour] : toggles)
     {
@@ -498,6 +446,7 @@ void FooterBar::applyThemeColours()
         button->repaint();
     }
 
+    referenceGroup.applyThemeColours();
     scopeGroup.applyThemeColours();
     waterfallGroup.applyThemeColours();
     repaint();
@@ -565,61 +514,46 @@ void FooterBar::applyPendingOutputs()
 //==============================================================================
 void FooterBar::setGhostVisible (bool visible)
 {
-    ghostButton.setToggleState (visible, juce::dontSendNotification);
-    for (auto* view : viewControls())
-        view->setGhostVisible (visible);
+    referenceGroup.setGhostVisible (visible);
+}
 
-    if (onGhostVisibleChanged)
-        onGhostVisibleChanged (visible);
+bool FooterBar::isGhostVisible() const noexcept
+{
+    return referenceGroup.isGhostVisible();
 }
 
 void FooterBar::setReferenceSource (ReferenceSource source, const juce::String& fileName)
 {
-    const auto fromFile = source == fileReference;
-    refButton.setLeadingIcon (fromFile ? BarIcons::document() : BarIcons::mergingArrows(), 0.0f, iconWidth);
-
-    const auto name =
-        !referenceAvailable ? juce::String ("NO SOURCE") : (fromFile ? fileName : juce::String ("SIDECHAIN"));
-    refButton.setButtonText (makeReferenceLabel (name));
+    referenceGroup.setSource (source, fileName);
     resized();
 }
 
 void FooterBar::setReferenceAvailable (bool available)
 {
-    referenceAvailable = available;
-    refButton.setShownOn (available);
+    referenceGroup.setAvailable (available);
 
     // The zone hints of MID, SIDE and GHOST come again at the next move.
-    hoveredControl = nullptr;
-}
-
-bool FooterBar::isGhostVisible() const noexcept
-{
-    return ghostButton.getToggleState();
+    hoverHints.forgetZone();
 }
 
 void FooterBar::setListening (bool listening)
 {
-    ghostButton.setShownOn (listening);
+    referenceGroup.setListening (listening);
 }
 
 bool FooterBar::isListening() const noexcept
 {
-    return ghostButton.isShownOn();
+    return referenceGroup.isListening();
 }
 
 void FooterBar::setReferencePanelOpen (bool open)
 {
-    referencePanelOpen = open;
-    refButton.setToggleState (open, juce::dontSendNotification);
+    referenceGroup.setPanelOpen (open);
 }
 
 void FooterBar::toggleReferencePanel()
 {
-    setReferencePanelOpen (!referencePanelOpen);
-
-    if (onReferencePanelToggled)
-        onReferencePanelToggled (referencePanelOpen);
+    referenceGroup.togglePanel();
 }
 
 //==============================================================================
@@ -637,9 +571,7 @@ void FooterBar::resized()
         row.addDivider (channelDivider);
     }
 
-    row.addToggle (refButton);
-    row.addToggle (ghostButton);
-    row.addDivider (referenceDivider);
+    referenceGroup.addToRow (row);
     scopeGroup.addToRow (row, viewMode);
 
     if (viewMode == waterfallView)
@@ -667,28 +599,23 @@ void FooterBar::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-std::array<juce::Component*, 8> FooterBar::hoverableControls() noexcept
+std::array<juce::Component*, 6> FooterBar::hoverableControls() noexcept
 {
-    return {&refButton,    &ghostButton, &midButton,   &sideButton,
-            &stereoButton, &lufsButton,  &channelPill, &viewPill};
+    return {&midButton, &sideButton, &stereoButton, &lufsButton, &channelPill, &viewPill};
 }
 
 void FooterBar::setHintManager (HintManager* manager)
 {
-    hintManager = manager;
+    hoverHints.setHintManager (manager);
 
     for (auto* control : hoverableControls())
         control->addMouseListener (this, false);
+    referenceGroup.addHoverListener (*this);
     scopeGroup.addHoverListener (*this);
     waterfallGroup.addHoverListener (*this);
 }
 
-void FooterBar::pushHint (const juce::String& keys, const juce::String& text)
-{
-    hoverHint = hintManager->push (keys, text, HintManager::hoverPriority);
-}
-
-void FooterBar::pushFixedHint (const juce::Component& control)
+std::optional<HintManager::HintContent> FooterBar::fixedHintFor (const juce::Component& control) const
 {
     struct FixedHint
     {
@@ -704,89 +631,52 @@ void FooterBar::pushFixedHint (const juce::Component& control)
         {&lufsButton, "CLICK", "LUFS loudness meter  |  maximize coach"},
     };
 
-    if (&control == &refButton)
-    {
-        pushHint ("CLICK | KEY B", referenceAvailable ? "Reference panel  |  Source, file, loop"
-                                                      : "Reference panel  |  Load a file to compare");
-        return;
-    }
-
     for (const auto& hint : hints)
-    {
         if (hint.control == &control)
-        {
-            pushHint (hint.keys, hint.text);
-            return;
-        }
-    }
+            return HintManager::HintContent {hint.keys, hint.text};
 
-    for (const auto& groupHint : {scopeGroup.hintFor (control), waterfallGroup.hintFor (control)})
-    {
+    for (const auto& groupHint :
+         {referenceGroup.hintFor (control), scopeGroup.hintFor (control), waterfallGroup.hintFor (control)})
         if (groupHint)
-        {
-            pushHint (groupHint->keys, groupHint->text);
-            return;
-        }
-    }
+            return groupHint;
+
+    return std::nullopt;
 }
 
-void FooterBar::updateZoneHint (juce::Component& control, int x)
+std::optional<FooterHoverHints::ZonedHint> FooterBar::zonedHintFor (const juce::Component& control,
+                                                                    int x) const
 {
-    const auto isGhost = &control == &ghostButton;
-    const auto zone =
-        isGhost ? ((float) x < ghostButton.getIconZoneWidth() ? speakerZone : bodyZone)
-                : ((float) x >= traceHintZoneSplit * (float) control.getWidth() ? bodyZone : speakerZone);
-
-    if (&control == hoveredControl && zone == hoveredZone)
-        return;
-
-    hoveredControl = &control;
-    hoveredZone = zone;
-
-    if (isGhost)
-    {
-        if (zone == speakerZone)
-            pushHint ("CLICK | KEY R", "Listen to the reference  |  CTRL toggles");
-        else
-            pushHint ("CLICK | KEY G", "Show / hide the reference trace");
-        return;
-    }
+    if (&control != &midButton && &control != &sideButton)
+        return referenceGroup.zonedHintFor (control, x);
 
     const juce::String key = &control == &midButton ? "1" : "2";
-    if (zone == bodyZone)
-        pushHint ("CLICK | KEY " + key, "Show / hide display");
-    else
-        pushHint ("CLICK | KEY Shift+" + key, "Mute / unmute audio");
+    if ((float) x >= traceHintZoneSplit * (float) control.getWidth())
+        return FooterHoverHints::ZonedHint {FooterHoverHints::bodyZone,
+                                            {"CLICK | KEY " + key, "Show / hide display"}};
+    return FooterHoverHints::ZonedHint {FooterHoverHints::speakerZone,
+                                        {"CLICK | KEY Shift+" + key, "Mute / unmute audio"}};
+}
+
+const juce::Component* FooterBar::hoveredControlOf (const juce::MouseEvent& e) const noexcept
+{
+    // The footer hears its controls' events; its own say nothing about a control.
+    return e.eventComponent == this ? nullptr : e.eventComponent;
 }
 
 void FooterBar::mouseEnter (const juce::MouseEvent& e)
 {
-    if (hintManager == nullptr || e.eventComponent == this || e.eventComponent == nullptr)
-        return;
-
-    auto& control = *e.eventComponent;
-    if (&control == &midButton || &control == &sideButton || &control == &ghostButton)
-        updateZoneHint (control, e.x);
-    else
-        pushFixedHint (control);
+    if (const auto* control = hoveredControlOf (e))
+        hoverHints.controlEntered (*control, e.x);
 }
 
 void FooterBar::mouseMove (const juce::MouseEvent& e)
 {
-    if (hintManager == nullptr || e.eventComponent == this || e.eventComponent == nullptr)
-        return;
-
-    auto& control = *e.eventComponent;
-    if (&control == &midButton || &control == &sideButton || &control == &ghostButton)
-        updateZoneHint (control, e.x);
+    if (const auto* control = hoveredControlOf (e))
+        hoverHints.controlMoved (*control, e.x);
 }
 
 void FooterBar::mouseExit (const juce::MouseEvent& e)
 {
-    if (hintManager == nullptr || e.eventComponent == this)
-        return;
-
-    hoverHint = HintManager::Handle();
-    hoveredControl = nullptr;
-    hoveredZone = -1;
+    if (e.eventComponent != this)
+        hoverHints.controlLeft();
 }

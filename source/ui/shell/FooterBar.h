@@ -6,6 +6,8 @@
 #include "ui/look/DropdownPill.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/look/VerticalDivider.h"
+#include "ui/shell/FooterHoverHints.h"
+#include "ui/shell/FooterReferenceGroup.h"
 #include "ui/shell/FooterRow.h"
 #include "ui/shell/FooterScopeGroup.h"
 #include "ui/shell/FooterWaterfallGroup.h"
@@ -18,11 +20,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
-
-/** The reference pill's text: "REF", two blanks and the name cut to six characters plus "..."
-    when it has more than nine, padded with blanks to nine; always 14 characters (code points),
-    so the pill keeps its width in the monospaced font. */
-juce::String makeReferenceLabel (const juce::String& name);
+#include <optional>
 
 /** The row of toggles and drop-down pills along the bottom of the editor: the active view, the
     channel mode, the primary and secondary traces with the processor's two outputs, the
@@ -33,9 +31,10 @@ juce::String makeReferenceLabel (const juce::String& name);
     processor through its channel display state and the two output parameters; everything else
     (the waterfall, the editor's own state) leaves through the callbacks, which the editor fills
     and which are called only when set. Hovering a control pushes its hint into the editor's
-    `HintManager`. The display controls (`FooterScopeGroup`) and the waterfall's
-    (`FooterWaterfallGroup`) are groups of their own that the footer shows as its children and
-    places in its one row (`FooterRow`); their operations are the footer's too.
+    `HintManager` (`FooterHoverHints`). The reference controls (`FooterReferenceGroup`), the
+    display controls (`FooterScopeGroup`) and the waterfall's (`FooterWaterfallGroup`) are
+    groups of their own that the footer shows as its children and places in its one row
+    (`FooterRow`); their operations are the footer's too.
 
     Message thread, except `parameterChanged`: the host may move an output parameter on the
     audio thread, and the footer then only stores the new state in an atomic that a short
@@ -186,7 +185,7 @@ public:
 
     /** Whether a reference signal exists: REF's mark and hint follow it. */
     void setReferenceAvailable (bool available);
-    bool isReferenceAvailable() const noexcept { return referenceAvailable; }
+    bool isReferenceAvailable() const noexcept { return referenceGroup.isAvailable(); }
 
     /** GHOST's listening mark. */
     void setListening (bool listening);
@@ -194,7 +193,7 @@ public:
 
     /** REF's toggle state, when the editor opens or closes the panel itself. */
     void setReferencePanelOpen (bool open);
-    bool isReferencePanelOpen() const noexcept { return referencePanelOpen; }
+    bool isReferencePanelOpen() const noexcept { return referenceGroup.isPanelOpen(); }
 
     /** REF's click: flips the panel state and calls `onReferencePanelToggled`. */
     void toggleReferencePanel();
@@ -229,11 +228,9 @@ private:
     ToggleButton midButton;
     ToggleButton sideButton;
     VerticalDivider channelDivider;
-    ToggleButton refButton;
-    ToggleButton ghostButton;
-    VerticalDivider referenceDivider;
     ToggleButton lufsButton;
     ToggleButton stereoButton;
+    FooterReferenceGroup referenceGroup;
     FooterScopeGroup scopeGroup;
     FooterWaterfallGroup waterfallGroup;
 
@@ -242,15 +239,13 @@ private:
     void showOutputState (ToggleButton& button, bool on);
 
     void buildTracePill (ToggleButton& button, bool secondary, bool visible);
-    void buildGhostPill();
-    void onGhostSpeakerClicked();
 
-    void pushHint (const juce::String& keys, const juce::String& text);
-    void pushFixedHint (const juce::Component& control);
-    void updateZoneHint (juce::Component& control, int x);
+    std::optional<HintManager::HintContent> fixedHintFor (const juce::Component& control) const;
+    std::optional<FooterHoverHints::ZonedHint> zonedHintFor (const juce::Component& control, int x) const;
+    const juce::Component* hoveredControlOf (const juce::MouseEvent& e) const noexcept;
 
     std::array<IVisualizerControls*, 2> viewControls() const noexcept;
-    std::array<juce::Component*, 8> hoverableControls() noexcept;
+    std::array<juce::Component*, 6> hoverableControls() noexcept;
 
     IChannelDisplayState& channelDisplayState;
     juce::AudioProcessorValueTreeState& parameters;
@@ -259,13 +254,6 @@ private:
 
     int viewMode = spectrumView;
     bool sideHidden = false;
-    bool referencePanelOpen = false;
-    bool referenceAvailable = false;
-
-    HintManager* hintManager = nullptr;
-    HintManager::Handle hoverHint;
-    juce::Component* hoveredControl = nullptr;
-    int hoveredZone = -1;
 
     // The latest output state the parameter listener saw, or noPendingState once shown. Written
     // by whichever thread moves the parameter (the audio thread under host automation), read
@@ -273,6 +261,9 @@ private:
     static constexpr int noPendingState = -1;
     std::atomic<int> pendingPrimaryOutput {noPendingState};
     std::atomic<int> pendingSecondaryOutput {noPendingState};
+
+    // Destroyed first: a hint still shown goes with the footer.
+    FooterHoverHints hoverHints;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FooterBar)
 };

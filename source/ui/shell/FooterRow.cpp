@@ -1,6 +1,7 @@
 #include "ui/shell/FooterRow.h"
 
 #include "ui/look/PillStyle.h"
+#include "ui/shell/BarIcons.h"
 
 #include <cmath>
 
@@ -40,6 +41,17 @@ void FooterRow::buildDropdown (DropdownPill& pill, int index, std::function<void
 {
     pill.setSelectedIndex (index);
     pill.onSelect = std::move (action);
+}
+
+void FooterRow::buildSpeakerPill (ToggleButton& button, bool on)
+{
+    button.setLeadingIcon (BarIcons::speaker(), 0.0f, iconWidth);
+    button.setTrailingIcon (BarIcons::speakerMuted());
+    button.setCustomClick (true);
+    button.setSplitIcon (true);
+    button.setClickingTogglesState (false);
+    button.onClick = nullptr;
+    button.setToggleState (on, juce::dontSendNotification);
 }
 
 void FooterRow::add (juce::Component& control, float width)

@@ -35,6 +35,11 @@ public:
     /** Shows `index` on the pill (unchecked) and makes `action` its menu's choice. */
     static void buildDropdown (DropdownPill& pill, int index, std::function<void (int)> action);
 
+    /** Makes `button` a speaker pill with the toggle state `on`: a speaker icon (muted while
+        its mark is off) forming a click zone of its own (`onIconClick`), the rest of the pill
+        flipping the state and calling `onToggle`, which the owner sets. */
+    static void buildSpeakerPill (ToggleButton& button, bool on);
+
     /** Appends a control of the given width, after a gap unless it is the first item. */
     void add (juce::Component& control, float width);
     void addPill (DropdownPill& pill, float pillIconWidth);

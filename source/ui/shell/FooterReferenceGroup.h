@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/ReferenceSource.h"
+#include "ui/common/HintManager.h"
+#include "ui/look/ToggleButton.h"
+#include "ui/look/VerticalDivider.h"
+#include "ui/shell/FooterHoverHints.h"
+#include "ui/shell/FooterRow.h"
+#include "ui/views/IVisualizerControls.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+
+/** The reference pill's text: "REF", two blanks and the name cut to six characters plus "..."
+    when it has more than nine, padded with blanks to nine; always 14 characters (code points),
+    so the pill keeps its width in the monospaced font. */
+juce::String makeReferenceLabel (const juce::String& name);
+
+/** The footer's reference controls, shown in every view behind a divider of their own: REF,
+    which opens the reference panel and names where the reference comes from, and GHOST, whose
+    body shows the reference trace on both views and whose speaker listens to the reference.
+
+    It owns these controls and their state (panel open, reference available) and drives the
+    two views through their controls interfaces; the rest leaves through the callbacks, which
+    the footer fills and which are called only when set. The footer shows the controls as its
+    own children and places them in its row. Both views are kept by reference and must outlive
+    the group. Message thread.
+*/
+class FooterReferenceGroup
+{
+public:
+    FooterReferenceGroup (IVisualizerControls& spectrum, IVisualizerControls& scope);
+
+    /** REF clicked; argument: the reference panel's new open state. */
+    std::function<void (bool)> onPanelToggled;
+    /** GHOST's speaker zone clicked; argument: the new listening state. */
+    std::function<void (bool)> onListenChanged;
+    /** The reference trace switched; argument: visible. */
+    std::function<void (bool)> onGhostVisibleChanged;
+
+    //==============================================================================
+    /** Makes the controls visible children of `footer`. */
+    void addTo (juce::Component& footer);
+
+    /** Shows every control of the group: they belong to every view. */
+    void showAll();
+
+    /** Appends the controls to the row, in their order on screen. */
+    void addToRow (FooterRow& row);
+
+    /** Copies the current theme's colours into every control. */
+    void applyThemeColours();
+
+    /** Registers `listener` for mouse events on every control that shows a hint. */
+    void addHoverListener (juce::MouseListener& listener);
+
+    /** REF's hover hint, which says whether a reference can be loaded or is there; nothing for
+        any other component. */
+    std::optional<HintManager::HintContent> hintFor (const juce::Component& control) const;
+
+    /** GHOST's hover hint for the zone under `x` (its speaker or its body); nothing for any
+        other component. */
+    std::optional<FooterHoverHints::ZonedHint> zonedHintFor (const juce::Component& control, int x) const;
+
+    //==============================================================================
+    /** GHOST: the reference trace on both views, then `onGhostVisibleChanged`. */
+    void setGhostVisible (bool visible);
+    bool isGhostVisible() const noexcept;
+
+    /** REF's icon and text for the source; the file name shows only while a reference is
+        available and comes from the file. The caller lays the row out again. */
+    void setSource (ReferenceSource source, const juce::String& fileName);
+
+    /** Whether a reference signal exists: REF's mark and hint follow it. */
+    void setAvailable (bool available);
+    bool isAvailable() const noexcept { return referenceAvailable; }
+
+    /** GHOST's listening mark. */
+    void setListening (bool listening);
+    bool isListening() const noexcept;
+
+    /** REF's toggle state, when the editor opens or closes the panel itself. */
+    void setPanelOpen (bool open);
+    bool isPanelOpen() const noexcept { return panelOpen; }
+
+    /** REF's click: flips the panel state and calls `onPanelToggled`. */
+    void togglePanel();
+
+private:
+    // Only the group touches its controls; the tests' probe is the one exception.
+    friend struct FooterControls;
+
+    ToggleButton refButton;
+    ToggleButton ghostButton;
+    VerticalDivider referenceDivider;
+
+    void buildGhostPill();
+    void onGhostSpeakerClicked();
+
+    std::array<IVisualizerControls*, 2> views;
+
+    bool panelOpen = false;
+    bool referenceAvailable = false;
+
+    JUCE_DECLARE_NON_COPYABLE (FooterReferenceGroup)
+};
