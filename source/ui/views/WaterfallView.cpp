@@ -541,8 +541,10 @@ void WaterfallView::setHover (bool active, juce::Point<float> position)
 //==============================================================================
 void WaterfallView::paintVisualization (juce::Graphics& g)
 {
-    // Non-short-circuit: both measures must be refreshed.
-    if (updateCachedScale (physicalScale) | updatePixelPhase (pixelPhase))
+    // Both measures are refreshed, whichever of them changed.
+    const auto scaleChanged = updateCachedScale (physicalScale);
+    const auto phaseChanged = updatePixelPhase (pixelPhase);
+    if (scaleChanged || phaseChanged)
         updateLayout();
 
     paintBackground (g);
