@@ -21,6 +21,24 @@ void closePanel (TessarinAudioProcessorEditor& editor)
         panel->cancel();
     editor.getOverlayHost().deleteNow (OverlayKind::preferences);
 }
+
+/** A 1600 x 900 window with the settings panel open (`panel` null if it did not open); the
+    panel is closed with the window. */
+struct WindowWithPanel
+{
+    WindowWithPanel()
+    {
+        editor.setSize (1600, 900);
+        editor.togglePreferencePanel();
+        panel = openPanel (editor);
+    }
+
+    ~WindowWithPanel() { closePanel (editor); }
+
+    PreparedProcessor prepared {1600, 900};
+    TessarinAudioProcessorEditor editor {prepared.processor};
+    PreferencePanel* panel = nullptr;
+};
 } // namespace
 
 // The settings button in an open 1100 x 600 window: the panel built and wired to the editor,
@@ -53,18 +71,14 @@ BENCHMARK (BM_TessarinAudioProcessorEditor_OpenPreferencePanel)
 // costs while the user is in the settings. Target for the panel's own paint: below 4 ms.
 static void BM_TessarinAudioProcessorEditor_PaintWithPreferencePanel (benchmark::State& state)
 {
-    PreparedProcessor prepared (1600, 900);
-    auto& processor = prepared.processor;
-    TessarinAudioProcessorEditor editor (processor);
-    editor.setSize (1600, 900);
-    editor.togglePreferencePanel();
-    auto* panel = openPanel (editor);
-    if (panel == nullptr)
+    WindowWithPanel window;
+    auto& editor = window.editor;
+    if (window.panel == nullptr)
     {
         state.SkipWithError ("no settings panel");
         return;
     }
-    panel->selectPage ((int) state.range (0));
+    window.panel->selectPage ((int) state.range (0));
     juce::Image image (juce::Image::ARGB, 3200, 1800, true);
     paintInto (image, editor, 2.0f);
 
@@ -74,8 +88,30 @@ static void BM_TessarinAudioProcessorEditor_PaintWithPreferencePanel (benchmark:
         benchmark::DoNotOptimize (image.getPixelAt (3000, 100));
     }
     state.SetItemsProcessed ((int64_t) state.iterations());
-    closePanel (editor);
 }
 BENCHMARK (BM_TessarinAudioProcessorEditor_PaintWithPreferencePanel)
     ->DenseRange (0, PreferencePanel::numPages - 1)
     ->Unit (benchmark::kMillisecond);
+
+// A "Text Size" choice on the Display page of the open panel in a 1600 x 900 window, between
+// the smallest and the largest size: every component re-reads its fonts and colours, the views
+// redraw their cached images and the window lays out again. Painting is not timed.
+static void BM_TessarinAudioProcessorEditor_TextSizeChoice (benchmark::State& state)
+{
+    WindowWithPanel window;
+    if (window.panel == nullptr)
+    {
+        state.SkipWithError ("no settings panel");
+        return;
+    }
+
+    auto& textSize = window.panel->getLookTab().textSizeBox;
+    int item = 1;
+    for (auto _ : state)
+    {
+        item = item == 1 ? 3 : 1;
+        textSize.setSelectedId (item, juce::sendNotificationSync);
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations());
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_TextSizeChoice)->Unit (benchmark::kMillisecond);

@@ -236,9 +236,14 @@ void LookTab::installHandlers()
         const auto scale = textScaleForId (textSizeBox.getSelectedId());
         saveTextScale (scale);
         Theme::setTextScale (scale);
-        if (onThemeChanged)
+
+        // The text-scale handler's owner (the editor) re-fonts and re-colours its whole window,
+        // this panel included, with one look-and-feel change; the theme handler would send
+        // another before it. Without that handler the panel re-colours itself.
+        if (onTextScaleChanged != nullptr && *onTextScaleChanged)
+            (*onTextScaleChanged) (scale);
+        else if (onThemeChanged)
             onThemeChanged();
-        notify (onTextScaleChanged, scale);
     };
 
     brightnessSlider.onValueChange = [this]

@@ -17,7 +17,8 @@ class LookTab : public PreferenceTab
 {
 public:
     /** The panel's callbacks (each may be null); `onThemeChangedCallback` runs after a theme
-        or text size was applied. `scope` may be null. */
+        was applied, and after a text size when no text-scale callback is set (its owner
+        re-colours otherwise). `scope` may be null. */
     LookTab (ISpectrumDisplaySettings& settings, IOscilloscopeControls* scope,
              std::function<void (float)>* onUiScaleChanged, std::function<void (float)>* onTextScaleChanged,
              std::function<void (bool)>* onBandHintsChanged,

@@ -198,7 +198,6 @@ void PreferencePanel::themeChanged()
 void PreferencePanel::textScaleChanged()
 {
     lookTab.showTextScale();
-    sendLookAndFeelChange();
     recolourButtons();
     for (auto* page : pages)
         page->applyThemeColours();

@@ -103,8 +103,9 @@ public:
     /** After the Display page applied a theme: onThemeChanged, then every page re-colours. */
     void themeChanged();
 
-    /** After the text scale changed (the editor calls it): the Display page's "Text Size"
-        follows `Theme::textScale`, every page re-colours and lays out again. */
+    /** After the text scale changed and the owner's look-and-feel change reached the panel
+        (the editor calls it so): the Display page's "Text Size" follows `Theme::textScale`,
+        every page re-colours and lays out again. */
     void textScaleChanged();
 
     /** The editor's key table (may be null): the Keys page edits a copy and "Save" writes it

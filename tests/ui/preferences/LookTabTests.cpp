@@ -98,7 +98,7 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     EXPECT_EQ (Theme::textScale, 1.3f);
     EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::textScale.key).getDoubleValue(), 1.3f);
     EXPECT_EQ (log.count ("textScale"), 1);
-    EXPECT_EQ (themeHandlerCalls, 1);
+    EXPECT_EQ (themeHandlerCalls, 0) << "the text-scale handler's owner re-colours, once";
 
     t.splitScopeToggle.setToggleState (true, juce::sendNotificationSync);
     t.splitSpectrumToggle.setToggleState (true, juce::sendNotificationSync);
@@ -119,6 +119,17 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     t.animateToggle.setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (SkinBackground::instance().getAnimate());
     EXPECT_EQ (stored (SettingsKeys::skinBgAnimate.key), "0");
+}
+
+TEST_F (LookTabTest, WithoutATextScaleHandlerATextSizeReColoursThroughTheThemeHandler)
+{
+    auto& p = openPanel();
+    p.onTextScaleChanged = nullptr;
+
+    p.getLookTab().textSizeBox.setSelectedId (2, juce::sendNotificationSync);
+
+    EXPECT_EQ (Theme::textScale, 1.15f);
+    EXPECT_EQ (themeHandlerCalls, 1);
 }
 
 TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)

@@ -44,6 +44,7 @@ GALLERY_RENDER (preferences, PreferencePanelPages)
     panel.getKeysTab().stopCapture();
 
     Theme::setTextScale (Theme::maxTextScale);
+    panel.sendLookAndFeelChange(); // as the editor's own change reaches its open panel
     panel.textScaleChanged();
     for (int page :
          {PreferencePanel::analyzerPage, PreferencePanel::displayPage, PreferencePanel::metersPage})

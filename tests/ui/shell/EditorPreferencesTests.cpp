@@ -408,6 +408,30 @@ TEST_F (EditorPreferences, ATextScaleChangeWhileOpenReselectsTextSizeAndRefontsT
     EXPECT_TRUE (opened.isVisible()) << "re-selecting notifies nothing";
 }
 
+TEST_F (EditorPreferences, ATextSizeChoiceReFontsTheWindowAndThePanelWithOneLookAndFeelChange)
+{
+    // Each look-and-feel change re-reads every component's colours and fonts and redraws the
+    // views' cached images: a choice needs one, wherever the component sits.
+    struct LookChangeCounter : juce::Component
+    {
+        void lookAndFeelChanged() override { ++changes; }
+        int changes = 0;
+    };
+
+    openEditor();
+    auto& opened = clickSettings();
+    LookChangeCounter inWindow, inPanel;
+    editor->getContentRoot().addChildComponent (inWindow);
+    opened.addChildComponent (inPanel);
+
+    opened.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync);
+
+    EXPECT_EQ (inWindow.changes, 1);
+    EXPECT_EQ (inPanel.changes, 1);
+    EXPECT_EQ (opened.getLookTab().textSizeBox.getSelectedId(), 3);
+    EXPECT_FLOAT_EQ (opened.getSpectrumTab().minDbLabel.getFont().getHeight(), 14.0f * 1.3f);
+}
+
 TEST_F (EditorPreferences, AStaleCloseMessageLeavesThePanelOpenedBeforeItRan)
 {
     openEditor();
