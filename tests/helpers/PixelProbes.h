@@ -93,4 +93,19 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
             return false;
     return true;
 }
+
+/** Random pixels, repeatable from the seed, so that a pixel in the wrong place or blended
+    differently shows: opaque ones, or (ARGB) of every alpha, premultiplied. */
+inline juce::Image noise (juce::Image::PixelFormat format, int width, int height, juce::int64 seed,
+                          bool opaque)
+{
+    juce::Image image (format, width, height, false);
+    juce::Random random (seed);
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    const auto alpha = opaque ? 0xff000000u : 0u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.setPixelColour (x, y, juce::Colour (alpha | static_cast<juce::uint32> (random.nextInt())));
+    return image;
+}
 } // namespace PixelProbes

@@ -3,9 +3,8 @@
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-#include "ui/look/Typography.h"
 #include "core/SettingsKeys.h"
-#include "ui/views/ReadoutFormatting.h"
+#include "ui/views/ScopeOverlayPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +13,7 @@ namespace
 {
 constexpr float minVerticalScale = 0.1f, maxVerticalScale = 5.0f;
 constexpr float maxBrightness = 2.0f;
-constexpr juce::uint8 gridAlpha = 128, scrollTrackAlpha = 89;
-constexpr float labelFontHeight = 12.0f, cursorFontHeight = 14.0f;
-constexpr float silentAmplitude = 1.0e-5f;
+constexpr juce::uint8 gridAlpha = 128;
 
 const char* const freeHintKeys = "KEY | SCROLL";
 const char* const freeHintText = "X: Split  |  Wheel: Zoom";
@@ -105,12 +102,13 @@ void OscilloscopeView::repaintChangedArea (juce::Rectangle<int> cursorBefore)
         return;
     }
 
+    const ScopeOverlayPainter overlay (overlayState());
     for (int i = 0; i < columns.getNumRanges(); ++i)
         repaint (traceColumnsArea (columns.getRange (i)));
     repaint (cursorBefore);
-    repaint (playCursorArea());
+    repaint (overlay.playCursorArea());
     if (isHostSynced())
-        repaint (offsetLabelArea().getSmallestIntegerContainer());
+        repaint (overlay.offsetLabelArea().getSmallestIntegerContainer());
 }
 
 juce::Rectangle<int> OscilloscopeView::traceColumnsArea (juce::Range<int> columns) const
@@ -132,23 +130,7 @@ juce::Rectangle<int> OscilloscopeView::traceColumnsArea (juce::Range<int> column
 
 juce::Rectangle<int> OscilloscopeView::playCursorArea() const
 {
-    // Where drawPlayCursor draws: the cursor line and the fading band right of it.
-    const auto length = capture.getCaptureLength();
-    const auto position = capture.getWritePosition();
-    const auto visible = visibleRange();
-    if (position <= 0 || position >= length || position < visible.getStart() || position > visible.getEnd() ||
-        visible.getLength() <= 0)
-        return {};
-
-    const auto plot = plotBounds.toNearestInt();
-    const auto width = (float) plot.getWidth();
-    const auto x = (float) (position - visible.getStart()) / (float) visible.getLength() * width;
-    const auto bandWidth = 0.02f * width;
-    return juce::Rectangle<float> ((float) plot.getX() + std::floor (x), (float) plot.getY(), bandWidth + 2.0f,
-                                   (float) plot.getHeight())
-        .getSmallestIntegerContainer()
-        .expanded (1, 0)
-        .getIntersection (plot);
+    return ScopeOverlayPainter (overlayState()).playCursorArea();
 }
 
 void OscilloscopeView::ensureHistories()
@@ -369,9 +351,7 @@ void OscilloscopeView::resized()
 
 float OscilloscopeView::yToAmplitude (float y) const noexcept
 {
-    const auto lowerLane = splitView && y >= plotBounds.getY() + plotBounds.getHeight() / 2.0f;
-    return ScopeLane::of (lowerLane, splitView, plotBounds.getY(), plotBounds.getHeight())
-        .yToAmplitude (y, verticalScale);
+    return ScopeOverlayPainter::amplitudeAt (y, plotBounds, splitView, verticalScale);
 }
 
 juce::Range<int> OscilloscopeView::visibleRange() const noexcept
@@ -423,13 +403,27 @@ ScopeGridPainter::Layout OscilloscopeView::gridLayout() const
     return layout;
 }
 
-juce::String OscilloscopeView::formatDbText (float amplitude)
+ScopeOverlayPainter::State OscilloscopeView::overlayState() const
 {
-    const auto magnitude = std::abs (amplitude);
-    if (!(magnitude >= silentAmplitude))
-        return "-inf dB";
-
-    return formatSignedDb (20.0f * std::log10 (magnitude), " dB");
+    ScopeOverlayPainter::State state;
+    state.plot = plotBounds;
+    state.captureLength = capture.getCaptureLength();
+    state.writePosition = capture.getWritePosition();
+    state.visible = visibleRange();
+    state.viewport = viewport;
+    state.thumbDragging = thumbDragging;
+    state.hostSynced = isHostSynced();
+    state.windowBeats = capture.getWindowBeats();
+    state.timeOffset = capture.getTimeOffset();
+    state.tempo = capture.getTempo();
+    state.levelCursorShown = dbCursorEnabled && cursorVisible;
+    state.mouse = cursorPosition;
+    state.splitView = splitView;
+    state.verticalScale = verticalScale;
+    state.backgroundColour = backgroundColour;
+    state.gridColour = gridColour;
+    state.labelColour = labelColour;
+    return state;
 }
 
 //==============================================================================
@@ -526,6 +520,7 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
             repaint();
     }
 
+    const ScopeOverlayPainter overlay (overlayState());
     const auto hasCapture = !capture.getPrimary().empty();
     if (hasCapture && (needsRender || isImageBackingLost (traceRenderer.getTraceImage())))
         rebuildTraceImage();
@@ -556,126 +551,10 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
             g.drawImageAt (traceImage, traceImagePixelBounds.getX(), traceImagePixelBounds.getY());
         }
 
-        drawPlayCursor (g);
-        drawScrollBar (g);
-        drawOffsetLabel (g);
+        overlay.paintTransportMarks (g);
     }
 
-    drawDbCursor (g);
-}
-
-void OscilloscopeView::drawPlayCursor (juce::Graphics& g)
-{
-    const auto length = capture.getCaptureLength();
-    const auto position = capture.getWritePosition();
-    const auto visible = visibleRange();
-    if (position <= 0 || position >= length || position < visible.getStart() || position > visible.getEnd() ||
-        visible.getLength() <= 0)
-        return;
-
-    const auto plot = plotBounds.toNearestInt();
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (plot);
-    g.setOrigin (plot.getTopLeft());
-
-    const auto width = (float) plot.getWidth(), height = (float) plot.getHeight();
-    const auto x = (float) (position - visible.getStart()) / (float) visible.getLength() * width;
-    // White on the dark themes; on a light background white would vanish.
-    const auto cursorColour =
-        backgroundColour.getPerceivedBrightness() > 0.5f ? themeColour (Theme::text) : juce::Colours::white;
-    g.setColour (cursorColour.withAlpha ((juce::uint8) 204));
-    g.fillRect ((float) (int) x, 0.0f, 1.0f, height);
-
-    // The band right of the cursor fades out the old pass that is about to be overwritten.
-    const auto bandWidth = 0.02f * width;
-    g.setGradientFill (juce::ColourGradient (backgroundColour.withAlpha ((juce::uint8) 178), x + 1.0f, 0.0f,
-                                             backgroundColour.withAlpha ((juce::uint8) 0), x + bandWidth,
-                                             0.0f, false));
-    g.fillRect (x + 1.0f, 0.0f, bandWidth, height);
-}
-
-void OscilloscopeView::drawScrollBar (juce::Graphics& g)
-{
-    if (!viewport.isZoomed() || plotBounds.getWidth() - 2.0f <= 0.0f)
-        return;
-
-    g.setColour (gridColour.withAlpha (scrollTrackAlpha));
-    g.fillRoundedRectangle (viewport.getTrackBounds (plotBounds), 3.0f);
-    g.setColour (labelColour.withAlpha (thumbDragging ? 0.95f : 0.6f));
-    g.fillRoundedRectangle (viewport.getThumbBounds (plotBounds), 3.0f);
-}
-
-void OscilloscopeView::drawOffsetLabel (juce::Graphics& g)
-{
-    if (!isHostSynced())
-        return;
-
-    const auto beats = capture.getWindowBeats();
-    const auto intoWindow = std::fmod (capture.getTimeOffset(), beats);
-    const auto ms = intoWindow * 60000.0 / capture.getTempo();
-    if (ms < 0.5 || beats - intoWindow < 1.0e-6)
-        return;
-
-    const auto value = ms < 100.0 ? juce::String (ms, 1) : juce::String (juce::roundToInt (ms));
-    g.setColour (labelColour);
-    g.setFont (Typography::makeLightFont (labelFontHeight));
-    g.drawText ("Offset " + value + " ms", offsetLabelArea(), juce::Justification::centredLeft, false);
-}
-
-juce::Rectangle<float> OscilloscopeView::offsetLabelArea() const noexcept
-{
-    return {plotBounds.getX() + 6.0f, plotBounds.getY() + 4.0f, 120.0f, 14.0f};
-}
-
-void OscilloscopeView::drawDbCursor (juce::Graphics& g)
-{
-    if (!dbCursorEnabled || !cursorVisible || plotBounds.isEmpty())
-        return;
-
-    const auto plot = plotBounds;
-    const auto y = std::clamp (cursorPosition.y, plot.getY(), plot.getBottom());
-    const auto amplitude = yToAmplitude (y);
-
-    g.setColour (labelColour.withAlpha ((juce::uint8) 115));
-    g.fillRect (plot.getX(), (float) (int) y, plot.getWidth(), 1.0f);
-
-    const auto font = Typography::makeFont (cursorFontHeight * Theme::textScale);
-    const auto levelText = formatDbText (amplitude);
-    const auto amplitudeText = juce::String (amplitude, 3);
-    const auto lineHeight = (int) std::ceil (font.getHeight());
-    const auto textWidth =
-        std::max (measureTextWidth (font, levelText), measureTextWidth (font, amplitudeText));
-    const auto boxWidth = (float) std::max (textWidth + 16, 64);
-    const auto boxHeight = (float) (2 * lineHeight + 14);
-
-    const auto box = placeReadoutBox (cursorPosition, y, boxWidth, boxHeight, plot);
-    const auto boxX = box.getX(), boxY = box.getY();
-    drawReadoutBox (g, box);
-
-    g.setFont (font);
-    g.setColour (themeColour (Theme::text));
-    g.drawText (levelText, (int) boxX + 8, (int) boxY + 5, (int) boxWidth - 16, lineHeight + 2,
-                juce::Justification::centredLeft, false);
-    g.setColour (labelColour);
-    g.drawText (amplitudeText, (int) boxX + 8, (int) boxY + lineHeight + 7, (int) boxWidth - 16,
-                lineHeight + 2, juce::Justification::centredLeft, false);
-}
-
-juce::Rectangle<float> OscilloscopeView::placeReadoutBox (juce::Point<float> mouse, float y, float boxWidth,
-                                                          float boxHeight,
-                                                          juce::Rectangle<float> plot) noexcept
-{
-    auto boxX = mouse.x + 12.0f;
-    if (plot.getRight() < boxWidth + boxX)
-        boxX = mouse.x - boxWidth - 12.0f;
-    if (boxX < plot.getX())
-        boxX = plot.getX();
-    else if (boxX > plot.getRight() - boxWidth)
-        boxX = plot.getRight() - boxWidth;
-
-    // The top edge wins when the plot is lower than the box.
-    const auto boxY = std::max (plot.getY(), std::min (y - boxHeight - 6.0f, plot.getBottom() - boxHeight));
-    return {boxX, boxY, boxWidth, boxHeight};
+    overlay.paintLevelCursor (g);
 }
 
 //==============================================================================

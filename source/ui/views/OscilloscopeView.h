@@ -6,7 +6,7 @@
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ScopeCapture.h"
 #include "ui/views/ScopeGridPainter.h"
-#include "ui/views/ScopeLane.h"
+#include "ui/views/ScopeOverlayPainter.h"
 #include "ui/views/ScopeTraceRenderer.h"
 #include "ui/views/ScopeTransport.h"
 #include "ui/views/ScopeViewport.h"
@@ -23,7 +23,8 @@
     Drawing uses two cached layers at physical-pixel resolution: a grid image of the whole
     view (drawn by ScopeGridPainter), rebuilt when the layout, scale, zoom or window changes,
     and a trace image of the plot (ScopeTraceRenderer) into which new capture positions are
-    rendered column by column as they arrive.
+    rendered column by column as they arrive. The play cursor, scroll bar, offset label and
+    level cursor are drawn over both at every paint (ScopeOverlayPainter).
 
     The audio thread calls only `pushAudio`, `setSampleRate`, `setTransportInfo` and
     `pushGhostAudio`; everything else runs on the message thread.
@@ -131,12 +132,18 @@ public:
     /** "1.5s" from 1000 ms up, else whole milliseconds ("125ms"). */
     static juce::String formatTimeLabel (float ms) { return ScopeGridPainter::formatTimeLabel (ms); }
     /** "-inf dB" below 1e-5, else the level with one decimal and a sign when positive. */
-    static juce::String formatDbText (float amplitude);
+    static juce::String formatDbText (float amplitude)
+    {
+        return ScopeOverlayPainter::formatDbText (amplitude);
+    }
 
     /** Where the level readout box goes: right of the mouse, left of it near the plot's right
         edge, above the cursor line, always inside the plot. */
     static juce::Rectangle<float> placeReadoutBox (juce::Point<float> mouse, float y, float boxWidth,
-                                                   float boxHeight, juce::Rectangle<float> plot) noexcept;
+                                                   float boxHeight, juce::Rectangle<float> plot) noexcept
+    {
+        return ScopeOverlayPainter::placeReadoutBox (mouse, y, boxWidth, boxHeight, plot);
+    }
 
     /** Amplitude at y of the plot in the lane that holds y; 0 for a lane without height. */
     float yToAmplitude (float y) const noexcept;
@@ -168,10 +175,6 @@ protected:
     void sampleRateChanged() override;
 
 private:
-    float sampleToY (float sample, ScopeLane lane) const noexcept
-    {
-        return lane.sampleToY (sample, verticalScale);
-    }
     juce::Range<int> visibleRange() const noexcept;
     float getShownWindowBeats() const;
     double beatsPerPixel() const;
@@ -185,15 +188,10 @@ private:
     void rebuildTraceImage();
     void renderTraceColumns (int from, int to) { traceRenderer.renderTraceColumns (from, to, traceLook()); }
     void clearColumns (int from, int to) { traceRenderer.clearColumns (from, to); }
-    void clearOutsideLoop() { traceRenderer.clearOutsideLoop(); }
-    void drawPlayCursor (juce::Graphics& g);
-    void drawScrollBar (juce::Graphics& g);
-    void drawOffsetLabel (juce::Graphics& g);
-    juce::Rectangle<float> offsetLabelArea() const noexcept;
+    ScopeOverlayPainter::State overlayState() const;
     void repaintChangedArea (juce::Rectangle<int> cursorBefore);
     juce::Rectangle<int> traceColumnsArea (juce::Range<int> columns) const;
     juce::Rectangle<int> playCursorArea() const;
-    void drawDbCursor (juce::Graphics& g);
 
     void ensureHistories();
 

@@ -8,18 +8,6 @@
 
 namespace
 {
-/** Random pixels (seeded); an ARGB target's are premultiplied and of every alpha. */
-juce::Image noise (juce::Image::PixelFormat format, int width, int height, juce::int64 seed)
-{
-    juce::Image image (format, width, height, false);
-    juce::Random random (seed);
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.setPixelColour (x, y, juce::Colour (static_cast<juce::uint32> (random.nextInt())));
-    return image;
-}
-
 /** Readies a context whose colour is already set: its transform, clip, fill. */
 struct Context
 {
@@ -129,7 +117,7 @@ TEST (SolidColourFill, PaintsWhatFillRectPaints)
 {
     for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
     {
-        const auto start = noise (format, 160, 120, 11);
+        const auto start = PixelProbes::noise (format, 160, 120, 11, false);
         for (const auto& context : contexts)
             for (const auto& area : rectangles)
                 for (const auto colour : colours)
@@ -145,7 +133,7 @@ TEST (SolidColourFill, PaintsWhatFillRectPaintsIntoASubsection)
 {
     for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
     {
-        const auto whole = noise (format, 200, 150, 5);
+        const auto whole = PixelProbes::noise (format, 200, 150, 5, false);
         auto expected = whole.createCopy(), actual = whole.createCopy();
         const juce::Rectangle<int> part (17, 9, 101, 77);
         {

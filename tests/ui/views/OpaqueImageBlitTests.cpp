@@ -1,40 +1,14 @@
 #include "ui/views/OpaqueImageBlit.h"
 
+#include "PixelProbes.h"
+
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <optional>
 
 namespace
 {
-/** Random opaque pixels (seeded), so that any pixel in the wrong place or blended shows. */
-juce::Image noise (juce::Image::PixelFormat format, int width, int height, juce::int64 seed)
-{
-    juce::Image image (format, width, height, false);
-    juce::Random random (seed);
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.setPixelColour (x, y,
-                                   juce::Colour (0xff000000u | static_cast<juce::uint32> (random.nextInt())));
-    return image;
-}
-
-/** Byte for byte, row by row (an image's padding is not compared). */
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getFormat() != b.getFormat() || a.getBounds() != b.getBounds())
-        return false;
-    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.getHeight(); ++y)
-        if (std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y),
-                         static_cast<size_t> (a.getWidth() * pa.pixelStride)) != 0)
-            return false;
-    return true;
-}
-
 /** Readies a context (transform, clip, opacity, layer) before the image is drawn. */
 using Setup = std::function<void (juce::Graphics&)>;
 
@@ -52,8 +26,11 @@ struct Case
     by two, as the views draw their caches on a high-DPI screen; `phase` in device pixels. */
 Case twiceTheSize (const char* name, juce::Point<float> phase)
 {
-    return {name, [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }, {},
-            false, juce::AffineTransform (2.0f, 0.0f, phase.x, 0.0f, 2.0f, phase.y).inverted()};
+    return {name,
+            [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); },
+            {},
+            false,
+            juce::AffineTransform (2.0f, 0.0f, phase.x, 0.0f, 2.0f, phase.y).inverted()};
 }
 
 const Case cases[] = {
@@ -128,11 +105,11 @@ TEST (OpaqueImageBlit, PaintsWhatDrawImageAtPaints)
             for (const auto& c : cases)
                 for (const auto subsection : {false, true})
                 {
-                    auto source = noise (sourceFormat, 97, 61, 7);
+                    auto source = PixelProbes::noise (sourceFormat, 97, 61, 7, true);
                     if (subsection)
                         source = source.getClippedImage ({11, 5, 70, 50});
 
-                    const auto target = noise (targetFormat, 160, 120, 3);
+                    const auto target = PixelProbes::noise (targetFormat, 160, 120, 3, true);
                     auto expected = target.createCopy();
                     auto actual = target.createCopy();
                     {
@@ -149,7 +126,7 @@ TEST (OpaqueImageBlit, PaintsWhatDrawImageAtPaints)
                         if (c.layer)
                             g.endTransparencyLayer();
                     }
-                    EXPECT_TRUE (samePixels (expected, actual))
+                    EXPECT_TRUE (PixelProbes::sameImages (expected, actual))
                         << c.name << ", into " << (targetFormat == juce::Image::ARGB ? "ARGB" : "RGB")
                         << " from " << (sourceFormat == juce::Image::ARGB ? "ARGB" : "RGB")
                         << (subsection ? ", a subsection" : "");
