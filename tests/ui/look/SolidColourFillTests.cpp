@@ -205,7 +205,7 @@ TEST (SolidColourFill, PaintsWhatFillRectPaintsForWholePixelRectangles)
     };
     for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
     {
-        const auto start = noise (format, 160, 120, 13);
+        const auto start = PixelProbes::noise (format, 160, 120, 13, false);
         for (const auto* table : {static_cast<const Context*> (contexts), static_cast<const Context*> (scaled)})
         {
             const auto count = table == contexts ? std::size (contexts) : std::size (scaled);
