@@ -1,6 +1,14 @@
 #include "ui/look/ColourRunBlend.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define TESSARIN_COLOUR_WINDOW_SSE2 1
+#else
+ #define TESSARIN_COLOUR_WINDOW_SSE2 0
+#endif
 
 namespace
 {
@@ -80,4 +88,32 @@ void ColourRunBlend::blend (juce::uint8* firstPixel, int numPixels) const noexce
 
     for (int k = 0; i < numBytes; ++i, ++k)
         bytes[i] = blendByte (bytes[i], colourBytes[k], inverse);
+}
+
+void ColourRunBlend::blendWindow (juce::uint8* firstPixel, int numPixels) const noexcept
+{
+    const auto numBytes = numPixels * bytesPerPixel;
+   #if TESSARIN_COLOUR_WINDOW_SSE2
+    if (premultiplied && numBytes > 0 && numBytes <= windowBytes)
+    {
+        // The same bytes as blendByte, eight 16-bit lanes at a time: a byte times at most 256
+        // fits the low half of the product, and the sum stays below 256 (see blendByte).
+        static constexpr juce::uint8 keepFirst[2 * windowBytes] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                                   0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+        const auto zero = _mm_setzero_si128();
+        const auto factor = _mm_set1_epi16 (static_cast<short> (inverseAlpha));
+        const auto original = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (firstPixel));
+        const auto colours = _mm_load_si128 (reinterpret_cast<const __m128i*> (pattern));
+        const auto half = [&] (__m128i bytes, __m128i add)
+        { return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (bytes, factor), 8), add); };
+        const auto blended =
+            _mm_packus_epi16 (half (_mm_unpacklo_epi8 (original, zero), _mm_unpacklo_epi8 (colours, zero)),
+                              half (_mm_unpackhi_epi8 (original, zero), _mm_unpackhi_epi8 (colours, zero)));
+        const auto keep = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (keepFirst + windowBytes - numBytes));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (firstPixel),
+                          _mm_or_si128 (_mm_and_si128 (keep, blended), _mm_andnot_si128 (keep, original)));
+        return;
+    }
+   #endif
+    blend (firstPixel, numPixels);
 }

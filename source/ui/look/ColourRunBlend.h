@@ -25,6 +25,14 @@ public:
     /** Blends over `numPixels` pixels stored one after another from `firstPixel`. */
     void blend (juce::uint8* firstPixel, int numPixels) const noexcept;
 
+    /** The same for a run of at most `windowBytes` (16) bytes, as one 16-byte window: the 16
+        bytes from `firstPixel` must all be the caller's (the pixels of a row that follow the
+        run), and those past the run are written back as they were. A few pixels a row (a
+        grid line) cost a few instructions rather than a loop over bytes. */
+    void blendWindow (juce::uint8* firstPixel, int numPixels) const noexcept;
+
+    static constexpr int windowBytes = 16;
+
     /** The bytes of one pixel: 3, 4, or 0 for a format it does not blend. */
     int pixelSize() const noexcept { return bytesPerPixel; }
 

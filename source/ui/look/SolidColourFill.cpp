@@ -162,3 +162,43 @@ void SolidColourFill::fillRect (juce::Graphics& g, juce::Rectangle<float> area)
     else
         g.fillRect (area);
 }
+
+void SolidColourFill::fillRect (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    auto* state = SoftwareRendererAccess::stateOf (g);
+    auto* rectangles =
+        state != nullptr ? dynamic_cast<State::RectangleListRegionType*> (state->clip.get()) : nullptr;
+    if (rectangles == nullptr || !state->fillType.isColour() || state->transform.isRotated)
+    {
+        g.fillRect (area);
+        return;
+    }
+
+    const ColourRunBlend whole (state->fillType.colour.getPixelARGB(), state->image.getFormat());
+    const juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
+    if (whole.pixelSize() == 0 || dest.pixelStride != whole.pixelSize())
+    {
+        g.fillRect (area);
+        return;
+    }
+
+    // The framework's rounding, then its fill of each clip rectangle in turn: a pixel that two
+    // overlapping clip rectangles hold is blended twice, there too.
+    const auto target = state->transform.isOnlyTranslated ? state->transform.translated (area)
+                                                          : state->transform.transformed (area);
+    const auto rowBytes = dest.width * dest.pixelStride;
+    for (const auto& rectangle : rectangles->clip)
+    {
+        const auto part = rectangle.getIntersection (target);
+        const auto narrow = part.getWidth() * dest.pixelStride <= ColourRunBlend::windowBytes &&
+                            part.getX() * dest.pixelStride + ColourRunBlend::windowBytes <= rowBytes;
+        for (int y = part.getY(); y < part.getBottom(); ++y)
+        {
+            auto* first = dest.getPixelPointer (part.getX(), y);
+            if (narrow)
+                whole.blendWindow (first, part.getWidth());
+            else
+                whole.blend (first, part.getWidth());
+        }
+    }
+}

@@ -19,4 +19,10 @@ class SolidColourFill
 public:
     /** Fills `area` (in the context's current coordinates) as `g.fillRect (area)` would. */
     static void fillRect (juce::Graphics& g, juce::Rectangle<float> area);
+
+    /** Fills `area` as `g.fillRect (area)` fills a rectangle of whole user pixels: the framework
+        rounds it out to every device pixel it touches and covers those whole. Done here through
+        a clip of rectangles (a window's repaint regions), narrow runs (a grid line) a 16-byte
+        window at a time; through a clip of any other shape it is `g.fillRect` itself. */
+    static void fillRect (juce::Graphics& g, juce::Rectangle<int> area);
 };

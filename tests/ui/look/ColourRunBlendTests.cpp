@@ -61,3 +61,39 @@ TEST (ColourRunBlend, OtherFormatsBlendNothing)
     run.blend (bytes.data(), 16);
     EXPECT_EQ (bytes, std::vector<juce::uint8> (16, 7));
 }
+
+// A short run blended as one 16-byte window: the run's bytes are the framework's blend, the rest
+// of the window and the bytes around it stay as they were.
+TEST (ColourRunBlend, AWindowBlendsOnlyItsRun)
+{
+    const juce::PixelARGB colours[] = {
+        juce::Colour (0x1a3060ff).getPixelARGB(), juce::Colour (0x00ffffff).getPixelARGB(),
+        juce::Colour (0xff102030).getPixelARGB(), juce::Colour (0x5c808080).getPixelARGB(),
+        juce::PixelARGB (0x20, 0xff, 0x90, 0x40), // components above the alpha
+    };
+
+    juce::Random random (7);
+    std::vector<juce::uint8> start (4 * 40);
+    for (auto& byte : start)
+        byte = static_cast<juce::uint8> (random.nextInt (256));
+
+    for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
+        for (const auto colour : colours)
+        {
+            const ColourRunBlend run (colour, format);
+            for (int length = 0; length * run.pixelSize() <= ColourRunBlend::windowBytes; ++length)
+                for (const auto offset : {0, 3})
+                {
+                    auto actual = start;
+                    run.blendWindow (actual.data() + offset * run.pixelSize(), length);
+                    const auto expected =
+                        format == juce::Image::RGB
+                            ? frameworkBlend<juce::PixelRGB> (start, colour, offset, length)
+                            : frameworkBlend<juce::PixelARGB> (start, colour, offset, length);
+                    EXPECT_EQ (actual, expected)
+                        << (format == juce::Image::RGB ? "RGB" : "ARGB") << ", colour "
+                        << juce::String::toHexString ((int) colour.getNativeARGB()) << ", " << length
+                        << " pixels from " << offset;
+                }
+        }
+}

@@ -146,8 +146,76 @@ TEST (SolidColourFill, PaintsWhatFillRectPaintsIntoASubsection)
             auto target = actual.getClippedImage (part);
             juce::Graphics g (target);
             g.setColour (juce::Colour (0x1a203040));
-            SolidColourFill::fillRect (g, {-3.0f, 2.5f, 150.0f, 60.0f});
+            SolidColourFill::fillRect (g, juce::Rectangle<float> (-3.0f, 2.5f, 150.0f, 60.0f));
         }
         EXPECT_TRUE (PixelProbes::sameImages (expected, actual));
+    }
+}
+
+namespace
+{
+const juce::Rectangle<int> wholeRectangles[] = {
+    {0, 0, 160, 120},  // the whole target
+    {10, 7, 50, 31},   // wide
+    {20, 5, 1, 40},    // a grid line: one user pixel wide
+    {21, 5, 1, 40},    // the next one, touching it
+    {157, 3, 3, 50},   // at the right edge, no room for a window after it
+    {-5, 20, 4, 200},  // partly outside the target
+    {40, 12, 3, 1},    // one row
+    {5, 5, 0, 10},     // empty
+};
+
+juce::Image fillWhole (const juce::Image& start, const Context& context, juce::Rectangle<int> area,
+                       juce::Colour colour, bool framework)
+{
+    auto image = start.createCopy();
+    juce::Graphics g (image);
+    g.setColour (colour);
+    context.setup (g);
+    if (framework)
+        g.fillRect (area);
+    else
+        SolidColourFill::fillRect (g, area);
+    if (context.layer)
+        g.endTransparencyLayer();
+    return image;
+}
+} // namespace
+
+// A rectangle of whole user pixels is rounded out to the device pixels it touches, as the
+// framework does; every pixel is then its fill's, thin lines (16-byte windows) included, at
+// any scale (1.5 makes a one-pixel line two or one device pixels wide), clip, format and alpha.
+TEST (SolidColourFill, PaintsWhatFillRectPaintsForWholePixelRectangles)
+{
+    const Context scaled[] = {
+        {"scale 1.25 and an origin",
+         [] (juce::Graphics& g)
+         {
+             g.addTransform (juce::AffineTransform::scale (1.25f));
+             g.setOrigin ({2, 1});
+         }},
+        {"overlapping clip rectangles",
+         [] (juce::Graphics& g)
+         {
+             juce::RectangleList<int> area;
+             area.addWithoutMerging ({0, 0, 100, 80});
+             area.addWithoutMerging ({15, 10, 60, 90});
+             g.reduceClipRegion (area);
+         }},
+    };
+    for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
+    {
+        const auto start = PixelProbes::noise (format, 160, 120, 13, false);
+        for (const auto* table : {static_cast<const Context*> (contexts), static_cast<const Context*> (scaled)})
+        {
+            const auto count = table == contexts ? std::size (contexts) : std::size (scaled);
+            for (size_t i = 0; i < count; ++i)
+                for (const auto& area : wholeRectangles)
+                    for (const auto colour : colours)
+                        EXPECT_TRUE (PixelProbes::sameImages (fillWhole (start, table[i], area, colour, true),
+                                                              fillWhole (start, table[i], area, colour, false)))
+                            << table[i].name << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB")
+                            << ", " << area.toString() << ", colour " << colour.toDisplayString (true);
+        }
     }
 }
