@@ -128,6 +128,42 @@ void fillThroughRectangles (juce::Graphics& g, State& state, const juce::Rectang
     if (state.clip != nullptr)
         g.fillRect (area);
 }
+
+/** Blends whole rows of `part`; a part narrow enough for one 16-byte window, with room for the
+    window in its row, is blended a window at a time. */
+void fillWholeRows (juce::Rectangle<int> part, const juce::Image::BitmapData& dest, const ColourRunBlend& whole,
+                    int rowBytes)
+{
+    const auto narrow = part.getWidth() * dest.pixelStride <= ColourRunBlend::windowBytes &&
+                        part.getX() * dest.pixelStride + ColourRunBlend::windowBytes <= rowBytes;
+    for (int y = part.getY(); y < part.getBottom(); ++y)
+    {
+        auto* first = dest.getPixelPointer (part.getX(), y);
+        if (narrow)
+            whole.blendWindow (first, part.getWidth());
+        else
+            whole.blend (first, part.getWidth());
+    }
+}
+
+/** Hands `fill` the rectangle in the target's pixels, the target and the colour's run blend,
+    or leaves the fill to the framework when the target's pixels are not the blend's. */
+template <class Area, class Fill>
+void fillIntoTarget (juce::Graphics& g, State& state, Area area, Fill&& fill)
+{
+    const auto colour = state.fillType.colour.getPixelARGB();
+    const ColourRunBlend whole (colour, state.image.getFormat());
+    const juce::Image::BitmapData dest (state.image, juce::Image::BitmapData::readWrite);
+    if (whole.pixelSize() == 0 || dest.pixelStride != whole.pixelSize())
+    {
+        g.fillRect (area);
+        return;
+    }
+
+    const auto target = state.transform.isOnlyTranslated ? state.transform.translated (area)
+                                                          : state.transform.transformed (area);
+    fill (target, dest, whole, colour);
+}
 } // namespace
 
 void SolidColourFill::fillRect (juce::Graphics& g, juce::Rectangle<float> area)
@@ -143,24 +179,16 @@ void SolidColourFill::fillRect (juce::Graphics& g, juce::Rectangle<float> area)
     if (state->clip == nullptr)
         return;
 
-    const auto colour = state->fillType.colour.getPixelARGB();
-    const ColourRunBlend whole (colour, state->image.getFormat());
-    const juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
-    if (whole.pixelSize() == 0 || dest.pixelStride != whole.pixelSize())
-    {
-        g.fillRect (area);
-        return;
-    }
-
-    const auto target = state->transform.isOnlyTranslated ? state->transform.translated (area)
-                                                          : state->transform.transformed (area);
-
-    if (auto* rectangles = dynamic_cast<State::RectangleListRegionType*> (state->clip.get()))
-        fillThroughRectangles (g, *state, rectangles->clip, area, target, dest, whole);
-    else if (auto* edges = dynamic_cast<State::EdgeTableRegionType*> (state->clip.get()))
-        fillThroughEdgeTable (*edges, target, dest, whole, colour);
-    else
-        g.fillRect (area);
+    fillIntoTarget (g, *state, area,
+                    [&] (auto target, const auto& dest, const auto& whole, auto colour)
+                    {
+                        if (auto* rectangles = dynamic_cast<State::RectangleListRegionType*> (state->clip.get()))
+                            fillThroughRectangles (g, *state, rectangles->clip, area, target, dest, whole);
+                        else if (auto* edges = dynamic_cast<State::EdgeTableRegionType*> (state->clip.get()))
+                            fillThroughEdgeTable (*edges, target, dest, whole, colour);
+                        else
+                            g.fillRect (area);
+                    });
 }
 
 void SolidColourFill::fillRect (juce::Graphics& g, juce::Rectangle<int> area)
@@ -174,31 +202,13 @@ void SolidColourFill::fillRect (juce::Graphics& g, juce::Rectangle<int> area)
         return;
     }
 
-    const ColourRunBlend whole (state->fillType.colour.getPixelARGB(), state->image.getFormat());
-    const juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
-    if (whole.pixelSize() == 0 || dest.pixelStride != whole.pixelSize())
-    {
-        g.fillRect (area);
-        return;
-    }
-
     // The framework's rounding, then its fill of each clip rectangle in turn: a pixel that two
     // overlapping clip rectangles hold is blended twice, there too.
-    const auto target = state->transform.isOnlyTranslated ? state->transform.translated (area)
-                                                          : state->transform.transformed (area);
-    const auto rowBytes = dest.width * dest.pixelStride;
-    for (const auto& rectangle : rectangles->clip)
-    {
-        const auto part = rectangle.getIntersection (target);
-        const auto narrow = part.getWidth() * dest.pixelStride <= ColourRunBlend::windowBytes &&
-                            part.getX() * dest.pixelStride + ColourRunBlend::windowBytes <= rowBytes;
-        for (int y = part.getY(); y < part.getBottom(); ++y)
-        {
-            auto* first = dest.getPixelPointer (part.getX(), y);
-            if (narrow)
-                whole.blendWindow (first, part.getWidth());
-            else
-                whole.blend (first, part.getWidth());
-        }
-    }
+    fillIntoTarget (g, *state, area,
+                    [&] (auto target, const auto& dest, const auto& whole, auto)
+                    {
+                        const auto rowBytes = dest.width * dest.pixelStride;
+                        for (const auto& rectangle : rectangles->clip)
+                            fillWholeRows (rectangle.getIntersection (target), dest, whole, rowBytes);
+                    });
 }

@@ -94,8 +94,9 @@ const juce::Colour colours[] = {
     juce::Colour (0xff808080), juce::Colour (0x40808080),
 };
 
-juce::Image fill (const juce::Image& start, const Context& context, juce::Rectangle<float> area,
-                  juce::Colour colour, bool framework)
+/** The start image filled through the context, by the framework or by SolidColourFill. */
+template <class Area>
+juce::Image fill (const juce::Image& start, const Context& context, Area area, juce::Colour colour, bool framework)
 {
     auto image = start.createCopy();
     juce::Graphics g (image);
@@ -165,21 +166,6 @@ const juce::Rectangle<int> wholeRectangles[] = {
     {5, 5, 0, 10},     // empty
 };
 
-juce::Image fillWhole (const juce::Image& start, const Context& context, juce::Rectangle<int> area,
-                       juce::Colour colour, bool framework)
-{
-    auto image = start.createCopy();
-    juce::Graphics g (image);
-    g.setColour (colour);
-    context.setup (g);
-    if (framework)
-        g.fillRect (area);
-    else
-        SolidColourFill::fillRect (g, area);
-    if (context.layer)
-        g.endTransparencyLayer();
-    return image;
-}
 } // namespace
 
 // A rectangle of whole user pixels is rounded out to the device pixels it touches, as the
@@ -212,8 +198,8 @@ TEST (SolidColourFill, PaintsWhatFillRectPaintsForWholePixelRectangles)
             for (size_t i = 0; i < count; ++i)
                 for (const auto& area : wholeRectangles)
                     for (const auto colour : colours)
-                        EXPECT_TRUE (PixelProbes::sameImages (fillWhole (start, table[i], area, colour, true),
-                                                              fillWhole (start, table[i], area, colour, false)))
+                        EXPECT_TRUE (PixelProbes::sameImages (fill (start, table[i], area, colour, true),
+                                                              fill (start, table[i], area, colour, false)))
                             << table[i].name << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB")
                             << ", " << area.toString() << ", colour " << colour.toDisplayString (true);
         }
