@@ -27,6 +27,25 @@ bool isPremultiplied (juce::PixelARGB colour) noexcept
     return colour.getRed() <= alpha && colour.getGreen() <= alpha && colour.getBlue() <= alpha;
 }
 
+/** The run's bytes against a colour pattern repeating every `period` bytes. The pointers are
+    parameters so that their `__restrict` holds: as locals the compiler checked them for overlap
+    again every period. */
+template <int period>
+void blendBytes (juce::uint8* __restrict bytes, int numBytes, const juce::uint8* __restrict pattern,
+                 std::uint16_t inverseAlpha) noexcept
+{
+    int i = 0;
+    for (; i + period <= numBytes; i += period)
+    {
+        auto* chunk = bytes + i;
+        for (int k = 0; k < period; ++k)
+            chunk[k] = blendByte (chunk[k], pattern[k], inverseAlpha);
+    }
+
+    for (int k = 0; i < numBytes; ++i, ++k)
+        bytes[i] = blendByte (bytes[i], pattern[k], inverseAlpha);
+}
+
 template <class PixelType>
 void blendEach (juce::uint8* firstPixel, int numPixels, juce::PixelARGB colour) noexcept
 {
@@ -76,18 +95,7 @@ void ColourRunBlend::blend (juce::uint8* firstPixel, int numPixels) const noexce
         return;
     }
 
-    const auto numBytes = numPixels * bytesPerPixel;
-    auto* __restrict bytes = firstPixel;
-    const auto* __restrict colourBytes = pattern;
-    const auto inverse = inverseAlpha;
-
-    int i = 0;
-    for (; i + period <= numBytes; i += period)
-        for (int k = 0; k < period; ++k)
-            bytes[i + k] = blendByte (bytes[i + k], colourBytes[k], inverse);
-
-    for (int k = 0; i < numBytes; ++i, ++k)
-        bytes[i] = blendByte (bytes[i], colourBytes[k], inverse);
+    blendBytes<period> (firstPixel, numPixels * bytesPerPixel, pattern, inverseAlpha);
 }
 
 void ColourRunBlend::blendWindow (juce::uint8* firstPixel, int numPixels) const noexcept

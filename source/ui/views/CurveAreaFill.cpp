@@ -1,55 +1,15 @@
 #include "ui/views/CurveAreaFill.h"
 
+#include "ui/look/ColourRunBlend.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace
 {
 constexpr float outside = std::numeric_limits<float>::infinity();
 constexpr int noFullRows = std::numeric_limits<int>::max();
-
-/** dest = source + dest * (256 - alpha) / 256 for every byte of a run of pixels, the
-    framework's own blend of a premultiplied colour; written over a 48-byte period (whole
-    pixels of 3 and of 4 bytes) in 16-bit arithmetic so that the compiler vectorises it. */
-void blendRun (juce::uint8* __restrict bytes, int numBytes, const juce::uint8* __restrict pattern,
-               std::uint16_t inverseAlpha)
-{
-    int i = 0;
-    for (; i + 48 <= numBytes; i += 48)
-    {
-        auto* chunk = bytes + i;
-        for (int k = 0; k < 48; ++k)
-            chunk[k] = static_cast<juce::uint8> (pattern[k] +
-                                                 (static_cast<std::uint16_t> (chunk[k] * inverseAlpha) >> 8));
-    }
-    for (int k = 0; i < numBytes; ++i, ++k)
-        bytes[i] = static_cast<juce::uint8> (pattern[k] +
-                                             (static_cast<std::uint16_t> (bytes[i] * inverseAlpha) >> 8));
-}
-
-/** The colour's bytes as the target stores them, repeated over 48 bytes. */
-void makePattern (juce::PixelARGB colour, bool rgbTarget, juce::uint8 (&pattern)[48])
-{
-    juce::uint8 pixel[4];
-    int size = 4;
-    if (rgbTarget)
-    {
-        juce::PixelRGB rgb;
-        rgb.set (colour);
-        static_assert (sizeof (juce::PixelRGB) == 3, "packed RGB pixels");
-        std::memcpy (pixel, &rgb, 3);
-        size = 3;
-    }
-    else
-    {
-        std::memcpy (pixel, &colour, 4);
-    }
-    for (int k = 0; k < 48; ++k)
-        pattern[k] = pixel[k % size];
-}
 
 void blendPixel (juce::uint8* pixel, bool rgbTarget, juce::PixelARGB colour, juce::uint32 level)
 {
@@ -217,21 +177,19 @@ void CurveAreaFill::fill (juce::Image& target, const RowColour& rowColour) const
         latest = std::max (latest, start);
     }
 
-    juce::uint8 pattern[48];
     for (auto y = std::max (firstFull, bounds.getY()); y < std::min (fullEnd, bounds.getBottom()); ++y)
     {
         const auto colour = colourOf (y);
         if (colour.getAlpha() == 0)
             continue;
-        makePattern (colour, rgbTarget, pattern);
-        const auto inverseAlpha = static_cast<std::uint16_t> (256 - colour.getAlpha());
+        const ColourRunBlend rowBlend (colour, format);
         auto* line = data.getLinePointer (y);
 
         int runStart = -1;
         auto endRun = [&] (int x)
         {
             if (runStart >= 0 && x > runStart)
-                blendRun (line + runStart * stride, (x - runStart) * stride, pattern, inverseAlpha);
+                rowBlend.blend (line + runStart * stride, x - runStart);
             runStart = -1;
         };
 

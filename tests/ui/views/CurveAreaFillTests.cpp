@@ -1,5 +1,7 @@
 #include "ui/views/CurveAreaFill.h"
 
+#include "PixelProbes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,17 +77,34 @@ TEST (CurveAreaFill, CoversWhatTheFrameworkFillCovers)
         const auto curve = jaggedCurve (120.0f, 5.0f, 35.0f, 60); // above every bottom, as in a plot
         const auto colour = juce::Colours::white.withAlpha (0.6f);
 
-        juce::Image ours (c.format, 200, 100, true), theirs (c.format, 200, 100, true);
         CurveAreaFill fill;
         fill.setCurve (curve, c.transform, c.bottom, c.clip);
-        fill.fill (ours, colour);
+        const auto fillOurs = [&] (juce::Image image)
         {
-            juce::Graphics g (theirs);
+            fill.fill (image, colour);
+            return image;
+        };
+        const auto fillTheirs = [&] (juce::Image image)
+        {
+            juce::Graphics g (image);
             g.reduceClipRegion (c.clip);
             g.setColour (colour);
             const auto bottomInCurve = (c.bottom - c.transform.getTranslationY()) / c.transform.mat11;
             g.fillPath (closedDownTo (curve, bottomInCurve), c.transform);
-        }
+            return image;
+        };
+        const auto ours = fillOurs (juce::Image (c.format, 200, 100, true));
+        const auto theirs = fillTheirs (juce::Image (c.format, 200, 100, true));
+
+        // Over random pixels, every pixel both fills cover whole (the most a pixel holds) is
+        // blended to the framework's very bytes.
+        const auto background = PixelProbes::noise (c.format, 200, 100, 11, false);
+        const auto oursOverNoise = fillOurs (background.createCopy());
+        const auto theirsOverNoise = fillTheirs (background.createCopy());
+        int whole = 0, wholePixels = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                whole = std::max (whole, coverage (theirs, x, y));
 
         // Within a small step on the antialiased edges (a whole-pixel fault would differ by 153),
         // the same covered area, nothing outside the clip.
@@ -99,6 +118,11 @@ TEST (CurveAreaFill, CoversWhatTheFrameworkFillCovers)
                 ourTotal += a;
                 theirTotal += b;
                 largest = std::max (largest, std::abs (a - b));
+                if (a == whole && b == whole)
+                {
+                    ++wholePixels;
+                    EXPECT_EQ (oursOverNoise.getPixelAt (x, y), theirsOverNoise.getPixelAt (x, y)) << x << ", " << y;
+                }
                 if (!c.clip.contains (x, y))
                 {
                     EXPECT_EQ (a, 0) << x << ", " << y;
@@ -108,6 +132,7 @@ TEST (CurveAreaFill, CoversWhatTheFrameworkFillCovers)
         EXPECT_GT (theirTotal, 0);
         EXPECT_NEAR ((double) ourTotal, (double) theirTotal, 0.002 * (double) theirTotal);
         EXPECT_LE (largest, 32);
+        EXPECT_GT (wholePixels, c.clip.getWidth() * 5);
     }
 }
 
