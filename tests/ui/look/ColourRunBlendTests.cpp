@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -14,6 +15,21 @@ std::vector<juce::uint8> frameworkBlend (std::vector<juce::uint8> bytes, juce::P
     for (int i = 0; i < count; ++i)
         pixels[i].blend (colour);
     return bytes;
+}
+
+/** The framework's blend of `count` pixels of `format` from pixel `offset` of `bytes`. */
+std::vector<juce::uint8> frameworkBlend (juce::Image::PixelFormat format, const std::vector<juce::uint8>& bytes,
+                                         juce::PixelARGB colour, int offset, int count)
+{
+    return format == juce::Image::RGB ? frameworkBlend<juce::PixelRGB> (bytes, colour, offset, count)
+                                      : frameworkBlend<juce::PixelARGB> (bytes, colour, offset, count);
+}
+
+std::string describe (juce::Image::PixelFormat format, juce::PixelARGB colour, int length, int offset)
+{
+    return (format == juce::Image::RGB ? "RGB" : "ARGB") + std::string (", colour ")
+         + juce::String::toHexString ((int) colour.getNativeARGB()).toStdString() + ", "
+         + std::to_string (length) + " pixels from " + std::to_string (offset);
 }
 } // namespace
 
@@ -42,14 +58,8 @@ TEST (ColourRunBlend, BlendsAsTheFrameworksPixelBlend)
                     const ColourRunBlend run (colour, format);
                     auto actual = start;
                     run.blend (actual.data() + offset * run.pixelSize(), length);
-                    const auto expected =
-                        format == juce::Image::RGB
-                            ? frameworkBlend<juce::PixelRGB> (start, colour, offset, length)
-                            : frameworkBlend<juce::PixelARGB> (start, colour, offset, length);
-                    EXPECT_EQ (actual, expected)
-                        << (format == juce::Image::RGB ? "RGB" : "ARGB") << ", colour "
-                        << juce::String::toHexString ((int) colour.getNativeARGB()) << ", " << length
-                        << " pixels from " << offset;
+                    EXPECT_EQ (actual, frameworkBlend (format, start, colour, offset, length))
+                        << describe (format, colour, length, offset);
                 }
 }
 
@@ -86,14 +96,8 @@ TEST (ColourRunBlend, AWindowBlendsOnlyItsRun)
                 {
                     auto actual = start;
                     run.blendWindow (actual.data() + offset * run.pixelSize(), length);
-                    const auto expected =
-                        format == juce::Image::RGB
-                            ? frameworkBlend<juce::PixelRGB> (start, colour, offset, length)
-                            : frameworkBlend<juce::PixelARGB> (start, colour, offset, length);
-                    EXPECT_EQ (actual, expected)
-                        << (format == juce::Image::RGB ? "RGB" : "ARGB") << ", colour "
-                        << juce::String::toHexString ((int) colour.getNativeARGB()) << ", " << length
-                        << " pixels from " << offset;
+                    EXPECT_EQ (actual, frameworkBlend (format, start, colour, offset, length))
+                        << describe (format, colour, length, offset);
                 }
         }
 }
