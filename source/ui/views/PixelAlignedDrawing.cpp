@@ -1,5 +1,8 @@
 #include "ui/views/PixelAlignedDrawing.h"
 
+#include "ui/views/SolidColourBlend.h"
+#include "ui/views/StrokeRasteriser.h"
+
 #include <cmath>
 
 namespace
@@ -12,6 +15,10 @@ struct StrokePasses
     float width = 0.0f;
     juce::Colour colour;
 };
+
+// Up to here a clip's right side less 1/256 pixel is exact in a float, as the framework's
+// moved-right clip computes it.
+constexpr int widestExactClip = 1 << 15;
 
 StrokePasses passesFor (float scale, float thickness, juce::Colour colour)
 {
@@ -32,55 +39,6 @@ StrokePasses passesFor (float scale, float thickness, juce::Colour colour)
         alpha >= 1.0f ? 1.0f : 1.0f - std::pow (1.0f - alpha, 1.0f / (0.7f * (float) passes));
     return {passes, 1.0f / scale, colour.withAlpha (passAlpha)};
 }
-
-/** Blends one premultiplied colour by an edge table's coverage, pixel for pixel as the
-    framework's solid colour fill does (which it does not make available). */
-template <class PixelType> class SolidColourBlend
-{
-public:
-    SolidColourBlend (const juce::Image::BitmapData& target, juce::PixelARGB premultiplied)
-        : data (target), colour (premultiplied)
-    {
-    }
-
-    void setEdgeTableYPos (int y) noexcept { line = data.getLinePointer (y); }
-    void handleEdgeTablePixel (int x, int level) const noexcept
-    {
-        pixel (x)->blend (colour, (juce::uint32) level);
-    }
-    void handleEdgeTablePixelFull (int x) const noexcept { pixel (x)->blend (colour); }
-    void handleEdgeTableLineFull (int x, int width) const noexcept { run (x, width, colour); }
-
-    void handleEdgeTableLine (int x, int width, int level) const noexcept
-    {
-        auto scaled = colour;
-        scaled.multiplyAlpha (level);
-        run (x, width, scaled);
-    }
-
-private:
-    PixelType* pixel (int x) const noexcept
-    {
-        return reinterpret_cast<PixelType*> (line + x * data.pixelStride);
-    }
-
-    void run (int x, int width, juce::PixelARGB runColour) const noexcept
-    {
-        auto* dest = line + x * data.pixelStride;
-        const auto opaque = runColour.getAlpha() >= 0xff;
-        for (int i = 0; i < width; ++i, dest += data.pixelStride)
-        {
-            if (opaque)
-                reinterpret_cast<PixelType*> (dest)->set (runColour);
-            else
-                reinterpret_cast<PixelType*> (dest)->blend (runColour);
-        }
-    }
-
-    const juce::Image::BitmapData& data;
-    juce::PixelARGB colour;
-    juce::uint8* line = nullptr;
-};
 
 void blendEdgeTable (const juce::Image::BitmapData& data, const juce::EdgeTable& table,
                      juce::PixelARGB colour)
@@ -154,16 +112,25 @@ void strokePathPixelAligned (juce::Image& image, juce::Rectangle<int> clip,
     juce::Path outline;
     juce::PathStrokeType (passes.width).createStrokedPath (outline, path, transform, scale);
 
-    // One table reaches as far left and up as the passes take the outline from; each pass is a
-    // copy of it moved by whole pixels and cut to the clip. A context's table for a pass moved
-    // to the right ends a 1/256 pixel before its clip's right side (it pins the edges beyond
-    // there): so do these, for the same pixels in the clip's last column.
+    // One table reaches as far left and up as the passes take the outline from; each pass is it
+    // moved by whole pixels and cut to the clip. A context's table for a pass moved to the right
+    // ends a 1/256 pixel before its clip's right side (it pins the edges beyond there): so do
+    // these, for the same pixels in the clip's last column.
     const auto reach = passes.count - 1;
-    const juce::EdgeTable table (clip.withLeft (clip.getX() - reach).withTop (clip.getY() - reach), outline,
-                                 toPixels);
-    const juce::EdgeTable movedRightClip (clip.toFloat().withRight ((float) clip.getRight() - 1.0f / 256.0f));
+    const auto area = clip.withLeft (clip.getX() - reach).withTop (clip.getY() - reach);
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     const auto pixel = passes.colour.getPixelARGB();
+
+    // The rows are kept for the next stroke on this thread: a frame's strokes allocate nothing.
+    thread_local StrokeRasteriser rasteriser;
+    if (clip.getRight() < widestExactClip && rasteriser.rasterise (area, outline, toPixels))
+    {
+        rasteriser.blendPasses (data, pixel, passes.count, clip);
+        return;
+    }
+
+    const juce::EdgeTable table (area, outline, toPixels);
+    const juce::EdgeTable movedRightClip (clip.toFloat().withRight ((float) clip.getRight() - 1.0f / 256.0f));
     auto fillPass = [&] (int dx, int dy)
     {
         auto pass = table;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+/** An outline's coverage, rasterised once and blended at whole-pixel offsets: the passes of a
+    stroke several physical pixels wide.
+
+    The coverage is the framework's own, to the byte: `rasterise` computes the rows of
+    `juce::EdgeTable (area, outline, toPixels)` (the same flattening, the same 256ths of a pixel
+    and roundings, the same edge clamping and winding rule), and `blend` hands a colour to the
+    target as iterating a copy of that table moved by whole pixels and cut to a clip would, pixels
+    and runs split where the framework splits them. What it saves is the framework's work around
+    that: a table allocated for every stroke and copied, moved and clipped for every pass.
+
+    Its rows are kept from call to call and grow to the largest outline seen, so a painter that
+    keeps one allocates nothing once warmed up. One thread at a time (the painting thread).
+*/
+class StrokeRasteriser
+{
+public:
+    /** Rasterises `outline` drawn through `toPixels` into the rows of `area` (in pixels), as the
+        framework's edge table for that area does. False, with nothing kept, for an outline or
+        area whose arithmetic reaches beyond the range it reproduces (coordinates far outside
+        any image, slopes too shallow for the framework's own step arithmetic): the caller then
+        draws through the framework. */
+    bool rasterise (juce::Rectangle<int> area, const juce::Path& outline,
+                    const juce::AffineTransform& toPixels);
+
+    /** Blends `colour` (premultiplied) into `target`, an RGB or ARGB image's pixels, by the
+        last rasterised coverage as a stroke's passes: moved 0 to `passes - 1` pixels right, then
+        1 to `passes - 1` pixels down, each within the pixels of `clip` (which must lie inside the
+        target and whose left and top sides are `passes - 1` pixels inside the rasterised area).
+        Pixel for pixel as the framework fills each pass from a copy of the table translated by
+        its offset and clipped as a context clips it: a pass moved to the right with the
+        context's table for the clip, which ends 1/256 pixel before the clip's right side. */
+    void blendPasses (const juce::Image::BitmapData& target, juce::PixelARGB colour, int passes,
+                      juce::Rectangle<int> clip) const;
+
+private:
+    /** A row's edge: where the coverage changes (in 1/256 pixel) and the level from there. */
+    struct Edge
+    {
+        int x, level;
+    };
+
+    /** An edge as the flattened outline makes it, before its row is sorted. */
+    struct RowEdge
+    {
+        int row, x, winding;
+    };
+
+    bool collectEdges (const juce::Path& outline, const juce::AffineTransform& toPixels);
+    void sortIntoRows();
+    void resolveLevels (bool nonZeroWinding);
+    template <class Callback>
+    void iterate (Callback& callback, int passes, juce::Rectangle<int> clip) const noexcept;
+    template <class Callback>
+    void walkRow (Callback& callback, int y, int row, int offset, int clipLeft, int clipRight) const noexcept;
+
+    juce::Rectangle<int> area;
+    std::vector<RowEdge> collected;
+    std::vector<Edge> edges;
+    std::vector<int> rowStart, rowEnd; // each row's edges are edges[rowStart[row] .. rowEnd[row])
+};
