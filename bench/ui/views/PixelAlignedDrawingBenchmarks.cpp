@@ -23,8 +23,8 @@ struct StripedCurve
         std::vector<juce::Point<float>> points;
         for (float x = 0.0f; x < 1600.0f; x += 0.4f + 3.0f * (1.0f - x / 1600.0f))
         {
-            const auto spike = random.nextInt (40) == 0 ? -250.0f * random.nextFloat() : 0.0f;
-            points.push_back ({x, 250.0f + 0.3f * x + 60.0f * random.nextFloat() + spike});
+            const auto spike = random.nextInt (60) == 0 ? -80.0f * random.nextFloat() : 0.0f;
+            points.push_back ({x, 250.0f + 0.3f * x + 12.0f * random.nextFloat() + spike});
         }
 
         for (int left = 0; left < (int) (1600.0f * scale); left += stripPixels)

@@ -36,7 +36,7 @@ public:
         its offset and clipped as a context clips it: a pass moved to the right with the
         context's table for the clip, which ends 1/256 pixel before the clip's right side. */
     void blendPasses (const juce::Image::BitmapData& target, juce::PixelARGB colour, int passes,
-                      juce::Rectangle<int> clip) const;
+                      juce::Rectangle<int> clip);
 
 private:
     /** A row's edge: where the coverage changes (in 1/256 pixel) and the level from there. */
@@ -45,22 +45,34 @@ private:
         int x, level;
     };
 
-    /** An edge as the flattened outline makes it, before its row is sorted. */
-    struct RowEdge
-    {
-        int row, x, winding;
-    };
-
     bool collectEdges (const juce::Path& outline, const juce::AffineTransform& toPixels);
-    void sortIntoRows();
+    void clearRows();
+    void widenRows();
+    void sortRow (Edge* begin, Edge* end);
+    static Edge* orderedRunEnd (Edge* from, Edge* end);
+    static Edge* mergeRuns (const Edge* a, const Edge* aEnd, const Edge* b, const Edge* bEnd, Edge* out);
     void resolveLevels (bool nonZeroWinding);
-    template <class Callback>
-    void iterate (Callback& callback, int passes, juce::Rectangle<int> clip) const noexcept;
+
+    /** A run of pixels one walk along a row blends with one colour. */
+    struct Span
+    {
+        int x, width;
+        juce::PixelARGB colour;
+    };
+    template <class PixelType> struct SpanRecorder;
+    template <class PixelType>
+    static void blendSpan (juce::uint8* line, int stride, const Span& span, int shift) noexcept;
+
+    template <class PixelType>
+    void blendRows (const juce::Image::BitmapData& target, juce::PixelARGB colour, int passes,
+                    juce::Rectangle<int> clip);
     template <class Callback>
     void walkRow (Callback& callback, int y, int row, int offset, int clipLeft, int clipRight) const noexcept;
 
     juce::Rectangle<int> area;
-    std::vector<RowEdge> collected;
-    std::vector<Edge> edges;
+    std::vector<Edge> edges, merged;
     std::vector<int> rowStart, rowEnd; // each row's edges are edges[rowStart[row] .. rowEnd[row])
+    int rowCapacity = 0;
+    std::vector<Span> spans;
+    std::vector<int> spanStart; // each row's spans are spans[spanStart[row] .. spanStart[row + 1])
 };
