@@ -345,7 +345,8 @@ juce::PixelARGB scaledForPixel (juce::PixelARGB colour, int level) noexcept
 
 /** Blends one span into a row of pixels, moved `shift` pixels left. */
 template <class PixelType>
-void StrokeRasteriser::blendSpan (juce::uint8* line, int stride, const Span& span, int shift) noexcept
+forcedinline void StrokeRasteriser::blendSpan (juce::uint8* line, int stride, const Span& span,
+                                               int shift) noexcept
 {
     auto* pixel = line + (span.x - shift) * stride;
     for (int i = 0; i < span.width; ++i, pixel += stride)
@@ -398,13 +399,19 @@ void StrokeRasteriser::blendRows (const juce::Image::BitmapData& target, juce::P
     spans.clear();
     spanStart.resize (rowEnd.size() + 1);
 
+    // A row that every pass cuts (it reaches beyond the clip's right side, or beyond its left
+    // side even when moved the furthest right) has no spans: nothing would blend them.
     const auto record = [&] (int row, juce::uint8* line)
     {
         const auto r = static_cast<size_t> (row);
-        recorder.line = line;
         spanStart[r] = static_cast<int> (spans.size());
-        walkRow (recorder, 0, row, subPixels * reach, std::numeric_limits<int>::min(),
-                 std::numeric_limits<int>::max());
+        if (rowEnd[r] - rowStart[r] >= 2 && edges[(size_t) rowEnd[r] - 1].x <= clipRight &&
+            edges[(size_t) rowStart[r]].x + subPixels * reach >= clipLeft)
+        {
+            recorder.line = line;
+            walkRow (recorder, 0, row, subPixels * reach, std::numeric_limits<int>::min(),
+                     std::numeric_limits<int>::max());
+        }
         spanStart[r + 1] = static_cast<int> (spans.size());
     };
     const auto uncut = [&] (size_t r, int offset, int passRight)

@@ -9,10 +9,12 @@
 
     The coverage is the framework's own, to the byte: `rasterise` computes the rows of
     `juce::EdgeTable (area, outline, toPixels)` (the same flattening, the same 256ths of a pixel
-    and roundings, the same edge clamping and winding rule), and `blend` hands a colour to the
-    target as iterating a copy of that table moved by whole pixels and cut to a clip would, pixels
-    and runs split where the framework splits them. What it saves is the framework's work around
-    that: a table allocated for every stroke and copied, moved and clipped for every pass.
+    and roundings, the same edge clamping and winding rule), and `blendPasses` blends a colour
+    into the target as iterating copies of that table moved by whole pixels and cut to a clip
+    would, pixels and runs split where the framework splits them. What it saves is the work
+    around that: a table allocated for every stroke and copied, moved, clipped and walked again
+    for every pass. Here a row is walked once, and what the walk blends is blended again, moved,
+    for the other passes; only a pass whose clip cuts the row walks it again.
 
     Its rows are kept from call to call and grow to the largest outline seen, so a painter that
     keeps one allocates nothing once warmed up. One thread at a time (the painting thread).
