@@ -1,5 +1,6 @@
 #include "ui/views/StrokeRasteriser.h"
 
+#include "ui/views/PixelAlignedDrawing.h"
 #include "ui/views/SolidColourBlend.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,40 @@ TEST (StrokeRasteriser, PassesMatchTheFrameworksEdgeTablesByteForByte)
                 rasteriser.blendPasses (data, colour, passes, c.clip);
             }
             EXPECT_EQ (firstDifference (actual, expected), "") << c.name << ", trace " << trace;
+        }
+    }
+}
+
+TEST (StrokeRasteriser, StrokesIntoAnImageComeOutAsTheFrameworksPasses)
+{
+    // Through the rasteriser, and through the framework for a trace with a point so far off
+    // that its arithmetic leaves the range the rasteriser reproduces: the same bytes either way.
+    const juce::Rectangle<int> clip (5, 3, 200, 150);
+    const auto colour = juce::Colour (0xff7fd0ff);
+    for (const auto scale : {1.0f, 2.0f})
+    {
+        for (const auto farOff : {false, true})
+        {
+            auto trace = noisyTrace (77, 220.0f / scale, 160.0f / scale);
+            if (farOff)
+                trace.lineTo (5.0e6f, 10.0f);
+            const auto toPixels = juce::AffineTransform::scale (scale);
+            const auto passes = juce::roundToInt (scale);
+            juce::Path outline;
+            juce::PathStrokeType (1.0f / scale).createStrokedPath (outline, trace, {}, scale);
+            StrokeRasteriser rasteriser;
+            EXPECT_EQ (rasteriser.rasterise (
+                           clip.withLeft (clip.getX() - passes + 1).withTop (clip.getY() - passes + 1),
+                           outline, toPixels),
+                       !farOff);
+
+            const auto background = noiseImage (juce::Image::RGB, 220, 160, 5);
+            auto expected = background.createCopy(), actual = background.createCopy();
+            frameworkPasses (expected, clip, outline, toPixels, passes, colour.getPixelARGB());
+            strokePathPixelAligned (actual, clip, toPixels, trace, colour, {}, 1.0f);
+            ASSERT_NE (firstDifference (expected, background), "");
+            EXPECT_EQ (firstDifference (actual, expected), "")
+                << "scale " << scale << (farOff ? ", far off" : "");
         }
     }
 }
