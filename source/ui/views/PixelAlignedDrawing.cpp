@@ -99,6 +99,14 @@ void strokePathPixelAligned (juce::Image& image, juce::Rectangle<int> clip,
                              const juce::AffineTransform& toPixels, const juce::Path& path,
                              juce::Colour colour, const juce::AffineTransform& transform, float thickness)
 {
+    StrokeRasteriser rasteriser;
+    strokePathPixelAligned (rasteriser, image, clip, toPixels, path, colour, transform, thickness);
+}
+
+void strokePathPixelAligned (StrokeRasteriser& rasteriser, juce::Image& image, juce::Rectangle<int> clip,
+                             const juce::AffineTransform& toPixels, const juce::Path& path,
+                             juce::Colour colour, const juce::AffineTransform& transform, float thickness)
+{
     const auto format = image.getFormat();
     clip = clip.getIntersection (image.getBounds());
     if (path.isEmpty() || clip.isEmpty() || (format != juce::Image::RGB && format != juce::Image::ARGB))
@@ -121,8 +129,6 @@ void strokePathPixelAligned (juce::Image& image, juce::Rectangle<int> clip,
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     const auto pixel = passes.colour.getPixelARGB();
 
-    // The rows are kept for the next stroke on this thread: a frame's strokes allocate nothing.
-    thread_local StrokeRasteriser rasteriser;
     if (clip.getRight() < widestExactClip && rasteriser.rasterise (area, outline, toPixels))
     {
         rasteriser.blendPasses (data, pixel, passes.count, clip);

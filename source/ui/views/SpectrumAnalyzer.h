@@ -14,6 +14,7 @@
 #include "ui/views/MeasureState.h"
 #include "ui/views/ReferenceLineSet.h"
 #include "ui/views/SpectrumAnalysis.h"
+#include "ui/views/StrokeRasteriser.h"
 
 #include <algorithm>
 #include <array>
@@ -306,6 +307,7 @@ private:
     CurveAreaFill areaFill;
     std::vector<CurvePiece> curvePieces;
     juce::Path stripPath;
+    StrokeRasteriser strokeRasteriser;
     bool primaryVisible = true, secondaryVisible = true;
     bool ghostShown = false, ghostVisible = false, ghostActive = false;
     float gridScale = 0.0f;

@@ -443,7 +443,8 @@ void SpectrumAnalyzer::strokeCurve (const CurveLayer& target, const juce::Path& 
     if (!splitIntoPieces (path, curvePieces) || !(pixelsPerUnit > 0.0f) ||
         path.getBounds().getWidth() * pixelsPerUnit <= (float) stripPixels)
     {
-        strokePathPixelAligned (target.image, clip, contextTransform, path, colour, plotTransform(), 1.0f);
+        strokePathPixelAligned (strokeRasteriser, target.image, clip, contextTransform, path, colour,
+                                plotTransform(), 1.0f);
         return;
     }
 
@@ -482,8 +483,8 @@ void SpectrumAnalyzer::strokeCurve (const CurveLayer& target, const juce::Path& 
         const auto rows = stripPath.getBoundsTransformed (toPixels).getSmallestIntegerContainer().expanded (
             0, strokeMarginPixels);
         const juce::Rectangle<int> strip (stripLeft, rows.getY(), stripPixels, rows.getHeight());
-        strokePathPixelAligned (target.image, clip.getIntersection (strip), contextTransform, stripPath,
-                                colour, plotTransform(), 1.0f);
+        strokePathPixelAligned (strokeRasteriser, target.image, clip.getIntersection (strip),
+                                contextTransform, stripPath, colour, plotTransform(), 1.0f);
     }
 }
 
