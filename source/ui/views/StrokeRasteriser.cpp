@@ -246,6 +246,22 @@ void StrokeRasteriser::resolveLevels (bool nonZeroWinding)
     }
 }
 
+namespace
+{
+/** Hands a pixel's accumulated coverage to the callback as the framework's walk does: nothing
+    for none, a full pixel from 255 up. */
+template <class Callback>
+void plotPixel (Callback& callback, int x, int level) noexcept
+{
+    if (level <= 0)
+        return;
+    if (level >= 255)
+        callback.handleEdgeTablePixelFull (x);
+    else
+        callback.handleEdgeTablePixel (x, level);
+}
+} // namespace
+
 template <class Callback>
 void StrokeRasteriser::walkRow (Callback& callback, int y, int row, int offset, int clipLeft,
                                 int clipRight) const noexcept
@@ -300,13 +316,7 @@ void StrokeRasteriser::walkRow (Callback& callback, int y, int row, int offset, 
             accumulated += (subPixels - (x & 0xff)) * level;
             accumulated /= subPixels;
             x /= subPixels;
-            if (accumulated > 0)
-            {
-                if (accumulated >= 255)
-                    callback.handleEdgeTablePixelFull (x);
-                else
-                    callback.handleEdgeTablePixel (x, accumulated);
-            }
+            plotPixel (callback, x, accumulated);
             if (level > 0)
             {
                 const auto numPixels = endOfRun - ++x;
@@ -318,15 +328,7 @@ void StrokeRasteriser::walkRow (Callback& callback, int y, int row, int offset, 
         x = endX;
     }
 
-    accumulated /= subPixels;
-    if (accumulated > 0)
-    {
-        x /= subPixels;
-        if (accumulated >= 255)
-            callback.handleEdgeTablePixelFull (x);
-        else
-            callback.handleEdgeTablePixel (x, accumulated);
-    }
+    plotPixel (callback, x / subPixels, accumulated / subPixels);
 }
 
 namespace
