@@ -31,7 +31,7 @@ juce::Image renderSnapshotImage (juce::Component& content, const SnapshotInfo& i
     const auto width = shot.getWidth();
     const auto height = shot.getHeight();
 
-    juce::Image picture (juce::Image::RGB, width, height + bandHeight, false);
+    juce::Image picture (juce::Image::RGB, width, height + bandHeight, false, juce::SoftwareImageType());
     juce::Graphics g (picture);
 
     // The capture keeps the content's transparency: what it leaves uncovered must show the
@@ -60,7 +60,8 @@ juce::Image renderSnapshotImage (juce::Component& content, const SnapshotInfo& i
     if (line.isNotEmpty() && x < width - textGap)
     {
         g.setColour (juce::Colour (Theme::textDim));
-        g.drawText (line, x, height, width - textGap - x, bandHeight, juce::Justification::centredRight, false);
+        g.drawText (line, x, height, width - textGap - x, bandHeight, juce::Justification::centredRight,
+                    false);
     }
 
     return picture;

@@ -1,9 +1,9 @@
 #include "ui/views/OscilloscopeView.h"
 
+#include "core/SettingsKeys.h"
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-#include "core/SettingsKeys.h"
 #include "ui/views/ScopeOverlayPainter.h"
 
 #include <algorithm>
@@ -439,8 +439,9 @@ void OscilloscopeView::updateLayout()
     // Over a flat background the grid image is opaque, background included, so the paint
     // copies it instead of blending it.
     const auto size = getBackingImageSize ((float) getWidth(), (float) getHeight(), cacheScale, pixelPhase);
-    gridImage = opaqueTraces ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::NativeImageType())
-                             : createCacheImage (size.x, size.y);
+    gridImage = opaqueTraces
+                    ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::SoftwareImageType())
+                    : createCacheImage (size.x, size.y);
 
     juce::Graphics g (gridImage);
     if (opaqueTraces)

@@ -1,10 +1,9 @@
 #include "ui/views/WaterfallDecorations.h"
 
-#include "ui/views/FrequencyGrid.h"
-#include "ui/views/ReadoutFormatting.h"
-#include "ui/look/SolidColourFill.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,14 +54,14 @@ void drawFrequencyGrid (juce::Graphics& g, const FrequencyAxis& axis, juce::Rect
 
     g.setColour (gridColour.withMultipliedAlpha (0.72f));
     for (auto hz : minorGridFrequencies (axis))
-        SolidColourFill::fillRect (g, juce::Rectangle<int> (lineX (hz), plot.getY(), 1, plot.getHeight()));
+        g.fillRect (juce::Rectangle<int> (lineX (hz), plot.getY(), 1, plot.getHeight()));
 
     g.setFont (labelFont());
 
     for (const auto& label : labelledGridFrequencies (axis))
     {
         g.setColour (gridColour);
-        SolidColourFill::fillRect (g, juce::Rectangle<int> (lineX (label.hz), plot.getY(), 1, plot.getHeight()));
+        g.fillRect (juce::Rectangle<int> (lineX (label.hz), plot.getY(), 1, plot.getHeight()));
 
         const auto labelX = static_cast<int> (axis.frequencyToX (label.hz, width) + plot.getX()) - 18;
         g.setColour (labelColour);
