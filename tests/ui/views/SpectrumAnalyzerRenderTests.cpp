@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SpectrumAnalyzerRenderTests
+{
 using namespace SpectrumViewTest;
 
 namespace
@@ -192,3 +194,5 @@ TEST (SpectrumAnalyzerRender, BackgroundPictureShowsThroughTheGrid)
     skin.setAnimate (savedAnimate);
     skin.releaseResources();
 }
+
+} // namespace SpectrumAnalyzerRenderTests
