@@ -123,8 +123,10 @@ private:
 
 void stretch (const juce::Image& source, juce::Image& destination)
 {
-    jassert (source.getFormat() == juce::Image::ARGB && destination.getFormat() == juce::Image::ARGB);
-    if (!source.isValid() || !destination.isValid())
+    // The rows are written four bytes a pixel: any other format would be overrun.
+    const auto argb = source.getFormat() == juce::Image::ARGB && destination.getFormat() == juce::Image::ARGB;
+    jassert (argb);
+    if (!argb || !source.isValid() || !destination.isValid())
         return;
 
     const juce::Image::BitmapData src (source, juce::Image::BitmapData::readOnly);

@@ -13,6 +13,7 @@ namespace SmoothResampler
 /** Fills `destination` (ARGB) with `source` (ARGB) stretched over it: each pixel the bilinear
     mix of the four source pixels around the point its centre comes from (the edge pixels
     repeated beyond the edges), as drawing it with medium resampling quality into a cleared
-    image shows it. Any sizes; the destination is overwritten. */
+    image shows it. Any sizes; the destination is overwritten (left alone when either image is
+    not ARGB). */
 void stretch (const juce::Image& source, juce::Image& destination);
 } // namespace SmoothResampler
