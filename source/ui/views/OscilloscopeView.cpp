@@ -21,7 +21,7 @@ const char* const altHintKeys = "CLICK | DRAG";
 const char* const altHintText = "Click: Set start  |  Drag: Slide  |  Dbl: Reset";
 const char* const syncHintText = "X: Split  |  Wheel: Zoom  |  Alt: Offset";
 
-juce::Colour themeColour (juce::uint32 argb)
+juce::Colour oscilloscopeViewThemeColour (juce::uint32 argb)
 {
     return juce::Colour (argb);
 }
@@ -29,10 +29,10 @@ juce::Colour themeColour (juce::uint32 argb)
 
 OscilloscopeView::OscilloscopeView()
     : AudioVisualizerBase (fifoCapacity, 0)
-    , primaryColour (themeColour (Theme::primaryTrace))
-    , secondaryColour (themeColour (Theme::secondaryTrace))
-    , referencePrimaryColour (themeColour (Theme::referencePrimaryTrace))
-    , referenceSecondaryColour (themeColour (Theme::referenceSecondaryTrace))
+    , primaryColour (oscilloscopeViewThemeColour (Theme::primaryTrace))
+    , secondaryColour (oscilloscopeViewThemeColour (Theme::secondaryTrace))
+    , referencePrimaryColour (oscilloscopeViewThemeColour (Theme::referencePrimaryTrace))
+    , referenceSecondaryColour (oscilloscopeViewThemeColour (Theme::referenceSecondaryTrace))
     , ghostFifo (fifoCapacity, 0)
 {
     capture.onColumnsWritten = [this] (int from, int to) { renderTraceColumns (from, to); };
@@ -294,10 +294,10 @@ void OscilloscopeView::traceSettingChanged()
 //==============================================================================
 void OscilloscopeView::applyThemeColours()
 {
-    ghostBaseColour = themeColour (Theme::textDim);
-    labelColour = themeColour (Theme::textDim);
-    backgroundColour = themeColour (Theme::background);
-    gridColour = themeColour (Theme::grid).withAlpha (gridAlpha);
+    ghostBaseColour = oscilloscopeViewThemeColour (Theme::textDim);
+    labelColour = oscilloscopeViewThemeColour (Theme::textDim);
+    backgroundColour = oscilloscopeViewThemeColour (Theme::background);
+    gridColour = oscilloscopeViewThemeColour (Theme::grid).withAlpha (gridAlpha);
     needsRender = true;
     updateLayout();
     repaint();

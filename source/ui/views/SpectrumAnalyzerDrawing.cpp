@@ -18,8 +18,8 @@ constexpr float plotLeft = 40.0f;
 constexpr float plotTop = 24.0f;
 constexpr float plotRightMargin = 22.0f;  // view width - plot left - plot width
 constexpr float plotBottomMargin = 26.0f; // room for the frequency labels
-constexpr float bandStripTop = 3.0f;
-constexpr float bandStripHeight = 16.0f;
+constexpr float spectrumAnalyzerDrawingBandStripTop = 3.0f;
+constexpr float spectrumAnalyzerDrawingBandStripHeight = 16.0f;
 constexpr int fadeStripWidth = 1; // the fade fill reads one colour per row
 
 const juce::Colour infrasoundColour {255, 68, 0};
@@ -627,7 +627,7 @@ void SpectrumAnalyzer::drawBandHighlights (juce::Graphics& g) const
         {
             g.setColour (juce::Colour (Theme::accent).withAlpha (static_cast<juce::uint8> (46)));
             g.fillRect (
-                juce::Rectangle<float> (xOf (lo), bandStripTop, xOf (hi) - xOf (lo), bandStripHeight));
+                juce::Rectangle<float> (xOf (lo), spectrumAnalyzerDrawingBandStripTop, xOf (hi) - xOf (lo), spectrumAnalyzerDrawingBandStripHeight));
         }
     }
 

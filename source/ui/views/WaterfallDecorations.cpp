@@ -10,19 +10,19 @@
 
 namespace
 {
-constexpr float labelFontHeight = 12.0f;
-constexpr float readoutFontHeight = 14.0f;
+constexpr float waterfallDecorationsLabelFontHeight = 12.0f;
+constexpr float waterfallDecorationsReadoutFontHeight = 14.0f;
 constexpr int minTickSpacingRows = 28;
 constexpr int legendColumns = 140;
 
 juce::Font labelFont()
 {
-    return Typography::makeFont (labelFontHeight * Theme::textScale);
+    return Typography::makeFont (waterfallDecorationsLabelFontHeight * Theme::textScale);
 }
 
 juce::Font readoutFont()
 {
-    return Typography::makeFont (readoutFontHeight * Theme::textScale);
+    return Typography::makeFont (waterfallDecorationsReadoutFontHeight * Theme::textScale);
 }
 } // namespace
 
