@@ -161,8 +161,8 @@ public:
 
     //==============================================================================
     // The trace colours are written directly by the editor's trace-colour sync, which then sets
-    // `needsRender` and repaints; the order comes through `setCurveOrder`. The view draws its ghost in a
-    // colour derived from the theme instead of the two reference colours.
+    // `needsRender` and repaints; the order comes through `setCurveOrder`. The view draws its
+    // ghost in a colour derived from the theme instead of the two reference colours.
     juce::Colour primaryColour, secondaryColour, referencePrimaryColour, referenceSecondaryColour;
     /** Trace ids in drawing order: 0 ghost, 1 primary, 2 secondary. */
     std::vector<int> drawOrder {0, 1, 2};
