@@ -90,8 +90,9 @@ void CalibrationPanel::buildControls()
         int decimals;
         bool refreshesReading;
     };
-    for (const auto& row : {SliderRow {frequencySlider, " Hz", 1, true}, SliderRow {levelSlider, " dBFS", 1, true},
-                            SliderRow {sweepSlider, " s/dec", 1, false}, SliderRow {dcSlider, " %", 2, true}})
+    for (const auto& row :
+         {SliderRow {frequencySlider, " Hz", 1, true}, SliderRow {levelSlider, " dBFS", 1, true},
+          SliderRow {sweepSlider, " s/dec", 1, false}, SliderRow {dcSlider, " %", 2, true}})
     {
         row.slider.setSliderStyle (juce::Slider::LinearHorizontal);
         row.slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 90, 24);
@@ -102,15 +103,22 @@ void CalibrationPanel::buildControls()
         addAndMakeVisible (row.slider);
     }
 
-    for (auto* label : {&typeLabel, &stereoLabel, &frequencyLabel, &levelLabel, &sweepLabel, &dcLabel})
+    const std::pair<juce::Label*, juce::Component*> rows[] {
+        {&typeLabel, &typeBox},      {&stereoLabel, &stereoBox},  {&frequencyLabel, &frequencySlider},
+        {&levelLabel, &levelSlider}, {&sweepLabel, &sweepSlider}, {&dcLabel, &dcSlider}};
+    for (const auto& [label, control] : rows)
     {
         label->setJustificationType (juce::Justification::centredRight);
+        control->setTitle (label->getText());
         addAndMakeVisible (*label);
     }
+    enableToggle.setTitle (enableToggle.getButtonText());
+    closeButton.setTitle (closeButton.getButtonText());
 
     readingTitle.setJustificationType (juce::Justification::centredLeft);
     readingText.setJustificationType (juce::Justification::centredLeft);
     readingText.setMinimumHorizontalScale (1.0f);
+    readingText.setTitle ("Reading");
     addAndMakeVisible (readingTitle);
     addAndMakeVisible (readingText);
 
@@ -125,16 +133,19 @@ void CalibrationPanel::buildControls()
 void CalibrationPanel::attachControls()
 {
     using namespace ParameterIds;
-    enableAttachment = attachIfPresent<juce::ButtonParameterAttachment> (parameters, testSignalEnable, enableToggle);
+    enableAttachment =
+        attachIfPresent<juce::ButtonParameterAttachment> (parameters, testSignalEnable, enableToggle);
     typeAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (parameters, testSignalType, typeBox);
     stereoAttachment =
         attachIfPresent<juce::ComboBoxParameterAttachment> (parameters, testSignalStereoMode, stereoBox);
     frequencyAttachment =
         attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalFreq, frequencySlider);
-    levelAttachment = attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalLevelDb, levelSlider);
+    levelAttachment =
+        attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalLevelDb, levelSlider);
     sweepAttachment =
         attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalSweepRate, sweepSlider);
-    dcAttachment = attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalDcOffset, dcSlider);
+    dcAttachment =
+        attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalDcOffset, dcSlider);
 
     // An attachment shows the parameter's own text, which for the frequency (a range without a
     // step) has seven decimals; the boxes keep their own number of decimals and suffix. Typed
@@ -251,12 +262,12 @@ void CalibrationPanel::resized()
     const auto bottom = margin + std::max (getHeight() - 2 * margin, 0);
     const auto labelW = std::min (a, labelWidth);
 
-    enableToggle.setBounds (cutAt (margin + std::min (a, toggleIndent), margin + titleHeight, a - std::min (a, toggleIndent),
-                                   rowHeight, bottom));
+    enableToggle.setBounds (cutAt (margin + std::min (a, toggleIndent), margin + titleHeight,
+                                   a - std::min (a, toggleIndent), rowHeight, bottom));
 
     const std::pair<juce::Label*, juce::Component*> rows[] {
-        {&typeLabel, &typeBox},           {&stereoLabel, &stereoBox}, {&frequencyLabel, &frequencySlider},
-        {&levelLabel, &levelSlider},      {&sweepLabel, &sweepSlider}, {&dcLabel, &dcSlider}};
+        {&typeLabel, &typeBox},      {&stereoLabel, &stereoBox},  {&frequencyLabel, &frequencySlider},
+        {&levelLabel, &levelSlider}, {&sweepLabel, &sweepSlider}, {&dcLabel, &dcSlider}};
 
     auto y = firstRowY;
     for (const auto& [label, control] : rows)

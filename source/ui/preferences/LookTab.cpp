@@ -1,8 +1,8 @@
 #include "ui/preferences/LookTab.h"
 
+#include "core/SettingsKeys.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 
 namespace
@@ -54,35 +54,11 @@ juce::File fileOf (const juce::String& path)
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 
-void repaintTree (juce::Component& component)
-{
-    component.repaint();
-    for (auto* child : component.getChildren())
-        repaintTree (*child);
-}
 } // namespace
 
 //==============================================================================
-LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, IOscilloscopeControls* scopeToUse,
-                  std::function<void (float)>* uiScaleCallback,
-                  std::function<void (float)>* textScaleCallback,
-                  std::function<void (bool)>* bandHintsCallback, std::function<void (bool)>* pianoCallback,
-                  std::function<void (float)>* brightnessCallback,
-                  std::function<void()> onThemeChangedCallback)
-    : settings (settingsToUse)
-    , scope (scopeToUse)
-    , onUiScaleChanged (uiScaleCallback)
-    , onTextScaleChanged (textScaleCallback)
-    , onBandHintsChanged (bandHintsCallback)
-    , onPianoKeyboardChanged (pianoCallback)
-    , onBrightnessChanged (brightnessCallback)
-    , onThemeChanged (std::move (onThemeChangedCallback))
-    , initialThemeId (Theme::currentThemeId)
-    , initialFillMode (settings.getFillMode())
-    , initialShowTooltip (settings.getShowTooltip())
-    , initialSplitScope (scope != nullptr ? scope->getSplitView() : loadSplitView())
-    , initialSplitSpectrum (settings.getSplitSpectrum())
-    , initialDbCursor (scope != nullptr ? scope->getDbCursor() : loadScopeDbCursor())
+LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, IOscilloscopeControls* scopeToUse)
+    : settings (settingsToUse), scope (scopeToUse)
 {
     showPictureChooser =
         [this] (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
@@ -112,37 +88,37 @@ void LookTab::buildControls()
 
     for (auto id : Theme::getDisplayOrder())
         themeBox.addItem (Theme::getName (id), themeItemId (id));
-    setRowLabel (themeLabel, "Theme");
+    setRowLabel (themeLabel, "Theme", themeBox);
 
     int id = 1;
     for (const auto* text : {"50%", "75%", "100%", "125%", "150%", "200%"})
         uiScaleBox.addItem (text, id++);
-    setRowLabel (uiScaleLabel, "UI Scale");
+    setRowLabel (uiScaleLabel, "UI Scale", uiScaleBox);
 
     id = 1;
     for (const auto* text : {"100%", "115%", "130%"})
         textSizeBox.addItem (text, id++);
-    setRowLabel (textSizeLabel, "Text Size");
+    setRowLabel (textSizeLabel, "Text Size", textSizeBox);
 
     makeUnitSlider (brightnessSlider, 2.0);
-    setRowLabel (brightnessLabel, "Brightness");
+    setRowLabel (brightnessLabel, "Brightness", brightnessSlider);
 
-    setRowLabel (backgroundLabel, "Background");
+    setRowLabel (backgroundLabel, "Background", backgroundBox);
     makeUnitSlider (opacitySlider, 1.0);
-    setRowLabel (opacityLabel, "Image Opacity");
-    setRowLabel (animateLabel, "Animate");
+    setRowLabel (opacityLabel, "Image Opacity", opacitySlider);
+    setRowLabel (animateLabel, "Animate", animateToggle);
 
     fillBox.addItem ("No Fill", 1);
     fillBox.addItem ("Gradient (high CPU)", 2);
     fillBox.addItem ("Solid", 3);
-    setRowLabel (fillLabel, "Fill");
+    setRowLabel (fillLabel, "Fill", fillBox);
 
-    setRowLabel (tooltipLabel, "Show Tooltip");
-    setRowLabel (bandHintsLabel, "Band Hints");
-    setRowLabel (pianoKeysLabel, "Piano Keys");
-    setRowLabel (splitScopeLabel, "Split Scope");
-    setRowLabel (dbCursorLabel, "Scope dB Cursor");
-    setRowLabel (splitSpectrumLabel, "Split Spectrum");
+    setRowLabel (tooltipLabel, "Show Tooltip", tooltipToggle);
+    setRowLabel (bandHintsLabel, "Band Hints", bandHintsToggle);
+    setRowLabel (pianoKeysLabel, "Piano Keys", pianoKeysToggle);
+    setRowLabel (splitScopeLabel, "Split Scope", splitScopeToggle);
+    setRowLabel (dbCursorLabel, "Scope dB Cursor", dbCursorToggle);
+    setRowLabel (splitSpectrumLabel, "Split Spectrum", splitSpectrumToggle);
 
     for (auto* c : std::initializer_list<juce::Component*> {
              &skinHeading,         &appearanceHeading, &layoutHeading,   &helpHeading,     &themeBox,
@@ -159,19 +135,21 @@ void LookTab::showInitialValues()
 {
     const auto& background = SkinBackground::instance();
 
-    themeBox.setSelectedId (themeItemId (initialThemeId), juce::dontSendNotification);
+    themeBox.setSelectedId (themeItemId (Theme::currentThemeId), juce::dontSendNotification);
     refreshBackgroundChoices();
     opacitySlider.setValue (background.getOpacity(), juce::dontSendNotification);
     animateToggle.setToggleState (background.getAnimate(), juce::dontSendNotification);
     uiScaleBox.setSelectedId (idForUiScale (loadUiScale (1.0f)), juce::dontSendNotification);
     showTextScale();
     brightnessSlider.setValue (settings.getBrightness(), juce::dontSendNotification);
-    fillBox.setSelectedId (itemForFillMode (initialFillMode), juce::dontSendNotification);
-    splitScopeToggle.setToggleState (initialSplitScope, juce::dontSendNotification);
-    splitSpectrumToggle.setToggleState (initialSplitSpectrum, juce::dontSendNotification);
+    fillBox.setSelectedId (itemForFillMode (settings.getFillMode()), juce::dontSendNotification);
+    splitScopeToggle.setToggleState (scope != nullptr ? scope->getSplitView() : loadSplitView(),
+                                     juce::dontSendNotification);
+    splitSpectrumToggle.setToggleState (settings.getSplitSpectrum(), juce::dontSendNotification);
     pianoKeysToggle.setToggleState (loadPianoKeyboard(), juce::dontSendNotification);
-    tooltipToggle.setToggleState (initialShowTooltip, juce::dontSendNotification);
-    dbCursorToggle.setToggleState (initialDbCursor, juce::dontSendNotification);
+    tooltipToggle.setToggleState (settings.getShowTooltip(), juce::dontSendNotification);
+    dbCursorToggle.setToggleState (scope != nullptr ? scope->getDbCursor() : loadScopeDbCursor(),
+                                   juce::dontSendNotification);
     bandHintsToggle.setToggleState (loadBandHints(), juce::dontSendNotification);
 }
 
@@ -240,10 +218,10 @@ void LookTab::installHandlers()
         // The text-scale handler's owner (the editor) re-fonts and re-colours its whole window,
         // this panel included, with one look-and-feel change; the theme handler would send
         // another before it. Without that handler the panel re-colours itself.
-        if (onTextScaleChanged != nullptr && *onTextScaleChanged)
-            (*onTextScaleChanged) (scale);
-        else if (onThemeChanged)
-            onThemeChanged();
+        if (onTextScaleChanged)
+            onTextScaleChanged (scale);
+        else
+            notify (onThemeChanged);
     };
 
     brightnessSlider.onValueChange = [this]
@@ -368,11 +346,14 @@ void LookTab::chooseBackgroundImage()
     if (!showPictureChooser)
         return;
 
-    // The dialog may answer after the panel closed: the page is asked for by a safe pointer.
+    // The dialog may answer after the panel closed or was cancelled: the page is asked for by a
+    // safe pointer, and the answer counts only while the page still waits for it.
     showPictureChooser (start,
-                        [safeThis = juce::Component::SafePointer<LookTab> (this)] (const juce::File& chosen)
+                        [safeThis = juce::Component::SafePointer<LookTab> (this),
+                         request = ++pictureRequest] (const juce::File& chosen)
                         {
-                            if (safeThis != nullptr && chosen != juce::File())
+                            if (safeThis != nullptr && safeThis->pictureRequest == request &&
+                                chosen != juce::File())
                                 safeThis->takeChosenPicture (chosen);
                         });
 }
@@ -398,7 +379,7 @@ void LookTab::saveBackground()
 
 void LookTab::repaintWindow()
 {
-    repaintTree (*getTopLevelComponent());
+    repaintWindowOf (*this);
 }
 
 //==============================================================================
@@ -430,22 +411,17 @@ int LookTab::idForTextScale (float scale)
 //==============================================================================
 void LookTab::revertChanges()
 {
-    settings.setFillMode (initialFillMode);
-    fillBox.setSelectedId (itemForFillMode (initialFillMode), juce::dontSendNotification);
-    settings.setShowTooltip (initialShowTooltip);
-    tooltipToggle.setToggleState (initialShowTooltip, juce::dontSendNotification);
-
-    // These three store their keys: only what the page changed is put back, so a Cancel on an
-    // untouched page writes nothing.
-    if (splitScopeToggle.getToggleState() != initialSplitScope)
-        setSplitScope (initialSplitScope);
-    if (dbCursorToggle.getToggleState() != initialDbCursor)
-        setDbCursor (initialDbCursor);
-    if (splitSpectrumToggle.getToggleState() != initialSplitSpectrum)
-        setSplitSpectrum (initialSplitSpectrum);
-
-    if (Theme::currentThemeId != initialThemeId)
-        applyTheme (initialThemeId);
+    // An open dialog's answer and a slider drag still under way would land after the panel
+    // put the opening values back.
+    ++pictureRequest;
+    backgroundChooser.reset();
+    for (auto* slider : {&brightnessSlider, &opacitySlider})
+    {
+        slider->onValueChange = nullptr;
+        slider->onDragStart = nullptr;
+        slider->onDragEnd = nullptr;
+    }
+    draggingBrightness = draggingOpacity = false;
 }
 
 void LookTab::resetToDefaults()

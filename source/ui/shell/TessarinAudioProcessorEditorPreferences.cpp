@@ -1,14 +1,81 @@
 // What the settings panel's pages reach in the editor: each callback of the panel bound to the
-// view, meter or window operation it drives, and the panel's keys (Ctrl+S saves it). The panel
-// itself is built in TessarinAudioProcessorEditorPanels.cpp.
+// view, meter or window operation it drives, what those callbacks changed put back on Cancel,
+// and the panel's keys (Ctrl+S saves it). The panel itself is built in
+// TessarinAudioProcessorEditorPanels.cpp.
 
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
+#include "core/SettingsKeys.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/common/KeyCodes.h"
 #include "ui/meters/LoudnessUnit.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "core/SettingsKeys.h"
+
+namespace
+{
+/** What the panel's callbacks change in the window, as the window shows it. */
+struct CallbackDrivenState
+{
+    float uiScale;
+    bool bandHints, pianoKeyboard;
+    bool waterfallFollowsNyquist;
+    float waterfallBrightness;
+    GoniometerMode goniometerMode;
+    float lufsScaleMin, lufsScaleMax, lufsTarget;
+    LoudnessUnit lufsUnit;
+    bool resetLoudnessOnPlay;
+
+    static CallbackDrivenState of (TessarinAudioProcessorEditor& editor,
+                                   const TessarinAudioProcessor& processor)
+    {
+        auto& lufs = editor.getLufsPanel();
+        return {editor.getUiScale(),
+                editor.getSpectrum().getBandHints(),
+                editor.getSpectrum().getPianoKeyboard(),
+                editor.getWaterfall().getFollowNyquist(),
+                editor.getWaterfall().getBrightness(),
+                editor.getStereoPanel().getGoniometerMode(),
+                lufs.getScaleMin(),
+                lufs.getScaleMax(),
+                lufs.getTarget(),
+                lufs.getUnit(),
+                processor.resetLoudnessOnPlay.load()};
+    }
+
+    /** Puts each value that differs back through the operation its callback uses; the
+        settings file is the panel's, nothing here writes it. */
+    void restoreIn (TessarinAudioProcessorEditor& editor, TessarinAudioProcessor& processor) const
+    {
+        const auto now = of (editor, processor);
+        auto& spectrum = editor.getSpectrum();
+        auto& lufs = editor.getLufsPanel();
+
+        if (now.uiScale != uiScale)
+            editor.setUiScale (uiScale);
+        if (now.bandHints != bandHints)
+            spectrum.setBandHints (bandHints);
+        if (now.pianoKeyboard != pianoKeyboard)
+            spectrum.setPianoKeyboard (pianoKeyboard);
+        if (now.waterfallFollowsNyquist != waterfallFollowsNyquist)
+            editor.getWaterfall().setFollowNyquist (waterfallFollowsNyquist);
+        if (now.waterfallBrightness != waterfallBrightness)
+            editor.getWaterfall().setBrightness (waterfallBrightness);
+        if (now.goniometerMode != goniometerMode)
+            editor.getStereoPanel().setGoniometerMode (goniometerMode);
+        if (now.lufsScaleMin != lufsScaleMin || now.lufsScaleMax != lufsScaleMax)
+            lufs.setScaleRange (lufsScaleMin, lufsScaleMax);
+        if (now.lufsTarget != lufsTarget)
+            lufs.setTarget (lufsTarget);
+        if (now.lufsUnit != lufsUnit)
+            lufs.setUnit (lufsUnit);
+        if (now.resetLoudnessOnPlay != resetLoudnessOnPlay)
+            processor.resetLoudnessOnPlay.store (resetLoudnessOnPlay);
+
+        // The renderer follows what the panel put back in the file, and changes only then.
+        editor.applyRendererSetting();
+    }
+};
+} // namespace
 
 void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& panel)
 {
@@ -38,6 +105,11 @@ void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& pan
     // The page sets the spectrum and the oscilloscope itself.
     panel.onBrightnessChanged = [this] (float brightness)
     { waterfall.setBrightness (juce::jlimit (0.0f, 2.0f, brightness)); };
+
+    // Taken now, as the panel opens; the panel puts back the file and what it edits itself
+    // (theme, text size, the spectrum's and oscilloscope's settings, keys), this the rest.
+    panel.onRestoreWindow = [this, opening = CallbackDrivenState::of (*this, processorRef)]
+    { opening.restoreIn (*this, processorRef); };
 }
 
 PreferencePanel* TessarinAudioProcessorEditor::getOpenPreferencePanel() const

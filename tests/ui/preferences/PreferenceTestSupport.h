@@ -2,14 +2,16 @@
 
 #include "../shell/BarTestSupport.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
+#include "FindControl.h"
 #include "OfflineHome.h"
 #include "RawSettings.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
+#include "ui/common/ShortcutAction.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "core/SettingsKeys.h"
 #include "ui/shell/UIController.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
@@ -78,6 +80,36 @@ inline std::vector<std::string> spectrumValues (const SpectrumAnalyzer& s)
     return v;
 }
 
+//==============================================================================
+// The pages' controls that have no row label of their own, found by the titles they announce.
+
+/** The names (and swatch titles) of the Traces page's four colours, in swatch order. */
+inline const char* const traceNames[] {"Primary", "Secondary", "Reference P", "Reference S"};
+
+/** Swatch k of the Traces page (0 primary .. 3 reference secondary). */
+template <typename Index> ColourSwatch& traceSwatch (juce::Component& page, Index k)
+{
+    return FindControl::titled<ColourSwatch> (page, traceNames[static_cast<size_t> (k)]);
+}
+
+/** The label beside swatch k. */
+template <typename Index> juce::Label& traceLabel (juce::Component& page, Index k)
+{
+    return FindControl::label (page, traceNames[static_cast<size_t> (k)]);
+}
+
+/** The Guidelines page's row of line i (0-based). */
+template <typename Index> juce::Component& guideLineRow (juce::Component& page, Index i)
+{
+    return FindControl::titled (page, "Guide line " + juce::String (static_cast<int> (i) + 1));
+}
+
+/** The Keys page's key button of an action. */
+inline juce::TextButton& keyButton (juce::Component& page, int action)
+{
+    return FindControl::titled<juce::TextButton> (page, getShortcutActionName (action));
+}
+
 /** Puts the process-wide skin background back as it was. */
 class ScopedSkinState
 {
@@ -128,6 +160,7 @@ struct CallbackLog
         panel.onLufsResetOnPlayChanged = [this] (bool v) { note ("resetOnPlay", arg (v)); };
         panel.onLufsUnitChanged = [this] (int u) { note ("unit", arg (u)); };
         panel.onBrightnessChanged = [this] (float b) { note ("brightness", arg (b)); };
+        panel.onRestoreWindow = [this] { note ("restoreWindow", ""); };
         panel.onSave = [this] { note ("save", ""); };
         panel.onClose = [this] { note ("close", ""); };
     }

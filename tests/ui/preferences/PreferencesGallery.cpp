@@ -14,7 +14,6 @@
 
 // The calibration panel, a colour swatch's call-out and the curve stacking list.
 
-
 GALLERY_RENDER (preferences, CalibrationPanel)
 {
     auto look = getSharedLnfHolder();
@@ -125,7 +124,7 @@ GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
         const juce::String theme = themeId == Theme::dark ? "dark" : "light";
 
         panel.selectPage (PreferencePanel::tracesPage);
-        auto& swatch = panel.getTracesTab().swatches[1];
+        auto& swatch = PreferenceTestSupport::traceSwatch (panel.getTracesTab(), 1);
         SyntheticMouse::down (swatch, {10.0f, 10.0f});
         for (auto scale : {1.0f, 2.0f})
             gallery.paint (root, "traces-callout-" + theme, scale);

@@ -1,6 +1,7 @@
 #include "../preferences/PreferenceTestSupport.h"
 #include "ComponentRender.h"
 #include "EditorTestSupport.h"
+#include "FindControl.h"
 #include "MessageLoop.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/PanelBackdrop.h"
@@ -86,7 +87,8 @@ TEST_F (EditorPreferences, TheSettingsButtonOpensThePanelAndASecondPressCancelsI
         << "the Keys page shows the live table";
 
     // A live change, then the button again: the change is undone as by "Cancel".
-    opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+    FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+        .setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (e.getWaterfall().getFollowNyquist());
     juce::Component::SafePointer<juce::Component> closing (&opened);
     clickSettings();
@@ -125,7 +127,8 @@ TEST_F (EditorPreferences, TheBackdropAndEscapeCancelCtrlSSaves)
         SCOPED_TRACE (c.name);
         const auto storedBefore = RawSettings::read ("followNyquist");
         auto& opened = clickSettings();
-        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+        FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+            .setToggleState (false, juce::sendNotificationSync);
         c.leave();
 
         EXPECT_FALSE (opened.isVisible());
@@ -168,10 +171,16 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
 
     const Case cases[] {
         {"To Nyquist reaches the waterfall live",
-         [] (PreferencePanel& p) { p.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         {
+             FindControl::button (p.getSpectrumTab(), "To Nyquist")
+                 .setToggleState (false, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FALSE (e.getWaterfall().getFollowNyquist()); }},
         {"UI Scale 150%",
-         [] (PreferencePanel& p) { p.getLookTab().uiScaleBox.setSelectedId (5, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getLookTab(), "UI Scale").setSelectedId (5, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&)
          {
              EXPECT_FLOAT_EQ (e.getUiScale(), 1.5f);
@@ -180,31 +189,57 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
              EXPECT_EQ (e.getContentRoot().getWidth(), 1100) << "the unscaled size is kept";
          }},
         {"Text Size 130%",
-         [] (PreferencePanel& p) { p.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getLookTab(), "Text Size")
+                 .setSelectedId (3, juce::sendNotificationSync);
+         },
          [] (auto&, auto&) { EXPECT_FLOAT_EQ (Theme::textScale, 1.3f); }},
         {"High-DPI off",
-         [] (PreferencePanel& p) { p.getSystemTab().highDpiBox.setSelectedId (1, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         {
+             FindControl::comboBox (p.getSystemTab(), "High-DPI Spectrum")
+                 .setSelectedId (1, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FALSE (e.getSpectrum().getDisplaySettings().highDpi); }},
         {"Band Hints off",
-         [] (PreferencePanel& p) { p.getLookTab().bandHintsToggle.setToggleState (false, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::button (p.getLookTab(), "Band Hints")
+                 .setToggleState (false, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FALSE (e.getSpectrum().getBandHints()); }},
         {"Piano Keys on",
-         [] (PreferencePanel& p) { p.getLookTab().pianoKeysToggle.setToggleState (true, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::button (p.getLookTab(), "Piano Keys")
+                 .setToggleState (true, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_TRUE (e.getSpectrum().getPianoKeyboard()); }},
         {"Polar goniometer",
-         [] (PreferencePanel& p) { p.getMetersTab().goniometerBox.setSelectedId (2, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getMetersTab(), "Display")
+                 .setSelectedId (2, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_EQ (e.getStereoPanel().getGoniometerMode(), GoniometerMode::polar); }},
         {"LUFS range",
-         [] (PreferencePanel& p) { p.getMetersTab().scaleMinSlider.setValue (-30.0, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         { FindControl::slider (p.getMetersTab(), "LUFS Min").setValue (-30.0, juce::sendNotificationSync); },
          [] (auto& e, auto&) { EXPECT_FLOAT_EQ (e.getLufsPanel().getScaleMin(), -30.0f); }},
         {"LU Target",
-         [] (PreferencePanel& p) { p.getMetersTab().targetSlider.setValue (-23.0, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::slider (p.getMetersTab(), "LU Target").setValue (-23.0, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -23.0f); }},
         {"Reset On Play",
-         [] (PreferencePanel& p) { p.getMetersTab().resetOnPlayToggle.setToggleState (true, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         {
+             FindControl::button (p.getMetersTab(), "Reset On Play")
+                 .setToggleState (true, juce::sendNotificationSync);
+         },
          [] (auto&, auto& owner) { EXPECT_TRUE (owner.resetLoudnessOnPlay.load()); }},
         {"Default Unit dBFS shows and is the last used",
-         [] (PreferencePanel& p) { p.getMetersTab().unitBox.setSelectedId (4, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getMetersTab(), "Default Unit")
+                 .setSelectedId (4, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&)
          {
              EXPECT_EQ (e.getLufsPanel().getUnit(), LoudnessUnit::dbfs);
@@ -213,8 +248,10 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
         {"Default Unit Last used changes nothing",
          [] (PreferencePanel& p)
          {
-             p.getMetersTab().unitBox.setSelectedId (3, juce::sendNotificationSync);
-             p.getMetersTab().unitBox.setSelectedId (1, juce::sendNotificationSync);
+             FindControl::comboBox (p.getMetersTab(), "Default Unit")
+                 .setSelectedId (3, juce::sendNotificationSync);
+             FindControl::comboBox (p.getMetersTab(), "Default Unit")
+                 .setSelectedId (1, juce::sendNotificationSync);
          },
          [] (auto& e, auto&)
          {
@@ -222,7 +259,8 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
              EXPECT_EQ (RawSettings::read ("lufsUnit"), "1");
          }},
         {"Theme re-colours the views and the oscilloscope's traces",
-         [] (PreferencePanel& p) { selectItem (p.getLookTab().themeBox, Theme::getName (Theme::light)); },
+         [] (PreferencePanel& p)
+         { selectItem (FindControl::comboBox (p.getLookTab(), "Theme"), Theme::getName (Theme::light)); },
          [] (auto& e, auto&)
          {
              EXPECT_EQ (Theme::currentThemeId, Theme::light);
@@ -264,8 +302,9 @@ TEST_F (EditorPreferences, AnAnalysisKeyWhileThePanelIsOpenStoresOnlyWhatItChang
         SCOPED_TRACE (c.storedKey);
         const auto fileBefore = storedSettings();
         auto& opened = clickSettings();
-        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
-        opened.getSpectrumTab().minDbSlider.setValue (-60.0, juce::sendNotificationSync);
+        FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+            .setToggleState (false, juce::sendNotificationSync);
+        FindControl::slider (opened.getSpectrumTab(), "Min dB").setValue (-60.0, juce::sendNotificationSync);
         ASSERT_FALSE (editor->getSpectrum().getFollowNyquist()) << "the page previews in the window";
 
         EXPECT_TRUE (press (c.key));
@@ -301,7 +340,8 @@ TEST_F (EditorPreferences, ASavedPanelWaitingForItsDeletionIsNotCancelledAgain)
         RawSettings::write ("followNyquist", true);
         editor->getSpectrum().setFollowNyquist (true);
         auto& opened = clickSettings();
-        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+        FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+            .setToggleState (false, juce::sendNotificationSync);
         ASSERT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier));
         c.again();
 
@@ -373,12 +413,12 @@ TEST_F (EditorPreferences, ATextSizeChangeKeepsATraceColourPickedAndNotYetSaved)
     openEditor();
     auto& opened = clickSettings();
     const juce::Colour picked (0xff20c040);
-    auto& swatch = opened.getTracesTab().swatches[0];
+    auto& swatch = PreferenceTestSupport::traceSwatch (opened.getTracesTab(), 0);
     swatch.colour = picked;
     swatch.onColourChanged (picked); // as the selector hands a pick on
     ASSERT_EQ (editor->getSpectrum().getMidColour(), picked);
 
-    opened.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (opened.getLookTab(), "Text Size").setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (editor->getSpectrum().getMidColour(), picked);
     EXPECT_EQ (editor->getScope().primaryColour, picked);
 
@@ -402,8 +442,9 @@ TEST_F (EditorPreferences, ATextScaleChangeWhileOpenReselectsTextSizeAndRefontsT
         // As another window's Display page or a restored state would leave it.
         Theme::setTextScale (c.scale);
         editor->applyTextScale();
-        EXPECT_EQ (opened.getLookTab().textSizeBox.getSelectedId(), c.item);
-        EXPECT_FLOAT_EQ (opened.getSpectrumTab().minDbLabel.getFont().getHeight(), 14.0f * c.scale);
+        EXPECT_EQ (FindControl::comboBox (opened.getLookTab(), "Text Size").getSelectedId(), c.item);
+        EXPECT_FLOAT_EQ (FindControl::label (opened.getSpectrumTab(), "Min dB").getFont().getHeight(),
+                         14.0f * c.scale);
     }
     EXPECT_TRUE (opened.isVisible()) << "re-selecting notifies nothing";
 }
@@ -424,12 +465,13 @@ TEST_F (EditorPreferences, ATextSizeChoiceReFontsTheWindowAndThePanelWithOneLook
     editor->getContentRoot().addChildComponent (inWindow);
     opened.addChildComponent (inPanel);
 
-    opened.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (opened.getLookTab(), "Text Size").setSelectedId (3, juce::sendNotificationSync);
 
     EXPECT_EQ (inWindow.changes, 1);
     EXPECT_EQ (inPanel.changes, 1);
-    EXPECT_EQ (opened.getLookTab().textSizeBox.getSelectedId(), 3);
-    EXPECT_FLOAT_EQ (opened.getSpectrumTab().minDbLabel.getFont().getHeight(), 14.0f * 1.3f);
+    EXPECT_EQ (FindControl::comboBox (opened.getLookTab(), "Text Size").getSelectedId(), 3);
+    EXPECT_FLOAT_EQ (FindControl::label (opened.getSpectrumTab(), "Min dB").getFont().getHeight(),
+                     14.0f * 1.3f);
 }
 
 TEST_F (EditorPreferences, AStaleCloseMessageLeavesThePanelOpenedBeforeItRan)
@@ -502,7 +544,7 @@ TEST_F (EditorPreferences, AColourPickedOnTheTracesPageReachesTheOscilloscopeAnd
         for (size_t k = 0; k < TracesTab::traceCount; ++k)
         {
             SCOPED_TRACE (k);
-            auto& swatch = traces.swatches[k];
+            auto& swatch = PreferenceTestSupport::traceSwatch (traces, k);
             SyntheticMouse::click (swatch, swatch.getLocalBounds().getCentre().toFloat());
             auto* selector = swatch.getSelector();
             ASSERT_NE (selector, nullptr);
