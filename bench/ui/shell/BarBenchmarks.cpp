@@ -1,8 +1,8 @@
-#include "ui/shell/FooterBar.h"
-#include "ui/shell/HeaderBar.h"
 #include "core/PresetManager.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/TessarinLnfHolder.h"
+#include "ui/shell/FooterBar.h"
+#include "ui/shell/HeaderBar.h"
 
 #include "../../../tests/helpers/ParameterHost.h"
 #include "../../../tests/helpers/TemporaryHome.h"
@@ -105,7 +105,8 @@ struct Footer
     IdleScope scope;
     IdleChannelState channelState;
     ParameterHost host;
-    FooterBar bar {channelState, host.parameters, spectrum, scope};
+    DisplayState state;
+    FooterBar bar {state, channelState, host.parameters, spectrum, scope};
 };
 
 struct Header

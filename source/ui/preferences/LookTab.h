@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/common/DisplayState.h"
 #include "ui/preferences/PreferenceTab.h"
-#include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <functional>
@@ -10,20 +10,20 @@
 /** The "Display" page: colour theme, background picture (mode, opacity, animation), UI scale,
     text size, brightness, the spectrum's fill, the tooltip and band hints, the oscilloscope's
     dB cursor, piano keys and the two split layouts. Every control acts on the editor at once.
-    The theme, fill and tooltip are stored by the panel's "Save" and "Reset"; every other
-    control stores its key at once. "Cancel" puts back the theme, fill, tooltip, the two split
-    layouts and the dB cursor. Message thread. */
-class LookTab : public PreferenceTab
+    The brightness, the split layouts, the dB cursor, band hints and piano keys are the editor's
+    `DisplayState`'s: the page shows them from the model, follows it (a key may change a split
+    while the page is open) and writes them there. The theme, fill and tooltip are stored by the
+    panel's "Save" and "Reset"; every other control stores its key at once. "Cancel" puts back
+    the theme, fill, tooltip, the two split layouts and the dB cursor. Message thread. */
+class LookTab : public PreferenceTab, private DisplayState::Listener
 {
 public:
     /** The panel's callbacks (each may be null); `onThemeChangedCallback` runs after a theme
         was applied, and after a text size when no text-scale callback is set (its owner
-        re-colours otherwise). `scope` may be null. */
-    LookTab (ISpectrumDisplaySettings& settings, IOscilloscopeControls* scope,
+        re-colours otherwise). `displayState` must outlive the page. */
+    LookTab (ISpectrumDisplaySettings& settings, DisplayState& displayState,
              std::function<void (float)>* onUiScaleChanged, std::function<void (float)>* onTextScaleChanged,
-             std::function<void (bool)>* onBandHintsChanged,
-             std::function<void (bool)>* onPianoKeyboardChanged,
-             std::function<void (float)>* onBrightnessChanged, std::function<void()> onThemeChangedCallback);
+             std::function<void()> onThemeChangedCallback);
     ~LookTab() override;
 
     void applyThemeColours() override;
@@ -98,14 +98,14 @@ private:
     void setSplitScope (bool split);
     void setDbCursor (bool show);
     void setSplitSpectrum (bool split);
+    void setBandHints (bool show);
+    void setPianoKeys (bool show);
+    void displayValueChanged (DisplayState::Value which) override;
 
     ISpectrumDisplaySettings& settings;
-    IOscilloscopeControls* scope;
+    DisplayState& displayState;
     std::function<void (float)>* onUiScaleChanged;
     std::function<void (float)>* onTextScaleChanged;
-    std::function<void (bool)>* onBandHintsChanged;
-    std::function<void (bool)>* onPianoKeyboardChanged;
-    std::function<void (float)>* onBrightnessChanged;
     std::function<void()> onThemeChanged;
 
     int initialThemeId;

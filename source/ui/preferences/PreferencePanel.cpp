@@ -1,8 +1,8 @@
 #include "ui/preferences/PreferencePanel.h"
 
+#include "core/SettingsKeys.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/UIController.h"
 #include "ui/views/OscilloscopeView.h"
@@ -36,7 +36,7 @@ juce::StringArray traceColourKeys()
 }
 } // namespace
 
-PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
+PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse, DisplayState& displayState,
                                   juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrum,
                                   IOscilloscopeControls* scope, std::function<void()> onThemeChangedCallback)
     : settings (settingsToUse)
@@ -44,8 +44,7 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
     , spectrumTab (settings, parameters, &onFollowNyquistChanged)
     , tracesTab (settings, &onTraceColoursChanged, spectrum, dynamic_cast<OscilloscopeView*> (scope))
     , refLinesTab (settings)
-    , lookTab (settings, scope, &onUiScaleChanged, &onTextScaleChanged, &onBandHintsChanged,
-               &onPianoKeyboardChanged, &onBrightnessChanged, [this] { themeChanged(); })
+    , lookTab (settings, displayState, &onUiScaleChanged, &onTextScaleChanged, [this] { themeChanged(); })
     , metersTab (&onLufsRangeChanged, &onLufsTargetChanged, &onLufsResetOnPlayChanged,
                  &onGoniometerModeChanged, &onLufsUnitChanged)
     , systemTab (&onHighDpiChanged, &onRendererChanged)

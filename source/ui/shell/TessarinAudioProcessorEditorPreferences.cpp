@@ -4,11 +4,11 @@
 
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
+#include "core/SettingsKeys.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/common/KeyCodes.h"
 #include "ui/meters/LoudnessUnit.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "core/SettingsKeys.h"
 
 void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& panel)
 {
@@ -16,14 +16,12 @@ void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& pan
     panel.onUiScaleChanged = [this] (float scale) { setUiScale (scale); };
     // The handler reads the clamped value the theme holds, not the page's choice.
     panel.onTextScaleChanged = [this] (float) { applyTextScale(); };
-    panel.onHighDpiChanged = [this] (bool enabled) { spectrum.setHighDpi (enabled); };
+    panel.onHighDpiChanged = [this] (bool enabled) { displayState.setHighDpiSpectrum (enabled); };
     // The renderer reads what the page stored.
     panel.onRendererChanged = [this] (bool) { applyRendererSetting(); };
     panel.onGoniometerModeChanged = [this] (GoniometerMode mode) { stereoPanel.setGoniometerMode (mode); };
     // The waterfall keeps its own copy of the flag; it restarts its history only on a change.
     panel.onFollowNyquistChanged = [this] (bool follow) { waterfall.setFollowNyquist (follow); };
-    panel.onBandHintsChanged = [this] (bool show) { spectrum.setBandHints (show); };
-    panel.onPianoKeyboardChanged = [this] (bool show) { spectrum.setPianoKeyboard (show); };
     panel.onLufsRangeChanged = [this] (float min, float max) { lufsPanel.setScaleRange (min, max); };
     panel.onLufsTargetChanged = [this] (float target) { lufsPanel.setTarget (target); };
     panel.onLufsResetOnPlayChanged = [this] (bool reset) { processorRef.resetLoudnessOnPlay.store (reset); };
@@ -35,9 +33,6 @@ void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& pan
         lufsPanel.setUnit (loudnessUnitFromInt (unit));
         saveLufsUnit (unit);
     };
-    // The page sets the spectrum and the oscilloscope itself.
-    panel.onBrightnessChanged = [this] (float brightness)
-    { waterfall.setBrightness (juce::jlimit (0.0f, 2.0f, brightness)); };
 }
 
 PreferencePanel* TessarinAudioProcessorEditor::getOpenPreferencePanel() const

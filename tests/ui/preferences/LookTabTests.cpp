@@ -1,5 +1,5 @@
-#include "ScopedSkinSettings.h"
 #include "PreferenceTestSupport.h"
+#include "ScopedSkinSettings.h"
 #include "ui/look/Theme.h"
 
 using namespace PreferenceTestSupport;
@@ -113,8 +113,10 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     EXPECT_EQ (stored (SettingsKeys::scopeDbCursor.key), "0");
     EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
     EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0");
-    EXPECT_EQ (log.last["piano"], "true");
-    EXPECT_EQ (log.last["bandHints"], "false");
+    EXPECT_TRUE (displayState.getPianoKeyboard());
+    EXPECT_TRUE (spectrum.getPianoKeyboard());
+    EXPECT_FALSE (displayState.getBandHints());
+    EXPECT_FALSE (spectrum.getBandHints());
 
     t.animateToggle.setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (SkinBackground::instance().getAnimate());
@@ -154,7 +156,7 @@ TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)
         step (t.brightnessSlider, v, SettingsKeys::displayBrightness.key);
         EXPECT_FLOAT_EQ (spectrum.getBrightness(), (float) v);
         EXPECT_FLOAT_EQ (scope.getBrightness(), (float) v);
-        EXPECT_EQ (log.last["brightness"], BarTestSupport::arg ((float) v));
+        EXPECT_FLOAT_EQ (waterfall.brightness, (float) v);
     }
     EXPECT_EQ (writes, 0);
     t.brightnessSlider.onDragEnd();
@@ -295,7 +297,8 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     Theme::setTextScale (1.3f);
     spectrum.setFillMode (2);
     spectrum.setShowTooltip (false);
-    scope.setSplitView (true);
+    displayState.setScopeSplitView (true);
+    displayState.setBrightness (0.4f);
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.8f);
     SkinBackground::instance().setAnimate (false);
     auto& t = openPanel().getLookTab();
@@ -309,6 +312,7 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
     EXPECT_EQ (spectrum.getBrightness(), 1.0f);
+    EXPECT_EQ (t.brightnessSlider.getValue(), 1.0);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::themeDefault);
     EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), 0.35f);
     EXPECT_TRUE (SkinBackground::instance().getAnimate());
@@ -331,21 +335,37 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
 
     EXPECT_EQ (log.last["uiScale"], "1.00");
     EXPECT_EQ (log.last["textScale"], "1.00");
-    EXPECT_EQ (log.last["bandHints"], "true");
-    EXPECT_EQ (log.last["piano"], "false");
+    EXPECT_TRUE (displayState.getBandHints());
+    EXPECT_FALSE (displayState.getPianoKeyboard());
     EXPECT_EQ (themeHandlerCalls, 1);
 }
 
-TEST_F (LookTabTest, WithoutAnOscilloscopeTheScopeTogglesReadAndStoreTheirKeys)
+TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
 {
-    RawSettings::write (SettingsKeys::splitView.key, true);
-    RawSettings::write (SettingsKeys::scopeDbCursor.key, false);
-    auto& t = openPanel (false).getLookTab();
+    displayState.setScopeSplitView (true);
+    displayState.setScopeDbCursor (false);
+    displayState.setBrightness (0.7f);
+    auto& p = openPanel (false);
+    auto& t = p.getLookTab();
 
     EXPECT_TRUE (t.splitScopeToggle.getToggleState());
     EXPECT_FALSE (t.dbCursorToggle.getToggleState());
+    EXPECT_NEAR (t.brightnessSlider.getValue(), 0.7, 1.0e-6);
+
+    // A key switches the spectrum's split while the page is open: the page shows it, and
+    // Cancel puts back what the page found.
+    displayState.setSpectrumSplit (true);
+    EXPECT_TRUE (t.splitSpectrumToggle.getToggleState());
+    displayState.setBandHints (false);
+    EXPECT_FALSE (t.bandHintsToggle.getToggleState());
+
     t.splitScopeToggle.setToggleState (false, juce::sendNotificationSync);
-    t.brightnessSlider.setValue (0.3, juce::sendNotificationSync);
+    EXPECT_FALSE (displayState.isScopeSplitView());
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
-    EXPECT_FLOAT_EQ (spectrum.getBrightness(), 0.3f);
+
+    p.cancel();
+    EXPECT_TRUE (displayState.isScopeSplitView());
+    EXPECT_FALSE (displayState.isSpectrumSplit());
+    EXPECT_FALSE (spectrum.getSplitSpectrum());
+    EXPECT_EQ (stored (SettingsKeys::splitView.key), "1");
 }
