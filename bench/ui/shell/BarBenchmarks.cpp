@@ -107,7 +107,8 @@ struct Footer
     IdleScope scope;
     IdleChannelState channelState;
     ParameterHost host;
-    FooterBar bar {channelState, host.parameters, spectrum, scope};
+    DisplayState state;
+    FooterBar bar {state, channelState, host.parameters, spectrum, scope};
 };
 
 struct Header

@@ -57,8 +57,8 @@ juce::File fileOf (const juce::String& path)
 } // namespace
 
 //==============================================================================
-LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, IOscilloscopeControls* scopeToUse)
-    : settings (settingsToUse), scope (scopeToUse)
+LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, DisplayState& displayStateToUse)
+    : settings (settingsToUse), displayState (displayStateToUse)
 {
     showPictureChooser =
         [this] (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
@@ -75,9 +75,13 @@ LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, IOscilloscopeControls
 
     // After every initial value is in place: building the page changes nothing.
     installHandlers();
+    displayState.addListener (this);
 }
 
-LookTab::~LookTab() = default;
+LookTab::~LookTab()
+{
+    displayState.removeListener (this);
+}
 
 void LookTab::buildControls()
 {
@@ -141,16 +145,14 @@ void LookTab::showInitialValues()
     animateToggle.setToggleState (background.getAnimate(), juce::dontSendNotification);
     uiScaleBox.setSelectedId (idForUiScale (loadUiScale (1.0f)), juce::dontSendNotification);
     showTextScale();
-    brightnessSlider.setValue (settings.getBrightness(), juce::dontSendNotification);
+    brightnessSlider.setValue (displayState.getBrightness(), juce::dontSendNotification);
     fillBox.setSelectedId (itemForFillMode (settings.getFillMode()), juce::dontSendNotification);
-    splitScopeToggle.setToggleState (scope != nullptr ? scope->getSplitView() : loadSplitView(),
-                                     juce::dontSendNotification);
-    splitSpectrumToggle.setToggleState (settings.getSplitSpectrum(), juce::dontSendNotification);
-    pianoKeysToggle.setToggleState (loadPianoKeyboard(), juce::dontSendNotification);
+    splitScopeToggle.setToggleState (displayState.isScopeSplitView(), juce::dontSendNotification);
+    splitSpectrumToggle.setToggleState (displayState.isSpectrumSplit(), juce::dontSendNotification);
+    pianoKeysToggle.setToggleState (displayState.getPianoKeyboard(), juce::dontSendNotification);
     tooltipToggle.setToggleState (settings.getShowTooltip(), juce::dontSendNotification);
-    dbCursorToggle.setToggleState (scope != nullptr ? scope->getDbCursor() : loadScopeDbCursor(),
-                                   juce::dontSendNotification);
-    bandHintsToggle.setToggleState (loadBandHints(), juce::dontSendNotification);
+    dbCursorToggle.setToggleState (displayState.getScopeDbCursor(), juce::dontSendNotification);
+    bandHintsToggle.setToggleState (displayState.getBandHints(), juce::dontSendNotification);
 }
 
 void LookTab::installHandlers()
@@ -236,20 +238,10 @@ void LookTab::installHandlers()
     fillBox.onChange = [this] { settings.setFillMode (fillModeForItem (fillBox.getSelectedId())); };
     splitScopeToggle.onClick = [this] { setSplitScope (splitScopeToggle.getToggleState()); };
     splitSpectrumToggle.onClick = [this] { setSplitSpectrum (splitSpectrumToggle.getToggleState()); };
-    pianoKeysToggle.onClick = [this]
-    {
-        const auto show = pianoKeysToggle.getToggleState();
-        savePianoKeyboard (show);
-        notify (onPianoKeyboardChanged, show);
-    };
+    pianoKeysToggle.onClick = [this] { setPianoKeys (pianoKeysToggle.getToggleState()); };
     tooltipToggle.onClick = [this] { settings.setShowTooltip (tooltipToggle.getToggleState()); };
     dbCursorToggle.onClick = [this] { setDbCursor (dbCursorToggle.getToggleState()); };
-    bandHintsToggle.onClick = [this]
-    {
-        const auto show = bandHintsToggle.getToggleState();
-        saveBandHints (show);
-        notify (onBandHintsChanged, show);
-    };
+    bandHintsToggle.onClick = [this] { setBandHints (bandHintsToggle.getToggleState()); };
 }
 
 //==============================================================================
@@ -261,37 +253,73 @@ void LookTab::applyTheme (int themeId)
         onThemeChanged();
 }
 
+// Each of these writes the model, which the views and this page's control follow, and stores its
+// key (the brightness once a drag ends).
+
 void LookTab::applyBrightness (float brightness, bool store)
 {
-    settings.setBrightness (brightness);
-    if (scope != nullptr)
-        scope->setBrightness (brightness);
-    notify (onBrightnessChanged, brightness);
+    displayState.setBrightness (brightness);
     if (store)
         saveDisplayBrightness (brightness);
 }
 
 void LookTab::setSplitScope (bool split)
 {
-    if (scope != nullptr)
-        scope->setSplitView (split);
-    splitScopeToggle.setToggleState (split, juce::dontSendNotification);
+    displayState.setScopeSplitView (split);
     saveSplitView (split);
 }
 
 void LookTab::setDbCursor (bool show)
 {
-    if (scope != nullptr)
-        scope->setDbCursor (show);
-    dbCursorToggle.setToggleState (show, juce::dontSendNotification);
+    displayState.setScopeDbCursor (show);
     saveScopeDbCursor (show);
 }
 
 void LookTab::setSplitSpectrum (bool split)
 {
-    settings.setSplitSpectrum (split);
-    splitSpectrumToggle.setToggleState (split, juce::dontSendNotification);
+    displayState.setSpectrumSplit (split);
     saveSplitSpectrum (split);
+}
+
+void LookTab::setBandHints (bool show)
+{
+    displayState.setBandHints (show);
+    saveBandHints (show);
+}
+
+void LookTab::setPianoKeys (bool show)
+{
+    displayState.setPianoKeyboard (show);
+    savePianoKeyboard (show);
+}
+
+void LookTab::displayValueChanged (DisplayState::Value which)
+{
+    using Value = DisplayState::Value;
+
+    switch (which)
+    {
+        case Value::brightness:
+            brightnessSlider.setValue (displayState.getBrightness(), juce::dontSendNotification);
+            break;
+        case Value::scopeSplitView:
+            splitScopeToggle.setToggleState (displayState.isScopeSplitView(), juce::dontSendNotification);
+            break;
+        case Value::spectrumSplit:
+            splitSpectrumToggle.setToggleState (displayState.isSpectrumSplit(), juce::dontSendNotification);
+            break;
+        case Value::scopeDbCursor:
+            dbCursorToggle.setToggleState (displayState.getScopeDbCursor(), juce::dontSendNotification);
+            break;
+        case Value::bandHints:
+            bandHintsToggle.setToggleState (displayState.getBandHints(), juce::dontSendNotification);
+            break;
+        case Value::pianoKeyboard:
+            pianoKeysToggle.setToggleState (displayState.getPianoKeyboard(), juce::dontSendNotification);
+            break;
+        default:
+            break;
+    }
 }
 
 void LookTab::showTextScale()
@@ -451,15 +479,8 @@ void LookTab::resetToDefaults()
     notify (onUiScaleChanged, scale);
     notify (onTextScaleChanged, text);
 
-    const auto hints = bandHints.defaultValue;
-    saveBandHints (hints);
-    bandHintsToggle.setToggleState (hints, juce::dontSendNotification);
-    notify (onBandHintsChanged, hints);
-
-    const auto piano = pianoKeyboard.defaultValue;
-    savePianoKeyboard (piano);
-    pianoKeysToggle.setToggleState (piano, juce::dontSendNotification);
-    notify (onPianoKeyboardChanged, piano);
+    setBandHints (bandHints.defaultValue);
+    setPianoKeys (pianoKeyboard.defaultValue);
 
     auto& background = SkinBackground::instance();
     background.setBackground (skinBgMode.defaultValue, juce::File(), skinBgOpacity.defaultValue);
@@ -470,9 +491,7 @@ void LookTab::resetToDefaults()
     saveBackground();
     repaintWindow();
 
-    const auto brightness = displayBrightness.defaultValue;
-    applyBrightness (brightness, true);
-    brightnessSlider.setValue (brightness, juce::dontSendNotification);
+    applyBrightness (displayBrightness.defaultValue, true);
 }
 
 //==============================================================================

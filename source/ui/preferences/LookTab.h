@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/common/DisplayState.h"
 #include "ui/preferences/PreferenceTab.h"
-#include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <functional>
@@ -10,14 +10,16 @@
 /** The "Display" page: colour theme, background picture (mode, opacity, animation), UI scale,
     text size, brightness, the spectrum's fill, the tooltip and band hints, the oscilloscope's
     dB cursor, piano keys and the two split layouts. Every control acts on the editor at once.
-    The theme, fill and tooltip are stored by the panel's "Save" and "Reset"; every other
-    control stores its key at once. "Cancel" is the panel's: it puts back what it captured at
-    opening. Message thread. */
-class LookTab : public PreferenceTab
+    The brightness, the split layouts, the dB cursor, band hints and piano keys are the editor's
+    `DisplayState`'s: the page shows them from the model, follows it (a key may change a split
+    while the page is open) and writes them there. The theme, fill and tooltip are stored by the
+    panel's "Save" and "Reset"; every other control stores its key at once. "Cancel" is the
+    panel's: it puts back what it captured at opening. Message thread. */
+class LookTab : public PreferenceTab, private DisplayState::Listener
 {
 public:
-    /** `scope` may be null (the scope's toggles then only store their keys). */
-    LookTab (ISpectrumDisplaySettings& settings, IOscilloscopeControls* scope);
+    /** `displayState` must outlive the page. */
+    LookTab (ISpectrumDisplaySettings& settings, DisplayState& displayState);
     ~LookTab() override;
 
     //==============================================================================
@@ -29,13 +31,6 @@ public:
     /** "Text Size" (1..1.3), after storing it and setting `Theme::textScale`. Its owner
         re-fonts and re-colours the window; without it the page calls `onThemeChanged`. */
     std::function<void (float)> onTextScaleChanged;
-
-    /** "Band Hints" and "Piano Keys", after storing them. */
-    std::function<void (bool)> onBandHintsChanged;
-    std::function<void (bool)> onPianoKeyboardChanged;
-
-    /** "Brightness" (0..2), for views the page does not reach itself (the waterfall). */
-    std::function<void (float)> onBrightnessChanged;
 
     /** After a theme was applied (the owner re-colours). */
     std::function<void()> onThemeChanged;
@@ -91,9 +86,12 @@ private:
     void setSplitScope (bool split);
     void setDbCursor (bool show);
     void setSplitSpectrum (bool split);
+    void setBandHints (bool show);
+    void setPianoKeys (bool show);
+    void displayValueChanged (DisplayState::Value which) override;
 
     ISpectrumDisplaySettings& settings;
-    IOscilloscopeControls* scope;
+    DisplayState& displayState;
 
     juce::Label skinHeading, appearanceHeading, layoutHeading, helpHeading;
     juce::ComboBox themeBox;

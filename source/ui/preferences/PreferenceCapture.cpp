@@ -16,16 +16,29 @@ juce::StringArray join (juce::StringArray a, const juce::StringArray& b)
     return a;
 }
 
-/** The spectrum's values as `capture` holds them, with the analysis as it is now: the panel
-    never changes the analysis, and the hint bar's keys may have changed it while it was open. */
-SpectrumDisplaySettings withCurrentAnalysis (SpectrumDisplaySettings capture,
-                                             const SpectrumDisplaySettings& now)
+/** The display model's values the settings panel sets: the rest (the view, the traces, the
+    analysis, ...) belong to the footer, the hint bar and the keys, which stay usable while it is
+    open. */
+constexpr DisplayState::Value panelDisplayValues[] {
+    DisplayState::Value::scopeSplitView, DisplayState::Value::spectrumSplit,
+    DisplayState::Value::brightness,     DisplayState::Value::bandHints,
+    DisplayState::Value::pianoKeyboard,  DisplayState::Value::highDpiSpectrum,
+    DisplayState::Value::scopeDbCursor};
+
+/** The spectrum's values as `capture` holds them, but those it takes from elsewhere as they are
+    now: the analysis (the panel never changes it, and the hint bar's keys may have while it was
+    open) and what the display model gives it (put back through the model). */
+SpectrumDisplaySettings withValuesOfOthers (SpectrumDisplaySettings capture,
+                                            const SpectrumDisplaySettings& now)
 {
     capture.fftOrder = now.fftOrder;
     capture.overlapFactor = now.overlapFactor;
     capture.smoothingMode = now.smoothingMode;
     capture.curveDecay = now.curveDecay;
     capture.slopeDbPerOct = now.slopeDbPerOct;
+    capture.brightness = now.brightness;
+    capture.splitSpectrum = now.splitSpectrum;
+    capture.highDpi = now.highDpi;
     return capture;
 }
 
@@ -97,11 +110,11 @@ PreferenceCapture::PreferenceCapture (Targets targetsToUse)
     , themeId (Theme::currentThemeId)
     , textScale (Theme::textScale)
     , background (currentBackground())
+    , display (targets.displayState.createSnapshot())
     , spectrum (targets.spectrum.getDisplaySettings())
 {
     if (targets.scope != nullptr)
-        scope = Scope {targets.scope->getSplitView(), targets.scope->getDbCursor(),
-                       targets.scope->getBrightness(), targets.scope->getCurveOrder()};
+        scopeOrder = targets.scope->getCurveOrder();
     if (targets.curveOrder != nullptr)
         curveOrder = targets.curveOrder->getOrder();
     if (targets.transientLength != nullptr)
@@ -135,10 +148,11 @@ void PreferenceCapture::restore (const Notifications& tell)
         notify (tell.textScaleChanged);
     }
 
+    restoreDisplayValues();
     if (restoreSpectrum() || themeChanged)
         notify (tell.traceColoursChanged);
 
-    restoreScopeAndOrder();
+    restoreCurveOrder();
     restoreTransientLength();
 
     if (restoreBackground())
@@ -158,11 +172,22 @@ void PreferenceCapture::restoreStoredKeys() const
         resetKeyboardShortcutsEnabledCache();
 }
 
+void PreferenceCapture::restoreDisplayValues()
+{
+    auto& model = targets.displayState;
+    auto wanted = model.createSnapshot();
+    for (const auto value : panelDisplayValues)
+        wanted.values[(size_t) value] = display.values[(size_t) value];
+
+    // Only the values that differ reach the model's listeners.
+    model.restore (wanted);
+}
+
 bool PreferenceCapture::restoreSpectrum()
 {
     auto& view = targets.spectrum;
     const auto now = view.getDisplaySettings();
-    const auto wanted = withCurrentAnalysis (spectrum, now);
+    const auto wanted = withValuesOfOthers (spectrum, now);
     if (wanted == now)
         return false;
 
@@ -170,19 +195,10 @@ bool PreferenceCapture::restoreSpectrum()
     return !sameTraceColours (wanted, now);
 }
 
-void PreferenceCapture::restoreScopeAndOrder()
+void PreferenceCapture::restoreCurveOrder()
 {
-    if (auto* view = targets.scope; view != nullptr && scope.has_value())
-    {
-        if (view->getSplitView() != scope->split)
-            view->setSplitView (scope->split);
-        if (view->getDbCursor() != scope->dbCursor)
-            view->setDbCursor (scope->dbCursor);
-        if (view->getBrightness() != scope->brightness)
-            view->setBrightness (scope->brightness);
-        if (view->getCurveOrder() != scope->curveOrder)
-            view->setCurveOrder (scope->curveOrder);
-    }
+    if (auto* view = targets.scope; view != nullptr && view->getCurveOrder() != scopeOrder)
+        view->setCurveOrder (scopeOrder);
 
     // The stored text is back already: the model takes the order without saving it.
     if (auto* order = targets.curveOrder; order != nullptr && order->getOrder() != curveOrder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/CurveDrawOrder.h"
+#include "ui/common/DisplayState.h"
 #include "ui/common/ShortcutAction.h"
 #include "ui/preferences/StoredKeySnapshot.h"
 #include "ui/views/IOscilloscopeControls.h"
@@ -20,18 +21,20 @@ class UIController;
 
     It holds the stored text of every settings key a page or "Reset" writes, and what the
     panel edits outside the file: the theme, the text scale, the background picture, the
-    spectrum's display values (not its analysis, which the hint bar owns), the oscilloscope's
-    split, dB cursor and brightness, the curve stacking order, the transient length and the
+    display model's values the Display and System pages set (split layouts, brightness, dB
+    cursor, band hints, piano keys, high-DPI drawing), the spectrum's display values (not its
+    analysis, which the hint bar owns), the curve stacking order, the transient length and the
     live key table. Putting back touches only what differs, so a panel left untouched writes
     and re-applies nothing; what the panel's callbacks changed in its owner's window the owner
     puts back itself. Message thread. */
 class PreferenceCapture
 {
 public:
-    /** What the panel edits; not owned, each but `spectrum` may be null. */
+    /** What the panel edits; not owned, each pointer may be null. */
     struct Targets
     {
         ISpectrumDisplaySettings& spectrum;
+        DisplayState& displayState;
         IOscilloscopeControls* scope = nullptr;
         CurveDrawOrder* curveOrder = nullptr;
         juce::RangedAudioParameter* transientLength = nullptr;
@@ -60,9 +63,9 @@ public:
 
     /** Puts back, where it differs from the capture: first the stored keys in one store access
         (those the pages store at once, and after a "Reset" every key it wrote; a capture made
-        without a readable store writes nothing), then the theme, the text scale, the spectrum,
-        the oscilloscope, the stacking order, the transient length (as one gesture), the
-        background picture and the live key table, telling `notify` as it goes. */
+        without a readable store writes nothing), then the theme, the text scale, the display
+        model's values, the spectrum, the stacking order, the transient length (as one gesture),
+        the background picture and the live key table, telling `notify` as it goes. */
     void restore (const Notifications& notify);
 
     /** The keys the pages and the owner's handlers of their callbacks store the moment a
@@ -84,16 +87,10 @@ private:
         bool operator== (const Background& other) const;
     };
 
-    struct Scope
-    {
-        bool split, dbCursor;
-        float brightness;
-        std::vector<int> curveOrder;
-    };
-
     void restoreStoredKeys() const;
+    void restoreDisplayValues();
     bool restoreSpectrum();
-    void restoreScopeAndOrder();
+    void restoreCurveOrder();
     void restoreTransientLength();
     bool restoreBackground();
     void restoreKeyTable();
@@ -107,9 +104,9 @@ private:
     int themeId;
     float textScale;
     Background background;
+    DisplayState::Snapshot display;
     SpectrumDisplaySettings spectrum;
-    std::optional<Scope> scope;
-    std::vector<int> curveOrder;
+    std::vector<int> curveOrder, scopeOrder;
     std::optional<float> transientLength;
     UIController* liveKeys = nullptr;
     std::array<int, numShortcutActions> keyTable {};

@@ -38,17 +38,17 @@ std::function<void (Args...)> forwardTo (const std::function<void (Args...)>& ca
 }
 } // namespace
 
-PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
+PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse, DisplayState& displayState,
                                   juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrum,
                                   IOscilloscopeControls* scope, std::function<void()> onThemeChangedCallback)
     : settings (settingsToUse)
     , onThemeChanged (std::move (onThemeChangedCallback))
-    , opening ({settings, scope, spectrum != nullptr ? &spectrum->getDrawOrder() : nullptr,
+    , opening ({settings, displayState, scope, spectrum != nullptr ? &spectrum->getDrawOrder() : nullptr,
                 parameters.getParameter (ParameterIds::transientLength)})
     , spectrumTab (settings, parameters)
     , tracesTab (settings, spectrum, scope)
     , refLinesTab (settings)
-    , lookTab (settings, scope)
+    , lookTab (settings, displayState)
     , pages {&spectrumTab, &tracesTab, &refLinesTab, &lookTab, &metersTab, &systemTab, &keysTab}
     , analyzerButton ("Analyzer", juce::Colour (Theme::buttonText), buttonFontHeight)
     , tracesButton ("Traces", juce::Colour (Theme::buttonText), buttonFontHeight)
@@ -109,9 +109,6 @@ void PreferencePanel::bindPageCallbacks()
     tracesTab.onTraceColoursChanged = forwardTo (onTraceColoursChanged);
 
     lookTab.onUiScaleChanged = forwardTo (onUiScaleChanged);
-    lookTab.onBandHintsChanged = forwardTo (onBandHintsChanged);
-    lookTab.onPianoKeyboardChanged = forwardTo (onPianoKeyboardChanged);
-    lookTab.onBrightnessChanged = forwardTo (onBrightnessChanged);
     lookTab.onThemeChanged = [this] { themeChanged(); };
     lookTab.onTextScaleChanged = [this] (float scale) { textScaleApplied (scale); };
 

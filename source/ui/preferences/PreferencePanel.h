@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class DisplayState;
 class SpectrumAnalyzer;
 class UIController;
 
@@ -52,13 +53,14 @@ public:
     static constexpr int defaultWidth = 620;
     static constexpr int defaultHeight = 550;
 
-    /** `settings` is the spectrum view's, `parameters` the processor's tree (for the
-        transient length); `spectrum` and `scope` may be null (no stacking list, no
-        oscilloscope to drive). `onThemeChangedCallback` runs after the Display page applied
-        a theme or text size, before the pages re-colour. */
-    PreferencePanel (ISpectrumDisplaySettings& settings, juce::AudioProcessorValueTreeState& parameters,
-                     SpectrumAnalyzer* spectrum, IOscilloscopeControls* scope,
-                     std::function<void()> onThemeChangedCallback);
+    /** `settings` is the spectrum view's, `displayState` the editor's display model (the
+        Display page's layouts, brightness and view options), `parameters` the processor's tree
+        (for the transient length); `spectrum` and `scope` may be null (no stacking list, no
+        oscilloscope trace colours). `onThemeChangedCallback` runs after the Display page
+        applied a theme or text size, before the pages re-colour. */
+    PreferencePanel (ISpectrumDisplaySettings& settings, DisplayState& displayState,
+                     juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrum,
+                     IOscilloscopeControls* scope, std::function<void()> onThemeChangedCallback);
     ~PreferencePanel() override;
 
     //==============================================================================
@@ -73,17 +75,14 @@ public:
     std::function<void (bool)> onRendererChanged;                 ///< System, after storing it
     std::function<void (bool)> onFollowNyquistChanged;            ///< Analyzer
     std::function<void (GoniometerMode)> onGoniometerModeChanged; ///< Meters
-    std::function<void (bool)> onBandHintsChanged;                ///< Display
-    std::function<void (bool)> onPianoKeyboardChanged;            ///< Display
     std::function<void (float, float)> onLufsRangeChanged;        ///< Meters: min, max in LUFS
     std::function<void (float)> onLufsTargetChanged;              ///< Meters: LUFS
     std::function<void (bool)> onLufsResetOnPlayChanged;          ///< Meters
     std::function<void (int)> onLufsUnitChanged;                  ///< Meters: -1 "Last used", else a unit
-    /** Display "Brightness" (0..2), for views the page does not reach itself (the waterfall). */
-    std::function<void (float)> onBrightnessChanged;
-    /** "Cancel", after the panel put back the settings file and what it edits itself: the
-        owner puts back what the callbacks above changed in its window (scale, meters, the
-        views the pages do not reach) as it was when it built the panel, where it differs. */
+    /** "Cancel", after the panel put back the settings file, the display model's values it
+        edits and what it edits itself: the owner puts back what the callbacks above changed in
+        its window (scale, meters, the waterfall's range), as it was when it built the panel,
+        where it differs. */
     std::function<void()> onRestoreWindow;
 
     //==============================================================================

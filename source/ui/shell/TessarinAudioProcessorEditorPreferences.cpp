@@ -17,9 +17,7 @@ namespace
 struct CallbackDrivenState
 {
     float uiScale;
-    bool bandHints, pianoKeyboard;
     bool waterfallFollowsNyquist;
-    float waterfallBrightness;
     GoniometerMode goniometerMode;
     float lufsScaleMin, lufsScaleMax, lufsTarget;
     LoudnessUnit lufsUnit;
@@ -30,10 +28,7 @@ struct CallbackDrivenState
     {
         auto& lufs = editor.getLufsPanel();
         return {editor.getUiScale(),
-                editor.getSpectrum().getBandHints(),
-                editor.getSpectrum().getPianoKeyboard(),
                 editor.getWaterfall().getFollowNyquist(),
-                editor.getWaterfall().getBrightness(),
                 editor.getStereoPanel().getGoniometerMode(),
                 lufs.getScaleMin(),
                 lufs.getScaleMax(),
@@ -47,19 +42,12 @@ struct CallbackDrivenState
     void restoreIn (TessarinAudioProcessorEditor& editor, TessarinAudioProcessor& processor) const
     {
         const auto now = of (editor, processor);
-        auto& spectrum = editor.getSpectrum();
         auto& lufs = editor.getLufsPanel();
 
         if (now.uiScale != uiScale)
             editor.setUiScale (uiScale);
-        if (now.bandHints != bandHints)
-            spectrum.setBandHints (bandHints);
-        if (now.pianoKeyboard != pianoKeyboard)
-            spectrum.setPianoKeyboard (pianoKeyboard);
         if (now.waterfallFollowsNyquist != waterfallFollowsNyquist)
             editor.getWaterfall().setFollowNyquist (waterfallFollowsNyquist);
-        if (now.waterfallBrightness != waterfallBrightness)
-            editor.getWaterfall().setBrightness (waterfallBrightness);
         if (now.goniometerMode != goniometerMode)
             editor.getStereoPanel().setGoniometerMode (goniometerMode);
         if (now.lufsScaleMin != lufsScaleMin || now.lufsScaleMax != lufsScaleMax)
@@ -83,14 +71,12 @@ void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& pan
     panel.onUiScaleChanged = [this] (float scale) { setUiScale (scale); };
     // The handler reads the clamped value the theme holds, not the page's choice.
     panel.onTextScaleChanged = [this] (float) { applyTextScale(); };
-    panel.onHighDpiChanged = [this] (bool enabled) { spectrum.setHighDpi (enabled); };
+    panel.onHighDpiChanged = [this] (bool enabled) { displayState.setHighDpiSpectrum (enabled); };
     // The renderer reads what the page stored.
     panel.onRendererChanged = [this] (bool) { applyRendererSetting(); };
     panel.onGoniometerModeChanged = [this] (GoniometerMode mode) { stereoPanel.setGoniometerMode (mode); };
     // The waterfall keeps its own copy of the flag; it restarts its history only on a change.
     panel.onFollowNyquistChanged = [this] (bool follow) { waterfall.setFollowNyquist (follow); };
-    panel.onBandHintsChanged = [this] (bool show) { spectrum.setBandHints (show); };
-    panel.onPianoKeyboardChanged = [this] (bool show) { spectrum.setPianoKeyboard (show); };
     panel.onLufsRangeChanged = [this] (float min, float max) { lufsPanel.setScaleRange (min, max); };
     panel.onLufsTargetChanged = [this] (float target) { lufsPanel.setTarget (target); };
     panel.onLufsResetOnPlayChanged = [this] (bool reset) { processorRef.resetLoudnessOnPlay.store (reset); };
@@ -102,12 +88,10 @@ void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& pan
         lufsPanel.setUnit (loudnessUnitFromInt (unit));
         saveLufsUnit (unit);
     };
-    // The page sets the spectrum and the oscilloscope itself.
-    panel.onBrightnessChanged = [this] (float brightness)
-    { waterfall.setBrightness (juce::jlimit (0.0f, 2.0f, brightness)); };
 
     // Taken now, as the panel opens; the panel puts back the file and what it edits itself
-    // (theme, text size, the spectrum's and oscilloscope's settings, keys), this the rest.
+    // (theme, text size, the display model's values, the spectrum's and oscilloscope's settings,
+    // keys), this the rest.
     panel.onRestoreWindow = [this, opening = CallbackDrivenState::of (*this, processorRef)]
     { opening.restoreIn (*this, processorRef); };
 }

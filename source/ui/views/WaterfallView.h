@@ -1,10 +1,10 @@
 #pragma once
 
-#include "analysis/ReassignedSpectrumEngine.h"
-#include "analysis/SpectrumEngine.h"
-#include "core/IGhostDataSink.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/FrequencyAxis.h"
+#include "core/IGhostDataSink.h"
+#include "analysis/ReassignedSpectrumEngine.h"
+#include "analysis/SpectrumEngine.h"
 #include "ui/views/StereoSampleFifo.h"
 #include "ui/views/WaterfallRowStrip.h"
 
@@ -114,7 +114,6 @@ public:
 
     /** Level gain of the rows drawn from now on, clamped to 0..2 (not finite: 1); repaints. */
     void setBrightness (float newBrightness);
-    float getBrightness() const noexcept { return brightness; }
 
     void clearHistory();
     void updateLayout();

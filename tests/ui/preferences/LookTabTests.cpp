@@ -117,8 +117,10 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     EXPECT_EQ (stored (SettingsKeys::scopeDbCursor.key), "0");
     EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
     EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0");
-    EXPECT_EQ (log.last["piano"], "true");
-    EXPECT_EQ (log.last["bandHints"], "false");
+    EXPECT_TRUE (displayState.getPianoKeyboard());
+    EXPECT_TRUE (spectrum.getPianoKeyboard());
+    EXPECT_FALSE (displayState.getBandHints());
+    EXPECT_FALSE (spectrum.getBandHints());
 
     FindControl::button (t, "Animate").setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (SkinBackground::instance().getAnimate());
@@ -158,7 +160,7 @@ TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)
         step (FindControl::slider (t, "Brightness"), v, SettingsKeys::displayBrightness.key);
         EXPECT_FLOAT_EQ (spectrum.getBrightness(), (float) v);
         EXPECT_FLOAT_EQ (scope.getBrightness(), (float) v);
-        EXPECT_EQ (log.last["brightness"], BarTestSupport::arg ((float) v));
+        EXPECT_FLOAT_EQ (waterfall.brightness, (float) v);
     }
     EXPECT_EQ (writes, 0);
     FindControl::slider (t, "Brightness").onDragEnd();
@@ -270,6 +272,7 @@ TEST_F (LookTabTest, CancelPutsEveryChoiceBackInTheViewsAndTheFile)
     RawSettings::write (SettingsKeys::uiScale.key, 1.25);
     const auto fileBefore = storedSettings();
     const auto viewBefore = spectrumValues (spectrum);
+    const auto modelBefore = displayState.createSnapshot();
     const auto skinBefore =
         std::tuple {SkinBackground::instance().getMode(), SkinBackground::instance().getOpacity(),
                     SkinBackground::instance().getAnimate()};
@@ -308,21 +311,23 @@ TEST_F (LookTabTest, CancelPutsEveryChoiceBackInTheViewsAndTheFile)
     EXPECT_EQ (Theme::currentThemeId, Theme::dark);
     EXPECT_EQ (Theme::textScale, 1.0f);
     EXPECT_EQ (spectrumValues (spectrum), viewBefore);
+    EXPECT_TRUE (displayState.createSnapshot() == modelBefore)
+        << "splits, brightness, band hints, piano keys";
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
     EXPECT_EQ (scope.getBrightness(), 1.0f);
+    EXPECT_EQ (waterfall.brightness, 1.0f);
     EXPECT_EQ ((std::tuple {SkinBackground::instance().getMode(), SkinBackground::instance().getOpacity(),
                             SkinBackground::instance().getAnimate()}),
                skinBefore);
     EXPECT_EQ (storedSettings(), fileBefore);
     // The theme and the text size are re-applied through their handlers, the trace colours
-    // follow the theme; the owner puts back its own scale, band hints and piano keys.
+    // follow the theme; the owner puts back its own scale.
     EXPECT_EQ (themeHandlerCalls, 1);
     EXPECT_EQ (log.last["textScale"], "1.00");
     EXPECT_EQ (log.count ("traceColours"), 1);
     EXPECT_EQ (log.count ("restoreWindow"), 1);
-    EXPECT_EQ (
-        log.count ("uiScale") + log.count ("bandHints") + log.count ("piano") + log.count ("brightness"), 0);
+    EXPECT_EQ (log.count ("uiScale"), 0);
 }
 
 TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
@@ -332,7 +337,8 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     Theme::setTextScale (1.3f);
     spectrum.setFillMode (2);
     spectrum.setShowTooltip (false);
-    scope.setSplitView (true);
+    displayState.setScopeSplitView (true);
+    displayState.setBrightness (0.4f);
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.8f);
     SkinBackground::instance().setAnimate (false);
     auto& t = openPanel().getLookTab();
@@ -346,6 +352,7 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
     EXPECT_EQ (spectrum.getBrightness(), 1.0f);
+    EXPECT_EQ (FindControl::slider (t, "Brightness").getValue(), 1.0);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::themeDefault);
     EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), 0.35f);
     EXPECT_TRUE (SkinBackground::instance().getAnimate());
@@ -368,21 +375,38 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
 
     EXPECT_EQ (log.last["uiScale"], "1.00");
     EXPECT_EQ (log.last["textScale"], "1.00");
-    EXPECT_EQ (log.last["bandHints"], "true");
-    EXPECT_EQ (log.last["piano"], "false");
+    EXPECT_TRUE (displayState.getBandHints());
+    EXPECT_FALSE (displayState.getPianoKeyboard());
     EXPECT_EQ (themeHandlerCalls, 1);
 }
 
-TEST_F (LookTabTest, WithoutAnOscilloscopeTheScopeTogglesReadAndStoreTheirKeys)
+TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
 {
-    RawSettings::write (SettingsKeys::splitView.key, true);
-    RawSettings::write (SettingsKeys::scopeDbCursor.key, false);
-    auto& t = openPanel (false).getLookTab();
+    displayState.setScopeSplitView (true);
+    displayState.setScopeDbCursor (false);
+    displayState.setBrightness (0.7f);
+    auto& p = openPanel (false);
+    auto& t = p.getLookTab();
 
     EXPECT_TRUE (FindControl::button (t, "Split Scope").getToggleState());
     EXPECT_FALSE (FindControl::button (t, "Scope dB Cursor").getToggleState());
+    EXPECT_NEAR (FindControl::slider (t, "Brightness").getValue(), 0.7, 1.0e-6);
+
+    // A key switches the spectrum's split while the page is open: the page shows it, and
+    // Cancel puts back what the page found.
+    displayState.setSpectrumSplit (true);
+    EXPECT_TRUE (FindControl::button (t, "Split Spectrum").getToggleState());
+    displayState.setBandHints (false);
+    EXPECT_FALSE (FindControl::button (t, "Band Hints").getToggleState());
+
     FindControl::button (t, "Split Scope").setToggleState (false, juce::sendNotificationSync);
-    FindControl::slider (t, "Brightness").setValue (0.3, juce::sendNotificationSync);
+    EXPECT_FALSE (displayState.isScopeSplitView());
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
-    EXPECT_FLOAT_EQ (spectrum.getBrightness(), 0.3f);
+
+    p.cancel();
+    EXPECT_TRUE (displayState.isScopeSplitView());
+    EXPECT_FALSE (displayState.isSpectrumSplit());
+    EXPECT_FALSE (spectrum.getSplitSpectrum());
+    EXPECT_TRUE (displayState.getBandHints());
+    EXPECT_EQ (stored (SettingsKeys::splitView.key), "<absent>") << "as the file was when the panel opened";
 }

@@ -12,9 +12,11 @@
 #include "ui/common/ShortcutAction.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/preferences/PreferencePanel.h"
+#include "ui/shell/DisplayStateViews.h"
 #include "ui/shell/UIController.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/WaterfallView.h"
 
 #include <gtest/gtest.h>
 
@@ -153,13 +155,10 @@ struct CallbackLog
         panel.onRendererChanged = [this] (bool v) { note ("renderer", arg (v)); };
         panel.onFollowNyquistChanged = [this] (bool v) { note ("followNyquist", arg (v)); };
         panel.onGoniometerModeChanged = [this] (GoniometerMode m) { note ("goniometer", arg ((int) m)); };
-        panel.onBandHintsChanged = [this] (bool v) { note ("bandHints", arg (v)); };
-        panel.onPianoKeyboardChanged = [this] (bool v) { note ("piano", arg (v)); };
         panel.onLufsRangeChanged = [this] (float a, float b) { note ("lufsRange", arg (a) + "," + arg (b)); };
         panel.onLufsTargetChanged = [this] (float t) { note ("lufsTarget", arg (t)); };
         panel.onLufsResetOnPlayChanged = [this] (bool v) { note ("resetOnPlay", arg (v)); };
         panel.onLufsUnitChanged = [this] (int u) { note ("unit", arg (u)); };
-        panel.onBrightnessChanged = [this] (float b) { note ("brightness", arg (b)); };
         panel.onRestoreWindow = [this] { note ("restoreWindow", ""); };
         panel.onSave = [this] { note ("save", ""); };
         panel.onClose = [this] { note ("close", ""); };
@@ -186,7 +185,8 @@ struct CallbackLog
     }
 };
 
-/** A panel over a real spectrum and oscilloscope and a parameter tree, in a fresh home. */
+/** A panel over a real spectrum, oscilloscope and waterfall following a display model as the
+    editor's do, and a parameter tree, in a fresh home. */
 class PanelTest : public ::testing::Test
 {
 protected:
@@ -207,7 +207,7 @@ protected:
     PreferencePanel& openPanel (bool withScope = true)
     {
         panel =
-            std::make_unique<PreferencePanel> (spectrum, host.parameters, &spectrum,
+            std::make_unique<PreferencePanel> (spectrum, displayState, host.parameters, &spectrum,
                                                withScope ? &scope : nullptr, [this] { ++themeHandlerCalls; });
         log.bind (*panel);
         panel->setSize (PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
@@ -230,6 +230,9 @@ protected:
     ParameterHost host;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
+    WaterfallView waterfall;
+    DisplayState displayState;
+    DisplayStateViews viewBinding {displayState, spectrum, scope, waterfall};
     UIController controller;
     std::unique_ptr<PreferencePanel> panel;
     CallbackLog log;

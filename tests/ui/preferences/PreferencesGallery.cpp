@@ -100,6 +100,7 @@ GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
     ParameterHost host;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
+    DisplayState displayState;
     spectrum.getDrawOrder().set ({2, 0, 1, 3, 4});
     spectrum.setLineCount (6);
     spectrum.setLineEnabled (1, true);
@@ -110,7 +111,7 @@ GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
     juce::Component root;
     root.setComponentID (SkinBackground::contentRootId);
     root.setSize (PreferencePanel::defaultWidth + 16, PreferencePanel::defaultHeight + 44);
-    PreferencePanel panel (spectrum, host.parameters, &spectrum, &scope, {});
+    PreferencePanel panel (spectrum, displayState, host.parameters, &spectrum, &scope, {});
     panel.setBounds (8, 36, PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
     root.addAndMakeVisible (panel);
 

@@ -132,7 +132,7 @@ TEST_F (SpectrumTabTest, WorksWithoutATransientLengthParameter)
     gainOnly.add (std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID {"gain", 1}, "gain", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f));
     ParameterHost bare (std::move (gainOnly));
-    PreferencePanel p (spectrum, bare.parameters, &spectrum, &scope, {});
+    PreferencePanel p (spectrum, displayState, bare.parameters, &spectrum, &scope, {});
     auto& t = p.getSpectrumTab();
 
     FindControl::slider (t, "Trans Len").setValue (5.0, juce::sendNotificationSync);

@@ -199,7 +199,7 @@ protected:
                           CurveDrawOrder::toText (scope.getCurveOrder()) + " " +
                           scope.primaryColour.toString() + " " + scope.referenceSecondaryColour.toString());
         add ("waterfall", juce::String ((int) e.getWaterfall().getFollowNyquist()) + " " +
-                              juce::String (e.getWaterfall().getBrightness()));
+                              juce::String (e.getWaterfall().brightness));
         add ("goniometer", juce::String ((int) e.getStereoPanel().getGoniometerMode()));
         add ("lufs", juce::String (lufs.getScaleMin()) + ".." + juce::String (lufs.getScaleMax()) +
                          " target " + juce::String (lufs.getTarget()) + " unit " +
