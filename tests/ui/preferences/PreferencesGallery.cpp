@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "Gallery.h"
 #include "ParameterHost.h"
 #include "SyntheticMouse.h"
@@ -125,7 +126,7 @@ GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
         const juce::String theme = themeId == Theme::dark ? "dark" : "light";
 
         panel.selectPage (PreferencePanel::tracesPage);
-        auto& swatch = PreferenceTestSupport::traceSwatch (panel.getTracesTab(), 1);
+        auto& swatch = FindControl::titled<ColourSwatch> (panel.getTracesTab(), "Secondary");
         SyntheticMouse::down (swatch, {10.0f, 10.0f});
         for (auto scale : {1.0f, 2.0f})
             gallery.paint (root, "traces-callout-" + theme, scale);
