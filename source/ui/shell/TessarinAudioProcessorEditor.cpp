@@ -1,10 +1,10 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "core/ReferenceSource.h"
+#include "core/SettingsKeys.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/Theme.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
@@ -406,7 +406,8 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->setPresetManager (&presetManager);
     header->refreshPresetLabel();
     header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
-    header->onPresetSaved = [this] (const juce::String& name) { trackNamedEvent ("preset_saved", "name", name); };
+    header->onPresetSaved = [this] (const juce::String& name)
+    { trackNamedEvent ("preset_saved", "name", name); };
     header->onSavePreset = [this] { showSavePresetDialog(); };
     header->onAbout = [this] { toggleAboutPanel(); };
     header->onLogoHotspotClick = [this] { toggleGameOverlay(); };
@@ -679,8 +680,8 @@ void TessarinAudioProcessorEditor::paint (juce::Graphics& g)
         {
             const auto area = getLocalArea (child, child->getLocalBounds().toFloat());
             g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
-                (int) std::ceil (area.getX()), (int) std::ceil (area.getY()), (int) std::floor (area.getRight()),
-                (int) std::floor (area.getBottom())));
+                (int) std::ceil (area.getX()), (int) std::ceil (area.getY()),
+                (int) std::floor (area.getRight()), (int) std::floor (area.getBottom())));
         }
     SkinBackground::paintBehind (g, *this);
 }
@@ -841,8 +842,14 @@ bool TessarinAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::
 
 bool TessarinAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
 {
-    if (overlays.isHeld (OverlayKind::game) || !keyboardEngagement.allowsKeys() ||
-        !loadKeyboardShortcutsEnabled())
+    // The game takes every key, Ctrl too; a Ctrl still held when it closes was pressed there.
+    if (overlays.isHeld (OverlayKind::game))
+    {
+        uiController.noteModifiers (juce::ModifierKeys::currentModifiers);
+        return false;
+    }
+
+    if (!keyboardEngagement.allowsKeys() || !loadKeyboardShortcutsEnabled())
         return false;
 
     uiController.handleModifierChange (juce::ModifierKeys::currentModifiers);

@@ -4,9 +4,9 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "OnlineServicesConfig.h"
+#include "core/SettingsKeys.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
@@ -98,6 +98,7 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
 void TessarinAudioProcessorEditor::setReferenceListening (bool listening)
 {
     processorRef.listenToReference.exchange (listening);
+    spectrum.setListeningToReference (listening);
 }
 
 void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)

@@ -3,9 +3,11 @@
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 #include "ui/views/FrequencyGrid.h"
 #include "ui/views/PianoKeyboard.h"
 #include "ui/views/PixelAlignedDrawing.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,6 +22,13 @@ constexpr float plotBottomMargin = 26.0f; // room for the frequency labels
 constexpr float bandStripTop = 3.0f;
 constexpr float bandStripHeight = 16.0f;
 constexpr int fadeStripWidth = 1; // the fade fill reads one colour per row
+
+// The mark shown while the user hears the reference: centred at the plot's top, clear of the
+// guide-line legend (top left) and the full-screen button (top right).
+const char* const listeningMarkText = "LISTENING TO REFERENCE";
+constexpr float listeningMarkFontHeight = 12.0f;
+constexpr float listeningMarkTop = 6.0f; // below the plot's top edge
+constexpr float listeningMarkPadding = 8.0f;
 
 const juce::Colour infrasoundColour {255, 68, 0};
 const juce::Colour rejectedBandColour {224, 90, 79};
@@ -335,6 +344,35 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
                 break;
         }
     }
+
+    // Over every curve, whatever their order: what the user hears must not hide.
+    if (listeningToReference)
+        drawListeningMark (g);
+}
+
+juce::Rectangle<float> SpectrumAnalyzer::getListeningMarkArea() const
+{
+    const auto font = Typography::makeBoldFont (listeningMarkFontHeight * Theme::textScale);
+    const auto width = (float) measureTextWidth (font, listeningMarkText) + 2.0f * listeningMarkPadding;
+    const auto height = std::ceil (font.getHeight()) + 6.0f;
+    return juce::Rectangle<float> (plotArea.getCentreX() - width / 2.0f, plotArea.getY() + listeningMarkTop,
+                                   width, height)
+        .getIntersection (plotArea);
+}
+
+void SpectrumAnalyzer::drawListeningMark (juce::Graphics& g) const
+{
+    const auto area = getListeningMarkArea();
+    if (area.isEmpty())
+        return;
+
+    const auto colour = settings.refMidColour.withAlpha (1.0f);
+    g.setColour (juce::Colour (Theme::background).withAlpha (static_cast<juce::uint8> (217)));
+    g.fillRoundedRectangle (area, 3.0f);
+    g.setColour (colour);
+    g.drawRoundedRectangle (area.reduced (0.5f), 3.0f, 1.0f);
+    g.setFont (Typography::makeBoldFont (listeningMarkFontHeight * Theme::textScale));
+    g.drawText (listeningMarkText, area, juce::Justification::centred, false);
 }
 
 juce::Rectangle<float> SpectrumAnalyzer::curveBand (bool secondary) const
