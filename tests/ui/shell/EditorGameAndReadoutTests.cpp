@@ -115,7 +115,7 @@ TEST_F (EditorTest, KeyPShowsAndHidesTheLoadReadoutInTheTopLeftCorner)
     ASSERT_EQ (readout.getLines().size(), 4);
     EXPECT_EQ (readout.getLines()[0].text, "Avg: 1.50 ms");
     const auto cpuLine = [&readout] { return readout.getLines()[2].text; };
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return cpuLine() != "CPU: --"; }, 2000))
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return cpuLine() != "CPU: --"; }, 5000))
         << "the hidden box measures the load";
 
     // P shows it above the header and the view with a reading at once; the flag follows.

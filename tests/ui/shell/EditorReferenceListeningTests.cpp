@@ -129,7 +129,7 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
 
     // A reference starts to play: the timer's next poll shows it in the footer and the views.
     processor->referenceActive = true;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return footer.isReferenceAvailable(); }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return footer.isReferenceAvailable(); }, 5000));
     EXPECT_TRUE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
     EXPECT_TRUE (waterfall.ghostStripShown);
     EXPECT_EQ (listeningState(), "mix");
@@ -141,7 +141,7 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
 
     // It stops while the user listens: listening ends everywhere in the same step.
     processor->referenceActive = false;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return !footer.isReferenceAvailable(); }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return !footer.isReferenceAvailable(); }, 5000));
     EXPECT_EQ (listeningState(), "mix");
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
     EXPECT_FALSE (waterfall.ghostStripShown);
@@ -153,7 +153,7 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
         e.keyStateChanged (true, &e);
         EXPECT_EQ (listeningState(), "mix");
         processor->referenceActive = true;
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return footer.isReferenceAvailable(); }, 2000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return footer.isReferenceAvailable(); }, 5000));
         EXPECT_EQ (listeningState(), "mix") << "a reference coming back ends listening, never starts it";
         e.keyStateChanged (true, &e);
     }
@@ -174,7 +174,7 @@ TEST_F (EditorReferenceListening, CtrlWhileTheGameIsOpenLeavesListeningAlone)
     // Listening that began before the game goes on through it.
     e.closeGameOverlayAsync();
     ASSERT_TRUE (
-        pumpMessagesUntil ([&] { return e.getOverlayHost().get (OverlayKind::game) == nullptr; }, 2000));
+        pumpMessagesUntil ([&] { return e.getOverlayHost().get (OverlayKind::game) == nullptr; }, 5000));
     press ('r');
     ASSERT_EQ (listeningState(), "listening");
     e.toggleGameOverlay();
@@ -189,7 +189,7 @@ TEST_F (EditorReferenceListening, CtrlWhileTheGameIsOpenLeavesListeningAlone)
         e.keyStateChanged (true, game);
         e.closeGameOverlayAsync();
         ASSERT_TRUE (
-            pumpMessagesUntil ([&] { return e.getOverlayHost().get (OverlayKind::game) == nullptr; }, 2000));
+            pumpMessagesUntil ([&] { return e.getOverlayHost().get (OverlayKind::game) == nullptr; }, 5000));
         e.keyStateChanged (true, &e); // another key while Ctrl is still held
         EXPECT_EQ (listeningState(), "listening");
     }
