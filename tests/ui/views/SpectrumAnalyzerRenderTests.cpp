@@ -433,7 +433,7 @@ TEST (SpectrumAnalyzerRender, ListeningToTheReferenceMarksThePlotsTopOverTheCurv
 {
     // Loud enough that the curves reach the plot's top, where the mark goes over them.
     ViewFixture f;
-    feedPinkNoise (f, 4.0f);
+    feedPinkNoise (f, 80.0f);
     f.view.setFillMode (2);
     const auto plot = f.view.getPlotArea();
 
