@@ -10,10 +10,12 @@
 
 // The editor's answer to a channel-mode choice: the waterfall follows a new mode (its history
 // restarts) and is left alone on the mode it has; "channel_mode_changed" goes out on every choice.
+// The events reach the test through the analytics thread: the suite name marks the test for the
+// ThreadSanitizer stage.
 
 namespace
 {
-class EditorChannelMode : public EditorTest
+class EditorChannelModeThreaded : public EditorTest
 {
 protected:
     void SetUp() override
@@ -64,7 +66,7 @@ protected:
 };
 } // namespace
 
-TEST_F (EditorChannelMode, EveryChoiceIsReportedAndOnlyANewModeRestartsTheWaterfall)
+TEST_F (EditorChannelModeThreaded, EveryChoiceIsReportedAndOnlyANewModeRestartsTheWaterfall)
 {
     struct Step
     {
