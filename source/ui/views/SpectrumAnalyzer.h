@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 /** The editor's spectrum analyser: the main signal and the reference ("ghost") signal
@@ -272,6 +273,13 @@ private:
     void drawReferenceCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
                              juce::Rectangle<float> band);
     void drawInfrasoundGlow (juce::Graphics& g) const;
+    struct ListeningMarkLayout
+    {
+        float textScale = -1.0f; // the text scale the rest was measured at
+        std::optional<juce::Font> font;
+        juce::Point<float> size;
+    };
+    const ListeningMarkLayout& listeningMarkLayout() const;
     void drawListeningMark (juce::Graphics& g) const;
     void drawBandHighlights (juce::Graphics& g) const;
     void drawPointerOverlays (juce::Graphics& g);
@@ -321,6 +329,7 @@ private:
     bool primaryVisible = true, secondaryVisible = true;
     bool ghostShown = false, ghostVisible = false, ghostActive = false;
     bool listeningToReference = false;
+    mutable ListeningMarkLayout listeningMark;
     float gridScale = 0.0f;
     juce::Point<float> pixelPhase;
 

@@ -350,13 +350,26 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
         drawListeningMark (g);
 }
 
+const SpectrumAnalyzer::ListeningMarkLayout& SpectrumAnalyzer::listeningMarkLayout() const
+{
+    // Measured again only when the text size changes: the curves are drawn up to every frame.
+    if (listeningMark.textScale != Theme::textScale)
+    {
+        listeningMark.textScale = Theme::textScale;
+        // The factory applies the text size itself.
+        listeningMark.font = Typography::makeBoldFont (listeningMarkFontHeight);
+        listeningMark.size = {(float) measureTextWidth (*listeningMark.font, listeningMarkText) +
+                                  2.0f * listeningMarkPadding,
+                              std::ceil (listeningMark.font->getHeight()) + 6.0f};
+    }
+    return listeningMark;
+}
+
 juce::Rectangle<float> SpectrumAnalyzer::getListeningMarkArea() const
 {
-    const auto font = Typography::makeBoldFont (listeningMarkFontHeight * Theme::textScale);
-    const auto width = (float) measureTextWidth (font, listeningMarkText) + 2.0f * listeningMarkPadding;
-    const auto height = std::ceil (font.getHeight()) + 6.0f;
-    return juce::Rectangle<float> (plotArea.getCentreX() - width / 2.0f, plotArea.getY() + listeningMarkTop,
-                                   width, height)
+    const auto size = listeningMarkLayout().size;
+    return juce::Rectangle<float> (plotArea.getCentreX() - size.x / 2.0f, plotArea.getY() + listeningMarkTop,
+                                   size.x, size.y)
         .getIntersection (plotArea);
 }
 
@@ -366,12 +379,11 @@ void SpectrumAnalyzer::drawListeningMark (juce::Graphics& g) const
     if (area.isEmpty())
         return;
 
-    const auto colour = settings.refMidColour.withAlpha (1.0f);
     g.setColour (juce::Colour (Theme::background).withAlpha (static_cast<juce::uint8> (217)));
     g.fillRoundedRectangle (area, 3.0f);
-    g.setColour (colour);
+    g.setColour (settings.refMidColour.withAlpha (1.0f));
     g.drawRoundedRectangle (area.reduced (0.5f), 3.0f, 1.0f);
-    g.setFont (Typography::makeBoldFont (listeningMarkFontHeight * Theme::textScale));
+    g.setFont (*listeningMarkLayout().font);
     g.drawText (listeningMarkText, area, juce::Justification::centred, false);
 }
 

@@ -465,6 +465,20 @@ TEST (SpectrumAnalyzerRender, ListeningToTheReferenceMarksThePlotsTopOverTheCurv
             EXPECT_TRUE (PixelProbes::holds (image, inside, juce::Colour (Theme::background), 30));
         });
 
+    {
+        // The mark grows with the text size, once (not by the text size squared), and
+        // shrinks back when the size returns.
+        ScopedThemeState restoreTextScale;
+        Theme::setTextScale (1.0f);
+        const auto normal = f.view.getListeningMarkArea();
+        Theme::setTextScale (1.3f);
+        const auto larger = f.view.getListeningMarkArea();
+        EXPECT_NEAR (larger.getWidth() - 16.0f, (normal.getWidth() - 16.0f) * 1.3f, 6.0f);
+        EXPECT_TRUE (markShows (ComponentRender::paint (f.view, 1.0f), 1.0f));
+        Theme::setTextScale (1.0f);
+        EXPECT_EQ (f.view.getListeningMarkArea(), normal);
+    }
+
     f.view.setListeningToReference (false);
     const auto image = ComponentRender::paint (f.view, 1.0f);
     EXPECT_FALSE (markShows (image, 1.0f));
