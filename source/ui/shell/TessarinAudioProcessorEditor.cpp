@@ -765,8 +765,14 @@ bool TessarinAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::
 
 bool TessarinAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
 {
-    if (overlays.isHeld (OverlayKind::game) || !keyboardEngagement.allowsKeys() ||
-        !loadKeyboardShortcutsEnabled())
+    // The game takes every key, Ctrl too; a Ctrl still held when it closes was pressed there.
+    if (overlays.isHeld (OverlayKind::game))
+    {
+        uiController.noteModifiers (juce::ModifierKeys::currentModifiers);
+        return false;
+    }
+
+    if (!keyboardEngagement.allowsKeys() || !loadKeyboardShortcutsEnabled())
         return false;
 
     uiController.handleModifierChange (juce::ModifierKeys::currentModifiers);

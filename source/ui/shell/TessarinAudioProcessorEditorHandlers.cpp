@@ -78,6 +78,7 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
 void TessarinAudioProcessorEditor::setReferenceListening (bool listening)
 {
     processorRef.listenToReference.exchange (listening);
+    spectrum.setListeningToReference (listening);
 }
 
 void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)
@@ -94,9 +95,11 @@ void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)
 
 void TessarinAudioProcessorEditor::handleChannelModeChange (int mode)
 {
-    // The waterfall follows the model's channel mode itself (DisplayStateViews); a choice is
-    // reported even when it is the mode shown.
+    // The footer has written the model already (a no-op here); a caller that comes with a mode
+    // of its own reaches every view through it, and the waterfall restarts only on a change. A
+    // choice is reported even when it is the mode shown.
     const auto m = (mode >= 1 && mode <= 3) ? mode : 0;
+    displayState.setChannelMode (m);
     static const char* const names[] = {"Mid/Side", "Left/Right", "Tonal/Transient", "Mono (L+R)"};
     trackNamedEvent ("channel_mode_changed", "mode", names[m]);
 }

@@ -90,11 +90,13 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createGameOverlay
 
 //==============================================================================
 // The load readout: not an overlay of the host (it stays whatever opens or closes), a child
-// of the content that key P shows and hides. It samples only while shown.
+// of the content that key P shows and hides. It samples from the editor's start, hidden or not,
+// so that P shows the load of the moment at once.
 
 void TessarinAudioProcessorEditor::attachPerformanceDisplay()
 {
     performanceDisplay.setProcessor (&processorRef);
+    performanceDisplay.startSampling();
     setPixelAlignedCaching (performanceDisplay, true);
     performanceDisplay.setVisible (displayState.isPerformanceShown());
     contentRoot.addChildComponent (performanceDisplay);

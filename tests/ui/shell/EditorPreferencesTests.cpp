@@ -285,6 +285,102 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
     }
 }
 
+TEST_F (EditorPreferences, BrightnessReachesTheWaterfallFromTheFileTheDisplayPageAndReset)
+{
+    // The waterfall is the one view the Display page does not drive itself: the editor hands
+    // it every brightness, held to 0..2.
+    struct StoredCase
+    {
+        double stored;
+        float waterfall;
+    };
+    for (const auto c : {StoredCase {1.6, 1.6f}, StoredCase {3.0, 2.0f}, StoredCase {-1.0, 0.0f}})
+    {
+        SCOPED_TRACE (c.stored);
+        storeSettings ({{"displayBrightness", c.stored}});
+        auto& e = openEditor();
+        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, c.waterfall);
+        editor.reset();
+    }
+
+    storeSettings ({{"displayBrightness", 1.6}});
+    auto& e = openEditor();
+    auto& opened = clickSettings();
+    FindControl::slider (opened.getLookTab(), "Brightness").setValue (0.4, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 0.4f);
+    EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 0.4f);
+    EXPECT_FLOAT_EQ (e.getScope().getBrightness(), 0.4f);
+    EXPECT_FLOAT_EQ (RawSettings::read ("displayBrightness").getFloatValue(), 0.4f);
+
+    SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
+    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.0f);
+    EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 1.0f);
+}
+
+TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLosesNothing)
+{
+    // Something else takes the settings file's place while the panel is open: every store of the
+    // pages and the Save fails. The product says nothing (a failed save is silent), the window
+    // shows what the user chose, and the user's file comes back as it was.
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File& settingsFile)> block;
+    };
+    const Case cases[] {
+        {"a folder in the file's place",
+         [] (const juce::File& f) { ASSERT_TRUE (f.getChildFile ("x").create()); }},
+        {"a file in the folder's place",
+         [] (const juce::File& f) { ASSERT_TRUE (f.getParentDirectory().create()); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        storeSettings ({{"displayBrightness", 0.6},
+                        {"bandHints", false},
+                        {"lufsTarget", -14.0},
+                        {"goniometerMode", 1},
+                        {"keyRemap_2", (int) 'Q'}});
+        const auto settingsFile = SettingsStore::getSettingsFile();
+        const auto folder = settingsFile.getParentDirectory();
+        const auto userFile = settingsFile.loadFileAsString();
+        const auto aside = folder.getSiblingFile ("Tessarin-aside");
+        auto& e = openEditor();
+        const auto viewsBefore = viewValues();
+        auto& opened = clickSettings();
+
+        ASSERT_TRUE (folder.moveFileTo (aside));
+        c.block (settingsFile);
+
+        FindControl::slider (opened.getLookTab(), "Brightness").setValue (1.5, juce::sendNotificationSync);
+        FindControl::button (opened.getLookTab(), "Band Hints")
+            .setToggleState (true, juce::sendNotificationSync);
+        FindControl::slider (opened.getMetersTab(), "LU Target").setValue (-20.0, juce::sendNotificationSync);
+        FindControl::comboBox (opened.getMetersTab(), "Display")
+            .setSelectedId (1, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.5f);
+        EXPECT_TRUE (e.getSpectrum().getBandHints());
+        EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -20.0f);
+        EXPECT_EQ (e.getStereoPanel().getGoniometerMode(), GoniometerMode::lissajous);
+
+        ASSERT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier));
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+        EXPECT_TRUE (e.getHeader()->getStatusMessage().isEmpty()) << "a failed save is silent";
+        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.5f) << "the window keeps what the user chose";
+        EXPECT_EQ ((int) e.getUIController().keyCodes[2], (int) 'Q');
+        editor.reset(); // its own saves fail as silently
+
+        // Put back, the user's file is as it was, and the next window opens as the last one did.
+        ASSERT_TRUE (settingsFile.isDirectory() ? settingsFile.deleteRecursively() : folder.deleteFile());
+        ASSERT_TRUE (aside.moveFileTo (folder));
+        EXPECT_EQ (settingsFile.loadFileAsString(), userFile);
+        openEditor();
+        EXPECT_EQ (viewValues(), viewsBefore);
+        editor.reset();
+    }
+}
+
 TEST_F (EditorPreferences, AnAnalysisKeyWhileThePanelIsOpenStoresOnlyWhatItChanged)
 {
     // The hint bar's keys still work over the open panel. Each stores its own setting at once,
