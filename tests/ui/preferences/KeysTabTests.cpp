@@ -3,6 +3,8 @@
 #include "ui/common/KeyCodes.h"
 #include "ui/preferences/KeyRemapSettings.h"
 
+namespace KeysTabTests
+{
 using namespace PreferenceTestSupport;
 
 namespace
@@ -236,3 +238,5 @@ TEST_F (KeysTabTest, ACaptureLeftPendingByAClosedPanelTakesNoKey)
     panel.reset();
     EXPECT_FALSE (controller.handleKey (juce::KeyPress ('x')));
 }
+
+} // namespace KeysTabTests

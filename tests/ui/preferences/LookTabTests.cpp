@@ -5,6 +5,8 @@
 
 #include <tuple>
 
+namespace LookTabTests
+{
 using namespace PreferenceTestSupport;
 using LookTabTest = PanelTest;
 
@@ -410,3 +412,5 @@ TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
     EXPECT_TRUE (displayState.getBandHints());
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "<absent>") << "as the file was when the panel opened";
 }
+
+} // namespace LookTabTests

@@ -1,6 +1,8 @@
 #include "FindControl.h"
 #include "PreferenceTestSupport.h"
 
+namespace MetersTabTests
+{
 using namespace PreferenceTestSupport;
 using MetersTabTest = PanelTest;
 
@@ -137,3 +139,5 @@ TEST_F (MetersTabTest, ResetStoresAndReportsTheDefaultsAndCancelPutsTheFileBack)
     EXPECT_EQ (log.count ("restoreWindow"), 1);
     EXPECT_EQ (log.total(), 2);
 }
+
+} // namespace MetersTabTests

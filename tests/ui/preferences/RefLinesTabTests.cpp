@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace RefLinesTabTests
+{
 using namespace PreferenceTestSupport;
 
 namespace
@@ -306,3 +308,5 @@ TEST_F (RefLinesTabTest, PaintsTheBoxAroundTheRowsAndSwatchesInTheLinesColours)
         }
     }
 }
+
+} // namespace RefLinesTabTests

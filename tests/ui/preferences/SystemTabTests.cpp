@@ -1,6 +1,8 @@
 #include "FindControl.h"
 #include "PreferenceTestSupport.h"
 
+namespace SystemTabTests
+{
 using namespace PreferenceTestSupport;
 using SystemTabTest = PanelTest;
 
@@ -58,3 +60,5 @@ TEST_F (SystemTabTest, ResetStoresAndAppliesTheDefaults)
     EXPECT_EQ (log.last["highDpi"], "true");
     EXPECT_EQ (log.last["renderer"], "false");
 }
+
+} // namespace SystemTabTests

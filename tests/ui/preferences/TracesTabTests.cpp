@@ -7,6 +7,8 @@
 #include "ui/preferences/TraceColourSettings.h"
 #include "ui/preferences/TracesTab.h"
 
+namespace TracesTabTests
+{
 using namespace PreferenceTestSupport;
 
 namespace
@@ -285,3 +287,5 @@ TEST_F (TracesTabTest, PaintsEachSwatchInItsColourInsideItsSection)
         }
     }
 }
+
+} // namespace TracesTabTests

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <thread>
 
+namespace FooterBarTests
+{
 using namespace BarTestSupport;
 
 namespace
@@ -812,3 +814,5 @@ TEST (FooterBarThreaded, AutomationWhileTheMessageThreadWorksEndsOnTheLastValue)
 
     EXPECT_TRUE (pumpMessagesUntil ([&] { return !controlsOf (*footer).midButton.isShownOn(); }, 2000));
 }
+
+} // namespace FooterBarTests

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HintBarTests
+{
 using namespace WidgetTestSupport;
 
 namespace
@@ -365,3 +367,5 @@ TEST (HintBar, PillsShowTheModelAndAChoiceInAMenuGoesToIt)
     EXPECT_EQ (pills.smoothingPill.getSelectedIndex(), 1);
     EXPECT_EQ (chosen, 5);
 }
+
+} // namespace HintBarTests

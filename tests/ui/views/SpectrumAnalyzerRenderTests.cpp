@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+namespace SpectrumAnalyzerRenderTests
+{
 using namespace SpectrumViewTest;
 
 namespace
@@ -517,3 +519,5 @@ TEST (SpectrumAnalyzerRender, BackgroundPictureShowsThroughTheGrid)
     skin.setAnimate (savedAnimate);
     skin.releaseResources();
 }
+
+} // namespace SpectrumAnalyzerRenderTests
