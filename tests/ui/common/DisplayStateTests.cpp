@@ -8,6 +8,9 @@
 #include <limits>
 #include <vector>
 
+namespace DisplayStateTests
+{
+
 namespace
 {
 using Value = DisplayState::Value;
@@ -216,3 +219,5 @@ TEST (DisplayStateModel, AListenerMayLeaveAndChangeAnotherValueWhileItHears)
     std::sort (log.heard.begin(), log.heard.end());
     EXPECT_EQ (log.heard, (std::vector<Value> {Value::viewMode, Value::viewMode, Value::frozen}));
 }
+
+} // namespace DisplayStateTests

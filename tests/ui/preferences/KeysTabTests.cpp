@@ -57,13 +57,17 @@ TEST_F (KeysTabTest, ShowsTheLiveTableAndMarksConflicts)
     const auto keys = FindControl::all<juce::TextButton> (t, [] (const juce::TextButton&) { return true; });
     EXPECT_EQ (keys.size(), (size_t) numShortcutActions - 1);
     for (int action = 0; action < numShortcutActions; ++action)
+    {
         if (action != unusedAction)
+        {
             EXPECT_EQ (FindControl::all<juce::TextButton> (
                            t, [action] (const juce::TextButton& b)
                            { return b.getTitle() == getShortcutActionName (action); })
                            .size(),
                        1u)
                 << action;
+        }
+    }
     EXPECT_EQ (FindControl::titled<juce::Label> (t, "Hint").getText(),
                "Click a key to rebind  |  Bksp/Del: off");
 }

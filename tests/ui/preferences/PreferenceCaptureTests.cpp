@@ -3,6 +3,9 @@
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/preferences/StoredKeySnapshot.h"
 
+namespace PreferenceCaptureTests
+{
+
 // What the settings panel captures when it opens, and how it puts it back: the keys it covers
 // are the ones its pages and its Reset write, and putting back touches only what changed.
 
@@ -35,8 +38,12 @@ TEST_F (PreferenceCaptureTest, CoversEveryKeyResetAndSaveWriteAndNoKeyTwice)
 
     const auto covered = preferenceCaptureKeys();
     for (const auto& [key, value] : storedSettings())
+    {
         if (atStart.count (key) == 0)
+        {
             EXPECT_TRUE (covered.contains (key)) << key << " is written but not captured";
+        }
+    }
 
     auto unique = covered;
     unique.removeDuplicates (false);
@@ -103,3 +110,5 @@ TEST (StoredKeySnapshot, PutsBackOnlyWhatChangedAndWritesNothingOtherwise)
                juce::StringArray ({"kept"}));
     EXPECT_EQ (RawSettings::read ("changed"), "theirs");
 }
+
+} // namespace PreferenceCaptureTests

@@ -230,7 +230,7 @@ TEST_F (RefLinesTabTest, ResetGivesTheFourDefaultsAndCancelTheLinesOfTheOpening)
     click (panel->getCancelButton());
     ASSERT_EQ (spectrum.getLineCount(), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ (line (spectrum, i), atOpening[i]) << "line " << i;
+        EXPECT_EQ (line (spectrum, i), atOpening[(size_t) i]) << "line " << i;
 }
 
 TEST_F (RefLinesTabTest, HostileStoredListsOpenAsAtMostSixRowsWithinTheSlidersRanges)
@@ -280,7 +280,7 @@ TEST_F (RefLinesTabTest, HostileStoredListsOpenAsAtMostSixRowsWithinTheSlidersRa
             shown.push_back (line (loaded, i));
         t.revertChanges();
         for (int i = 0; i < loaded.getLineCount(); ++i)
-            EXPECT_EQ (line (loaded, i), shown[i]);
+            EXPECT_EQ (line (loaded, i), shown[(size_t) i]);
     }
 }
 

@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+namespace EditorChannelModeTests
+{
+
 // The editor's answer to a channel-mode choice: the waterfall follows a new mode (its history
 // restarts) and is left alone on the mode it has; "channel_mode_changed" goes out on every choice.
 // The events reach the test through the analytics thread: the suite name marks the test for the
@@ -108,3 +111,5 @@ TEST_F (EditorChannelModeThreaded, EveryChoiceIsReportedAndOnlyANewModeRestartsT
                (std::vector<juce::String> {"Mid/Side", "Left/Right", "Left/Right", "Tonal/Transient",
                                            "Mono (L+R)", "Left/Right", "Mid/Side"}));
 }
+
+} // namespace EditorChannelModeTests

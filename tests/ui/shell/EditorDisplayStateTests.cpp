@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+namespace EditorDisplayStateTests
+{
+
 // Every display toggle and choice has one writer, the editor's DisplayState: whichever way a
 // value changes (a key, a footer or hint-bar pill, a preference page, the editor's own setter, a
 // "Display" tree, a restored snapshot), every view, control, pill and page bound to it follows.
@@ -697,7 +700,9 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
              EXPECT_EQ (e.getScope().getBrightness(), b);
              EXPECT_EQ (e.getWaterfall().brightness, b);
              if (auto* panel = openPanelOf (e))
+             {
                  EXPECT_NEAR (FindControl::slider (panel->getLookTab(), "Brightness").getValue(), b, 1.0e-6);
+             }
          }},
         {"full window",
          {flipKey ('w', [] (Editor& e) { return e.getDisplayState().isCompact(); }),
@@ -897,3 +902,5 @@ TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItB
     }
     EXPECT_EQ (stored.getNumProperties(), 28);
 }
+
+} // namespace EditorDisplayStateTests

@@ -7,6 +7,9 @@
 #include "ui/common/ShortcutAction.h"
 #include "ui/preferences/PreferenceCapture.h"
 
+namespace EditorPreferencesCancelTests
+{
+
 // Cancel in the settings panel, over a user's whole settings file: whatever the panel and its
 // Reset changed goes back, in the file and in the open window, and the next window opens as
 // the first one did.
@@ -180,7 +183,7 @@ protected:
         auto values = spectrumValues (e.getSpectrum());
         const auto add = [&values] (const char* name, const juce::String& value)
         { values.push_back (std::string (name) + "=" + value.toStdString()); };
-        const auto& skin = SkinBackground::instance();
+        const auto& background = SkinBackground::instance();
         auto& scope = e.getScope();
         auto& lufs = e.getLufsPanel();
 
@@ -188,8 +191,9 @@ protected:
         add ("size", e.getBounds().toString());
         add ("theme", juce::String (Theme::currentThemeId));
         add ("textScale", juce::String (Theme::textScale));
-        add ("skin", juce::String (skin.getMode()) + " " + skin.getPath() + " " +
-                         juce::String (skin.getOpacity()) + " " + juce::String ((int) skin.getAnimate()));
+        add ("skin", juce::String (background.getMode()) + " " + background.getPath() + " " +
+                         juce::String (background.getOpacity()) + " " +
+                         juce::String ((int) background.getAnimate()));
         add ("bandHints", juce::String ((int) e.getSpectrum().getBandHints()));
         add ("piano", juce::String ((int) e.getSpectrum().getPianoKeyboard()));
         add ("highDpi", juce::String ((int) e.getSpectrum().getDisplaySettings().highDpi));
@@ -259,15 +263,21 @@ TEST_F (EditorPreferencesCancel, OpenAndResetThenCancelLeaveTheWholeFileAndTheWi
             // only the "Default Unit" choice writes), and the window with them.
             auto afterReset = storedSettings();
             for (const auto& key : coveredKeys())
+            {
                 if (key != SettingsKeys::lufsUnit.key && key != SettingsKeys::lufsRelative.key)
+                {
                     EXPECT_NE (afterReset[key], fileBefore.at (key)) << key;
+                }
+            }
             ASSERT_FLOAT_EQ (editor->getUiScale(), 1.0f);
         }
         clickAndWaitForClose (opened.getCancelButton());
 
         EXPECT_EQ (storedSettings(), fileBefore);
         if (!c.reset)
+        {
             EXPECT_EQ (fileBytes(), bytesBefore) << "an untouched panel writes nothing";
+        }
         EXPECT_EQ (windowState(), windowBefore);
 
         // The next window opens as this one did.
@@ -357,7 +367,9 @@ TEST_F (EditorPreferencesCancel, MeterValuesOffTheSlidersGridSurviveCancel)
         EXPECT_FLOAT_EQ (e.getLufsPanel().getScaleMax(), 3.0f);
         EXPECT_EQ (storedSettings(), fileBefore);
         if (!c.reset)
+        {
             EXPECT_EQ (fileBytes(), bytesBefore);
+        }
 
         editor.reset();
         EXPECT_FLOAT_EQ (openEditor().getLufsPanel().getTarget(), -14.3f);
@@ -365,3 +377,5 @@ TEST_F (EditorPreferencesCancel, MeterValuesOffTheSlidersGridSurviveCancel)
         editor.reset();
     }
 }
+
+} // namespace EditorPreferencesCancelTests

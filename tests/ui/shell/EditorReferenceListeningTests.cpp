@@ -9,6 +9,9 @@
 
 #include <functional>
 
+namespace EditorReferenceListeningTests
+{
+
 // Listening to the reference instead of the mix, as the editor holds it: the three ways in (the
 // GHOST pill's speaker, the Reference key, a Ctrl press) and the editor's 200 ms reference poll
 // that ends it. Each way reaches the processor, the GHOST pill and the spectrum's mark alike.
@@ -197,3 +200,5 @@ TEST_F (EditorReferenceListening, CtrlWhileTheGameIsOpenLeavesListeningAlone)
     ctrlPress();
     EXPECT_EQ (listeningState(), "mix");
 }
+
+} // namespace EditorReferenceListeningTests
