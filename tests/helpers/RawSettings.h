@@ -23,4 +23,14 @@ inline void write (const juce::String& key, const juce::var& value)
     access->setValue (key, value);
     access->saveIfNeeded();
 }
+
+/** Removes the key and saves the file at once. */
+inline void remove (const juce::String& key)
+{
+    auto access = SettingsStore::open();
+    if (!access)
+        return;
+    access->removeValue (key);
+    access->saveIfNeeded();
+}
 } // namespace RawSettings

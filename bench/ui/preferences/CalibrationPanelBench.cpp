@@ -1,3 +1,4 @@
+#include "../../../tests/helpers/FindControl.h"
 #include "../../../tests/helpers/ParameterHost.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/TessarinLnfHolder.h"
@@ -14,9 +15,9 @@ struct CalibrationRig
     explicit CalibrationRig (int type)
     {
         panel.setSize (CalibrationPanel::defaultWidth, CalibrationPanel::defaultHeight);
-        panel.typeBox.setSelectedItemIndex (type, juce::sendNotificationSync);
-        panel.dcSlider.setValue (1.0, juce::sendNotificationSync);
-        panel.enableToggle.setToggleState (true, juce::sendNotificationSync);
+        FindControl::comboBox (panel, "Type").setSelectedItemIndex (type, juce::sendNotificationSync);
+        FindControl::slider (panel, "DC").setValue (1.0, juce::sendNotificationSync);
+        FindControl::button (panel, "Test Signal").setToggleState (true, juce::sendNotificationSync);
     }
 
     void tick() { static_cast<juce::Timer&> (panel).timerCallback(); }
@@ -68,5 +69,9 @@ void BM_CalibrationPanel_Paint (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations());
 }
-BENCHMARK (BM_CalibrationPanel_Paint)->ArgName ("scale%")->Arg (100)->Arg (200)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_CalibrationPanel_Paint)
+    ->ArgName ("scale%")
+    ->Arg (100)
+    ->Arg (200)
+    ->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -32,12 +32,13 @@ struct PanelSetting
     TessarinAudioProcessor processor;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
+    DisplayState displayState;
     UIController controller;
 
     std::unique_ptr<PreferencePanel> open()
     {
-        auto panel = std::make_unique<PreferencePanel> (spectrum, processor.parameters, &spectrum, &scope,
-                                                        std::function<void()> {});
+        auto panel = std::make_unique<PreferencePanel> (spectrum, displayState, processor.parameters,
+                                                        &spectrum, &scope, std::function<void()> {});
         panel->setLookAndFeel (&look->lookAndFeel);
         panel->setSize (PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
         panel->setLiveKeyTable (&controller);

@@ -1,8 +1,8 @@
-#include "ui/shell/FooterBar.h"
-#include "ui/shell/HeaderBar.h"
 #include "core/PresetManager.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/TessarinLnfHolder.h"
+#include "ui/shell/FooterBar.h"
+#include "ui/shell/HeaderBar.h"
 
 #include "../../../tests/helpers/ParameterHost.h"
 #include "../../../tests/helpers/TemporaryHome.h"
@@ -56,6 +56,8 @@ struct IdleScope : IOscilloscopeControls
     bool getDbCursor() const override { return true; }
     void setBrightness (float) override {}
     float getBrightness() const override { return 1.0f; }
+    void setCurveOrder (const std::vector<int>&) override {}
+    std::vector<int> getCurveOrder() const override { return {0, 1, 2}; }
 };
 
 struct IdleChannelState : IChannelDisplayState
@@ -105,7 +107,8 @@ struct Footer
     IdleScope scope;
     IdleChannelState channelState;
     ParameterHost host;
-    FooterBar bar {channelState, host.parameters, spectrum, scope};
+    DisplayState state;
+    FooterBar bar {state, channelState, host.parameters, spectrum, scope};
 };
 
 struct Header

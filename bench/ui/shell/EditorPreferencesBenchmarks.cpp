@@ -1,3 +1,4 @@
+#include "../../../tests/helpers/FindControl.h"
 #include "PreparedProcessor.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/PreferencePanel.h"
@@ -105,7 +106,7 @@ static void BM_TessarinAudioProcessorEditor_TextSizeChoice (benchmark::State& st
         return;
     }
 
-    auto& textSize = window.panel->getLookTab().textSizeBox;
+    auto& textSize = FindControl::comboBox (window.panel->getLookTab(), "Text Size");
     int item = 1;
     for (auto _ : state)
     {

@@ -80,6 +80,15 @@ void CurveDrawOrder::set (const std::vector<int>& newOrder)
         onChange();
 }
 
+void CurveDrawOrder::restore (const std::vector<int>& previousOrder)
+{
+    if (previousOrder.size() != order.size())
+        return;
+    order = previousOrder;
+    if (onChange)
+        onChange();
+}
+
 void CurveDrawOrder::resetToDefault()
 {
     order = makeDefaultOrder();

@@ -45,6 +45,10 @@ public:
     /** Back to the default order, saved and announced. */
     void resetToDefault();
 
+    /** Takes and announces an order of the same length without saving it: for a caller that
+        puts the stored text back itself (the settings panel's Cancel). Others are ignored. */
+    void restore (const std::vector<int>& previousOrder);
+
     /** The ids in drawing order. */
     const std::vector<int>& getOrder() const noexcept { return order; }
 

@@ -96,18 +96,32 @@ void PerformanceDisplay::mouseDown (const juce::MouseEvent&)
     repaint();
 }
 
+void PerformanceDisplay::startSampling()
+{
+    samplesWhileHidden = true;
+    if (!isTimerRunning())
+        beginSampling();
+}
+
+void PerformanceDisplay::beginSampling()
+{
+    // The first reading needs a sample to measure from: take it now, so the box has the CPU
+    // load one interval later.
+    cpu.update();
+    startTimer (intervalMs);
+}
+
 void PerformanceDisplay::visibilityChanged()
 {
     if (isVisible())
     {
-        // The first reading needs a sample to measure from: take it now, so the box shows
-        // the CPU load one interval after it appears.
-        cpu.update();
-        startTimer (intervalMs);
+        if (!isTimerRunning())
+            beginSampling();
     }
-    else
+    else if (!samplesWhileHidden)
     {
-        // Nothing samples while hidden; an average over the hidden time would mislead.
+        // A box that stops sampling while hidden forgets its last sample: a reading over the
+        // hidden time would not be the load of the moment it shows again.
         stopTimer();
         cpu.reset();
         lastSignature = makeSignature();

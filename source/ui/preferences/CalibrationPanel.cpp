@@ -9,11 +9,11 @@
 
 namespace
 {
-constexpr int margin = 8;
+constexpr int calibrationPanelMargin = 8;
 constexpr int calibrationPanelTitleHeight = 30;
 constexpr int rowHeight = 30;
 constexpr int rowGap = 4;
-constexpr int labelWidth = 120;
+constexpr int calibrationPanelLabelWidth = 120;
 constexpr int toggleIndent = 112;
 constexpr int firstRowY = 72;
 constexpr int closeWidth = 74;
@@ -90,8 +90,9 @@ void CalibrationPanel::buildControls()
         int decimals;
         bool refreshesReading;
     };
-    for (const auto& row : {SliderRow {frequencySlider, " Hz", 1, true}, SliderRow {levelSlider, " dBFS", 1, true},
-                            SliderRow {sweepSlider, " s/dec", 1, false}, SliderRow {dcSlider, " %", 2, true}})
+    for (const auto& row :
+         {SliderRow {frequencySlider, " Hz", 1, true}, SliderRow {levelSlider, " dBFS", 1, true},
+          SliderRow {sweepSlider, " s/dec", 1, false}, SliderRow {dcSlider, " %", 2, true}})
     {
         row.slider.setSliderStyle (juce::Slider::LinearHorizontal);
         row.slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 90, 24);
@@ -102,15 +103,22 @@ void CalibrationPanel::buildControls()
         addAndMakeVisible (row.slider);
     }
 
-    for (auto* label : {&typeLabel, &stereoLabel, &frequencyLabel, &levelLabel, &sweepLabel, &dcLabel})
+    const std::pair<juce::Label*, juce::Component*> rows[] {
+        {&typeLabel, &typeBox},      {&stereoLabel, &stereoBox},  {&frequencyLabel, &frequencySlider},
+        {&levelLabel, &levelSlider}, {&sweepLabel, &sweepSlider}, {&dcLabel, &dcSlider}};
+    for (const auto& [label, control] : rows)
     {
         label->setJustificationType (juce::Justification::centredRight);
+        control->setTitle (label->getText());
         addAndMakeVisible (*label);
     }
+    enableToggle.setTitle (enableToggle.getButtonText());
+    closeButton.setTitle (closeButton.getButtonText());
 
     readingTitle.setJustificationType (juce::Justification::centredLeft);
     readingText.setJustificationType (juce::Justification::centredLeft);
     readingText.setMinimumHorizontalScale (1.0f);
+    readingText.setTitle ("Reading");
     addAndMakeVisible (readingTitle);
     addAndMakeVisible (readingText);
 
@@ -125,16 +133,19 @@ void CalibrationPanel::buildControls()
 void CalibrationPanel::attachControls()
 {
     using namespace ParameterIds;
-    enableAttachment = attachIfPresent<juce::ButtonParameterAttachment> (parameters, testSignalEnable, enableToggle);
+    enableAttachment =
+        attachIfPresent<juce::ButtonParameterAttachment> (parameters, testSignalEnable, enableToggle);
     typeAttachment = attachIfPresent<juce::ComboBoxParameterAttachment> (parameters, testSignalType, typeBox);
     stereoAttachment =
         attachIfPresent<juce::ComboBoxParameterAttachment> (parameters, testSignalStereoMode, stereoBox);
     frequencyAttachment =
         attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalFreq, frequencySlider);
-    levelAttachment = attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalLevelDb, levelSlider);
+    levelAttachment =
+        attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalLevelDb, levelSlider);
     sweepAttachment =
         attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalSweepRate, sweepSlider);
-    dcAttachment = attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalDcOffset, dcSlider);
+    dcAttachment =
+        attachIfPresent<juce::SliderParameterAttachment> (parameters, testSignalDcOffset, dcSlider);
 
     // An attachment shows the parameter's own text, which for the frequency (a range without a
     // step) has seven decimals; the boxes keep their own number of decimals and suffix. Typed
@@ -246,32 +257,32 @@ void CalibrationPanel::paint (juce::Graphics& g)
 
 void CalibrationPanel::resized()
 {
-    const auto inner = std::max (getWidth() - 2 * margin, 0);
-    const auto a = inner - std::min (inner, margin);
-    const auto bottom = margin + std::max (getHeight() - 2 * margin, 0);
-    const auto labelW = std::min (a, labelWidth);
+    const auto inner = std::max (getWidth() - 2 * calibrationPanelMargin, 0);
+    const auto a = inner - std::min (inner, calibrationPanelMargin);
+    const auto bottom = calibrationPanelMargin + std::max (getHeight() - 2 * calibrationPanelMargin, 0);
+    const auto labelW = std::min (a, calibrationPanelLabelWidth);
 
-    enableToggle.setBounds (cutAt (margin + std::min (a, toggleIndent), margin + calibrationPanelTitleHeight, a - std::min (a, toggleIndent),
-                                   rowHeight, bottom));
+    enableToggle.setBounds (cutAt (calibrationPanelMargin + std::min (a, toggleIndent), calibrationPanelMargin + calibrationPanelTitleHeight,
+                                   a - std::min (a, toggleIndent), rowHeight, bottom));
 
     const std::pair<juce::Label*, juce::Component*> rows[] {
-        {&typeLabel, &typeBox},           {&stereoLabel, &stereoBox}, {&frequencyLabel, &frequencySlider},
-        {&levelLabel, &levelSlider},      {&sweepLabel, &sweepSlider}, {&dcLabel, &dcSlider}};
+        {&typeLabel, &typeBox},      {&stereoLabel, &stereoBox},  {&frequencyLabel, &frequencySlider},
+        {&levelLabel, &levelSlider}, {&sweepLabel, &sweepSlider}, {&dcLabel, &dcSlider}};
 
     auto y = firstRowY;
     for (const auto& [label, control] : rows)
     {
-        label->setBounds (cutAt (margin, y, labelW, rowHeight, bottom));
-        control->setBounds (cutAt (margin + labelW, y, a - labelW, rowHeight, bottom));
+        label->setBounds (cutAt (calibrationPanelMargin, y, labelW, rowHeight, bottom));
+        control->setBounds (cutAt (calibrationPanelMargin + labelW, y, a - labelW, rowHeight, bottom));
         y += rowHeight + rowGap;
     }
 
     y += 12 - rowGap;
-    readingTitle.setBounds (cutAt (margin, y, a, rowHeight, bottom));
+    readingTitle.setBounds (cutAt (calibrationPanelMargin, y, a, rowHeight, bottom));
     y += rowHeight;
-    readingText.setBounds (cutAt (margin, y, a, readingTextHeight, bottom));
+    readingText.setBounds (cutAt (calibrationPanelMargin, y, a, readingTextHeight, bottom));
     y += readingTextHeight + 12;
-    closeButton.setBounds (cutAt (margin + labelW, y, std::min (a - labelW, closeWidth), rowHeight, bottom));
+    closeButton.setBounds (cutAt (calibrationPanelMargin + labelW, y, std::min (a - labelW, closeWidth), rowHeight, bottom));
 }
 
 void CalibrationPanel::mouseEnter (const juce::MouseEvent& e)

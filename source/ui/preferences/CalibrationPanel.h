@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/common/HintManager.h"
 #include "ui/look/PillButton.h"
 #include "ui/preferences/ExpectedMeterReading.h"
-#include "ui/common/HintManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,6 +55,11 @@ public:
     /** Colour of the tick and of the bar across the top while the test signal is on. */
     static constexpr juce::uint32 activeColour = 0xffff5050;
 
+    // Each control is titled as the label beside it ("Test Signal", "Type", "Stereo", "Freq",
+    // "Level", "Sweep", "DC"; the button "Close"; the reading's text "Reading"), which screen
+    // readers announce.
+
+private:
     juce::ToggleButton enableToggle {"Test Signal"};
     juce::ComboBox typeBox;
     juce::Label typeLabel {{}, "Type"};
@@ -72,7 +77,6 @@ public:
     juce::Label readingText;
     PillButton closeButton;
 
-private:
     void timerCallback() override;
     void buildControls();
     void attachControls();

@@ -1,9 +1,8 @@
 #include "ui/preferences/CurveOrderPanel.h"
 
+#include "ui/common/CurveDrawOrder.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "ui/common/CurveDrawOrder.h"
-#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
 #include <algorithm>
@@ -26,7 +25,7 @@ std::vector<int> signalCurves (const std::vector<int>& order)
 constexpr int swapDistance = CurveOrderPanel::rowPitch / 2;
 } // namespace
 
-CurveOrderPanel::CurveOrderPanel (SpectrumAnalyzer& analyzerToEdit, OscilloscopeView* scopeToFollow)
+CurveOrderPanel::CurveOrderPanel (SpectrumAnalyzer& analyzerToEdit, IOscilloscopeControls* scopeToFollow)
     : analyzer (analyzerToEdit), scope (scopeToFollow)
 {
     setOpaque (false);
@@ -41,11 +40,8 @@ void CurveOrderPanel::rebuildRows()
 
 void CurveOrderPanel::syncScopeOrder (const std::vector<int>& order)
 {
-    if (scope == nullptr)
-        return;
-    scope->drawOrder = signalCurves (order);
-    scope->needsRender = true;
-    scope->repaint();
+    if (scope != nullptr)
+        scope->setCurveOrder (order);
 }
 
 void CurveOrderPanel::resetOrder()
@@ -134,7 +130,8 @@ void CurveOrderPanel::paint (juce::Graphics& g)
     for (int i = 0; i < (int) rows.size(); ++i)
     {
         const auto top = inset + rowPitch * i;
-        const juce::Rectangle<float> row ((float) inset, (float) top, (float) (width - 2 * inset), (float) rowHeight);
+        const juce::Rectangle<float> row ((float) inset, (float) top, (float) (width - 2 * inset),
+                                          (float) rowHeight);
 
         if (i == dropIndex)
         {
@@ -150,7 +147,8 @@ void CurveOrderPanel::paint (juce::Graphics& g)
         g.drawRoundedRectangle (row, 4.0f, 1.0f);
 
         g.setColour (dim);
-        g.drawText (curveName (rows[(size_t) i]), juce::Rectangle<int> (16, top, std::max (0, width - 32), rowHeight),
+        g.drawText (curveName (rows[(size_t) i]),
+                    juce::Rectangle<int> (16, top, std::max (0, width - 32), rowHeight),
                     juce::Justification::centredLeft, false);
 
         g.setColour (dim.withAlpha ((juce::uint8) 128));

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/views/IOscilloscopeControls.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
-class OscilloscopeView;
 class SpectrumAnalyzer;
 
 /** The stacking list of the Traces page: the three signal curves (Ghost, Primary, Secondary),
@@ -17,12 +18,12 @@ class CurveOrderPanel : public juce::Component
 {
 public:
     /** `scope` may be null: the order then goes to the spectrum view only. */
-    CurveOrderPanel (SpectrumAnalyzer& analyzer, OscilloscopeView* scope);
+    CurveOrderPanel (SpectrumAnalyzer& analyzer, IOscilloscopeControls* scope);
 
     /** Rows from the spectrum view's order (ids 0..2, reversed), then a repaint. */
     void rebuildRows();
 
-    /** Gives the oscilloscope the order's ids 0..2 (in drawing order) and makes it re-render. */
+    /** Gives the oscilloscope the order (it stacks its three traces by it). */
     void syncScopeOrder (const std::vector<int>& order);
 
     /** The default order, saved; the oscilloscope follows and the rows are rebuilt. */
@@ -56,7 +57,7 @@ private:
     std::vector<int> orderFromRows() const;
 
     SpectrumAnalyzer& analyzer;
-    OscilloscopeView* scope;
+    IOscilloscopeControls* scope;
     std::vector<int> rows {1, 2, 0};
     int dragIndex = -1;
     int dropIndex = -1;

@@ -1,10 +1,10 @@
 #include "ui/preferences/KeysTab.h"
 
+#include "core/SettingsKeys.h"
+#include "ui/common/KeyCodes.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "core/SettingsKeys.h"
-#include "ui/common/KeyCodes.h"
 #include "ui/shell/UIController.h"
 
 namespace
@@ -58,10 +58,10 @@ KeysTab::KeysTab() : keyCodes (defaultTable())
     masterSwitch.setSelectedId (loadKeyboardShortcutsEnabled() ? 2 : 1, juce::dontSendNotification);
     masterSwitch.onChange = [this] { saveKeyboardShortcutsEnabled (masterSwitch.getSelectedId() == 2); };
 
-    masterLabel.setText ("Shortcuts", juce::dontSendNotification);
-    masterLabel.setJustificationType (juce::Justification::centredRight);
+    setRowLabel (masterLabel, "Shortcuts", masterSwitch);
     hintLabel.setJustificationType (juce::Justification::centredLeft);
     hintLabel.setInterceptsMouseClicks (false, false);
+    hintLabel.setTitle ("Hint");
     updateHint();
 
     for (int id = 0; id < numShortcutActions; ++id)
@@ -74,6 +74,7 @@ KeysTab::KeysTab() : keyCodes (defaultTable())
         row.name.setJustificationType (juce::Justification::centredRight);
         row.key.setButtonText (KeyCodes::toText (keyCodes[(size_t) id]));
         row.key.setTooltip (keyTooltip);
+        row.key.setTitle (getShortcutActionName (id));
         row.key.onClick = [this, id] { beginCapture (id); };
         rowsContainer.addAndMakeVisible (row.name);
         rowsContainer.addAndMakeVisible (row.key);
@@ -219,6 +220,11 @@ void KeysTab::highlightConflicts()
 }
 
 //==============================================================================
+void KeysTab::revertChanges()
+{
+    stopCapture();
+}
+
 void KeysTab::resetToDefaults()
 {
     stopCapture();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/preferences/PreferenceTab.h"
 #include "ui/common/ShortcutAction.h"
+#include "ui/preferences/PreferenceTab.h"
 
 #include <array>
 
@@ -21,6 +21,8 @@ public:
     ~KeysTab() override;
 
     void applyThemeColours() override;
+    /** Ends a key capture in progress ("Cancel"). */
+    void revertChanges() override;
     void resetToDefaults() override;
     void resized() override;
 
@@ -57,6 +59,10 @@ public:
     static constexpr juce::uint32 conflictColour = 0xffcc5500;
     static constexpr juce::uint32 capturingColour = 0xffe8a020;
 
+    // The master switch is titled "Shortcuts", each key button the name of its action, the
+    // label that says what a click does "Hint".
+
+private:
     /** A key button: it draws its own fill and text colours, which mark conflicts and the
         capture. */
     class KeyButton : public juce::TextButton
@@ -79,7 +85,6 @@ public:
     juce::Component rowsContainer;
     juce::Viewport rowsViewport;
 
-private:
     static bool isShown (int id) noexcept { return id != unusedAction && id >= 0 && id < numShortcutActions; }
     void takeCapturedKey (int id, const juce::KeyPress& key);
     void showKey (int id);

@@ -1,8 +1,8 @@
 #include "ui/preferences/LookTab.h"
 
+#include "core/SettingsKeys.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 
 namespace
@@ -54,35 +54,11 @@ juce::File fileOf (const juce::String& path)
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 
-void repaintTree (juce::Component& component)
-{
-    component.repaint();
-    for (auto* child : component.getChildren())
-        repaintTree (*child);
-}
 } // namespace
 
 //==============================================================================
-LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, IOscilloscopeControls* scopeToUse,
-                  std::function<void (float)>* uiScaleCallback,
-                  std::function<void (float)>* textScaleCallback,
-                  std::function<void (bool)>* bandHintsCallback, std::function<void (bool)>* pianoCallback,
-                  std::function<void (float)>* brightnessCallback,
-                  std::function<void()> onThemeChangedCallback)
-    : settings (settingsToUse)
-    , scope (scopeToUse)
-    , onUiScaleChanged (uiScaleCallback)
-    , onTextScaleChanged (textScaleCallback)
-    , onBandHintsChanged (bandHintsCallback)
-    , onPianoKeyboardChanged (pianoCallback)
-    , onBrightnessChanged (brightnessCallback)
-    , onThemeChanged (std::move (onThemeChangedCallback))
-    , initialThemeId (Theme::currentThemeId)
-    , initialFillMode (settings.getFillMode())
-    , initialShowTooltip (settings.getShowTooltip())
-    , initialSplitScope (scope != nullptr ? scope->getSplitView() : loadSplitView())
-    , initialSplitSpectrum (settings.getSplitSpectrum())
-    , initialDbCursor (scope != nullptr ? scope->getDbCursor() : loadScopeDbCursor())
+LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, DisplayState& displayStateToUse)
+    : settings (settingsToUse), displayState (displayStateToUse)
 {
     showPictureChooser =
         [this] (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)
@@ -99,9 +75,13 @@ LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, IOscilloscopeControls
 
     // After every initial value is in place: building the page changes nothing.
     installHandlers();
+    displayState.addListener (this);
 }
 
-LookTab::~LookTab() = default;
+LookTab::~LookTab()
+{
+    displayState.removeListener (this);
+}
 
 void LookTab::buildControls()
 {
@@ -112,37 +92,37 @@ void LookTab::buildControls()
 
     for (auto id : Theme::getDisplayOrder())
         themeBox.addItem (Theme::getName (id), themeItemId (id));
-    setRowLabel (themeLabel, "Theme");
+    setRowLabel (themeLabel, "Theme", themeBox);
 
     int id = 1;
     for (const auto* text : {"50%", "75%", "100%", "125%", "150%", "200%"})
         uiScaleBox.addItem (text, id++);
-    setRowLabel (uiScaleLabel, "UI Scale");
+    setRowLabel (uiScaleLabel, "UI Scale", uiScaleBox);
 
     id = 1;
     for (const auto* text : {"100%", "115%", "130%"})
         textSizeBox.addItem (text, id++);
-    setRowLabel (textSizeLabel, "Text Size");
+    setRowLabel (textSizeLabel, "Text Size", textSizeBox);
 
     makeUnitSlider (brightnessSlider, 2.0);
-    setRowLabel (brightnessLabel, "Brightness");
+    setRowLabel (brightnessLabel, "Brightness", brightnessSlider);
 
-    setRowLabel (backgroundLabel, "Background");
+    setRowLabel (backgroundLabel, "Background", backgroundBox);
     makeUnitSlider (opacitySlider, 1.0);
-    setRowLabel (opacityLabel, "Image Opacity");
-    setRowLabel (animateLabel, "Animate");
+    setRowLabel (opacityLabel, "Image Opacity", opacitySlider);
+    setRowLabel (animateLabel, "Animate", animateToggle);
 
     fillBox.addItem ("No Fill", 1);
     fillBox.addItem ("Gradient (high CPU)", 2);
     fillBox.addItem ("Solid", 3);
-    setRowLabel (fillLabel, "Fill");
+    setRowLabel (fillLabel, "Fill", fillBox);
 
-    setRowLabel (tooltipLabel, "Show Tooltip");
-    setRowLabel (bandHintsLabel, "Band Hints");
-    setRowLabel (pianoKeysLabel, "Piano Keys");
-    setRowLabel (splitScopeLabel, "Split Scope");
-    setRowLabel (dbCursorLabel, "Scope dB Cursor");
-    setRowLabel (splitSpectrumLabel, "Split Spectrum");
+    setRowLabel (tooltipLabel, "Show Tooltip", tooltipToggle);
+    setRowLabel (bandHintsLabel, "Band Hints", bandHintsToggle);
+    setRowLabel (pianoKeysLabel, "Piano Keys", pianoKeysToggle);
+    setRowLabel (splitScopeLabel, "Split Scope", splitScopeToggle);
+    setRowLabel (dbCursorLabel, "Scope dB Cursor", dbCursorToggle);
+    setRowLabel (splitSpectrumLabel, "Split Spectrum", splitSpectrumToggle);
 
     for (auto* c : std::initializer_list<juce::Component*> {
              &skinHeading,         &appearanceHeading, &layoutHeading,   &helpHeading,     &themeBox,
@@ -159,20 +139,20 @@ void LookTab::showInitialValues()
 {
     const auto& background = SkinBackground::instance();
 
-    themeBox.setSelectedId (themeItemId (initialThemeId), juce::dontSendNotification);
+    themeBox.setSelectedId (themeItemId (Theme::currentThemeId), juce::dontSendNotification);
     refreshBackgroundChoices();
     opacitySlider.setValue (background.getOpacity(), juce::dontSendNotification);
     animateToggle.setToggleState (background.getAnimate(), juce::dontSendNotification);
     uiScaleBox.setSelectedId (idForUiScale (loadUiScale (1.0f)), juce::dontSendNotification);
     showTextScale();
-    brightnessSlider.setValue (settings.getBrightness(), juce::dontSendNotification);
-    fillBox.setSelectedId (itemForFillMode (initialFillMode), juce::dontSendNotification);
-    splitScopeToggle.setToggleState (initialSplitScope, juce::dontSendNotification);
-    splitSpectrumToggle.setToggleState (initialSplitSpectrum, juce::dontSendNotification);
-    pianoKeysToggle.setToggleState (loadPianoKeyboard(), juce::dontSendNotification);
-    tooltipToggle.setToggleState (initialShowTooltip, juce::dontSendNotification);
-    dbCursorToggle.setToggleState (initialDbCursor, juce::dontSendNotification);
-    bandHintsToggle.setToggleState (loadBandHints(), juce::dontSendNotification);
+    brightnessSlider.setValue (displayState.getBrightness(), juce::dontSendNotification);
+    fillBox.setSelectedId (itemForFillMode (settings.getFillMode()), juce::dontSendNotification);
+    splitScopeToggle.setToggleState (displayState.isScopeSplitView(), juce::dontSendNotification);
+    splitSpectrumToggle.setToggleState (displayState.isSpectrumSplit(), juce::dontSendNotification);
+    pianoKeysToggle.setToggleState (displayState.getPianoKeyboard(), juce::dontSendNotification);
+    tooltipToggle.setToggleState (settings.getShowTooltip(), juce::dontSendNotification);
+    dbCursorToggle.setToggleState (displayState.getScopeDbCursor(), juce::dontSendNotification);
+    bandHintsToggle.setToggleState (displayState.getBandHints(), juce::dontSendNotification);
 }
 
 void LookTab::installHandlers()
@@ -240,10 +220,10 @@ void LookTab::installHandlers()
         // The text-scale handler's owner (the editor) re-fonts and re-colours its whole window,
         // this panel included, with one look-and-feel change; the theme handler would send
         // another before it. Without that handler the panel re-colours itself.
-        if (onTextScaleChanged != nullptr && *onTextScaleChanged)
-            (*onTextScaleChanged) (scale);
-        else if (onThemeChanged)
-            onThemeChanged();
+        if (onTextScaleChanged)
+            onTextScaleChanged (scale);
+        else
+            notify (onThemeChanged);
     };
 
     brightnessSlider.onValueChange = [this]
@@ -258,20 +238,10 @@ void LookTab::installHandlers()
     fillBox.onChange = [this] { settings.setFillMode (fillModeForItem (fillBox.getSelectedId())); };
     splitScopeToggle.onClick = [this] { setSplitScope (splitScopeToggle.getToggleState()); };
     splitSpectrumToggle.onClick = [this] { setSplitSpectrum (splitSpectrumToggle.getToggleState()); };
-    pianoKeysToggle.onClick = [this]
-    {
-        const auto show = pianoKeysToggle.getToggleState();
-        savePianoKeyboard (show);
-        notify (onPianoKeyboardChanged, show);
-    };
+    pianoKeysToggle.onClick = [this] { setPianoKeys (pianoKeysToggle.getToggleState()); };
     tooltipToggle.onClick = [this] { settings.setShowTooltip (tooltipToggle.getToggleState()); };
     dbCursorToggle.onClick = [this] { setDbCursor (dbCursorToggle.getToggleState()); };
-    bandHintsToggle.onClick = [this]
-    {
-        const auto show = bandHintsToggle.getToggleState();
-        saveBandHints (show);
-        notify (onBandHintsChanged, show);
-    };
+    bandHintsToggle.onClick = [this] { setBandHints (bandHintsToggle.getToggleState()); };
 }
 
 //==============================================================================
@@ -283,37 +253,73 @@ void LookTab::applyTheme (int themeId)
         onThemeChanged();
 }
 
+// Each of these writes the model, which the views and this page's control follow, and stores its
+// key (the brightness once a drag ends).
+
 void LookTab::applyBrightness (float brightness, bool store)
 {
-    settings.setBrightness (brightness);
-    if (scope != nullptr)
-        scope->setBrightness (brightness);
-    notify (onBrightnessChanged, brightness);
+    displayState.setBrightness (brightness);
     if (store)
         saveDisplayBrightness (brightness);
 }
 
 void LookTab::setSplitScope (bool split)
 {
-    if (scope != nullptr)
-        scope->setSplitView (split);
-    splitScopeToggle.setToggleState (split, juce::dontSendNotification);
+    displayState.setScopeSplitView (split);
     saveSplitView (split);
 }
 
 void LookTab::setDbCursor (bool show)
 {
-    if (scope != nullptr)
-        scope->setDbCursor (show);
-    dbCursorToggle.setToggleState (show, juce::dontSendNotification);
+    displayState.setScopeDbCursor (show);
     saveScopeDbCursor (show);
 }
 
 void LookTab::setSplitSpectrum (bool split)
 {
-    settings.setSplitSpectrum (split);
-    splitSpectrumToggle.setToggleState (split, juce::dontSendNotification);
+    displayState.setSpectrumSplit (split);
     saveSplitSpectrum (split);
+}
+
+void LookTab::setBandHints (bool show)
+{
+    displayState.setBandHints (show);
+    saveBandHints (show);
+}
+
+void LookTab::setPianoKeys (bool show)
+{
+    displayState.setPianoKeyboard (show);
+    savePianoKeyboard (show);
+}
+
+void LookTab::displayValueChanged (DisplayState::Value which)
+{
+    using Value = DisplayState::Value;
+
+    switch (which)
+    {
+        case Value::brightness:
+            brightnessSlider.setValue (displayState.getBrightness(), juce::dontSendNotification);
+            break;
+        case Value::scopeSplitView:
+            splitScopeToggle.setToggleState (displayState.isScopeSplitView(), juce::dontSendNotification);
+            break;
+        case Value::spectrumSplit:
+            splitSpectrumToggle.setToggleState (displayState.isSpectrumSplit(), juce::dontSendNotification);
+            break;
+        case Value::scopeDbCursor:
+            dbCursorToggle.setToggleState (displayState.getScopeDbCursor(), juce::dontSendNotification);
+            break;
+        case Value::bandHints:
+            bandHintsToggle.setToggleState (displayState.getBandHints(), juce::dontSendNotification);
+            break;
+        case Value::pianoKeyboard:
+            pianoKeysToggle.setToggleState (displayState.getPianoKeyboard(), juce::dontSendNotification);
+            break;
+        default:
+            break;
+    }
 }
 
 void LookTab::showTextScale()
@@ -368,11 +374,14 @@ void LookTab::chooseBackgroundImage()
     if (!showPictureChooser)
         return;
 
-    // The dialog may answer after the panel closed: the page is asked for by a safe pointer.
+    // The dialog may answer after the panel closed or was cancelled: the page is asked for by a
+    // safe pointer, and the answer counts only while the page still waits for it.
     showPictureChooser (start,
-                        [safeThis = juce::Component::SafePointer<LookTab> (this)] (const juce::File& chosen)
+                        [safeThis = juce::Component::SafePointer<LookTab> (this),
+                         request = ++pictureRequest] (const juce::File& chosen)
                         {
-                            if (safeThis != nullptr && chosen != juce::File())
+                            if (safeThis != nullptr && safeThis->pictureRequest == request &&
+                                chosen != juce::File())
                                 safeThis->takeChosenPicture (chosen);
                         });
 }
@@ -398,7 +407,7 @@ void LookTab::saveBackground()
 
 void LookTab::repaintWindow()
 {
-    repaintTree (*getTopLevelComponent());
+    repaintWindowOf (*this);
 }
 
 //==============================================================================
@@ -430,22 +439,17 @@ int LookTab::idForTextScale (float scale)
 //==============================================================================
 void LookTab::revertChanges()
 {
-    settings.setFillMode (initialFillMode);
-    fillBox.setSelectedId (itemForFillMode (initialFillMode), juce::dontSendNotification);
-    settings.setShowTooltip (initialShowTooltip);
-    tooltipToggle.setToggleState (initialShowTooltip, juce::dontSendNotification);
-
-    // These three store their keys: only what the page changed is put back, so a Cancel on an
-    // untouched page writes nothing.
-    if (splitScopeToggle.getToggleState() != initialSplitScope)
-        setSplitScope (initialSplitScope);
-    if (dbCursorToggle.getToggleState() != initialDbCursor)
-        setDbCursor (initialDbCursor);
-    if (splitSpectrumToggle.getToggleState() != initialSplitSpectrum)
-        setSplitSpectrum (initialSplitSpectrum);
-
-    if (Theme::currentThemeId != initialThemeId)
-        applyTheme (initialThemeId);
+    // An open dialog's answer and a slider drag still under way would land after the panel
+    // put the opening values back.
+    ++pictureRequest;
+    backgroundChooser.reset();
+    for (auto* slider : {&brightnessSlider, &opacitySlider})
+    {
+        slider->onValueChange = nullptr;
+        slider->onDragStart = nullptr;
+        slider->onDragEnd = nullptr;
+    }
+    draggingBrightness = draggingOpacity = false;
 }
 
 void LookTab::resetToDefaults()
@@ -475,15 +479,8 @@ void LookTab::resetToDefaults()
     notify (onUiScaleChanged, scale);
     notify (onTextScaleChanged, text);
 
-    const auto hints = bandHints.defaultValue;
-    saveBandHints (hints);
-    bandHintsToggle.setToggleState (hints, juce::dontSendNotification);
-    notify (onBandHintsChanged, hints);
-
-    const auto piano = pianoKeyboard.defaultValue;
-    savePianoKeyboard (piano);
-    pianoKeysToggle.setToggleState (piano, juce::dontSendNotification);
-    notify (onPianoKeyboardChanged, piano);
+    setBandHints (bandHints.defaultValue);
+    setPianoKeys (pianoKeyboard.defaultValue);
 
     auto& background = SkinBackground::instance();
     background.setBackground (skinBgMode.defaultValue, juce::File(), skinBgOpacity.defaultValue);
@@ -494,9 +491,7 @@ void LookTab::resetToDefaults()
     saveBackground();
     repaintWindow();
 
-    const auto brightness = displayBrightness.defaultValue;
-    applyBrightness (brightness, true);
-    brightnessSlider.setValue (brightness, juce::dontSendNotification);
+    applyBrightness (displayBrightness.defaultValue, true);
 }
 
 //==============================================================================

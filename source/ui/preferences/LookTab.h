@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/common/DisplayState.h"
 #include "ui/preferences/PreferenceTab.h"
-#include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <functional>
@@ -10,22 +10,38 @@
 /** The "Display" page: colour theme, background picture (mode, opacity, animation), UI scale,
     text size, brightness, the spectrum's fill, the tooltip and band hints, the oscilloscope's
     dB cursor, piano keys and the two split layouts. Every control acts on the editor at once.
-    The theme, fill and tooltip are stored by the panel's "Save" and "Reset"; every other
-    control stores its key at once. "Cancel" puts back the theme, fill, tooltip, the two split
-    layouts and the dB cursor. Message thread. */
-class LookTab : public PreferenceTab
+    The brightness, the split layouts, the dB cursor, band hints and piano keys are the editor's
+    `DisplayState`'s: the page shows them from the model, follows it (a key may change a split
+    while the page is open) and writes them there. The theme, fill and tooltip are stored by the
+    panel's "Save" and "Reset"; every other control stores its key at once. "Cancel" is the
+    panel's: it puts back what it captured at opening. Message thread. */
+class LookTab : public PreferenceTab, private DisplayState::Listener
 {
 public:
-    /** The panel's callbacks (each may be null); `onThemeChangedCallback` runs after a theme
-        was applied, and after a text size when no text-scale callback is set (its owner
-        re-colours otherwise). `scope` may be null. */
-    LookTab (ISpectrumDisplaySettings& settings, IOscilloscopeControls* scope,
-             std::function<void (float)>* onUiScaleChanged, std::function<void (float)>* onTextScaleChanged,
-             std::function<void (bool)>* onBandHintsChanged,
-             std::function<void (bool)>* onPianoKeyboardChanged,
-             std::function<void (float)>* onBrightnessChanged, std::function<void()> onThemeChangedCallback);
+    /** `displayState` must outlive the page. */
+    LookTab (ISpectrumDisplaySettings& settings, DisplayState& displayState);
     ~LookTab() override;
 
+    //==============================================================================
+    // What the owner fills; each may be left empty.
+
+    /** "UI Scale" (0.5..2), after storing it. */
+    std::function<void (float)> onUiScaleChanged;
+
+    /** "Text Size" (1..1.3), after storing it and setting `Theme::textScale`. Its owner
+        re-fonts and re-colours the window; without it the page calls `onThemeChanged`. */
+    std::function<void (float)> onTextScaleChanged;
+
+    /** After a theme was applied (the owner re-colours). */
+    std::function<void()> onThemeChanged;
+
+    /** Shows the picture chooser and calls `onChosen` with the picked file, or with an empty
+        file when the user cancelled. The default opens the system's dialog asynchronously
+        ("Choose a background image", "*.png;*.jpg;*.jpeg;*.gif;*.svg"); tests replace it. */
+    std::function<void (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)>
+        showPictureChooser;
+
+    //==============================================================================
     void applyThemeColours() override;
     void revertChanges() override;
     void resetToDefaults() override;
@@ -37,12 +53,6 @@ public:
     /** Writes the four skin-background keys from the shared `SkinBackground`. */
     static void saveBackground();
 
-    /** Shows the picture chooser and calls `onChosen` with the picked file, or with an empty
-        file when the user cancelled. The default opens the system's dialog asynchronously
-        ("Choose a background image", "*.png;*.jpg;*.jpeg;*.gif;*.svg"); tests replace it. */
-    std::function<void (const juce::File& startFolder, std::function<void (const juce::File&)> onChosen)>
-        showPictureChooser;
-
     /** The name the background list shows for a picture path: the text after the last path
         separator (either kind), or the whole path without one. */
     static juce::String pictureDisplayName (const juce::String& path);
@@ -52,28 +62,6 @@ public:
     static int idForUiScale (float scale);
     static float textScaleForId (int id);
     static int idForTextScale (float scale);
-
-    juce::Label skinHeading, appearanceHeading, layoutHeading, helpHeading;
-    juce::ComboBox themeBox;
-    juce::Label themeLabel;
-    juce::ComboBox uiScaleBox;
-    juce::Label uiScaleLabel;
-    juce::ComboBox textSizeBox;
-    juce::Label textSizeLabel;
-    juce::Slider brightnessSlider;
-    juce::Label brightnessLabel;
-    juce::ComboBox backgroundBox;
-    juce::Label backgroundLabel;
-    juce::Slider opacitySlider;
-    juce::Label opacityLabel;
-    juce::ToggleButton animateToggle;
-    juce::Label animateLabel;
-    juce::ComboBox fillBox;
-    juce::Label fillLabel;
-    juce::ToggleButton tooltipToggle, bandHintsToggle, pianoKeysToggle, splitScopeToggle, dbCursorToggle,
-        splitSpectrumToggle;
-    juce::Label tooltipLabel, bandHintsLabel, pianoKeysLabel, splitScopeLabel, dbCursorLabel,
-        splitSpectrumLabel;
 
     /** Background list ids. */
     enum BackgroundChoice
@@ -98,26 +86,41 @@ private:
     void setSplitScope (bool split);
     void setDbCursor (bool show);
     void setSplitSpectrum (bool split);
+    void setBandHints (bool show);
+    void setPianoKeys (bool show);
+    void displayValueChanged (DisplayState::Value which) override;
 
     ISpectrumDisplaySettings& settings;
-    IOscilloscopeControls* scope;
-    std::function<void (float)>* onUiScaleChanged;
-    std::function<void (float)>* onTextScaleChanged;
-    std::function<void (bool)>* onBandHintsChanged;
-    std::function<void (bool)>* onPianoKeyboardChanged;
-    std::function<void (float)>* onBrightnessChanged;
-    std::function<void()> onThemeChanged;
+    DisplayState& displayState;
 
-    int initialThemeId;
-    int initialFillMode;
-    bool initialShowTooltip;
-    bool initialSplitScope;
-    bool initialSplitSpectrum;
-    bool initialDbCursor;
+    juce::Label skinHeading, appearanceHeading, layoutHeading, helpHeading;
+    juce::ComboBox themeBox;
+    juce::Label themeLabel;
+    juce::ComboBox uiScaleBox;
+    juce::Label uiScaleLabel;
+    juce::ComboBox textSizeBox;
+    juce::Label textSizeLabel;
+    juce::Slider brightnessSlider;
+    juce::Label brightnessLabel;
+    juce::ComboBox backgroundBox;
+    juce::Label backgroundLabel;
+    juce::Slider opacitySlider;
+    juce::Label opacityLabel;
+    juce::ToggleButton animateToggle;
+    juce::Label animateLabel;
+    juce::ComboBox fillBox;
+    juce::Label fillLabel;
+    juce::ToggleButton tooltipToggle, bandHintsToggle, pianoKeysToggle, splitScopeToggle, dbCursorToggle,
+        splitSpectrumToggle;
+    juce::Label tooltipLabel, bandHintsLabel, pianoKeysLabel, splitScopeLabel, dbCursorLabel,
+        splitSpectrumLabel;
 
     // A slider drag stores its key once, at the release.
     bool draggingBrightness = false, draggingOpacity = false;
     std::unique_ptr<juce::FileChooser> backgroundChooser;
+    // Counts the dialogs the page stopped listening to: an answer carries the count it was
+    // asked under, and only the latest question's answer is taken.
+    int pictureRequest = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookTab)
 };

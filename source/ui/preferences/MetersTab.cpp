@@ -1,7 +1,7 @@
 #include "ui/preferences/MetersTab.h"
 
-#include "ui/look/Theme.h"
 #include "core/SettingsKeys.h"
+#include "ui/look/Theme.h"
 
 namespace
 {
@@ -24,26 +24,17 @@ void makeLufsSlider (juce::Slider& slider, double min, double max, double step)
 
 } // namespace
 
-MetersTab::MetersTab (std::function<void (float, float)>* rangeCallback,
-                      std::function<void (float)>* targetCallback,
-                      std::function<void (bool)>* resetOnPlayCallback,
-                      std::function<void (GoniometerMode)>* goniometerCallback,
-                      std::function<void (int)>* unitCallback)
-    : onLufsRangeChanged (rangeCallback)
-    , onLufsTargetChanged (targetCallback)
-    , onLufsResetOnPlayChanged (resetOnPlayCallback)
-    , onGoniometerModeChanged (goniometerCallback)
-    , onLufsUnitChanged (unitCallback)
+MetersTab::MetersTab()
 {
     using namespace SettingsKeys;
-    initial = {lufsScaleMin.defaultValue, lufsScaleMax.defaultValue, lufsTarget.defaultValue,
-               loadLufsResetOnPlay(),     loadGoniometerMode(),      loadLufsStartupUnit()};
-    loadLufsScale (initial.scaleMin, initial.scaleMax);
-    loadLufsTarget (initial.target);
-    initial.target = juce::jlimit (minTarget, maxTarget, initial.target);
+    Values stored {lufsScaleMin.defaultValue, lufsScaleMax.defaultValue, lufsTarget.defaultValue,
+                   loadLufsResetOnPlay(),     loadGoniometerMode(),      loadLufsStartupUnit()};
+    loadLufsScale (stored.scaleMin, stored.scaleMax);
+    loadLufsTarget (stored.target);
+    stored.target = juce::jlimit (minTarget, maxTarget, stored.target);
 
     buildControls();
-    showValues (initial);
+    showValues (stored);
 
     // After every initial value is in place: building the page changes nothing.
     installHandlers();
@@ -56,22 +47,22 @@ void MetersTab::buildControls()
     setHeading (loudnessHeading, "Loudness meter");
     makeLufsSlider (scaleMinSlider, -60.0, 6.0, 1.0);
     makeLufsSlider (scaleMaxSlider, -54.0, 12.0, 1.0);
-    setRowLabel (scaleMinLabel, "LUFS Min");
-    setRowLabel (scaleMaxLabel, "LUFS Max");
+    setRowLabel (scaleMinLabel, "LUFS Min", scaleMinSlider);
+    setRowLabel (scaleMaxLabel, "LUFS Max", scaleMaxSlider);
 
     int id = 1;
     for (const auto* text : {"Last used", "LUFS", "LU (relative)", "dBFS (RMS)"})
         unitBox.addItem (text, id++);
-    setRowLabel (unitLabel, "Default Unit");
+    setRowLabel (unitLabel, "Default Unit", unitBox);
 
     makeLufsSlider (targetSlider, minTarget, maxTarget, 0.5);
-    setRowLabel (targetLabel, "LU Target");
+    setRowLabel (targetLabel, "LU Target", targetSlider);
 
     setHeading (goniometerHeading, "Goniometer");
     goniometerBox.addItem ("Lissajous", 1);
     goniometerBox.addItem ("Polar", 2);
-    setRowLabel (goniometerLabel, "Display");
-    setRowLabel (resetOnPlayLabel, "Reset On Play");
+    setRowLabel (goniometerLabel, "Display", goniometerBox);
+    setRowLabel (resetOnPlayLabel, "Reset On Play", resetOnPlayToggle);
 
     for (auto* c : std::initializer_list<juce::Component*> {
              &loudnessHeading, &scaleMinSlider, &scaleMaxSlider, &scaleMinLabel, &scaleMaxLabel, &unitBox,
@@ -182,36 +173,34 @@ void MetersTab::saveGoniometerMode()
     notify (onGoniometerModeChanged, goniometerModeFromInt (mode));
 }
 
-void MetersTab::storeValues (const Values& values, bool onlyChanged)
+void MetersTab::storeValues (const Values& values)
 {
-    const auto shown = shownValues();
     showValues (values);
-
-    if (!onlyChanged || shown.scaleMin != values.scaleMin || shown.scaleMax != values.scaleMax)
-        saveScale();
-    if (!onlyChanged || shown.target != values.target)
-        saveTarget();
-    if (!onlyChanged || shown.resetOnPlay != values.resetOnPlay)
-        saveResetOnPlay();
-    if (!onlyChanged || shown.goniometerMode != values.goniometerMode)
-        saveGoniometerMode();
-    if (!onlyChanged || shown.startupUnit != values.startupUnit)
-        saveStartupUnit();
+    saveScale();
+    saveTarget();
+    saveResetOnPlay();
+    saveGoniometerMode();
+    saveStartupUnit();
 }
 
 void MetersTab::revertChanges()
 {
-    // Only what the page changed is stored and reported again: a Cancel on an untouched page
-    // writes nothing and leaves the meters as the user set them elsewhere.
-    storeValues (initial, true);
+    // A slider drag still under way would store and report its value after the panel put the
+    // opening values back.
+    for (auto* slider : {&scaleMinSlider, &scaleMaxSlider, &targetSlider})
+    {
+        slider->onValueChange = nullptr;
+        slider->onDragStart = nullptr;
+        slider->onDragEnd = nullptr;
+    }
+    draggingScale = draggingTarget = false;
 }
 
 void MetersTab::resetToDefaults()
 {
     using namespace SettingsKeys;
     storeValues ({lufsScaleMin.defaultValue, lufsScaleMax.defaultValue, lufsTarget.defaultValue,
-                  lufsResetOnPlay.defaultValue, goniometerMode.defaultValue, lufsStartupUnit.defaultValue},
-                 false);
+                  lufsResetOnPlay.defaultValue, goniometerMode.defaultValue, lufsStartupUnit.defaultValue});
 }
 
 //==============================================================================

@@ -7,18 +7,28 @@
 
 /** The "Meters" page: the loudness panel's scale, target, starting unit and reset on
     playback, and the goniometer's drawing. Every control stores its key at once and tells the
-    editor through the panel's callback. "Cancel" stores and reports again what the page found
-    when it was built; "Reset" the defaults. Message thread. */
+    owner through its callback. "Reset" stores and reports the defaults; "Cancel" is the
+    panel's. Message thread. */
 class MetersTab : public PreferenceTab
 {
 public:
-    /** The panel's callbacks; each may be null. */
-    MetersTab (std::function<void (float, float)>* onLufsRangeChanged,
-               std::function<void (float)>* onLufsTargetChanged,
-               std::function<void (bool)>* onLufsResetOnPlayChanged,
-               std::function<void (GoniometerMode)>* onGoniometerModeChanged,
-               std::function<void (int)>* onLufsUnitChanged);
+    /** Shows the stored values. */
+    MetersTab();
     ~MetersTab() override;
+
+    //==============================================================================
+    // What the owner fills, each called after the page stored its key; each may be empty.
+
+    /** "LUFS Min" / "LUFS Max": the scale's minimum and maximum in LUFS, on every step of a drag. */
+    std::function<void (float, float)> onLufsRangeChanged;
+    /** "LU Target" in LUFS, on every step of a drag. */
+    std::function<void (float)> onLufsTargetChanged;
+    /** "Reset On Play". */
+    std::function<void (bool)> onLufsResetOnPlayChanged;
+    /** "Display" of the goniometer. */
+    std::function<void (GoniometerMode)> onGoniometerModeChanged;
+    /** "Default Unit": -1 "Last used", else a `LoudnessUnit`. */
+    std::function<void (int)> onLufsUnitChanged;
 
     void applyThemeColours() override;
     void revertChanges() override;
@@ -28,6 +38,7 @@ public:
     /** The scale keeps its maximum at least this far above its minimum. */
     static constexpr float minimumScaleSpan = 6.0f;
 
+private:
     juce::Label loudnessHeading;
     juce::Slider scaleMinSlider, scaleMaxSlider;
     juce::Label scaleMinLabel, scaleMaxLabel;
@@ -41,8 +52,7 @@ public:
     juce::ToggleButton resetOnPlayToggle;
     juce::Label resetOnPlayLabel;
 
-private:
-    /** The page's values, as found when it was built or as "Reset" sets them. */
+    /** The page's values, as shown or as "Reset" sets them. */
     struct Values
     {
         float scaleMin, scaleMax, target;
@@ -54,7 +64,7 @@ private:
     void buildControls();
     void showValues (const Values& values);
     void installHandlers();
-    void storeValues (const Values& values, bool onlyChanged);
+    void storeValues (const Values& values);
     Values shownValues() const;
 
     void saveScale();
@@ -62,13 +72,6 @@ private:
     void saveStartupUnit();
     void saveResetOnPlay();
     void saveGoniometerMode();
-
-    std::function<void (float, float)>* onLufsRangeChanged;
-    std::function<void (float)>* onLufsTargetChanged;
-    std::function<void (bool)>* onLufsResetOnPlayChanged;
-    std::function<void (GoniometerMode)>* onGoniometerModeChanged;
-    std::function<void (int)>* onLufsUnitChanged;
-    Values initial;
 
     // A slider drag stores its key once, at the release.
     bool draggingScale = false, draggingTarget = false;

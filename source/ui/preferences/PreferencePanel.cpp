@@ -1,11 +1,12 @@
 #include "ui/preferences/PreferencePanel.h"
 
+#include "core/ParameterIds.h"
+#include "core/SettingsKeys.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/UIController.h"
-#include "ui/views/OscilloscopeView.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
 #include <utility>
 
@@ -25,30 +26,29 @@ constexpr int actionRowIndent = 120;
 constexpr int actionButtonWidth = 74;
 constexpr int actionButtonGap = 4;
 
-juce::StringArray traceColourKeys()
+/** Forwards a page's call to the panel's callback of the same meaning, as bound when called. */
+template <typename... Args>
+std::function<void (Args...)> forwardTo (const std::function<void (Args...)>& callback)
 {
-    juce::StringArray keys;
-    for (int theme = 0; theme < Theme::numThemes; ++theme)
-        for (const auto* name : {SettingsKeys::midColour, SettingsKeys::sideColour,
-                                 SettingsKeys::refMidColour, SettingsKeys::refSideColour})
-            keys.add (themedColourKey (name, theme));
-    return keys;
+    return [&callback] (Args... args)
+    {
+        if (callback)
+            callback (args...);
+    };
 }
 } // namespace
 
-PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
+PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse, DisplayState& displayState,
                                   juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrum,
                                   IOscilloscopeControls* scope, std::function<void()> onThemeChangedCallback)
     : settings (settingsToUse)
     , onThemeChanged (std::move (onThemeChangedCallback))
-    , spectrumTab (settings, parameters, &onFollowNyquistChanged)
-    , tracesTab (settings, &onTraceColoursChanged, spectrum, dynamic_cast<OscilloscopeView*> (scope))
+    , opening ({settings, displayState, scope, spectrum != nullptr ? &spectrum->getDrawOrder() : nullptr,
+                parameters.getParameter (ParameterIds::transientLength)})
+    , spectrumTab (settings, parameters)
+    , tracesTab (settings, spectrum, scope)
     , refLinesTab (settings)
-    , lookTab (settings, scope, &onUiScaleChanged, &onTextScaleChanged, &onBandHintsChanged,
-               &onPianoKeyboardChanged, &onBrightnessChanged, [this] { themeChanged(); })
-    , metersTab (&onLufsRangeChanged, &onLufsTargetChanged, &onLufsResetOnPlayChanged,
-                 &onGoniometerModeChanged, &onLufsUnitChanged)
-    , systemTab (&onHighDpiChanged, &onRendererChanged)
+    , lookTab (settings, displayState)
     , pages {&spectrumTab, &tracesTab, &refLinesTab, &lookTab, &metersTab, &systemTab, &keysTab}
     , analyzerButton ("Analyzer", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
     , tracesButton ("Traces", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
@@ -62,9 +62,9 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
     , saveButton ("Save", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
     , cancelButton ("Cancel", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
     , resetButton ("Reset", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
-    , traceColoursAtOpening (StoredKeySnapshot::capture (traceColourKeys()))
 {
     setOpaque (true);
+    bindPageCallbacks();
 
     for (auto* page : pages)
         addAndMakeVisible (page);
@@ -103,6 +103,35 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
 
 PreferencePanel::~PreferencePanel() = default;
 
+void PreferencePanel::bindPageCallbacks()
+{
+    spectrumTab.onFollowNyquistChanged = forwardTo (onFollowNyquistChanged);
+    tracesTab.onTraceColoursChanged = forwardTo (onTraceColoursChanged);
+
+    lookTab.onUiScaleChanged = forwardTo (onUiScaleChanged);
+    lookTab.onThemeChanged = [this] { themeChanged(); };
+    lookTab.onTextScaleChanged = [this] (float scale) { textScaleApplied (scale); };
+
+    metersTab.onLufsRangeChanged = forwardTo (onLufsRangeChanged);
+    metersTab.onLufsTargetChanged = forwardTo (onLufsTargetChanged);
+    metersTab.onLufsResetOnPlayChanged = forwardTo (onLufsResetOnPlayChanged);
+    metersTab.onGoniometerModeChanged = forwardTo (onGoniometerModeChanged);
+    metersTab.onLufsUnitChanged = forwardTo (onLufsUnitChanged);
+
+    systemTab.onHighDpiChanged = forwardTo (onHighDpiChanged);
+    systemTab.onRendererChanged = forwardTo (onRendererChanged);
+}
+
+void PreferencePanel::textScaleApplied (float scale)
+{
+    // The owner's handler re-fonts and re-colours its whole window, this panel included, with
+    // one look-and-feel change; without one the panel re-colours itself.
+    if (onTextScaleChanged)
+        onTextScaleChanged (scale);
+    else
+        themeChanged();
+}
+
 //==============================================================================
 void PreferencePanel::save()
 {
@@ -129,30 +158,20 @@ void PreferencePanel::cancel()
         return;
     }
 
-    keysTab.stopCapture();
-
-    // "Reset" wrote its defaults to the file. The user's colours go back first, so that the
-    // theme the Display page puts back shows them again, not the palette's.
-    if (resetSinceOpening)
-        traceColoursAtOpening.restore();
-
     for (auto* page : pages)
         page->revertChanges();
 
-    if (resetSinceOpening)
-        writeBackAfterReset();
+    PreferenceCapture::Notifications tell;
+    tell.themeChanged = [this] { themeChanged(); };
+    tell.textScaleChanged = [this] { textScaleApplied (Theme::textScale); };
+    tell.traceColoursChanged = forwardTo (onTraceColoursChanged);
+    tell.backgroundChanged = [this] { PreferenceTab::repaintWindowOf (*this); };
+    opening.restore (tell);
 
+    if (onRestoreWindow)
+        onRestoreWindow();
     if (onClose)
         onClose();
-}
-
-void PreferencePanel::writeBackAfterReset()
-{
-    // What the pages put back is what the window shows: the file holds it again, so the next
-    // editor opens as this one looks.
-    saveSpectrumSettings (settings);
-    saveUiTheme (Theme::currentThemeId);
-    resetSinceOpening = false;
 }
 
 void PreferencePanel::resetAll()
@@ -162,7 +181,7 @@ void PreferencePanel::resetAll()
 
     saveSpectrumSettings (settings);
     saveUiTheme (Theme::currentThemeId);
-    resetSinceOpening = true;
+    opening.noteReset();
 }
 
 void PreferencePanel::selectPage (int index)
@@ -219,6 +238,7 @@ void PreferencePanel::recolourButtons()
 
 void PreferencePanel::setLiveKeyTable (UIController* controller)
 {
+    opening.captureKeyTable (controller);
     keysTab.setUiController (controller);
 }
 

@@ -5,9 +5,9 @@
 #include "ui/preferences/KeysTab.h"
 #include "ui/preferences/LookTab.h"
 #include "ui/preferences/MetersTab.h"
+#include "ui/preferences/PreferenceCapture.h"
 #include "ui/preferences/RefLinesTab.h"
 #include "ui/preferences/SpectrumTab.h"
-#include "ui/preferences/StoredKeySnapshot.h"
 #include "ui/preferences/SystemTab.h"
 #include "ui/preferences/TracesTab.h"
 #include "ui/views/IOscilloscopeControls.h"
@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class DisplayState;
 class SpectrumAnalyzer;
 class UIController;
 
@@ -52,18 +53,19 @@ public:
     static constexpr int defaultWidth = 620;
     static constexpr int defaultHeight = 550;
 
-    /** `settings` is the spectrum view's, `parameters` the processor's tree (for the
-        transient length); `spectrum` and `scope` may be null (no stacking list, no
-        oscilloscope to drive). `onThemeChangedCallback` runs after the Display page applied
-        a theme or text size, before the pages re-colour. */
-    PreferencePanel (ISpectrumDisplaySettings& settings, juce::AudioProcessorValueTreeState& parameters,
-                     SpectrumAnalyzer* spectrum, IOscilloscopeControls* scope,
-                     std::function<void()> onThemeChangedCallback);
+    /** `settings` is the spectrum view's, `displayState` the editor's display model (the
+        Display page's layouts, brightness and view options), `parameters` the processor's tree
+        (for the transient length); `spectrum` and `scope` may be null (no stacking list, no
+        oscilloscope trace colours). `onThemeChangedCallback` runs after the Display page
+        applied a theme or text size, before the pages re-colour. */
+    PreferencePanel (ISpectrumDisplaySettings& settings, DisplayState& displayState,
+                     juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrum,
+                     IOscilloscopeControls* scope, std::function<void()> onThemeChangedCallback);
     ~PreferencePanel() override;
 
     //==============================================================================
-    // Callbacks the editor binds (pages hold pointers to these members, so a callback bound
-    // after construction is the one a page calls).
+    // Callbacks the editor binds; each may be left empty, and each is looked up when a page
+    // calls it, so one bound after construction is the one called.
     std::function<void()> onSave;                                 ///< "Save", before onClose
     std::function<void()> onClose;                                ///< every way out
     std::function<void()> onTraceColoursChanged;                  ///< Traces page
@@ -73,27 +75,29 @@ public:
     std::function<void (bool)> onRendererChanged;                 ///< System, after storing it
     std::function<void (bool)> onFollowNyquistChanged;            ///< Analyzer
     std::function<void (GoniometerMode)> onGoniometerModeChanged; ///< Meters
-    std::function<void (bool)> onBandHintsChanged;                ///< Display
-    std::function<void (bool)> onPianoKeyboardChanged;            ///< Display
     std::function<void (float, float)> onLufsRangeChanged;        ///< Meters: min, max in LUFS
     std::function<void (float)> onLufsTargetChanged;              ///< Meters: LUFS
     std::function<void (bool)> onLufsResetOnPlayChanged;          ///< Meters
     std::function<void (int)> onLufsUnitChanged;                  ///< Meters: -1 "Last used", else a unit
-    /** Display "Brightness" (0..2), for views the page does not reach itself (the waterfall). */
-    std::function<void (float)> onBrightnessChanged;
+    /** "Cancel", after the panel put back the settings file, the display model's values it
+        edits and what it edits itself: the owner puts back what the callbacks above changed in
+        its window (scale, meters, the waterfall's range), as it was when it built the panel,
+        where it differs. */
+    std::function<void()> onRestoreWindow;
 
     //==============================================================================
     /** "Save": ends a key capture, stores the spectrum settings, the theme and the key table
         (and makes the table live), then onSave and onClose. */
     void save();
 
-    /** "Cancel" (also the backdrop, Esc, the settings button again, another overlay): ends a
-        key capture, every page puts back what it captured, then onClose. After a Save or an
-        earlier Cancel only onClose: what the pages hold then is what the window shows. */
+    /** "Cancel" (also the backdrop, Esc, the settings button again, another overlay): every
+        page lets go of edits under way, the capture made at opening is put back (file, then
+        window), onRestoreWindow, then onClose. After a Save or an earlier Cancel only onClose:
+        what the window shows then is what was kept. */
     void cancel();
 
     /** "Reset": every page applies its defaults, then the spectrum settings and the theme
-        are stored. The panel stays open. */
+        are stored. The panel stays open; a later "Cancel" puts back every key it wrote. */
     void resetAll();
 
     /** Shows page `index` (0..6; other values are ignored). */
@@ -140,10 +144,13 @@ private:
     void recolourButtons();
     void layOutPageButtons (int rowWidth);
     void layOutActionRow (int rowWidth, int y);
-    void writeBackAfterReset();
+    void bindPageCallbacks();
+    void textScaleApplied (float scale);
 
     ISpectrumDisplaySettings& settings;
     std::function<void()> onThemeChanged;
+    // Taken before the pages are built, so before anything can change.
+    PreferenceCapture opening;
 
     SpectrumTab spectrumTab;
     TracesTab tracesTab;
@@ -159,11 +166,6 @@ private:
         keysButton;
     std::array<PillButton*, numPages> pageButtons;
     PillButton saveButton, cancelButton, resetButton;
-
-    // The per-theme trace colours as stored when the panel opened: "Reset" removes them for
-    // every theme, and a "Cancel" after it must not leave the user's colours lost in the file.
-    StoredKeySnapshot traceColoursAtOpening;
-    bool resetSinceOpening = false;
     bool closedOnce = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreferencePanel)

@@ -20,6 +20,13 @@ juce::Font pageFont()
     return Typography::makeFont (pageFontHeight * Theme::textScale);
 }
 
+void repaintTree (juce::Component& component)
+{
+    component.repaint();
+    for (auto* child : component.getChildren())
+        repaintTree (*child);
+}
+
 void setFontIfChanged (juce::Label& label, const juce::Font& font)
 {
     if (label.getFont() != font)
@@ -29,6 +36,11 @@ void setFontIfChanged (juce::Label& label, const juce::Font& font)
     }
 }
 } // namespace
+
+void PreferenceTab::repaintWindowOf (juce::Component& component)
+{
+    repaintTree (*component.getTopLevelComponent());
+}
 
 void PreferenceTab::paint (juce::Graphics& g)
 {
@@ -88,10 +100,11 @@ juce::Rectangle<int> PreferenceTab::cutTop (juce::Rectangle<int>& area, int amou
     return area.removeFromTop (juce::jlimit (0, area.getHeight(), amount));
 }
 
-void PreferenceTab::setRowLabel (juce::Label& label, const juce::String& text)
+void PreferenceTab::setRowLabel (juce::Label& label, const juce::String& text, juce::Component& control)
 {
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centredRight);
+    control.setTitle (text);
 }
 
 void PreferenceTab::setHeading (juce::Label& heading, const juce::String& text)

@@ -20,7 +20,10 @@ public:
     /** Re-colours the page's labels, buttons and boxes from the current theme and text scale. */
     virtual void applyThemeColours() {}
 
-    /** Puts back what the page captured when it was built ("Cancel"). */
+    /** "Cancel": the page lets go of any edit still under way (an open colour selector or file
+        dialog, a key capture, a slider drag), so that nothing it still delivers lands after the
+        panel has put back what it captured at opening. The page keeps no values of its own to
+        put back: the panel does that for every page in one step. */
     virtual void revertChanges() {}
 
     /** Applies the page's defaults and stores those its settings hold at once ("Reset"). */
@@ -29,10 +32,17 @@ public:
     /** Fills each section box in the outline colour at low alpha and outlines it. */
     void paint (juce::Graphics& g) override;
 
-    /** The section outlines `paint` draws; pages clear it at the start of `resized`. */
-    std::vector<juce::Rectangle<int>> sectionBoxes;
+    /** The section outlines `paint` draws, as the last layout recorded them. */
+    const std::vector<juce::Rectangle<int>>& getSectionBoxes() const noexcept { return sectionBoxes; }
+
+    /** Repaints the window `component` is in: its top-level component and every component
+        in it, each by its own repaint (views that cache their drawing redraw only so). */
+    static void repaintWindowOf (juce::Component& component);
 
 protected:
+    /** The section outlines; pages clear it at the start of `resized`. */
+    std::vector<juce::Rectangle<int>> sectionBoxes;
+
     /** Cuts min(contentHeight + 16, area height) from the top of `area`, records it as a
         section box and returns it inset by 8 on every side. */
     juce::Rectangle<int> addSectionBox (juce::Rectangle<int>& area, int contentHeight);
@@ -64,18 +74,21 @@ protected:
     static void styleRowLabel (juce::Label& label);
     static void styleHeading (juce::Label& heading);
 
-    /** Sets the text of a row label (centred right) or a section heading (centred left). */
-    static void setRowLabel (juce::Label& label, const juce::String& text);
+    /** Sets the text of a row label (centred right) or a section heading (centred left). A row
+        label's control announces the same text as its title (screen readers read it; the
+        label beside it is only drawn). */
+    static void setRowLabel (juce::Label& label, const juce::String& text, juce::Component& control);
     static void setHeading (juce::Label& heading, const juce::String& text);
 
     /** Value box of a slider: text bright, background surface, no outline; repaints. */
     static void styleSliderBox (juce::Slider& slider);
 
-    /** Calls `callback` with the arguments when the pointer is set and the function bound. */
-    template <typename Callback, typename... Args> static void notify (Callback* callback, Args&&... args)
+    /** Calls `callback` with the arguments when it is bound. */
+    template <typename Callback, typename... Args>
+    static void notify (const Callback& callback, Args&&... args)
     {
-        if (callback != nullptr && *callback)
-            (*callback) (std::forward<Args> (args)...);
+        if (callback)
+            callback (std::forward<Args> (args)...);
     }
 
     /** The row height and the gap between rows of every page. */

@@ -65,7 +65,7 @@ void makePushButton (PillButton& button)
 //==============================================================================
 RefLinesTab::Row::Row() : removeButton ("x", juce::Colour (Theme::textBright), 14.0f)
 {
-    setComponentID (componentId);
+    setComponentID (rowComponentId);
     for (auto* slider : {&slopeSlider, &anchorSlider})
     {
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
@@ -77,8 +77,14 @@ RefLinesTab::Row::Row() : removeButton ("x", juce::Colour (Theme::textBright), 1
     labelEditor.setJustification (juce::Justification::centredLeft); // level with the value boxes
     makePushButton (removeButton);
 
-    for (auto* c : std::initializer_list<juce::Component*> {&enableToggle, &swatch, &slopeSlider, &anchorSlider,
-                                                            &labelEditor, &removeButton})
+    const std::pair<juce::Component*, const char*> titles[] {
+        {&enableToggle, "Enabled"}, {&swatch, "Colour"},     {&slopeSlider, "Slope"},
+        {&anchorSlider, "Anchor"},  {&labelEditor, "Label"}, {&removeButton, "Remove"}};
+    for (const auto& [control, title] : titles)
+        control->setTitle (title);
+
+    for (auto* c : std::initializer_list<juce::Component*> {&enableToggle, &swatch, &slopeSlider,
+                                                            &anchorSlider, &labelEditor, &removeButton})
         addAndMakeVisible (c);
 }
 
@@ -98,19 +104,8 @@ void RefLinesTab::Row::resized()
 
 //==============================================================================
 RefLinesTab::RefLinesTab (ISpectrumDisplaySettings& settingsToUse)
-    : addButton ("+ Add", juce::Colour (Theme::textBright), 14.0f), settings (settingsToUse)
+    : settings (settingsToUse), addButton ("+ Add", juce::Colour (Theme::textBright), 14.0f)
 {
-    initialCount = juce::jlimit (0, maxLines, settings.getLineCount());
-    for (int i = 0; i < initialCount; ++i)
-    {
-        auto& line = initialLines[(size_t) i];
-        line.slopeDbPerOct = settings.getLineSlope (i);
-        line.anchorDb = settings.getLineAnchorDb (i);
-        line.colour = settings.getLineColour (i);
-        line.label = settings.getLineLabel (i);
-        line.enabled = settings.isLineEnabled (i);
-    }
-
     slopeHeader.setText ("Slope dB/oct", juce::dontSendNotification);
     anchorHeader.setText ("Anchor dB", juce::dontSendNotification);
     labelHeader.setText ("Label", juce::dontSendNotification);
@@ -119,11 +114,13 @@ RefLinesTab::RefLinesTab (ISpectrumDisplaySettings& settingsToUse)
 
     for (int i = 0; i < maxLines; ++i)
     {
+        rows[(size_t) i].setTitle ("Guide line " + juce::String (i + 1));
         addChildComponent (rows[(size_t) i]);
         bindRow (i);
     }
 
     makePushButton (addButton);
+    addButton.setTitle ("+ Add");
     addButton.onClick = [this] { addRow(); };
     addAndMakeVisible (addButton);
 
@@ -137,7 +134,8 @@ void RefLinesTab::bindRow (int index)
     auto& row = rows[(size_t) index];
     row.enableToggle.onClick = [this, index, &row]
     { settings.setLineEnabled (index, row.enableToggle.getToggleState()); };
-    row.swatch.onColourChanged = [this, index] (juce::Colour colour) { settings.setLineColour (index, colour); };
+    row.swatch.onColourChanged = [this, index] (juce::Colour colour)
+    { settings.setLineColour (index, colour); };
 
     // The sliders keep a typed value within their range, so the spectrum never gets one beyond.
     row.slopeSlider.setRange (minSlope, maxSlope, slopeStep);
@@ -149,7 +147,8 @@ void RefLinesTab::bindRow (int index)
     { settings.setLineAnchorDb (index, (float) row.anchorSlider.getValue()); };
 
     // Every keystroke, so the legend follows the typing.
-    row.labelEditor.onTextChange = [this, index, &row] { settings.setLineLabel (index, row.labelEditor.getText()); };
+    row.labelEditor.onTextChange = [this, index, &row]
+    { settings.setLineLabel (index, row.labelEditor.getText()); };
     row.removeButton.onClick = [this, index] { removeRow (index); };
 }
 
@@ -240,10 +239,6 @@ void RefLinesTab::applyThemeColours()
 void RefLinesTab::revertChanges()
 {
     closeColourSelectors();
-    settings.setLineCount (initialCount);
-    for (int i = 0; i < initialCount; ++i)
-        setLine (i, initialLines[(size_t) i]);
-    refresh();
 }
 
 void RefLinesTab::resetToDefaults()

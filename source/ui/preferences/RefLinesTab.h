@@ -10,8 +10,8 @@
 
 /** The "Guidelines" page: one row per guide line of the spectrum (on/off, colour, slope,
     anchor, label, remove) and "+ Add" below them, up to six lines. Every edit goes live into
-    the spectrum; the lines are stored only by the panel's "Save" or "Reset". The page keeps
-    the lines it found so that "Cancel" can put them back. Message thread. */
+    the spectrum; the lines are stored only by the panel's "Save" or "Reset", and "Cancel" (the
+    panel's) puts back the lines it found. Message thread. */
 class RefLinesTab : public PreferenceTab
 {
 public:
@@ -21,7 +21,7 @@ public:
     /** Header and row fonts and colours from the theme and text scale. */
     void applyThemeColours() override;
 
-    /** The line count and lines found when the page was built, live again. */
+    /** Closes an open colour selector: a pick on its way would land after "Cancel". */
     void revertChanges() override;
 
     /** The four default lines ("Flat", "Pink", "Beige", "Red", all off), live. */
@@ -41,7 +41,12 @@ public:
     /** The most lines the spectrum holds, and so the rows this page has. */
     static constexpr int maxLines = 6;
 
-    /** The editor of one line; row i always edits line i. */
+    /** Component id every row carries; row i (titled "Guide line " and i + 1) edits line i,
+        its controls titled "Enabled", "Colour", "Slope", "Anchor", "Label" and "Remove". */
+    static constexpr const char* rowComponentId = "tessarin.guidelineRow";
+
+private:
+    /** The editor of one line. */
     class Row : public juce::Component
     {
     public:
@@ -55,28 +60,21 @@ public:
         juce::TextEditor labelEditor;
         PillButton removeButton;
 
-        /** Component id every row carries. */
-        static constexpr const char* componentId = "tessarin.guidelineRow";
-
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Row)
     };
 
-    juce::Label slopeHeader;
-    juce::Label anchorHeader;
-    juce::Label labelHeader;
-    std::array<Row, maxLines> rows;
-    PillButton addButton;
-
-private:
     void bindRow (int index);
     void showLine (int index);
     void setLine (int index, const ReferenceLine& line);
     void closeColourSelectors();
 
     ISpectrumDisplaySettings& settings;
-    std::array<ReferenceLine, maxLines> initialLines;
-    int initialCount = 0;
+    juce::Label slopeHeader;
+    juce::Label anchorHeader;
+    juce::Label labelHeader;
+    std::array<Row, maxLines> rows;
+    PillButton addButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RefLinesTab)
 };

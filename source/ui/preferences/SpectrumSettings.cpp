@@ -1,8 +1,8 @@
 #include "ui/preferences/SpectrumSettings.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-#include "core/SettingsKeys.h"
 #include "ui/views/StoredTraceColours.h"
 
 namespace
@@ -173,6 +173,24 @@ void saveGuideLines (juce::PropertiesFile& file, const IReferenceLineSettings& l
     }
 }
 } // namespace
+
+juce::StringArray spectrumSettingsKeys()
+{
+    juce::StringArray keys;
+    for (const auto* key :
+         {&Key::minDb.key, &Key::maxDb.key, &Key::minFreq.key, &Key::maxFreq.key, &Key::followNyquist.key,
+          &Key::smoothingMode.key, &Key::fftOrder.key, &Key::overlapFactor.key, &Key::curveDecay.key,
+          &Key::slopeDb.key, &Key::fillMode.key, &Key::showTooltip.key, &Key::interpolation.key,
+          &Key::curveSimplify.key, &Key::frequencyScale.key, &Key::refLineCount.key})
+        keys.add (*key);
+
+    for (int i = 0; i < maxGuideLines; ++i)
+        for (const auto& key : {Key::lineEnabled (i).key, Key::lineSlope (i).key, Key::lineAnchorDb (i).key,
+                                Key::lineColour (i).key, Key::lineLabel (i).key})
+            keys.add (key);
+
+    return keys;
+}
 
 void saveAnalysisSettings (const ISpectrumDisplaySettings& settings)
 {

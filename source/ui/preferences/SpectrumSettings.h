@@ -46,6 +46,11 @@ Setting<juce::Colour> lineColour (int index);
 Setting<juce::String> lineLabel (int index);
 } // namespace SpectrumKeys
 
+/** Every key `saveSpectrumSettings` writes or removes, but the trace colours (kept per theme
+    under `themedColourKey`): the ranges, the analysis, the display options, the guide-line
+    count and the five fields of all six guide lines. */
+juce::StringArray spectrumSettingsKeys();
+
 /** Writes every spectrum key from the view and saves the file once, only when a value
     changed. Guide-line keys of lines beyond the count are removed; a trace colour equal to
     the current theme's palette colour removes its key. Nothing when the store is unavailable. */
@@ -63,4 +68,3 @@ void saveAnalysisSettings (const ISpectrumDisplaySettings& settings);
     frequency to 1..200 Hz, the fill mode to 0..2, the guide-line count to 0..6). Nothing when
     the store is unavailable. */
 void loadSpectrumSettings (ISpectrumDisplaySettings& settings);
-

@@ -24,22 +24,21 @@ void makeRangeSlider (juce::Slider& slider, double min, double max, double step,
 
 } // namespace
 
-SpectrumTab::SpectrumTab (ISpectrumDisplaySettings& settingsToUse, juce::AudioProcessorValueTreeState& tree,
-                          std::function<void (bool)>* followNyquistCallback)
-    : settings (settingsToUse), parameters (tree), onFollowNyquistChanged (followNyquistCallback)
+SpectrumTab::SpectrumTab (ISpectrumDisplaySettings& settingsToUse, juce::AudioProcessorValueTreeState& tree)
+    : settings (settingsToUse), parameters (tree)
 {
-    initial = {settings.getMinDb(),
-               settings.getMaxDb(),
-               settings.getMinFrequency(),
-               settings.getMaxFrequency(),
-               settings.getLinearFrequencyScale(),
-               settings.getInterpolation(),
-               settings.getCurveSimplify(),
-               currentTransientLength(),
-               settings.getFollowNyquist()};
+    const Values shown {settings.getMinDb(),
+                        settings.getMaxDb(),
+                        settings.getMinFrequency(),
+                        settings.getMaxFrequency(),
+                        settings.getLinearFrequencyScale(),
+                        settings.getInterpolation(),
+                        settings.getCurveSimplify(),
+                        currentTransientLength(),
+                        settings.getFollowNyquist()};
 
     buildControls();
-    showValues (initial);
+    showValues (shown);
 
     // After every initial value is in place: building the page changes nothing.
     installHandlers();
@@ -59,25 +58,25 @@ void SpectrumTab::buildControls()
 
     makeRangeSlider (minDbSlider, -120.0, -12.0, 1.0, {});
     makeRangeSlider (maxDbSlider, -24.0, 12.0, 1.0, {});
-    setRowLabel (minDbLabel, "Min dB");
-    setRowLabel (maxDbLabel, "Max dB");
+    setRowLabel (minDbLabel, "Min dB", minDbSlider);
+    setRowLabel (maxDbLabel, "Max dB", maxDbSlider);
 
     makeRangeSlider (minHzSlider, 1.0, 200.0, 1.0, " Hz");
     makeRangeSlider (maxHzSlider, 5000.0, 96000.0, 50.0, " Hz");
-    setRowLabel (followNyquistLabel, "To Nyquist");
-    setRowLabel (minHzLabel, "Min Hz");
-    setRowLabel (maxHzLabel, "Max Hz");
+    setRowLabel (followNyquistLabel, "To Nyquist", followNyquistToggle);
+    setRowLabel (minHzLabel, "Min Hz", minHzSlider);
+    setRowLabel (maxHzLabel, "Max Hz", maxHzSlider);
 
     frequencyScaleBox.addItem ("Log", 1);
     frequencyScaleBox.addItem ("Linear", 2);
-    setRowLabel (frequencyScaleLabel, "Freq Scale");
+    setRowLabel (frequencyScaleLabel, "Freq Scale", frequencyScaleBox);
 
-    setRowLabel (interpolationLabel, "Interpolation");
-    setRowLabel (simplifyLabel, "Simplify Curve");
+    setRowLabel (interpolationLabel, "Interpolation", interpolationToggle);
+    setRowLabel (simplifyLabel, "Simplify Curve", simplifyToggle);
 
     makeRangeSlider (transientLengthSlider, 0.1, 10.0, 0.1, " ms");
     transientLengthSlider.setNumDecimalPlacesToDisplay (1);
-    setRowLabel (transientLengthLabel, "Trans Len");
+    setRowLabel (transientLengthLabel, "Trans Len", transientLengthSlider);
 
     for (auto* c : std::initializer_list<juce::Component*> {
              &frequencyTitle,    &levelTitle,          &minDbSlider,           &maxDbSlider,
@@ -88,7 +87,7 @@ void SpectrumTab::buildControls()
         addAndMakeVisible (c);
 }
 
-void SpectrumTab::showValues (const Captured& values)
+void SpectrumTab::showValues (const Values& values)
 {
     minDbSlider.setValue (values.minDb, juce::dontSendNotification);
     maxDbSlider.setValue (values.maxDb, juce::dontSendNotification);
@@ -172,37 +171,18 @@ void SpectrumTab::setTransientLength (float ms)
 }
 
 //==============================================================================
-void SpectrumTab::revertChanges()
-{
-    // The editor passes the flag on to the waterfall, which restarts its history on a change:
-    // told only when the page changed it.
-    const auto followChanged = settings.getFollowNyquist() != initial.followNyquist;
-
-    settings.setLevelRange (initial.minDb, initial.maxDb);
-    settings.setFrequencyRange (initial.minHz, initial.maxHz);
-    settings.setFollowNyquist (initial.followNyquist);
-    followNyquistToggle.setToggleState (initial.followNyquist, juce::dontSendNotification);
-    if (followChanged)
-        notify (onFollowNyquistChanged, initial.followNyquist);
-    settings.setLinearFrequencyScale (initial.linearScale);
-    settings.setInterpolation (initial.interpolation);
-    settings.setCurveSimplify (initial.simplify);
-    setTransientLength (initial.transientLengthMs);
-    showValues (initial);
-}
-
 void SpectrumTab::resetToDefaults()
 {
     // The stored settings' own defaults, which the panel saves right after.
-    const Captured defaults {SpectrumKeys::minDb.defaultValue,
-                             SpectrumKeys::maxDb.defaultValue,
-                             SpectrumKeys::minFreq.defaultValue,
-                             SpectrumKeys::maxFreq.defaultValue,
-                             SpectrumKeys::frequencyScale.defaultValue == 1,
-                             SpectrumKeys::interpolation.defaultValue,
-                             SpectrumKeys::curveSimplify.defaultValue,
-                             resetTransientLengthMs,
-                             SpectrumKeys::followNyquist.defaultValue};
+    const Values defaults {SpectrumKeys::minDb.defaultValue,
+                           SpectrumKeys::maxDb.defaultValue,
+                           SpectrumKeys::minFreq.defaultValue,
+                           SpectrumKeys::maxFreq.defaultValue,
+                           SpectrumKeys::frequencyScale.defaultValue == 1,
+                           SpectrumKeys::interpolation.defaultValue,
+                           SpectrumKeys::curveSimplify.defaultValue,
+                           resetTransientLengthMs,
+                           SpectrumKeys::followNyquist.defaultValue};
 
     settings.setLevelRange (defaults.minDb, defaults.maxDb);
     settings.setFrequencyRange (defaults.minHz, defaults.maxHz);

@@ -12,23 +12,25 @@
     rate, the log or linear axis, interpolation and curve simplification, and the processor's
     "transientLength". Every control acts on the spectrum (or the parameter) at once; the page
     saves nothing itself (the panel's "Save" and "Reset" store the spectrum settings, the host
-    stores the parameter). Message thread. */
+    stores the parameter); "Cancel" is the panel's. Message thread. */
 class SpectrumTab : public PreferenceTab
 {
 public:
-    /** `onFollowNyquistChanged` points at the panel's callback; may be null. */
-    SpectrumTab (ISpectrumDisplaySettings& settings, juce::AudioProcessorValueTreeState& parameters,
-                 std::function<void (bool)>* onFollowNyquistChanged);
+    SpectrumTab (ISpectrumDisplaySettings& settings, juce::AudioProcessorValueTreeState& parameters);
     ~SpectrumTab() override;
 
+    /** "To Nyquist", after the spectrum took it (the owner tells the views the page does not
+        reach); may be empty. */
+    std::function<void (bool)> onFollowNyquistChanged;
+
     void applyThemeColours() override;
-    void revertChanges() override;
     void resetToDefaults() override;
     void resized() override;
 
     /** "Trans Len" after "Reset": 2 ms, not the parameter's own default. */
     static constexpr float resetTransientLengthMs = 2.0f;
 
+private:
     juce::Label frequencyTitle, levelTitle;
     juce::Slider minDbSlider, maxDbSlider;
     juce::Label minDbLabel, maxDbLabel;
@@ -45,9 +47,8 @@ public:
     juce::Slider transientLengthSlider;
     juce::Label transientLengthLabel;
 
-private:
-    /** What the page can change, as it was when the page was built. */
-    struct Captured
+    /** What the page can change. */
+    struct Values
     {
         float minDb, maxDb, minHz, maxHz;
         bool linearScale, interpolation, simplify;
@@ -62,13 +63,11 @@ private:
     void applyFollowNyquist();
     void updateMaxHzSlider();
     void setTransientLength (float ms);
-    void showValues (const Captured& values);
+    void showValues (const Values& values);
     float currentTransientLength() const;
 
     ISpectrumDisplaySettings& settings;
     juce::AudioProcessorValueTreeState& parameters;
-    std::function<void (bool)>* onFollowNyquistChanged;
-    Captured initial;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> transientLengthAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumTab)

@@ -1,7 +1,7 @@
 #include "ui/preferences/SystemTab.h"
 
-#include "ui/look/Theme.h"
 #include "core/SettingsKeys.h"
+#include "ui/look/Theme.h"
 
 namespace
 {
@@ -16,9 +16,7 @@ void fillOffOn (juce::ComboBox& box)
 
 } // namespace
 
-SystemTab::SystemTab (std::function<void (bool)>* highDpiCallback,
-                      std::function<void (bool)>* rendererCallback)
-    : onHighDpiChanged (highDpiCallback), onRendererChanged (rendererCallback)
+SystemTab::SystemTab()
 {
     fillOffOn (analyticsBox);
     fillOffOn (highDpiBox);
@@ -29,9 +27,9 @@ SystemTab::SystemTab (std::function<void (bool)>* highDpiCallback,
                             "second one exists.");
 #endif
 
-    setRowLabel (analyticsLabel, "Analytics");
-    setRowLabel (highDpiLabel, "High-DPI Spectrum");
-    setRowLabel (rendererLabel, "Renderer");
+    setRowLabel (analyticsLabel, "Analytics", analyticsBox);
+    setRowLabel (highDpiLabel, "High-DPI Spectrum", highDpiBox);
+    setRowLabel (rendererLabel, "Renderer", rendererBox);
 
     analyticsBox.setSelectedId (loadAnalyticsConsent() ? 2 : 1, juce::dontSendNotification);
     highDpiBox.setSelectedId (loadHighDpiSpectrum() ? 2 : 1, juce::dontSendNotification);

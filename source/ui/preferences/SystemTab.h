@@ -6,14 +6,19 @@
 
 /** The "System" page: consent to usage analytics, the spectrum's high-resolution drawing and
     the window's renderer. Each switch stores its key at once; the two display switches also
-    tell the editor. "Cancel" leaves them; "Reset" stores analytics off, high-DPI on and the
-    hardware renderer. Message thread. */
+    tell the owner. "Reset" stores analytics off, high-DPI on and the hardware renderer;
+    "Cancel" is the panel's. Message thread. */
 class SystemTab : public PreferenceTab
 {
 public:
-    /** The panel's callbacks; each may be null. */
-    SystemTab (std::function<void (bool)>* onHighDpiChanged, std::function<void (bool)>* onRendererChanged);
+    /** Shows the stored values. */
+    SystemTab();
     ~SystemTab() override;
+
+    /** "High-DPI Spectrum" and "Renderer" (true for the software renderer), each after the
+        page stored it; the owner fills them, either may be empty. */
+    std::function<void (bool)> onHighDpiChanged;
+    std::function<void (bool)> onRendererChanged;
 
     void applyThemeColours() override;
     void resetToDefaults() override;
@@ -24,16 +29,13 @@ public:
         system's own one, and the choice is stored for where it applies. */
     static juce::String rendererChoiceName (int id);
 
+private:
     juce::ComboBox analyticsBox;
     juce::Label analyticsLabel;
     juce::ComboBox highDpiBox;
     juce::Label highDpiLabel;
     juce::ComboBox rendererBox;
     juce::Label rendererLabel;
-
-private:
-    std::function<void (bool)>* onHighDpiChanged;
-    std::function<void (bool)>* onRendererChanged;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SystemTab)
 };

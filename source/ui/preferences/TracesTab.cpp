@@ -1,9 +1,8 @@
 #include "ui/preferences/TracesTab.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-#include "core/SettingsKeys.h"
-#include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 
 namespace
@@ -29,7 +28,8 @@ const std::array<Trace, TracesTab::traceCount>& traces()
         {"Primary", SettingsKeys::midColour, &TraceColours::mid, &IColorSettings::setMidColour},
         {"Secondary", SettingsKeys::sideColour, &TraceColours::side, &IColorSettings::setSideColour},
         {"Reference P", SettingsKeys::refMidColour, &TraceColours::refMid, &IColorSettings::setRefMidColour},
-        {"Reference S", SettingsKeys::refSideColour, &TraceColours::refSide, &IColorSettings::setRefSideColour},
+        {"Reference S", SettingsKeys::refSideColour, &TraceColours::refSide,
+         &IColorSettings::setRefSideColour},
     }};
     return table;
 }
@@ -51,10 +51,11 @@ void removeStoredTraceColours()
 }
 } // namespace
 
-TracesTab::TracesTab (ISpectrumDisplaySettings& settingsToUse, std::function<void()>* traceColoursCallback,
-                      SpectrumAnalyzer* spectrum, OscilloscopeView* scope)
-    : settings (settingsToUse), onTraceColoursChanged (traceColoursCallback), initialColours (currentColours())
+TracesTab::TracesTab (ISpectrumDisplaySettings& settingsToUse, SpectrumAnalyzer* spectrum,
+                      IOscilloscopeControls* scope)
+    : settings (settingsToUse)
 {
+    const auto shown = currentColours();
     setHeading (colourTitle, "Colours");
     addAndMakeVisible (colourTitle);
 
@@ -62,7 +63,8 @@ TracesTab::TracesTab (ISpectrumDisplaySettings& settingsToUse, std::function<voi
     {
         const auto& trace = traces()[k];
         auto& swatch = swatches[k];
-        swatch.colour = initialColours.*trace.member;
+        swatch.colour = shown.*trace.member;
+        swatch.setTitle (trace.label);
         swatch.onColourChanged = [this, setter = trace.setter] (juce::Colour picked)
         {
             (settings.*setter) (picked);
@@ -101,9 +103,6 @@ void TracesTab::applyThemeColours()
 void TracesTab::revertChanges()
 {
     closeColourSelectors();
-    applyColours (initialColours);
-    refreshSwatches();
-    traceColoursChanged();
 }
 
 void TracesTab::resetToDefaults()
@@ -143,7 +142,8 @@ void TracesTab::resized()
     }
 
     cutTop (area, tracesTabSectionGap);
-    auto stacking = addSectionBoxAt (area.withTrimmedBottom (juce::jmin (tracesTabActionRowClearance, area.getHeight())));
+    auto stacking =
+        addSectionBoxAt (area.withTrimmedBottom (juce::jmin (tracesTabActionRowClearance, area.getHeight())));
     stackingTitle.setBounds (cutTop (stacking, rowHeight));
     cutTop (stacking, rowGap);
     if (stackingPanel != nullptr)

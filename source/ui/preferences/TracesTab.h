@@ -4,6 +4,7 @@
 #include "ui/preferences/CurveOrderPanel.h"
 #include "ui/preferences/PreferenceTab.h"
 #include "ui/preferences/TraceColourSettings.h"
+#include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <array>
@@ -11,29 +12,29 @@
 #include <memory>
 
 class SpectrumAnalyzer;
-class OscilloscopeView;
 
 /** The "Traces" page: the spectrum's four trace colours of the current theme, one swatch each,
     and the curve stacking list. A picked colour goes live into the spectrum at once and the
-    panel's trace-colour callback lets the oscilloscope follow; the colours are stored only by
+    page's trace-colour callback lets the oscilloscope follow; the colours are stored only by
     the panel's "Save" or "Reset", while the stacking list saves each reorder itself.
     Message thread. */
 class TracesTab : public PreferenceTab
 {
 public:
-    /** `onTraceColoursChanged` points at the panel's callback (may be null); `spectrum` gives
-        the stacking list its model and `scope` follows its order (both may be null: without a
-        spectrum view there is no stacking list). */
-    TracesTab (ISpectrumDisplaySettings& settings, std::function<void()>* onTraceColoursChanged,
-               SpectrumAnalyzer* spectrum, OscilloscopeView* scope);
+    /** `spectrum` gives the stacking list its model and `scope` follows its order (both may be
+        null: without a spectrum view there is no stacking list). */
+    TracesTab (ISpectrumDisplaySettings& settings, SpectrumAnalyzer* spectrum, IOscilloscopeControls* scope);
     ~TracesTab() override;
+
+    /** After the page changed the spectrum's trace colours (the owner lets the oscilloscope
+        follow); may be empty. */
+    std::function<void()> onTraceColoursChanged;
 
     /** Label and heading fonts and colours; the swatches from the spectrum's colours, which a
         theme change replaces. */
     void applyThemeColours() override;
 
-    /** The four colours captured when the page was built, live again. The stacking order stays:
-        it was saved when it changed. */
+    /** Closes an open colour selector: a pick on its way would land after "Cancel". */
     void revertChanges() override;
 
     /** Removes the stored trace colours of every theme, shows the current palette's colours
@@ -52,11 +53,6 @@ public:
         reference secondary. */
     static constexpr int traceCount = 4;
 
-    juce::Label colourTitle;
-    std::array<ColourSwatch, traceCount> swatches;
-    std::array<juce::Label, traceCount> colourLabels;
-    juce::Label stackingTitle;
-
 private:
     TraceColours currentColours() const;
     void applyColours (const TraceColours& colours);
@@ -64,8 +60,10 @@ private:
     void closeColourSelectors();
 
     ISpectrumDisplaySettings& settings;
-    std::function<void()>* onTraceColoursChanged;
-    const TraceColours initialColours;
+    juce::Label colourTitle;
+    std::array<ColourSwatch, traceCount> swatches;
+    std::array<juce::Label, traceCount> colourLabels;
+    juce::Label stackingTitle;
     std::unique_ptr<CurveOrderPanel> stackingPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TracesTab)

@@ -1,12 +1,11 @@
 #include "ui/shell/DisplayStateBinder.h"
 
 #include "core/DisplayStateIds.h"
-#include "ui/shell/FooterBar.h"
-#include "ui/shell/HintBar.h"
-#include "ui/views/OscilloscopeView.h"
-#include "reference/ReferencePanel.h"
 #include "core/ReferenceSource.h"
-#include "ui/views/SpectrumAnalyzer.h"
+#include "reference/ReferencePanel.h"
+#include "ui/common/DisplayState.h"
+#include "ui/shell/HintBar.h"
+#include "ui/views/IOscilloscopeControls.h"
 
 namespace ids = DisplayStateIds;
 
@@ -25,27 +24,25 @@ int readClamped (const juce::ValueTree& tree, const juce::Identifier& id, int lo
     return juce::jlimit (low, high, static_cast<int> (tree[id]));
 }
 
-/** Shows the index without calling the pill's action (the caller applies the value). */
-void showIndex (DropdownPill& pill, int index)
+float readFloat (const juce::ValueTree& tree, const juce::Identifier& id)
 {
-    pill.setSelectedIndex (index);
+    return static_cast<float> (static_cast<double> (tree[id]));
 }
 } // namespace
 
-DisplayStateBinder::DisplayStateBinder (FooterBar& footerToUse, SpectrumAnalyzer& spectrumToUse,
-                                        OscilloscopeView& scopeToUse, HintBar& hintBarToUse, ReferencePanel& referencePanelToUse,
-                                        SourceGetter getter, SourceSetter setter)
-    : footer (footerToUse)
-    , spectrum (spectrumToUse)
+DisplayStateBinder::DisplayStateBinder (DisplayState& stateToUse, IOscilloscopeControls& scopeToUse,
+                                        ReferencePanel& referencePanelToUse, SourceGetter getter,
+                                        SourceSetter setter)
+    : state (stateToUse)
     , scope (scopeToUse)
-    , hintBar (hintBarToUse)
     , referencePanel (referencePanelToUse)
     , getSource (std::move (getter))
     , setSource (std::move (setter))
 {
 }
 
-void DisplayStateBinder::apply (const juce::ValueTree& tree, const std::function<void (int)>& setViewMode)
+void DisplayStateBinder::apply (const juce::ValueTree& tree,
+                                const std::function<void (int)>& chooseChannelMode)
 {
     if (!tree.isValid() || tree.getNumProperties() == 0)
         return;
@@ -53,13 +50,16 @@ void DisplayStateBinder::apply (const juce::ValueTree& tree, const std::function
     applyFooterToggles (tree);
 
     if (has (tree, ids::channelMode))
-        footer.setChannelMode (readClamped (tree, ids::channelMode, 0, 3));
-
-    if (has (tree, ids::viewMode) && setViewMode)
     {
-        const int mode = tree[ids::viewMode];
-        setViewMode (mode == 1 || mode == 2 ? mode : 0);
+        const auto mode = readClamped (tree, ids::channelMode, 0, 3);
+        if (chooseChannelMode)
+            chooseChannelMode (mode);
+        else
+            state.setChannelMode (mode);
     }
+
+    if (has (tree, ids::viewMode))
+        state.setViewMode (tree[ids::viewMode]);
 
     applyScope (tree);
     applyWaterfall (tree);
@@ -69,94 +69,74 @@ void DisplayStateBinder::apply (const juce::ValueTree& tree, const std::function
 
 void DisplayStateBinder::applyFooterToggles (const juce::ValueTree& tree)
 {
-    // Each goes through the footer's operation for its control, which drives the views and
-    // the processor as a click would.
     if (has (tree, ids::primaryVisible))
-        footer.setPrimaryVisible (tree[ids::primaryVisible]);
+        state.setPrimaryVisible (tree[ids::primaryVisible]);
 
     if (has (tree, ids::secondaryVisible))
-        footer.setSecondaryVisible (tree[ids::secondaryVisible]);
+        state.setSecondaryVisible (tree[ids::secondaryVisible]);
 
     if (has (tree, ids::ghostVisible))
-        footer.setGhostVisible (tree[ids::ghostVisible]);
+        state.setGhostVisible (tree[ids::ghostVisible]);
 
     if (has (tree, ids::infinitePeak))
-        footer.setInfinitePeak (tree[ids::infinitePeak]);
+        state.setInfinitePeak (tree[ids::infinitePeak]);
 }
 
 void DisplayStateBinder::applyScope (const juce::ValueTree& tree)
 {
     if (has (tree, ids::vScale))
-        footer.setVerticalScaleIndex (readClamped (tree, ids::vScale, 0, 4));
+        state.setVerticalScaleIndex (readClamped (tree, ids::vScale, 0, 4));
 
     if (has (tree, ids::scopeSync))
-        footer.setSyncMode (readClamped (tree, ids::scopeSync, 0, 1));
+        state.setSyncMode (readClamped (tree, ids::scopeSync, 0, 1));
 
     if (has (tree, ids::scopeFreeWindow))
-        footer.setFreeWindowIndex (readClamped (tree, ids::scopeFreeWindow, 0, 5));
+        state.setFreeWindowIndex (readClamped (tree, ids::scopeFreeWindow, 0, 5));
 
     if (has (tree, ids::timeDivision))
-        footer.setTimeDivisionIndex (readClamped (tree, ids::timeDivision, 0, 7));
+        state.setTimeDivisionIndex (readClamped (tree, ids::timeDivision, 0, 7));
 
+    // A position the user drags within the view: the oscilloscope keeps it itself.
     if (has (tree, ids::timeOffset))
         scope.setTimeOffset (static_cast<double> (tree[ids::timeOffset]));
 
     if (has (tree, ids::spectralColoring))
-        footer.setSpectralColouring (tree[ids::spectralColoring]);
+        state.setSpectralColouring (tree[ids::spectralColoring]);
 }
 
 void DisplayStateBinder::applyWaterfall (const juce::ValueTree& tree)
 {
-    // The footer hands these to the waterfall through its callbacks.
     if (has (tree, ids::wtfFftIndex))
-        footer.setWaterfallFftSizeIndex (readClamped (tree, ids::wtfFftIndex, 0, 2));
+        state.setWaterfallFftSizeIndex (readClamped (tree, ids::wtfFftIndex, 0, 2));
 
     if (has (tree, ids::wtfScrollSpeed))
-        footer.setWaterfallScrollSpeedIndex (readClamped (tree, ids::wtfScrollSpeed, 0, 3));
+        state.setWaterfallScrollSpeedIndex (readClamped (tree, ids::wtfScrollSpeed, 0, 3));
 
     if (has (tree, ids::wtfReassign))
-        footer.setWaterfallSharpen (tree[ids::wtfReassign]);
+        state.setWaterfallSharpen (tree[ids::wtfReassign]);
 
     if (has (tree, ids::wtfColorScheme))
-        footer.setWaterfallColourSchemeIndex (readClamped (tree, ids::wtfColorScheme, 0, 3));
+        state.setWaterfallColourSchemeIndex (readClamped (tree, ids::wtfColorScheme, 0, 3));
 }
 
 void DisplayStateBinder::applySpectrumAnalysis (const juce::ValueTree& tree)
 {
     if (has (tree, ids::fftOrder))
-    {
-        const auto order = readClamped (tree, ids::fftOrder, HintBar::smallestFftOrder, 16);
-        spectrum.setFftOrder (order);
-        showIndex (hintBar.fftSizePill, order - HintBar::smallestFftOrder);
-    }
+        state.setFftOrder (readClamped (tree, ids::fftOrder, HintBar::smallestFftOrder, 16));
 
+    // An overlap the hint bar does not offer becomes its middle choice.
     if (has (tree, ids::overlapFactor))
-    {
-        const auto index = overlapFactorToIndex (static_cast<int> (tree[ids::overlapFactor]));
-        spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) index]);
-        showIndex (hintBar.overlapPill, index);
-    }
+        state.setOverlapFactor (HintBar::overlapChoices[(size_t) overlapFactorToIndex (
+            static_cast<int> (tree[ids::overlapFactor]))]);
 
     if (has (tree, ids::curveDecay))
-    {
-        const auto decay = static_cast<float> (static_cast<double> (tree[ids::curveDecay]));
-        spectrum.setCurveDecay (decay);
-        showIndex (hintBar.decayPill, decayToIndex (decay));
-    }
+        state.setCurveDecay (readFloat (tree, ids::curveDecay));
 
     if (has (tree, ids::slope))
-    {
-        const auto slope = static_cast<float> (static_cast<double> (tree[ids::slope]));
-        spectrum.setSlope (slope);
-        showIndex (hintBar.slopePill, slopeToIndex (slope));
-    }
+        state.setSlope (readFloat (tree, ids::slope));
 
     if (has (tree, ids::smoothing))
-    {
-        const auto mode = readClamped (tree, ids::smoothing, 0, 3);
-        spectrum.setSmoothingMode (mode);
-        showIndex (hintBar.smoothingPill, mode);
-    }
+        state.setSmoothingMode (readClamped (tree, ids::smoothing, 0, 3));
 }
 
 void DisplayStateBinder::applyReference (const juce::ValueTree& tree)
@@ -199,45 +179,40 @@ void DisplayStateBinder::applyReference (const juce::ValueTree& tree)
         referencePanel.setMatchLoudness (tree[ids::refMatchLoudness]);
 
     if (has (tree, ids::refTrimDb))
-        referencePanel.setTrimDb (static_cast<float> (static_cast<double> (tree[ids::refTrimDb])));
+        referencePanel.setTrimDb (readFloat (tree, ids::refTrimDb));
 
     if (has (tree, ids::refPanelVisible))
-    {
-        const bool open = tree[ids::refPanelVisible];
-        footer.setReferencePanelOpen (open);
-        if (footer.onReferencePanelToggled)
-            footer.onReferencePanelToggled (open);
-    }
+        state.setReferencePanelShown (tree[ids::refPanelVisible]);
 }
 
-juce::ValueTree DisplayStateBinder::build (int viewMode) const
+juce::ValueTree DisplayStateBinder::build() const
 {
     juce::ValueTree tree (ids::type);
     const auto set = [&tree] (const juce::Identifier& id, const juce::var& value)
     { tree.setProperty (id, value, nullptr); };
 
-    set (ids::channelMode, footer.getChannelMode());
-    set (ids::viewMode, viewMode);
-    set (ids::vScale, footer.getVerticalScaleIndex());
-    set (ids::timeDivision, footer.getTimeDivisionIndex());
+    set (ids::channelMode, state.getChannelMode());
+    set (ids::viewMode, state.getViewMode());
+    set (ids::vScale, state.getVerticalScaleIndex());
+    set (ids::timeDivision, state.getTimeDivisionIndex());
     set (ids::timeOffset, scope.getTimeOffset());
-    set (ids::scopeSync, footer.getSyncMode());
-    set (ids::scopeFreeWindow, footer.getFreeWindowIndex());
-    set (ids::spectralColoring, scope.getSpectralColouring());
-    set (ids::primaryVisible, footer.isPrimaryVisible());
-    set (ids::secondaryVisible, footer.isSecondaryVisible());
-    set (ids::ghostVisible, footer.isGhostVisible());
-    set (ids::infinitePeak, spectrum.getInfinitePeak());
-    set (ids::wtfFftIndex, footer.getWaterfallFftSizeIndex());
-    set (ids::wtfScrollSpeed, footer.getWaterfallScrollSpeedIndex());
-    set (ids::wtfReassign, footer.isWaterfallSharpen());
-    set (ids::wtfColorScheme, footer.getWaterfallColourSchemeIndex());
-    set (ids::fftOrder, spectrum.getFftOrder());
-    set (ids::overlapFactor, spectrum.getOverlapFactor());
-    set (ids::curveDecay, (double) spectrum.getCurveDecay());
-    set (ids::slope, (double) spectrum.getSlope());
-    set (ids::smoothing, spectrum.getSmoothingMode());
-    set (ids::refPanelVisible, footer.isReferencePanelOpen());
+    set (ids::scopeSync, state.getSyncMode());
+    set (ids::scopeFreeWindow, state.getFreeWindowIndex());
+    set (ids::spectralColoring, state.isSpectralColouring());
+    set (ids::primaryVisible, state.isPrimaryVisible());
+    set (ids::secondaryVisible, state.isSecondaryVisible());
+    set (ids::ghostVisible, state.isGhostVisible());
+    set (ids::infinitePeak, state.isInfinitePeak());
+    set (ids::wtfFftIndex, state.getWaterfallFftSizeIndex());
+    set (ids::wtfScrollSpeed, state.getWaterfallScrollSpeedIndex());
+    set (ids::wtfReassign, state.isWaterfallSharpen());
+    set (ids::wtfColorScheme, state.getWaterfallColourSchemeIndex());
+    set (ids::fftOrder, state.getFftOrder());
+    set (ids::overlapFactor, state.getOverlapFactor());
+    set (ids::curveDecay, (double) state.getCurveDecay());
+    set (ids::slope, (double) state.getSlope());
+    set (ids::smoothing, state.getSmoothingMode());
+    set (ids::refPanelVisible, state.isReferencePanelShown());
     set (ids::refFilePath, referencePanel.getFilePath());
     set (ids::refLoopStart, referencePanel.getWaveform().getLoopStart());
     set (ids::refLoopEnd, referencePanel.getWaveform().getLoopEnd());

@@ -73,21 +73,12 @@ const juce::String& viewIcon (int mode)
 
 constexpr int monoSumMode = static_cast<int> (ChannelMode::monoSum);
 
-/** A callback for a group that passes its value on to one of the footer's own callbacks,
-    when that is set. */
-template <typename Value> std::function<void (Value)> relayTo (const std::function<void (Value)>& callback)
-{
-    return [&callback] (Value value)
-    {
-        if (callback)
-            callback (value);
-    };
-}
 } // namespace
 
 //==============================================================================
-FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorValueTreeState& parameterTree,
-                      ISpectrumControls& spectrum, IOscilloscopeControls& scope)
+FooterBar::FooterBar (DisplayState& stateToShow, IChannelDisplayState& channelState,
+                      juce::AudioProcessorValueTreeState& parameterTree, ISpectrumControls& spectrum,
+                      IOscilloscopeControls& scope)
     : viewPill (viewItems(), juce::Colour (Theme::accent))
     , viewDivider (dividerVerticalInset, dividerHorizontalInset)
     , channelPill (channelItems(), juce::Colour (Theme::accent))
@@ -96,8 +87,10 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     , channelDivider (dividerVerticalInset, dividerHorizontalInset)
     , lufsButton ("LUFS", juce::Colour (Theme::accent), footerBarFontHeight)
     , stereoButton ("STEREO", juce::Colour (Theme::primaryTrace), footerBarFontHeight)
-    , referenceGroup (spectrum, scope)
-    , scopeGroup (spectrum, scope)
+    , referenceGroup (stateToShow, spectrum, scope)
+    , scopeGroup (stateToShow, spectrum, scope)
+    , waterfallGroup (stateToShow)
+    , state (stateToShow)
     , channelDisplayState (channelState)
     , parameters (parameterTree)
     , spectrumControls (spectrum)
@@ -105,33 +98,28 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     , hoverHints ([this] (const juce::Component& control) { return fixedHintFor (control); },
                   [this] (const juce::Component& control, int x) { return zonedHintFor (control, x); })
 {
-    viewPill.setIcon (BarIcons::spectrum(), iconWidth);
-    FooterRow::buildDropdown (viewPill, 0,
-                              [this] (int index)
-                              {
-                                  const auto mode = (index == oscilloscopeView || index == waterfallView)
-                                                        ? index
-                                                        : spectrumView;
-                                  setViewMode (mode);
-                                  if (onViewModeChanged)
-                                      onViewModeChanged ((ViewMode) mode);
-                              });
+    FooterRow::buildDropdown (viewPill, state.getViewMode(), [this] (int index) { setViewMode (index); });
+    viewPill.setIcon (viewIcon (state.getViewMode()), iconWidth);
     addAndMakeVisible (viewPill);
     addAndMakeVisible (viewDivider);
     addAndMakeVisible (channelDivider);
 
-    channelPill.setIcon (BarIcons::midSide(), iconWidth);
-    FooterRow::buildDropdown (channelPill, 0, [this] (int index) { setChannelMode (index); });
+    FooterRow::buildDropdown (channelPill, state.getChannelMode(),
+                              [this] (int index) { setChannelMode (index); });
     addAndMakeVisible (channelPill);
 
-    buildTracePill (midButton, false, channelDisplayState.isPrimaryVisible());
-    buildTracePill (sideButton, true, channelDisplayState.isSecondaryVisible());
+    // The traces start as the processor last showed them.
+    state.setPrimaryVisible (channelDisplayState.isPrimaryVisible());
+    state.setSecondaryVisible (channelDisplayState.isSecondaryVisible());
+    buildTracePill (midButton, false, state.isPrimaryVisible());
+    buildTracePill (sideButton, true, state.isSecondaryVisible());
+    showChannelLabels();
     syncOutputEnables();
 
     for (auto* view : viewControls())
     {
-        view->setPrimaryVisible (midButton.getToggleState());
-        view->setSecondaryVisible (sideButton.getToggleState());
+        view->setPrimaryVisible (state.isPrimaryVisible());
+        view->setSecondaryVisible (state.isSecondaryVisible());
     }
 
     parameters.addParameterListener (primaryOutputId, this);
@@ -140,42 +128,32 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     for (auto* meterButton : {&lufsButton, &stereoButton})
     {
         meterButton->setLeadingIcon (BarIcons::dot(), 0.0f, dotWidth);
-        meterButton->setToggleState (false, juce::dontSendNotification);
         addAndMakeVisible (*meterButton);
     }
-    lufsButton.onClick = [this]
-    {
-        if (onLufsPanelToggled)
-            onLufsPanelToggled (lufsButton.getToggleState());
-    };
-    stereoButton.onClick = [this]
-    {
-        if (onStereoPanelToggled)
-            onStereoPanelToggled (stereoButton.getToggleState());
-    };
+    lufsButton.setToggleState (state.isLufsPanelShown(), juce::dontSendNotification);
+    stereoButton.setToggleState (state.isStereoPanelShown(), juce::dontSendNotification);
+    lufsButton.onClick = [this] { state.setLufsPanelShown (lufsButton.getToggleState()); };
+    stereoButton.onClick = [this] { state.setStereoPanelShown (stereoButton.getToggleState()); };
 
-    referenceGroup.onPanelToggled = relayTo (onReferencePanelToggled);
-    referenceGroup.onListenChanged = relayTo (onListenToReferenceChanged);
-    referenceGroup.onGhostVisibleChanged = relayTo (onGhostVisibleChanged);
+    referenceGroup.onListenChanged = [this] (bool listening)
+    {
+        if (onListenToReferenceChanged)
+            onListenToReferenceChanged (listening);
+    };
     referenceGroup.addTo (*this);
 
-    scopeGroup.onFreezeChanged = relayTo (onFreezeChanged);
     scopeGroup.onLayoutChanged = [this]
     {
         updateVisibility();
         resized();
     };
     scopeGroup.addTo (*this);
-
-    waterfallGroup.onFftSizeChanged = relayTo (onWaterfallFftSizeChanged);
-    waterfallGroup.onScrollSpeedChanged = relayTo (onWaterfallScrollSpeedChanged);
-    waterfallGroup.onColourSchemeChanged = relayTo (onWaterfallColourSchemeChanged);
-    waterfallGroup.onSharpenChanged = relayTo (onWaterfallSharpenChanged);
     waterfallGroup.addTo (*this);
 
     applyThemeColours();
     updateVisibility();
 
+    state.addListener (this);
     startTimer (outputPollIntervalMs);
 }
 
@@ -184,6 +162,7 @@ FooterBar::~FooterBar()
     // No listener call can be running once these return, and none is made later.
     parameters.removeParameterListener (primaryOutputId, this);
     parameters.removeParameterListener (secondaryOutputId, this);
+    state.removeListener (this);
     stopTimer();
 }
 
@@ -193,9 +172,9 @@ void FooterBar::buildTracePill (ToggleButton& button, bool secondary, bool visib
     button.onToggle = [this, secondary, &button]
     {
         if (secondary)
-            setSecondaryVisible (button.getToggleState());
+            state.setSecondaryVisible (button.getToggleState());
         else
-            setPrimaryVisible (button.getToggleState());
+            state.setPrimaryVisible (button.getToggleState());
     };
     button.onIconClick = [this, secondary] { toggleOutput (secondary); };
     button.onModifierClick = [this, secondary] { toggleOutput (secondary); };
@@ -208,174 +187,55 @@ std::array<IVisualizerControls*, 2> FooterBar::viewControls() const noexcept
 }
 
 //==============================================================================
-void FooterBar::setPrimaryVisible (bool visible)
+void FooterBar::displayValueChanged (DisplayState::Value which)
 {
-    midButton.setToggleState (visible, juce::dontSendNotification);
+    using Value = DisplayState::Value;
+
+    switch (which)
+    {
+        case Value::viewMode:
+            showViewMode();
+            break;
+        case Value::channelMode:
+            showChannelMode();
+            break;
+        case Value::primaryVisible:
+            showTrace (midButton, false);
+            break;
+        case Value::secondaryVisible:
+            showTrace (sideButton, true);
+            break;
+        case Value::meterColumn:
+            lufsButton.setToggleState (state.isLufsPanelShown(), juce::dontSendNotification);
+            stereoButton.setToggleState (state.isStereoPanelShown(), juce::dontSendNotification);
+            break;
+        default:
+            break;
+    }
+}
+
+void FooterBar::showTrace (ToggleButton& button, bool secondary)
+{
+    const auto visible = secondary ? state.isSecondaryVisible() : state.isPrimaryVisible();
+    button.setToggleState (visible, juce::dontSendNotification);
+
     for (auto* view : viewControls())
-        view->setPrimaryVisible (visible);
-    channelDisplayState.setPrimaryVisible (visible);
-}
+        secondary ? view->setSecondaryVisible (visible) : view->setPrimaryVisible (visible);
 
-bool FooterBar::isPrimaryVisible() const noexcept
-{
-    return midButton.getToggleState();
-}
-
-void FooterBar::setSecondaryVisible (bool visible)
-{
-    sideButton.setToggleState (visible, juce::dontSendNotification);
-    for (auto* view : viewControls())
-        view->setSecondaryVisible (visible);
-    channelDisplayState.setSecondaryVisible (visible);
-}
-
-bool FooterBar::isSecondaryVisible() const noexcept
-{
-    return sideButton.getToggleState();
-}
-
-void FooterBar::setFrozen (bool frozen)
-{
-    scopeGroup.setFrozen (frozen);
-}
-
-bool FooterBar::isFrozen() const noexcept
-{
-    return scopeGroup.isFrozen();
-}
-
-void FooterBar::setInfinitePeak (bool hold)
-{
-    scopeGroup.setInfinitePeak (hold);
-}
-
-bool FooterBar::isInfinitePeak() const noexcept
-{
-    return scopeGroup.isInfinitePeak();
-}
-
-void FooterBar::setSpectralColouring (bool on)
-{
-    scopeGroup.setSpectralColouring (on);
-}
-
-bool FooterBar::isSpectralColouring() const noexcept
-{
-    return scopeGroup.isSpectralColouring();
-}
-
-void FooterBar::setLufsPanelShown (bool shown)
-{
-    lufsButton.setToggleState (shown, juce::dontSendNotification);
-}
-
-bool FooterBar::isLufsPanelShown() const noexcept
-{
-    return lufsButton.getToggleState();
-}
-
-void FooterBar::setStereoPanelShown (bool shown)
-{
-    stereoButton.setToggleState (shown, juce::dontSendNotification);
-}
-
-bool FooterBar::isStereoPanelShown() const noexcept
-{
-    return stereoButton.getToggleState();
-}
-
-//==============================================================================
-int FooterBar::getChannelMode() const noexcept
-{
-    return channelPill.getSelectedIndex();
-}
-
-void FooterBar::setVerticalScaleIndex (int index)
-{
-    scopeGroup.setVerticalScaleIndex (index);
-}
-
-int FooterBar::getVerticalScaleIndex() const noexcept
-{
-    return scopeGroup.getVerticalScaleIndex();
-}
-
-void FooterBar::setSyncMode (int index)
-{
-    scopeGroup.setSyncMode (index);
-}
-
-int FooterBar::getSyncMode() const noexcept
-{
-    return scopeGroup.getSyncMode();
-}
-
-void FooterBar::setTimeDivisionIndex (int index)
-{
-    scopeGroup.setTimeDivisionIndex (index);
-}
-
-int FooterBar::getTimeDivisionIndex() const noexcept
-{
-    return scopeGroup.getTimeDivisionIndex();
-}
-
-void FooterBar::setFreeWindowIndex (int index)
-{
-    scopeGroup.setFreeWindowIndex (index);
-}
-
-int FooterBar::getFreeWindowIndex() const noexcept
-{
-    return scopeGroup.getFreeWindowIndex();
-}
-
-void FooterBar::setWaterfallFftSizeIndex (int index)
-{
-    waterfallGroup.setFftSizeIndex (index);
-}
-
-int FooterBar::getWaterfallFftSizeIndex() const noexcept
-{
-    return waterfallGroup.getFftSizeIndex();
-}
-
-void FooterBar::setWaterfallScrollSpeedIndex (int index)
-{
-    waterfallGroup.setScrollSpeedIndex (index);
-}
-
-int FooterBar::getWaterfallScrollSpeedIndex() const noexcept
-{
-    return waterfallGroup.getScrollSpeedIndex();
-}
-
-void FooterBar::setWaterfallColourSchemeIndex (int index)
-{
-    waterfallGroup.setColourSchemeIndex (index);
-}
-
-int FooterBar::getWaterfallColourSchemeIndex() const noexcept
-{
-    return waterfallGroup.getColourSchemeIndex();
-}
-
-void FooterBar::setWaterfallSharpen (bool sharp)
-{
-    waterfallGroup.setSharpen (sharp);
-}
-
-bool FooterBar::isWaterfallSharpen() const noexcept
-{
-    return waterfallGroup.isSharpen();
+    if (secondary)
+        channelDisplayState.setSecondaryVisible (visible);
+    else
+        channelDisplayState.setPrimaryVisible (visible);
 }
 
 void FooterBar::setViewMode (int mode)
 {
-    if (mode == viewMode)
-        return;
+    state.setViewMode (mode);
+}
 
-    viewMode = mode;
+void FooterBar::showViewMode()
+{
+    const auto mode = state.getViewMode();
     viewPill.setSelectedIndex (mode);
     viewPill.setIcon (viewIcon (mode), iconWidth);
 
@@ -388,32 +248,48 @@ void FooterBar::setViewMode (int mode)
 
 void FooterBar::setChannelMode (int mode)
 {
-    FooterRow::showIndex (channelPill, mode);
+    state.setChannelMode (mode);
+
+    if (onChannelModeChanged)
+        onChannelModeChanged (state.getChannelMode());
+}
+
+bool FooterBar::isSideHidden() const noexcept
+{
+    return state.getChannelMode() == monoSumMode;
+}
+
+void FooterBar::showChannelLabels()
+{
+    const auto mode = state.getChannelMode();
+    channelPill.setSelectedIndex (mode);
 
     const auto labels = channelLabels (mode);
     midButton.setButtonText (labels.primary);
     if (labels.secondary != nullptr)
         sideButton.setButtonText (labels.secondary);
     channelPill.setIcon (labels.icon(), iconWidth);
+}
 
-    sideHidden = mode == monoSumMode;
+void FooterBar::showChannelMode()
+{
+    showChannelLabels();
     updateVisibility();
     resized();
 
+    const auto mode = state.getChannelMode();
     for (auto* view : viewControls())
     {
         view->setChannelMode (mode);
-        view->setSecondaryVisible (!sideHidden && sideButton.getToggleState());
+        view->setSecondaryVisible (!isSideHidden() && state.isSecondaryVisible());
     }
 
-    channelDisplayState.setChannelMode (juce::isPositiveAndBelow (mode, monoSumMode + 1) ? mode : 0);
-
-    if (onChannelModeChanged)
-        onChannelModeChanged (mode);
+    channelDisplayState.setChannelMode (mode);
 }
 
 void FooterBar::updateVisibility()
 {
+    const auto viewMode = state.getViewMode();
     const auto waterfallShown = viewMode == waterfallView;
 
     scopeGroup.updateVisibility (viewMode);
@@ -422,7 +298,7 @@ void FooterBar::updateVisibility()
     for (juce::Component* c :
          {(juce::Component*) &channelPill, (juce::Component*) &midButton, (juce::Component*) &channelDivider})
         c->setVisible (!waterfallShown);
-    sideButton.setVisible (!waterfallShown && !sideHidden);
+    sideButton.setVisible (!waterfallShown && !isSideHidden());
 
     referenceGroup.showAll();
 }
@@ -512,16 +388,6 @@ void FooterBar::applyPendingOutputs()
 }
 
 //==============================================================================
-void FooterBar::setGhostVisible (bool visible)
-{
-    referenceGroup.setGhostVisible (visible);
-}
-
-bool FooterBar::isGhostVisible() const noexcept
-{
-    return referenceGroup.isGhostVisible();
-}
-
 void FooterBar::setReferenceSource (ReferenceSource source, const juce::String& fileName)
 {
     referenceGroup.setSource (source, fileName);
@@ -546,11 +412,6 @@ bool FooterBar::isListening() const noexcept
     return referenceGroup.isListening();
 }
 
-void FooterBar::setReferencePanelOpen (bool open)
-{
-    referenceGroup.setPanelOpen (open);
-}
-
 void FooterBar::toggleReferencePanel()
 {
     referenceGroup.togglePanel();
@@ -559,6 +420,7 @@ void FooterBar::toggleReferencePanel()
 //==============================================================================
 void FooterBar::resized()
 {
+    const auto viewMode = state.getViewMode();
     FooterRow row;
     row.addPill (viewPill, iconWidth);
     row.addDivider (viewDivider);

@@ -2,6 +2,7 @@
 
 #include "core/IChannelDisplayState.h"
 #include "core/ReferenceSource.h"
+#include "ui/common/DisplayState.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/DropdownPill.h"
 #include "ui/look/ToggleButton.h"
@@ -27,14 +28,14 @@
     reference panel, trace and listening, freeze, and the working settings of each view; the
     loudness and stereo meter switches sit at its right end.
 
-    It drives the spectrum and oscilloscope views through their controls interfaces and the
-    processor through its channel display state and the two output parameters; everything else
-    (the waterfall, the editor's own state) leaves through the callbacks, which the editor fills
-    and which are called only when set. Hovering a control pushes its hint into the editor's
-    `HintManager` (`FooterHoverHints`). The reference controls (`FooterReferenceGroup`), the
-    display controls (`FooterScopeGroup`) and the waterfall's (`FooterWaterfallGroup`) are
-    groups of their own that the footer shows as its children and places in its one row
-    (`FooterRow`); their operations are the footer's too.
+    Every toggle and choice it shows is the editor's `DisplayState`'s: a click or a menu writes
+    the model, and the footer shows whatever the model holds, whoever changed it. Following the
+    model it drives the spectrum and oscilloscope views through their controls interfaces and
+    the processor through its channel display state; the processor's two output parameters it
+    flips itself. Hovering a control pushes its hint into the editor's `HintManager`
+    (`FooterHoverHints`). The reference controls (`FooterReferenceGroup`), the display controls
+    (`FooterScopeGroup`) and the waterfall's (`FooterWaterfallGroup`) are groups of their own
+    that the footer shows as its children and places in its one row (`FooterRow`).
 
     Message thread, except `parameterChanged`: the host may move an output parameter on the
     audio thread, and the footer then only stores the new state in an atomic that a short
@@ -42,55 +43,38 @@
 */
 class FooterBar : public juce::Component,
                   public juce::AudioProcessorValueTreeState::Listener,
+                  private DisplayState::Listener,
                   private juce::Timer
 {
 public:
-    /** Builds every control, shows the traces' visibility from the processor, registers for the
-        two output parameters and tells both views the trace switches. All four are kept by
-        reference and must outlive the footer. */
-    FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorValueTreeState& parameterTree,
-               ISpectrumControls& spectrum, IOscilloscopeControls& scope);
+    /** Builds every control from the model, takes the traces' visibility from the processor
+        into the model, registers for the two output parameters and tells both views the trace
+        switches. All five are kept by reference and must outlive the footer. */
+    FooterBar (DisplayState& state, IChannelDisplayState& channelState,
+               juce::AudioProcessorValueTreeState& parameterTree, ISpectrumControls& spectrum,
+               IOscilloscopeControls& scope);
     ~FooterBar() override;
 
     //==============================================================================
-    /** REF clicked; argument: the reference panel's new open state. */
-    std::function<void (bool)> onReferencePanelToggled;
     /** GHOST's speaker zone clicked; argument: the new listening state. */
     std::function<void (bool)> onListenToReferenceChanged;
-    /** The reference trace switched; argument: visible. */
-    std::function<void (bool)> onGhostVisibleChanged;
-    /** The view pill chose a view (after `setViewMode`). */
-    std::function<void (ViewMode)> onViewModeChanged;
-    /** Waterfall FFT-size pill index 0..2 ("2k", "4k", "8k"), passed on unchecked. */
-    std::function<void (int)> onWaterfallFftSizeChanged;
-    /** Waterfall colour-scheme pill index 0..3, passed on unchecked. */
-    std::function<void (int)> onWaterfallColourSchemeChanged;
-    /** Waterfall scroll-speed pill index 0..3, passed on unchecked. */
-    std::function<void (int)> onWaterfallScrollSpeedChanged;
-    /** SHARP's new state. */
-    std::function<void (bool)> onWaterfallSharpenChanged;
-    /** FREEZE's new state, after both views were frozen or resumed. */
-    std::function<void (bool)> onFreezeChanged;
-    /** The channel mode as chosen (a `ChannelMode`, unchecked), last step of `setChannelMode`. */
+    /** A channel mode was chosen (a `ChannelMode` 0..3), last step of `setChannelMode`: also when
+        it is the one shown. */
     std::function<void (int)> onChannelModeChanged;
-    /** LUFS clicked; argument: the loudness panel's new shown state. */
-    std::function<void (bool)> onLufsPanelToggled;
-    /** STEREO clicked; argument: the stereo panel's new shown state. */
-    std::function<void (bool)> onStereoPanelToggled;
 
     //==============================================================================
     /** Where hover hints go; registers the footer as mouse listener of its nineteen controls
         (its groups' included). Call once. */
     void setHintManager (HintManager* manager);
 
-    /** Shows a view's controls (0 spectrum, 1 oscilloscope, 2 waterfall; stored as given).
-        Nothing happens when the mode is the current one. */
+    /** The view pill's choice (0 spectrum, 1 oscilloscope, 2 waterfall; others give 0), into
+        the model. Nothing happens when the mode is the current one. */
     void setViewMode (int mode);
-    int getViewMode() const noexcept { return viewMode; }
+    int getViewMode() const noexcept { return state.getViewMode(); }
 
-    /** Shows the mode on the channel pill, relabels the trace pills, hides SIDE for "L+R"
-        (keeping its slot), tells both views and the processor, then calls
-        `onChannelModeChanged`. */
+    /** The channel pill's choice (outside 0..3 gives 0), into the model: following it the footer
+        relabels the trace pills, hides SIDE for "L+R" (keeping its slot) and tells both views and
+        the processor. Then `onChannelModeChanged`, whether the mode changed or not. */
     void setChannelMode (int mode);
 
     /** Shows exactly the controls of the current view, sync mode and channel mode. */
@@ -111,73 +95,52 @@ public:
     void toggleOutput (bool secondary);
 
     //==============================================================================
-    // One operation per control: each shows the state on its control (without a click) and
-    // drives everything the control drives, exactly as a click would. Clicks, keys and the
-    // display-state binder all come through here.
+    // The controls' values, as the model holds them. Each setter writes the model as a click
+    // would; the footer, the views and everything else bound to the model follow.
 
-    /** MID: the primary trace on both views and in the processor's channel display state. */
-    void setPrimaryVisible (bool visible);
-    bool isPrimaryVisible() const noexcept;
+    void setPrimaryVisible (bool visible) { state.setPrimaryVisible (visible); }
+    bool isPrimaryVisible() const noexcept { return state.isPrimaryVisible(); }
+    void setSecondaryVisible (bool visible) { state.setSecondaryVisible (visible); }
+    bool isSecondaryVisible() const noexcept { return state.isSecondaryVisible(); }
+    void setGhostVisible (bool visible) { state.setGhostVisible (visible); }
+    bool isGhostVisible() const noexcept { return state.isGhostVisible(); }
+    void setFrozen (bool frozen) { state.setFrozen (frozen); }
+    bool isFrozen() const noexcept { return state.isFrozen(); }
+    void setInfinitePeak (bool hold) { state.setInfinitePeak (hold); }
+    bool isInfinitePeak() const noexcept { return state.isInfinitePeak(); }
+    void setSpectralColouring (bool on) { state.setSpectralColouring (on); }
+    bool isSpectralColouring() const noexcept { return state.isSpectralColouring(); }
 
-    /** SIDE: the secondary trace on both views and in the processor's channel display state. */
-    void setSecondaryVisible (bool visible);
-    bool isSecondaryVisible() const noexcept;
-
-    /** GHOST: the reference trace on both views, then `onGhostVisibleChanged`. */
-    void setGhostVisible (bool visible);
-    bool isGhostVisible() const noexcept;
-
-    /** FREEZE: both views frozen or running, then `onFreezeChanged`. */
-    void setFrozen (bool frozen);
-    bool isFrozen() const noexcept;
-
-    /** HOLD: the spectrum's infinite peak hold, set only when it differs (a change clears the
-        held curves). */
-    void setInfinitePeak (bool hold);
-    bool isInfinitePeak() const noexcept;
-
-    /** SPECTRAL: the oscilloscope's spectral colouring. */
-    void setSpectralColouring (bool on);
-    bool isSpectralColouring() const noexcept;
-
-    /** LUFS and STEREO show whether their meter panel is shown; the editor shows the panels
-        (their clicks arrive as `onLufsPanelToggled` and `onStereoPanelToggled`). */
-    void setLufsPanelShown (bool shown);
-    bool isLufsPanelShown() const noexcept;
-    void setStereoPanelShown (bool shown);
-    bool isStereoPanelShown() const noexcept;
+    /** LUFS and STEREO: showing one meter panel hides the other. */
+    void setLufsPanelShown (bool shown) { state.setLufsPanelShown (shown); }
+    bool isLufsPanelShown() const noexcept { return state.isLufsPanelShown(); }
+    void setStereoPanelShown (bool shown) { state.setStereoPanelShown (shown); }
+    bool isStereoPanelShown() const noexcept { return state.isStereoPanelShown(); }
 
     /** The channel pill's selected index (a `ChannelMode`, 0..3). */
-    int getChannelMode() const noexcept;
+    int getChannelMode() const noexcept { return state.getChannelMode(); }
 
-    /** The oscilloscope's vertical scale pill (0..4, `FooterScopeGroup::verticalScales`);
-        other indexes are ignored. */
-    void setVerticalScaleIndex (int index);
-    int getVerticalScaleIndex() const noexcept;
+    /** The oscilloscope's pills: vertical scale 0..4 (`FooterScopeGroup::verticalScales`), sync
+        0 host or 1 free running (which swaps the time division pill for the free window pill),
+        time division 0..7, free window 0..5. Other indexes are ignored. */
+    void setVerticalScaleIndex (int index) { scopeGroup.setVerticalScaleIndex (index); }
+    int getVerticalScaleIndex() const noexcept { return state.getVerticalScaleIndex(); }
+    void setSyncMode (int index) { scopeGroup.setSyncMode (index); }
+    int getSyncMode() const noexcept { return state.getSyncMode(); }
+    void setTimeDivisionIndex (int index) { scopeGroup.setTimeDivisionIndex (index); }
+    int getTimeDivisionIndex() const noexcept { return state.getTimeDivisionIndex(); }
+    void setFreeWindowIndex (int index) { scopeGroup.setFreeWindowIndex (index); }
+    int getFreeWindowIndex() const noexcept { return state.getFreeWindowIndex(); }
 
-    /** The oscilloscope's sync pill: 0 host, 1 free running; swaps the time division pill for
-        the free window pill. Other indexes are ignored. */
-    void setSyncMode (int index);
-    int getSyncMode() const noexcept;
-
-    /** The oscilloscope's time division pill (0..7); other indexes are ignored. */
-    void setTimeDivisionIndex (int index);
-    int getTimeDivisionIndex() const noexcept;
-
-    /** The oscilloscope's free window pill (0..5); other indexes are ignored. */
-    void setFreeWindowIndex (int index);
-    int getFreeWindowIndex() const noexcept;
-
-    /** The waterfall's pills and SHARP; each passes its value to its callback, as a choice in
-        its menu or a click does. */
-    void setWaterfallFftSizeIndex (int index);
-    int getWaterfallFftSizeIndex() const noexcept;
-    void setWaterfallScrollSpeedIndex (int index);
-    int getWaterfallScrollSpeedIndex() const noexcept;
-    void setWaterfallColourSchemeIndex (int index);
-    int getWaterfallColourSchemeIndex() const noexcept;
-    void setWaterfallSharpen (bool sharp);
-    bool isWaterfallSharpen() const noexcept;
+    /** The waterfall's pills (clamped to their lists) and SHARP. */
+    void setWaterfallFftSizeIndex (int index) { state.setWaterfallFftSizeIndex (index); }
+    int getWaterfallFftSizeIndex() const noexcept { return state.getWaterfallFftSizeIndex(); }
+    void setWaterfallScrollSpeedIndex (int index) { state.setWaterfallScrollSpeedIndex (index); }
+    int getWaterfallScrollSpeedIndex() const noexcept { return state.getWaterfallScrollSpeedIndex(); }
+    void setWaterfallColourSchemeIndex (int index) { state.setWaterfallColourSchemeIndex (index); }
+    int getWaterfallColourSchemeIndex() const noexcept { return state.getWaterfallColourSchemeIndex(); }
+    void setWaterfallSharpen (bool sharp) { state.setWaterfallSharpen (sharp); }
+    bool isWaterfallSharpen() const noexcept { return state.isWaterfallSharpen(); }
 
     /** REF's icon and text for the source; the file name shows only while a reference is
         available and comes from the file. Relays out. */
@@ -191,15 +154,15 @@ public:
     void setListening (bool listening);
     bool isListening() const noexcept;
 
-    /** REF's toggle state, when the editor opens or closes the panel itself. */
-    void setReferencePanelOpen (bool open);
-    bool isReferencePanelOpen() const noexcept { return referenceGroup.isPanelOpen(); }
+    /** The reference strip, as REF shows it. */
+    void setReferencePanelOpen (bool open) { state.setReferencePanelShown (open); }
+    bool isReferencePanelOpen() const noexcept { return state.isReferencePanelShown(); }
 
-    /** REF's click: flips the panel state and calls `onReferencePanelToggled`. */
+    /** REF's click: flips the reference strip in the model. */
     void toggleReferencePanel();
 
     /** True while the channel mode is "L+R" and SIDE is hidden. */
-    bool isSideHidden() const noexcept { return sideHidden; }
+    bool isSideHidden() const noexcept;
 
     //==============================================================================
     /** The width the layout gives a pill showing its current item: `FooterRow::pillWidth`. */
@@ -234,6 +197,11 @@ private:
     FooterScopeGroup scopeGroup;
     FooterWaterfallGroup waterfallGroup;
 
+    void displayValueChanged (DisplayState::Value which) override;
+    void showViewMode();
+    void showChannelLabels();
+    void showChannelMode();
+    void showTrace (ToggleButton& button, bool secondary);
     void timerCallback() override;
     void applyPendingOutputs();
     void showOutputState (ToggleButton& button, bool on);
@@ -247,13 +215,11 @@ private:
     std::array<IVisualizerControls*, 2> viewControls() const noexcept;
     std::array<juce::Component*, 6> hoverableControls() noexcept;
 
+    DisplayState& state;
     IChannelDisplayState& channelDisplayState;
     juce::AudioProcessorValueTreeState& parameters;
     ISpectrumControls& spectrumControls;
     IOscilloscopeControls& scopeControls;
-
-    int viewMode = spectrumView;
-    bool sideHidden = false;
 
     // The latest output state the parameter listener saw, or noPendingState once shown. Written
     // by whichever thread moves the parameter (the audio thread under host automation), read

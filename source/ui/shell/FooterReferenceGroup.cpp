@@ -11,26 +11,39 @@ juce::String makeReferenceLabel (const juce::String& name)
 }
 
 //==============================================================================
-FooterReferenceGroup::FooterReferenceGroup (IVisualizerControls& spectrum, IVisualizerControls& scope)
+FooterReferenceGroup::FooterReferenceGroup (DisplayState& stateToShow, IVisualizerControls& spectrum,
+                                            IVisualizerControls& scope)
     : refButton ("REF", juce::Colour (Theme::accent), FooterRow::fontHeight)
     , ghostButton ("GHOST", juce::Colour (Theme::referencePrimaryTrace), FooterRow::fontHeight)
     , referenceDivider (FooterRow::dividerVerticalInset, FooterRow::dividerHorizontalInset)
+    , state (stateToShow)
     , views {&spectrum, &scope}
 {
     refButton.setExternalState (true);
     refButton.setClickingTogglesState (false);
-    refButton.setToggleState (false, juce::dontSendNotification);
+    refButton.setToggleState (state.isReferencePanelShown(), juce::dontSendNotification);
     refButton.setLeadingIcon (BarIcons::mergingArrows(), 0.0f, FooterRow::iconWidth);
     refButton.setButtonText (makeReferenceLabel ("NO SOURCE"));
     refButton.onClick = [this] { togglePanel(); };
 
     buildGhostPill();
+
+    // The views start without the reference trace: they take the switch GHOST shows.
+    for (auto* view : views)
+        view->setGhostVisible (state.isGhostVisible());
+
+    state.addListener (this);
+}
+
+FooterReferenceGroup::~FooterReferenceGroup()
+{
+    state.removeListener (this);
 }
 
 void FooterReferenceGroup::buildGhostPill()
 {
-    FooterRow::buildSpeakerPill (ghostButton, true);
-    ghostButton.onToggle = [this] { setGhostVisible (ghostButton.getToggleState()); };
+    FooterRow::buildSpeakerPill (ghostButton, state.isGhostVisible());
+    ghostButton.onToggle = [this] { state.setGhostVisible (ghostButton.getToggleState()); };
     ghostButton.onIconClick = [this] { onGhostSpeakerClicked(); };
 }
 
@@ -96,19 +109,19 @@ std::optional<FooterHoverHints::ZonedHint> FooterReferenceGroup::zonedHintFor (c
 }
 
 //==============================================================================
-void FooterReferenceGroup::setGhostVisible (bool visible)
+void FooterReferenceGroup::displayValueChanged (DisplayState::Value which)
 {
-    ghostButton.setToggleState (visible, juce::dontSendNotification);
-    for (auto* view : views)
-        view->setGhostVisible (visible);
-
-    if (onGhostVisibleChanged)
-        onGhostVisibleChanged (visible);
-}
-
-bool FooterReferenceGroup::isGhostVisible() const noexcept
-{
-    return ghostButton.getToggleState();
+    if (which == DisplayState::Value::ghostVisible)
+    {
+        const auto visible = state.isGhostVisible();
+        ghostButton.setToggleState (visible, juce::dontSendNotification);
+        for (auto* view : views)
+            view->setGhostVisible (visible);
+    }
+    else if (which == DisplayState::Value::referencePanelShown)
+    {
+        refButton.setToggleState (state.isReferencePanelShown(), juce::dontSendNotification);
+    }
 }
 
 void FooterReferenceGroup::onGhostSpeakerClicked()
@@ -151,16 +164,7 @@ bool FooterReferenceGroup::isListening() const noexcept
     return ghostButton.isShownOn();
 }
 
-void FooterReferenceGroup::setPanelOpen (bool open)
-{
-    panelOpen = open;
-    refButton.setToggleState (open, juce::dontSendNotification);
-}
-
 void FooterReferenceGroup::togglePanel()
 {
-    setPanelOpen (!panelOpen);
-
-    if (onPanelToggled)
-        onPanelToggled (panelOpen);
+    state.setReferencePanelShown (!state.isReferencePanelShown());
 }

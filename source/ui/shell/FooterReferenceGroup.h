@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ReferenceSource.h"
+#include "ui/common/DisplayState.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/look/VerticalDivider.h"
@@ -21,23 +22,21 @@ juce::String makeReferenceLabel (const juce::String& name);
     which opens the reference panel and names where the reference comes from, and GHOST, whose
     body shows the reference trace on both views and whose speaker listens to the reference.
 
-    It owns these controls and their state (panel open, reference available) and drives the
-    two views through their controls interfaces; the rest leaves through the callbacks, which
-    the footer fills and which are called only when set. The footer shows the controls as its
-    own children and places them in its row. Both views are kept by reference and must outlive
-    the group. Message thread.
+    It owns these controls and the reference's availability. The trace switch and the panel's
+    open state are the editor's `DisplayState`'s: the group shows them, follows them (driving
+    the two views through their controls interfaces) and writes them on a click. Listening
+    leaves through the callback, which the footer fills and which is called only when set. The
+    footer shows the controls as its own children and places them in its row. The model and both
+    views are kept by reference and must outlive the group. Message thread.
 */
-class FooterReferenceGroup
+class FooterReferenceGroup : private DisplayState::Listener
 {
 public:
-    FooterReferenceGroup (IVisualizerControls& spectrum, IVisualizerControls& scope);
+    FooterReferenceGroup (DisplayState& state, IVisualizerControls& spectrum, IVisualizerControls& scope);
+    ~FooterReferenceGroup() override;
 
-    /** REF clicked; argument: the reference panel's new open state. */
-    std::function<void (bool)> onPanelToggled;
     /** GHOST's speaker zone clicked; argument: the new listening state. */
     std::function<void (bool)> onListenChanged;
-    /** The reference trace switched; argument: visible. */
-    std::function<void (bool)> onGhostVisibleChanged;
 
     //==============================================================================
     /** Makes the controls visible children of `footer`. */
@@ -64,10 +63,6 @@ public:
     std::optional<FooterHoverHints::ZonedHint> zonedHintFor (const juce::Component& control, int x) const;
 
     //==============================================================================
-    /** GHOST: the reference trace on both views, then `onGhostVisibleChanged`. */
-    void setGhostVisible (bool visible);
-    bool isGhostVisible() const noexcept;
-
     /** REF's icon and text for the source; the file name shows only while a reference is
         available and comes from the file. The caller lays the row out again. */
     void setSource (ReferenceSource source, const juce::String& fileName);
@@ -80,11 +75,7 @@ public:
     void setListening (bool listening);
     bool isListening() const noexcept;
 
-    /** REF's toggle state, when the editor opens or closes the panel itself. */
-    void setPanelOpen (bool open);
-    bool isPanelOpen() const noexcept { return panelOpen; }
-
-    /** REF's click: flips the panel state and calls `onPanelToggled`. */
+    /** REF's click: flips the model's reference panel. */
     void togglePanel();
 
 private:
@@ -97,10 +88,11 @@ private:
 
     void buildGhostPill();
     void onGhostSpeakerClicked();
+    void displayValueChanged (DisplayState::Value which) override;
 
+    DisplayState& state;
     std::array<IVisualizerControls*, 2> views;
 
-    bool panelOpen = false;
     bool referenceAvailable = false;
 
     JUCE_DECLARE_NON_COPYABLE (FooterReferenceGroup)

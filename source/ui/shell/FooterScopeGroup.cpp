@@ -37,7 +37,8 @@ bool isVerticalScaleIndex (int index)
 } // namespace
 
 //==============================================================================
-FooterScopeGroup::FooterScopeGroup (ISpectrumControls& spectrum, IOscilloscopeControls& scope)
+FooterScopeGroup::FooterScopeGroup (DisplayState& stateToShow, ISpectrumControls& spectrum,
+                                    IOscilloscopeControls& scope)
     : freezeButton ("FREEZE", juce::Colour (Theme::accent), FooterRow::fontHeight)
     , holdButton ("HOLD", juce::Colour (Theme::accent), FooterRow::fontHeight)
     , scopeDivider (FooterRow::dividerVerticalInset, FooterRow::dividerHorizontalInset)
@@ -46,23 +47,34 @@ FooterScopeGroup::FooterScopeGroup (ISpectrumControls& spectrum, IOscilloscopeCo
     , timeDivisionPill (timeDivisionItems(), juce::Colour (Theme::accent))
     , freeWindowPill (freeWindowItems(), juce::Colour (Theme::accent))
     , spectralButton ("SPECTRAL", juce::Colour (Theme::primaryTrace), FooterRow::fontHeight)
+    , state (stateToShow)
     , spectrumControls (spectrum)
     , scopeControls (scope)
 {
     freezeButton.setLeadingIcon (BarIcons::star(), 0.0f, FooterRow::iconWidth);
-    freezeButton.setToggleState (false, juce::dontSendNotification);
-    freezeButton.onClick = [this] { setFrozen (freezeButton.getToggleState()); };
+    freezeButton.setToggleState (state.isFrozen(), juce::dontSendNotification);
+    freezeButton.onClick = [this] { state.setFrozen (freezeButton.getToggleState()); };
     holdButton.setLeadingIcon (BarIcons::padlock(), 0.0f, FooterRow::iconWidth);
-    holdButton.setToggleState (false, juce::dontSendNotification);
-    holdButton.onClick = [this] { setInfinitePeak (holdButton.getToggleState()); };
+    holdButton.setToggleState (state.isInfinitePeak(), juce::dontSendNotification);
+    holdButton.onClick = [this] { state.setInfinitePeak (holdButton.getToggleState()); };
 
-    FooterRow::buildDropdown (verticalScalePill, 1, [this] (int index) { setVerticalScaleIndex (index); });
-    FooterRow::buildDropdown (syncPill, 0, [this] (int index) { setSyncMode (index); });
-    FooterRow::buildDropdown (timeDivisionPill, 2, [this] (int index) { setTimeDivisionIndex (index); });
-    FooterRow::buildDropdown (freeWindowPill, 1, [this] (int index) { setFreeWindowIndex (index); });
+    FooterRow::buildDropdown (verticalScalePill, state.getVerticalScaleIndex(),
+                              [this] (int index) { setVerticalScaleIndex (index); });
+    FooterRow::buildDropdown (syncPill, state.getSyncMode(), [this] (int index) { setSyncMode (index); });
+    FooterRow::buildDropdown (timeDivisionPill, state.getTimeDivisionIndex(),
+                              [this] (int index) { setTimeDivisionIndex (index); });
+    FooterRow::buildDropdown (freeWindowPill, state.getFreeWindowIndex(),
+                              [this] (int index) { setFreeWindowIndex (index); });
     spectralButton.setLeadingIcon (BarIcons::dot(), 0.0f, FooterRow::dotWidth);
-    spectralButton.setToggleState (false, juce::dontSendNotification);
-    spectralButton.onClick = [this] { setSpectralColouring (spectralButton.getToggleState()); };
+    spectralButton.setToggleState (state.isSpectralColouring(), juce::dontSendNotification);
+    spectralButton.onClick = [this] { state.setSpectralColouring (spectralButton.getToggleState()); };
+
+    state.addListener (this);
+}
+
+FooterScopeGroup::~FooterScopeGroup()
+{
+    state.removeListener (this);
 }
 
 void FooterScopeGroup::addTo (juce::Component& footer)
@@ -79,7 +91,7 @@ void FooterScopeGroup::addTo (juce::Component& footer)
 
 bool FooterScopeGroup::isFreeRunning() const noexcept
 {
-    return syncPill.getSelectedIndex() == 1;
+    return state.getSyncMode() == 1;
 }
 
 void FooterScopeGroup::updateVisibility (int viewMode)
@@ -168,104 +180,81 @@ std::optional<HintManager::HintContent> FooterScopeGroup::hintFor (const juce::C
 
 void FooterScopeGroup::reapplyVerticalScale()
 {
-    const auto index = verticalScalePill.getSelectedIndex();
-    if (isVerticalScaleIndex (index))
-        scopeControls.setVerticalScale (verticalScales[(size_t) index]);
+    scopeControls.setVerticalScale (verticalScales[(size_t) state.getVerticalScaleIndex()]);
 }
 
 //==============================================================================
-void FooterScopeGroup::setFrozen (bool frozen)
+void FooterScopeGroup::displayValueChanged (DisplayState::Value which)
 {
-    freezeButton.setToggleState (frozen, juce::dontSendNotification);
-    for (IVisualizerControls* view :
-         {(IVisualizerControls*) &spectrumControls, (IVisualizerControls*) &scopeControls})
-        view->setFrozen (frozen);
-    if (onFreezeChanged)
-        onFreezeChanged (frozen);
-}
+    using Value = DisplayState::Value;
 
-bool FooterScopeGroup::isFrozen() const noexcept
-{
-    return freezeButton.getToggleState();
-}
-
-void FooterScopeGroup::setInfinitePeak (bool hold)
-{
-    holdButton.setToggleState (hold, juce::dontSendNotification);
-    if (hold != spectrumControls.getInfinitePeak())
-        spectrumControls.setInfinitePeak (hold);
-}
-
-bool FooterScopeGroup::isInfinitePeak() const noexcept
-{
-    return holdButton.getToggleState();
-}
-
-void FooterScopeGroup::setSpectralColouring (bool on)
-{
-    spectralButton.setToggleState (on, juce::dontSendNotification);
-    scopeControls.setSpectralColouring (on);
-}
-
-bool FooterScopeGroup::isSpectralColouring() const noexcept
-{
-    return spectralButton.getToggleState();
+    switch (which)
+    {
+        case Value::frozen:
+        {
+            const auto frozen = state.isFrozen();
+            freezeButton.setToggleState (frozen, juce::dontSendNotification);
+            for (IVisualizerControls* view :
+                 {(IVisualizerControls*) &spectrumControls, (IVisualizerControls*) &scopeControls})
+                view->setFrozen (frozen);
+            break;
+        }
+        case Value::infinitePeak:
+        {
+            // A change of the hold clears the held curves: the spectrum is told only of one.
+            const auto hold = state.isInfinitePeak();
+            holdButton.setToggleState (hold, juce::dontSendNotification);
+            if (hold != spectrumControls.getInfinitePeak())
+                spectrumControls.setInfinitePeak (hold);
+            break;
+        }
+        case Value::spectralColouring:
+            spectralButton.setToggleState (state.isSpectralColouring(), juce::dontSendNotification);
+            scopeControls.setSpectralColouring (state.isSpectralColouring());
+            break;
+        case Value::verticalScale:
+            verticalScalePill.setSelectedIndex (state.getVerticalScaleIndex());
+            reapplyVerticalScale();
+            break;
+        case Value::syncMode:
+            syncPill.setSelectedIndex (state.getSyncMode());
+            scopeControls.setSyncMode (state.getSyncMode());
+            if (onLayoutChanged)
+                onLayoutChanged();
+            break;
+        case Value::timeDivision:
+            timeDivisionPill.setSelectedIndex (state.getTimeDivisionIndex());
+            scopeControls.setTimeDivision (state.getTimeDivisionIndex());
+            break;
+        case Value::freeWindow:
+            freeWindowPill.setSelectedIndex (state.getFreeWindowIndex());
+            scopeControls.setFreeWindow (state.getFreeWindowIndex());
+            break;
+        default:
+            break;
+    }
 }
 
 void FooterScopeGroup::setVerticalScaleIndex (int index)
 {
-    if (!isVerticalScaleIndex (index))
-        return;
-
-    verticalScalePill.setSelectedIndex (index);
-    scopeControls.setVerticalScale (verticalScales[(size_t) index]);
-}
-
-int FooterScopeGroup::getVerticalScaleIndex() const noexcept
-{
-    return verticalScalePill.getSelectedIndex();
+    if (isVerticalScaleIndex (index))
+        state.setVerticalScaleIndex (index);
 }
 
 void FooterScopeGroup::setSyncMode (int index)
 {
-    if (!juce::isPositiveAndBelow (index, syncItems().size()))
-        return;
-
-    syncPill.setSelectedIndex (index);
-    scopeControls.setSyncMode (index);
-    if (onLayoutChanged)
-        onLayoutChanged();
-}
-
-int FooterScopeGroup::getSyncMode() const noexcept
-{
-    return syncPill.getSelectedIndex();
+    if (juce::isPositiveAndBelow (index, syncItems().size()))
+        state.setSyncMode (index);
 }
 
 void FooterScopeGroup::setTimeDivisionIndex (int index)
 {
-    if (!juce::isPositiveAndBelow (index, timeDivisionItems().size()))
-        return;
-
-    timeDivisionPill.setSelectedIndex (index);
-    scopeControls.setTimeDivision (index);
-}
-
-int FooterScopeGroup::getTimeDivisionIndex() const noexcept
-{
-    return timeDivisionPill.getSelectedIndex();
+    if (juce::isPositiveAndBelow (index, timeDivisionItems().size()))
+        state.setTimeDivisionIndex (index);
 }
 
 void FooterScopeGroup::setFreeWindowIndex (int index)
 {
-    if (!juce::isPositiveAndBelow (index, freeWindowItems().size()))
-        return;
-
-    freeWindowPill.setSelectedIndex (index);
-    scopeControls.setFreeWindow (index);
-}
-
-int FooterScopeGroup::getFreeWindowIndex() const noexcept
-{
-    return freeWindowPill.getSelectedIndex();
+    if (juce::isPositiveAndBelow (index, freeWindowItems().size()))
+        state.setFreeWindowIndex (index);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/DisplayState.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/DropdownPill.h"
 #include "ui/look/ToggleButton.h"
@@ -16,17 +17,17 @@
     oscilloscope's vertical scale, sync, time division (host sync) or free window (free
     running) and SPECTRAL, behind a divider of their own.
 
-    It owns these controls and drives the two views through their controls interfaces; the
-    footer shows the controls as its own children and places them in its row. Both views are
-    kept by reference and must outlive the group. Message thread.
+    It owns these controls, shows their values from the editor's `DisplayState` and drives the
+    two views through their controls interfaces whenever the model changes; a click writes the
+    model. The footer shows the controls as its own children and places them in its row. The
+    model and both views are kept by reference and must outlive the group. Message thread.
 */
-class FooterScopeGroup
+class FooterScopeGroup : private DisplayState::Listener
 {
 public:
-    FooterScopeGroup (ISpectrumControls& spectrum, IOscilloscopeControls& scope);
+    FooterScopeGroup (DisplayState& state, ISpectrumControls& spectrum, IOscilloscopeControls& scope);
+    ~FooterScopeGroup() override;
 
-    /** FREEZE's new state, after both views were frozen or resumed. */
-    std::function<void (bool)> onFreezeChanged;
     /** The sync mode swapped the time division pill for the free window pill, or back: the
         controls shown and their places change. */
     std::function<void()> onLayoutChanged;
@@ -58,38 +59,17 @@ public:
     void reapplyVerticalScale();
 
     //==============================================================================
-    // Each operation shows the state on its control (without a click) and drives what the
-    // control drives, exactly as a click would.
+    // A choice as a click or a menu makes it: into the model, which the group follows. An index
+    // outside its list is ignored.
 
-    /** FREEZE: both views frozen or running, then `onFreezeChanged`. */
-    void setFrozen (bool frozen);
-    bool isFrozen() const noexcept;
-
-    /** HOLD: the spectrum's infinite peak hold, set only when it differs (a change clears the
-        held curves). */
-    void setInfinitePeak (bool hold);
-    bool isInfinitePeak() const noexcept;
-
-    /** SPECTRAL: the oscilloscope's spectral colouring. */
-    void setSpectralColouring (bool on);
-    bool isSpectralColouring() const noexcept;
-
-    /** The vertical scale pill (0..4, `verticalScales`); other indexes are ignored. */
+    /** The vertical scale pill (0..4, `verticalScales`). */
     void setVerticalScaleIndex (int index);
-    int getVerticalScaleIndex() const noexcept;
-
-    /** The sync pill: 0 host, 1 free running; swaps the time division pill for the free
-        window pill and calls `onLayoutChanged`. Other indexes are ignored. */
+    /** The sync pill: 0 host, 1 free running. */
     void setSyncMode (int index);
-    int getSyncMode() const noexcept;
-
-    /** The time division pill (0..7); other indexes are ignored. */
+    /** The time division pill (0..7). */
     void setTimeDivisionIndex (int index);
-    int getTimeDivisionIndex() const noexcept;
-
-    /** The free window pill (0..5); other indexes are ignored. */
+    /** The free window pill (0..5). */
     void setFreeWindowIndex (int index);
-    int getFreeWindowIndex() const noexcept;
 
 private:
     // Only the group touches its controls; the tests' probe is the one exception.
@@ -104,8 +84,10 @@ private:
     DropdownPill freeWindowPill;
     ToggleButton spectralButton;
 
+    void displayValueChanged (DisplayState::Value which) override;
     bool isFreeRunning() const noexcept;
 
+    DisplayState& state;
     ISpectrumControls& spectrumControls;
     IOscilloscopeControls& scopeControls;
 

@@ -22,30 +22,34 @@ const juce::StringArray& scrollSpeedItems()
     static const juce::StringArray items {"30", "60", "120", "240"};
     return items;
 }
-
-/** Passes a value to a callback that may not be set. */
-template <typename Value> void report (const std::function<void (Value)>& callback, Value value)
-{
-    if (callback)
-        callback (value);
-}
 } // namespace
 
 //==============================================================================
-FooterWaterfallGroup::FooterWaterfallGroup()
+FooterWaterfallGroup::FooterWaterfallGroup (DisplayState& stateToShow)
     : waterfallDivider (FooterRow::dividerVerticalInset, FooterRow::dividerHorizontalInset)
     , fftSizePill (fftSizeItems(), juce::Colour (Theme::accent))
     , colourSchemePill (colourSchemeItems(), juce::Colour (Theme::accent))
     , scrollSpeedPill (scrollSpeedItems(), juce::Colour (Theme::accent))
     , sharpButton ("SHARP", juce::Colour (Theme::accent), FooterRow::fontHeight)
+    , state (stateToShow)
 {
     fftSizePill.setIcon (BarIcons::waterfall(), FooterRow::iconWidth);
-    FooterRow::buildDropdown (fftSizePill, 1, [this] (int index) { setFftSizeIndex (index); });
-    FooterRow::buildDropdown (scrollSpeedPill, 2, [this] (int index) { setScrollSpeedIndex (index); });
+    FooterRow::buildDropdown (fftSizePill, state.getWaterfallFftSizeIndex(),
+                              [this] (int index) { state.setWaterfallFftSizeIndex (index); });
+    FooterRow::buildDropdown (scrollSpeedPill, state.getWaterfallScrollSpeedIndex(),
+                              [this] (int index) { state.setWaterfallScrollSpeedIndex (index); });
     sharpButton.setLeadingIcon (BarIcons::dot(), 0.0f, FooterRow::dotWidth);
-    sharpButton.setToggleState (true, juce::dontSendNotification);
-    sharpButton.onClick = [this] { setSharpen (sharpButton.getToggleState()); };
-    FooterRow::buildDropdown (colourSchemePill, 0, [this] (int index) { setColourSchemeIndex (index); });
+    sharpButton.setToggleState (state.isWaterfallSharpen(), juce::dontSendNotification);
+    sharpButton.onClick = [this] { state.setWaterfallSharpen (sharpButton.getToggleState()); };
+    FooterRow::buildDropdown (colourSchemePill, state.getWaterfallColourSchemeIndex(),
+                              [this] (int index) { state.setWaterfallColourSchemeIndex (index); });
+
+    state.addListener (this);
+}
+
+FooterWaterfallGroup::~FooterWaterfallGroup()
+{
+    state.removeListener (this);
 }
 
 void FooterWaterfallGroup::addTo (juce::Component& footer)
@@ -107,46 +111,25 @@ std::optional<HintManager::HintContent> FooterWaterfallGroup::hintFor (const juc
 }
 
 //==============================================================================
-void FooterWaterfallGroup::setFftSizeIndex (int index)
+void FooterWaterfallGroup::displayValueChanged (DisplayState::Value which)
 {
-    FooterRow::showIndex (fftSizePill, index);
-    report (onFftSizeChanged, index);
-}
+    using Value = DisplayState::Value;
 
-int FooterWaterfallGroup::getFftSizeIndex() const noexcept
-{
-    return fftSizePill.getSelectedIndex();
-}
-
-void FooterWaterfallGroup::setScrollSpeedIndex (int index)
-{
-    FooterRow::showIndex (scrollSpeedPill, index);
-    report (onScrollSpeedChanged, index);
-}
-
-int FooterWaterfallGroup::getScrollSpeedIndex() const noexcept
-{
-    return scrollSpeedPill.getSelectedIndex();
-}
-
-void FooterWaterfallGroup::setColourSchemeIndex (int index)
-{
-    FooterRow::showIndex (colourSchemePill, index);
-    report (onColourSchemeChanged, index);
-}
-
-int FooterWaterfallGroup::getColourSchemeIndex() const noexcept
-{
-    return colourSchemePill.getSelectedIndex();
-}
-
-void FooterWaterfallGroup::setSharpen (bool sharp)
-{
-    sharpButton.setToggleState (sharp, juce::dontSendNotification);
-    report (onSharpenChanged, sharp);
-}
-
-bool FooterWaterfallGroup::isSharpen() const noexcept
-{
-    return sharpButton.getToggleState();
+    switch (which)
+    {
+        case Value::waterfallFftSize:
+            fftSizePill.setSelectedIndex (state.getWaterfallFftSizeIndex());
+            break;
+        case Value::waterfallScrollSpeed:
+            scrollSpeedPill.setSelectedIndex (state.getWaterfallScrollSpeedIndex());
+            break;
+        case Value::waterfallSharpen:
+            sharpButton.setToggleState (state.isWaterfallSharpen(), juce::dontSendNotification);
+            break;
+        case Value::waterfallColourScheme:
+            colourSchemePill.setSelectedIndex (state.getWaterfallColourSchemeIndex());
+            break;
+        default:
+            break;
+    }
 }

@@ -87,8 +87,9 @@ int slopeToIndex (float slopeDbPerOctave)
 }
 
 //==============================================================================
-HintBar::HintBar()
-    : fftSizePill (makeFftSizeItems(), juce::Colour (Theme::buttonText))
+HintBar::HintBar (DisplayState& stateToShow)
+    : state (stateToShow)
+    , fftSizePill (makeFftSizeItems(), juce::Colour (Theme::buttonText))
     , overlapPill (makeOverlapItems(), juce::Colour (Theme::buttonText))
     , decayPill ({"Off", "Fast", "Med", "Slow", "XSlow"}, juce::Colour (Theme::buttonText))
     , slopePill ({"0", "+1.5", "+3", "+4.5", "+6"}, juce::Colour (Theme::buttonText))
@@ -107,9 +108,60 @@ HintBar::HintBar()
         addAndMakeVisible (*pill);
     for (auto& divider : dividers)
         addAndMakeVisible (divider);
+
+    fftSizePill.onSelect = [this] (int index)
+    { choose ([&] { state.setFftOrder (smallestFftOrder + index); }); };
+    overlapPill.onSelect = [this] (int index)
+    { choose ([&] { state.setOverlapFactor (overlapChoices[(size_t) juce::jlimit (0, 5, index)]); }); };
+    decayPill.onSelect = [this] (int index)
+    { choose ([&] { state.setCurveDecay (decayChoices[(size_t) juce::jlimit (0, 4, index)]); }); };
+    slopePill.onSelect = [this] (int index)
+    { choose ([&] { state.setSlope (slopeChoices[(size_t) juce::jlimit (0, 4, index)]); }); };
+    smoothingPill.onSelect = [this] (int index) { choose ([&] { state.setSmoothingMode (index); }); };
+
+    for (auto which :
+         {DisplayState::Value::fftOrder, DisplayState::Value::overlapFactor, DisplayState::Value::curveDecay,
+          DisplayState::Value::slope, DisplayState::Value::smoothingMode})
+        displayValueChanged (which);
+    state.addListener (this);
 }
 
-HintBar::~HintBar() = default;
+HintBar::~HintBar()
+{
+    state.removeListener (this);
+}
+
+void HintBar::choose (const std::function<void()>& takeChoice)
+{
+    takeChoice();
+    if (onAnalysisChosen)
+        onAnalysisChosen();
+}
+
+void HintBar::displayValueChanged (DisplayState::Value which)
+{
+    // The pill shows the nearest choice it offers; a value off its list keeps the model's value.
+    switch (which)
+    {
+        case DisplayState::Value::fftOrder:
+            fftSizePill.setSelectedIndex (state.getFftOrder() - smallestFftOrder);
+            break;
+        case DisplayState::Value::overlapFactor:
+            overlapPill.setSelectedIndex (overlapFactorToIndex (state.getOverlapFactor()));
+            break;
+        case DisplayState::Value::curveDecay:
+            decayPill.setSelectedIndex (decayToIndex (state.getCurveDecay()));
+            break;
+        case DisplayState::Value::slope:
+            slopePill.setSelectedIndex (slopeToIndex (state.getSlope()));
+            break;
+        case DisplayState::Value::smoothingMode:
+            smoothingPill.setSelectedIndex (state.getSmoothingMode());
+            break;
+        default:
+            break;
+    }
+}
 
 std::array<DropdownPill*, 5> HintBar::pills() noexcept
 {

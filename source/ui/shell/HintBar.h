@@ -1,12 +1,14 @@
 #pragma once
 
-#include "ui/look/DropdownPill.h"
+#include "ui/common/DisplayState.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/DropdownPill.h"
 #include "ui/look/VerticalDivider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 
 /** The FFT-size items "256" .. "65536": 1 shifted left by 8 to 16. */
 juce::StringArray makeFftSizeItems();
@@ -27,11 +29,12 @@ int slopeToIndex (float slopeDbPerOctave);
 /** The thin line at the bottom of the window: on the left the hint the editor's
     `HintManager` has on top (key label bright and bold, then the text dimmed); on the right
     five drop-down pills of the spectrum analysis with their labels, shown only while the
-    spectrum view is active. The bar holds no logic for the pills' effects: the editor sets
-    their indexes and `onSelect` actions. Hovering a pill pushes its own hint.
+    spectrum view is active. The pills show the spectrum's analysis choices of the editor's
+    `DisplayState` and follow it whoever changes it; a choice in a pill's menu goes to the model,
+    then `onAnalysisChosen` runs. Hovering a pill pushes its own hint.
     Message thread.
 */
-class HintBar : public juce::Component
+class HintBar : public juce::Component, private DisplayState::Listener
 {
 public:
     /** Overlap factors by pill index. */
@@ -43,8 +46,13 @@ public:
     /** FFT order of pill index 0 (256 points); index i is order 8 + i. */
     static constexpr int smallestFftOrder = 8;
 
-    HintBar();
+    /** The pills show and change `state`, which must outlive the bar. */
+    explicit HintBar (DisplayState& state);
     ~HintBar() override;
+
+    /** A choice in one of the pills' menus, after the model took it (the editor stores the
+        analysis settings as the user's). Keys and restored states do not call it. */
+    std::function<void()> onAnalysisChosen;
 
     /** The registry the pills' hover hints go to; registers the bar as the mouse listener of
         the five pills (again is harmless). */
@@ -72,16 +80,22 @@ public:
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
 
-    // The five pills, public so that the editor can set their indexes and `onSelect` actions.
+private:
+    // Only the bar touches its pills; the tests' probe is the one exception.
+    friend struct HintBarPills;
+
+    void displayValueChanged (DisplayState::Value which) override;
+    void choose (const std::function<void()>& takeChoice);
+
+    std::array<DropdownPill*, 5> pills() noexcept;
+    std::array<const DropdownPill*, 5> pills() const noexcept;
+
+    DisplayState& state;
     DropdownPill fftSizePill;
     DropdownPill overlapPill;
     DropdownPill decayPill;
     DropdownPill slopePill;
     DropdownPill smoothingPill;
-
-private:
-    std::array<DropdownPill*, 5> pills() noexcept;
-    std::array<const DropdownPill*, 5> pills() const noexcept;
 
     juce::String keys;
     juce::String text;

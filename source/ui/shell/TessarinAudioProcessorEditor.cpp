@@ -1,10 +1,10 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "core/ReferenceSource.h"
+#include "core/SettingsKeys.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/look/Theme.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
@@ -44,13 +44,14 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     , processorRef (owner)
     , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (owner.wrapperType))
     , lnfHolder (themedLnfHolder())
+    , displayStateViews (displayState, spectrum, scope, waterfall)
     , lufsPanel (owner)
     , referencePanel (owner.referencePlayer, owner)
     , presetManager (owner.parameters)
-    , footer (owner, owner.parameters, spectrum, scope)
+    , footer (displayState, owner, owner.parameters, spectrum, scope)
+    , hintBar (displayState)
     , displayStateBinder (
-          footer, spectrum, scope, hintBar, referencePanel,
-          [this] { return (int) processorRef.referenceSource.load(); },
+          displayState, scope, referencePanel, [this] { return (int) processorRef.referenceSource.load(); },
           [this] (int source)
           {
               processorRef.referenceSource.exchange (source);
@@ -76,11 +77,13 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     setUpMeterPanels();
     setUpDivider();
     applySpectrumSettings();
-    setUpHintBarPills();
+    // A choice in a hint-bar pill is the user's: it is stored at once.
+    hintBar.onAnalysisChosen = [this] { saveAnalysisSettings (spectrum); };
     syncScopeTraceColours();
-    applyBrightness();
+    displayState.setBrightness (loadDisplayBrightness());
 
-    bindWaterfallCallbacks();
+    // The layout follows the model from here on, the view chosen by a restored state included.
+    displayState.addListener (this);
 
     // Applied before the bars' other callbacks exist: restoring a state must not reach the
     // handlers that would store it back half-applied.
@@ -101,13 +104,9 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     bindReferencePanel();
     lastSampleRate = processorRef.getSampleRate();
 
-    footer.onReferencePanelToggled = [this] (bool open) { setReferencePanelShown (open); };
-    refPanelVisible = footer.isReferencePanelOpen();
-
     layoutContent (contentBounds());
 
     footer.onListenToReferenceChanged = [this] (bool listening) { setReferenceListening (listening); };
-    bindMeterButtons();
 
     attachPerformanceDisplay();
 
@@ -146,6 +145,7 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 {
     setVisible (false);
     stopTimer();
+    displayState.removeListener (this);
     removeKeyListener (this);
     processorRef.removeChangeListener (this);
 
@@ -163,9 +163,6 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 
     spectrum.onFullscreenToggled = nullptr;
     waterfall.isReadoutEnabled = nullptr;
-    footer.onViewModeChanged = nullptr;
-    footer.onReferencePanelToggled = nullptr;
-    footer.onGhostVisibleChanged = nullptr;
     referencePanel.onStateChanged = nullptr;
     referencePanel.onReferenceLoaded = nullptr;
     referencePanel.onSourceChanged = nullptr;
@@ -297,65 +294,31 @@ void TessarinAudioProcessorEditor::setUpDivider()
 void TessarinAudioProcessorEditor::applySpectrumSettings()
 {
     loadSpectrumSettings (spectrum);
+
+    // The analysis choices the spectrum read from the settings file are the model's from now
+    // on; the spectrum holds them already.
+    displayState.setFftOrder (spectrum.getFftOrder());
+    displayState.setOverlapFactor (spectrum.getOverlapFactor());
+    displayState.setCurveDecay (spectrum.getCurveDecay());
+    displayState.setSlope (spectrum.getSlope());
+    displayState.setSmoothingMode (spectrum.getSmoothingMode());
+
     waterfall.setFollowNyquist (spectrum.getFollowNyquist());
-}
-
-void TessarinAudioProcessorEditor::setUpHintBarPills()
-{
-    hintBar.fftSizePill.setSelectedIndex (spectrum.getFftOrder() - HintBar::smallestFftOrder);
-    hintBar.overlapPill.setSelectedIndex (overlapFactorToIndex (spectrum.getOverlapFactor()));
-    hintBar.decayPill.setSelectedIndex (decayToIndex (spectrum.getCurveDecay()));
-    hintBar.slopePill.setSelectedIndex (slopeToIndex (spectrum.getSlope()));
-    hintBar.smoothingPill.setSelectedIndex (spectrum.getSmoothingMode());
-
-    hintBar.fftSizePill.onSelect = [this] (int index)
-    {
-        spectrum.setFftOrder (HintBar::smallestFftOrder + index);
-        saveAnalysisSettings (spectrum);
-    };
-    hintBar.overlapPill.onSelect = [this] (int index)
-    {
-        spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) juce::jlimit (0, 5, index)]);
-        saveAnalysisSettings (spectrum);
-    };
-    hintBar.decayPill.onSelect = [this] (int index)
-    {
-        spectrum.setCurveDecay (HintBar::decayChoices[(size_t) juce::jlimit (0, 4, index)]);
-        saveAnalysisSettings (spectrum);
-    };
-    hintBar.slopePill.onSelect = [this] (int index)
-    {
-        spectrum.setSlope (HintBar::slopeChoices[(size_t) juce::jlimit (0, 4, index)]);
-        saveAnalysisSettings (spectrum);
-    };
-    hintBar.smoothingPill.onSelect = [this] (int index)
-    {
-        spectrum.setSmoothingMode (index);
-        saveAnalysisSettings (spectrum);
-    };
-}
-
-void TessarinAudioProcessorEditor::applyBrightness()
-{
-    const auto brightness = loadDisplayBrightness();
-    spectrum.setBrightness (brightness);
-    scope.setBrightness (brightness);
-    waterfall.setBrightness (juce::jlimit (0.0f, 2.0f, brightness));
 }
 
 void TessarinAudioProcessorEditor::applyViewOptions()
 {
-    spectrum.setBandHints (loadBandHints());
-    spectrum.setPianoKeyboard (loadPianoKeyboard());
-    spectrum.setHighDpi (loadHighDpiSpectrum());
-    scope.setSplitView (loadSplitView());
-    scope.setDbCursor (loadScopeDbCursor());
-    spectrum.setSplitSpectrum (loadSplitSpectrum());
+    displayState.setBandHints (loadBandHints());
+    displayState.setPianoKeyboard (loadPianoKeyboard());
+    displayState.setHighDpiSpectrum (loadHighDpiSpectrum());
+    displayState.setScopeSplitView (loadSplitView());
+    displayState.setScopeDbCursor (loadScopeDbCursor());
+    displayState.setSpectrumSplit (loadSplitSpectrum());
 }
 
 void TessarinAudioProcessorEditor::bindSpectrumCallbacks()
 {
-    spectrum.onFullscreenToggled = [this] (bool on) { setCompactMode (on); };
+    spectrum.onFullscreenToggled = [this] (bool on) { displayState.setCompact (on); };
 
     // The processor outlives the editor, so these stay bound while the view is destroyed and
     // can end an audition it still holds.
@@ -368,31 +331,9 @@ void TessarinAudioProcessorEditor::bindSpectrumCallbacks()
     spectrum.onSettingsChanged = [this] { saveSpectrumSettingsNow(); };
 }
 
-void TessarinAudioProcessorEditor::bindWaterfallCallbacks()
-{
-    // Bound before the display state is applied: the footer's controls hand the restored
-    // waterfall values on through these, and they write nothing back.
-    footer.onGhostVisibleChanged = [this] (bool visible) { waterfall.setGhostVisible (visible); };
-    footer.onWaterfallFftSizeChanged = [this] (int index)
-    { waterfall.setFftOrder (DisplayStateBinder::waterfallFftOrders[(size_t) juce::jlimit (0, 2, index)]); };
-    footer.onWaterfallColourSchemeChanged = [this] (int index) { waterfall.setColourMap (index); };
-    footer.onWaterfallScrollSpeedChanged = [this] (int index)
-    {
-        waterfall.setScrollSpeed (
-            DisplayStateBinder::waterfallScrollSpeeds[(size_t) juce::jlimit (0, 3, index)]);
-    };
-    footer.onWaterfallSharpenChanged = [this] (bool sharp) { waterfall.setReassign (sharp); };
-    footer.onFreezeChanged = [this] (bool frozen) { waterfall.setFrozen (frozen); };
-}
-
 void TessarinAudioProcessorEditor::bindFooterCallbacks()
 {
-    footer.onViewModeChanged = [this] (ViewMode mode) { setViewMode (mode); };
     footer.onChannelModeChanged = [this] (int mode) { handleChannelModeChange (mode); };
-
-    // A restored channel mode reached the footer and the other views before this handler
-    // existed; the waterfall takes it now, without an analytics event.
-    waterfall.setChannelMode (footer.getChannelMode());
 }
 
 void TessarinAudioProcessorEditor::createHeader()
@@ -406,7 +347,8 @@ void TessarinAudioProcessorEditor::bindHeaderCallbacks()
     header->setPresetManager (&presetManager);
     header->refreshPresetLabel();
     header->onPresetLoaded = [this] (const juce::String& name) { trackPresetLoaded (name); };
-    header->onPresetSaved = [this] (const juce::String& name) { trackNamedEvent ("preset_saved", "name", name); };
+    header->onPresetSaved = [this] (const juce::String& name)
+    { trackNamedEvent ("preset_saved", "name", name); };
     header->onSavePreset = [this] { showSavePresetDialog(); };
     header->onAbout = [this] { toggleAboutPanel(); };
     header->onLogoHotspotClick = [this] { toggleGameOverlay(); };
@@ -458,15 +400,9 @@ void TessarinAudioProcessorEditor::bindReferencePanel()
     };
 }
 
-void TessarinAudioProcessorEditor::bindMeterButtons()
-{
-    footer.onStereoPanelToggled = [this] (bool shown) { setStereoPanelShown (shown); };
-    footer.onLufsPanelToggled = [this] (bool shown) { setLufsPanelShown (shown); };
-}
-
 void TessarinAudioProcessorEditor::bindPresetCallbacks()
 {
-    presetManager.uiStateProvider = [this] { return displayStateBinder.build (viewMode); };
+    presetManager.uiStateProvider = [this] { return displayStateBinder.build(); };
     presetManager.onParametersLoaded = [this]
     {
         if (processorRef.parameterListener != nullptr)
@@ -565,12 +501,8 @@ void TessarinAudioProcessorEditor::applyDisplayState (const juce::ValueTree& tre
     const auto wasApplying = applyingDisplayState;
     applyingDisplayState = true;
 
-    displayStateBinder.apply (copy,
-                              [this] (int mode)
-                              {
-                                  footer.setViewMode (mode);
-                                  setViewMode (mode);
-                              });
+    // The channel mode is applied as the footer's pill chooses it, which the editor tells analytics of.
+    displayStateBinder.apply (copy, [this] (int mode) { footer.setChannelMode (mode); });
 
     applyingDisplayState = wasApplying;
 }
@@ -598,27 +530,13 @@ void TessarinAudioProcessorEditor::saveWindowSettings()
 {
     const auto unscaled = EditorLayout::unscaledSizeOf (getWidth(), getHeight(), uiScale);
     saveEditorSize ({unscaled.x, unscaled.y});
-    saveMeteringPanelLayout (meteringPanelWidth, meteringVisible);
-    saveLufsVisible (lufsVisible);
+    saveMeteringPanelLayout (meteringPanelWidth, isMeteringVisible());
+    saveLufsVisible (isLufsVisible());
 }
 
 void TessarinAudioProcessorEditor::setViewMode (int mode)
 {
-    if (mode == viewMode)
-        return;
-
-    viewMode = mode;
-    trackNamedEvent ("view_mode_changed", "mode",
-                     mode == spectrumView ? "Spectrum"
-                                          : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
-
-    spectrum.setVisible (mode == spectrumView);
-    scope.setVisible (mode == oscilloscopeView);
-    waterfall.setVisible (mode == waterfallView);
-    hintBar.setControlsVisible (mode == spectrumView);
-
-    if (header != nullptr)
-        resized();
+    displayState.setViewMode (mode);
 }
 
 void TessarinAudioProcessorEditor::trackNamedEvent (const juce::String& name, const juce::String& key,
@@ -679,8 +597,8 @@ void TessarinAudioProcessorEditor::paint (juce::Graphics& g)
         {
             const auto area = getLocalArea (child, child->getLocalBounds().toFloat());
             g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
-                (int) std::ceil (area.getX()), (int) std::ceil (area.getY()), (int) std::floor (area.getRight()),
-                (int) std::floor (area.getBottom())));
+                (int) std::ceil (area.getX()), (int) std::ceil (area.getY()),
+                (int) std::floor (area.getRight()), (int) std::floor (area.getBottom())));
         }
     SkinBackground::paintBehind (g, *this);
 }
@@ -732,6 +650,12 @@ void TessarinAudioProcessorEditor::resized()
 
 void TessarinAudioProcessorEditor::layoutContent (juce::Rectangle<int> bounds)
 {
+    const auto compactMode = isCompactMode();
+    const auto meteringVisible = isMeteringVisible();
+    const auto lufsVisible = isLufsVisible();
+    const auto refPanelVisible = isReferencePanelVisible();
+    const auto viewMode = getViewMode();
+
     EditorLayout::Options options;
     options.compact = compactMode;
     options.meteringVisible = meteringVisible;
@@ -841,8 +765,14 @@ bool TessarinAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::
 
 bool TessarinAudioProcessorEditor::keyStateChanged (bool, juce::Component*)
 {
-    if (overlays.isHeld (OverlayKind::game) || !keyboardEngagement.allowsKeys() ||
-        !loadKeyboardShortcutsEnabled())
+    // The game takes every key, Ctrl too; a Ctrl still held when it closes was pressed there.
+    if (overlays.isHeld (OverlayKind::game))
+    {
+        uiController.noteModifiers (juce::ModifierKeys::currentModifiers);
+        return false;
+    }
+
+    if (!keyboardEngagement.allowsKeys() || !loadKeyboardShortcutsEnabled())
         return false;
 
     uiController.handleModifierChange (juce::ModifierKeys::currentModifiers);
@@ -879,12 +809,7 @@ void TessarinAudioProcessorEditor::filesDropped (const juce::StringArray& files,
     if (dropped == files.end())
         return;
 
-    if (!refPanelVisible)
-    {
-        footer.setReferencePanelOpen (true);
-        refPanelVisible = true;
-        layoutContent (contentBounds());
-    }
+    displayState.setReferencePanelShown (true);
 
     // A file the user drops becomes the source once it has loaded.
     referencePanel.loadReferenceFile (*dropped, false);

@@ -2,22 +2,24 @@
 
 #include "core/PresetManager.h"
 #include "reference/ReferencePanel.h"
+#include "ui/common/DisplayState.h"
+#include "ui/common/HintManager.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/meters/LufsMeterPanel.h"
 #include "ui/meters/PerformanceDisplay.h"
 #include "ui/meters/StereoMeteringPanel.h"
 #include "ui/shell/DesktopServices.h"
-#include "ui/shell/SnapshotExport.h"
 #include "ui/shell/DisplayStateBinder.h"
+#include "ui/shell/DisplayStateViews.h"
 #include "ui/shell/DropOverlay.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/FooterBar.h"
 #include "ui/shell/HintBar.h"
-#include "ui/common/HintManager.h"
 #include "ui/shell/KeyboardEngagement.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/PanelDivider.h"
+#include "ui/shell/SnapshotExport.h"
 #include "ui/shell/UIController.h"
 #include "ui/shell/ViewMode.h"
 #include "ui/views/OscilloscopeView.h"
@@ -40,8 +42,11 @@ class TessarinAudioProcessor;
 
     Every component lives in the content root, the editor's single child, which is laid out
     in unscaled design pixels and drawn through one scale transform (the user's interface
-    scale). The editor registers its views with the processor's sink registry for its whole
-    life, keeps the processor's "Display" tree in step with the interface every 200 ms, and
+    scale). Every display toggle and choice lives once, in the editor's `DisplayState`: the
+    footer, the hint bar, the keys, the preference pages and the views bind to it, and the
+    editor follows it for the layout (view, meter column, reference strip, full-window view,
+    load readout). The editor registers its views with the processor's sink registry for its
+    whole life, keeps the processor's "Display" tree in step with the model every 200 ms, and
     re-applies that tree after the host restored a state.
 
     Message thread only.
@@ -50,6 +55,7 @@ class TessarinAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::KeyListener,
                                      public juce::ChangeListener,
                                      public juce::FileDragAndDropTarget,
+                                     private DisplayState::Listener,
                                      private juce::Timer
 {
 public:
@@ -80,10 +86,10 @@ public:
         changes nothing). */
     void applyDisplayState (const juce::ValueTree& tree);
 
-    /** Switches the active view (a `ViewMode`; other values show the oscilloscope's
-        layout slot as the layout treats them). Sends "view_mode_changed" on a change. */
+    /** Switches the active view (a `ViewMode`; other values give the spectrum) through the
+        model. Sends "view_mode_changed" on a change. */
     void setViewMode (int mode);
-    int getViewMode() const noexcept { return viewMode; }
+    int getViewMode() const noexcept { return displayState.getViewMode(); }
 
     /** The interface scale change: keeps the unscaled window size, moves the limits. */
     void setUiScale (float newScale);
@@ -127,14 +133,13 @@ public:
     /** Listening to the reference instead of the mix: the processor and the spectrum's mark. */
     void setReferenceListening (bool listening);
 
-    /** The meter column: shows or hides the stereo panel (or the loudness panel) with its
-        footer pill; showing one hides the other. Relays out. The footer's pills, the keys and
-        the stored layout all come through here. */
+    /** The meter column through the model: shows or hides the stereo panel (or the loudness
+        panel); showing one hides the other, and the footer's pills and the layout follow. */
     void setStereoPanelShown (bool shown);
     void setLufsPanelShown (bool shown);
 
-    /** Split view of the oscilloscope ("splitView") and of the spectrum ("splitSpectrum"):
-        the view and the stored setting. */
+    /** Split view of the oscilloscope ("splitView") and of the spectrum ("splitSpectrum"), as
+        the key sets it: the model and the stored setting. */
     void setScopeSplitView (bool split);
     void setSpectrumSplit (bool split);
 
@@ -191,12 +196,15 @@ public:
 
     /** Shows or hides the load readout over the top-left corner of the content (key P). */
     void setPerformanceVisible (bool visible);
-    bool isPerformanceVisible() const noexcept { return performanceVisible; }
+    bool isPerformanceVisible() const noexcept { return displayState.isPerformanceShown(); }
     PerformanceDisplay& getPerformanceDisplay() noexcept { return performanceDisplay; }
 
     //==============================================================================
     // Read access for tests and for the pieces that attach to the editor later.
     ContentRoot& getContentRoot() noexcept { return contentRoot; }
+    /** The one model of every display toggle and choice; `DisplayState::createSnapshot` and
+        `DisplayState::restore` take and put back all of them in one step. */
+    DisplayState& getDisplayState() noexcept { return displayState; }
     SpectrumAnalyzer& getSpectrum() noexcept { return spectrum; }
     OscilloscopeView& getScope() noexcept { return scope; }
     WaterfallView& getWaterfall() noexcept { return waterfall; }
@@ -215,10 +223,10 @@ public:
     SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
     SnapshotExport& getSnapshotExport() noexcept { return snapshotExport; }
 
-    bool isCompactMode() const noexcept { return compactMode; }
-    bool isMeteringVisible() const noexcept { return meteringVisible; }
-    bool isLufsVisible() const noexcept { return lufsVisible; }
-    bool isReferencePanelVisible() const noexcept { return refPanelVisible; }
+    bool isCompactMode() const noexcept { return displayState.isCompact(); }
+    bool isMeteringVisible() const noexcept { return displayState.isStereoPanelShown(); }
+    bool isLufsVisible() const noexcept { return displayState.isLufsPanelShown(); }
+    bool isReferencePanelVisible() const noexcept { return displayState.isReferencePanelShown(); }
     int getMeteringPanelWidth() const noexcept { return meteringPanelWidth; }
     int getAppliedStateVersion() const noexcept { return stateVersion; }
 
@@ -243,18 +251,14 @@ private:
     void setUpMeterPanels();
     void setUpDivider();
     void applySpectrumSettings();
-    void setUpHintBarPills();
-    void applyBrightness();
     void applyViewOptions();
     void bindSpectrumCallbacks();
-    void bindWaterfallCallbacks();
     void bindFooterCallbacks();
     void createHeader();
     void bindPresetCallbacks();
     void bindHeaderCallbacks();
     void bindUpdateChecker();
     void bindReferencePanel();
-    void bindMeterButtons();
     void restoreMeterColumn();
     void restoreWindowSize();
     void bindKeyCallbacks();
@@ -274,6 +278,11 @@ private:
     PreferencePanel* getOpenPreferencePanel() const;
     bool savePreferencePanelForKey (const juce::KeyPress& key);
 
+    // Following the model (TessarinAudioProcessorEditorHandlers.cpp)
+    void displayValueChanged (DisplayState::Value which) override;
+    void showViewMode();
+    void showMeterColumn();
+
     // Lifecycle
     void timerCallback() override;
     void paceBackground();
@@ -285,15 +294,13 @@ private:
     void handleReferenceAvailability (bool available);
     void handleChannelModeChange (int mode);
     void toggleReferencePanel();
-    void setReferencePanelShown (bool shown);
     bool isFileReferencePlaying() const;
     void closeSavePresetDialog();
     void trackPresetLoaded (const juce::String& name);
     void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
     void openWebPage (const juce::URL& page);
     void dragMeterColumn (float dx);
-    void setCompactMode (bool compact);
-    void cycleHintBarPill (DropdownPill& pill, int numChoices, const std::function<void (int)>& apply);
+    void cycleAnalysisChoice (DisplayState::Value which);
     void cycleViewMode();
     void toggleSplitView();
     void saveSpectrumSettingsNow();
@@ -310,16 +317,15 @@ private:
     float uiScale = 1.0f;
     float textScale = 1.0f;
     HintManager hintManager;
+    // Outlives everything bound to it.
+    DisplayState displayState;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
     WaterfallView waterfall;
-    int viewMode = spectrumView;
+    DisplayStateViews displayStateViews;
     StereoMeteringPanel stereoPanel;
-    bool meteringVisible = false;
     LufsMeterPanel lufsPanel;
-    bool lufsVisible = false;
     ReferencePanel referencePanel;
-    bool refPanelVisible = false;
     int meteringPanelWidth = EditorLayout::defaultMeterColumnWidth;
     PresetManager presetManager;
     std::unique_ptr<HeaderBar> header;
@@ -334,10 +340,8 @@ private:
     PanelDivider divider;
     PerformanceDisplay performanceDisplay;
     DropOverlay dropOverlay;
-    bool performanceVisible = false;
     int stateVersion = 0;
     bool applyingDisplayState = false;
-    bool compactMode = false;
     int lastReferenceAvailable = 0;
     bool lastSidechainConnected = false;
     double lastSampleRate = 0.0;

@@ -4,9 +4,9 @@
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include "OnlineServicesConfig.h"
+#include "core/SettingsKeys.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
@@ -29,19 +29,19 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     c.getPillState = [this]
     {
         UIController::PillState state;
-        state.spectrumFrozen = spectrum.isFrozen();
-        state.primaryOn = footer.isPrimaryVisible();
-        state.secondaryOn = footer.isSecondaryVisible();
+        state.spectrumFrozen = displayState.isFrozen();
+        state.primaryOn = displayState.isPrimaryVisible();
+        state.secondaryOn = displayState.isSecondaryVisible();
         state.listening = footer.isListening();
-        state.stereoOn = footer.isStereoPanelShown();
+        state.stereoOn = displayState.isStereoPanelShown();
         return state;
     };
-    c.setFrozen = [this] (bool frozen) { footer.setFrozen (frozen); };
-    // The trace keys flip the trace as a click on the pill's body would, never through a click
-    // on the button: that could take the path of a mouse press still pending on the speaker,
-    // or of a modifier held when it arrives, and mute the output instead.
-    c.togglePrimary = [this] { footer.setPrimaryVisible (!footer.isPrimaryVisible()); };
-    c.toggleSecondary = [this] { footer.setSecondaryVisible (!footer.isSecondaryVisible()); };
+    c.setFrozen = [this] (bool frozen) { displayState.setFrozen (frozen); };
+    // The trace keys flip the trace in the model as a click on the pill's body does, never
+    // through a click on the button: that could take the path of a mouse press still pending on
+    // the speaker, or of a modifier held when it arrives, and mute the output instead.
+    c.togglePrimary = [this] { displayState.setPrimaryVisible (!displayState.isPrimaryVisible()); };
+    c.toggleSecondary = [this] { displayState.setSecondaryVisible (!displayState.isSecondaryVisible()); };
     c.togglePrimaryOutput = [this] { footer.toggleOutput (false); };
     c.toggleSecondaryOutput = [this] { footer.toggleOutput (true); };
     c.setListening = [this] (bool listening)
@@ -49,43 +49,23 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
         footer.setListening (listening);
         setReferenceListening (listening);
     };
-    c.toggleGhost = [this] { footer.setGhostVisible (!footer.isGhostVisible()); };
-    c.togglePerformance = [this] { setPerformanceVisible (!performanceVisible); };
-    c.toggleHold = [this] { footer.setInfinitePeak (!footer.isInfinitePeak()); };
-    c.toggleFullscreen = [this]
-    {
-        setCompactMode (!compactMode);
-        spectrum.setFullscreenState (compactMode);
-    };
-    // Three modes only: the key never selects "L+R", and from there goes on to "L/R".
-    c.cycleChannelMode = [this] { footer.setChannelMode ((footer.getChannelMode() + 1) % 3); };
-    c.cycleSlope = [this]
-    {
-        cycleHintBarPill (hintBar.slopePill, (int) HintBar::slopeChoices.size(),
-                          [this] (int i) { spectrum.setSlope (HintBar::slopeChoices[(size_t) i]); });
-    };
-    c.cycleDecay = [this]
-    {
-        cycleHintBarPill (hintBar.decayPill, (int) HintBar::decayChoices.size(),
-                          [this] (int i) { spectrum.setCurveDecay (HintBar::decayChoices[(size_t) i]); });
-    };
-    c.cycleOverlap = [this]
-    {
-        cycleHintBarPill (hintBar.overlapPill, (int) HintBar::overlapChoices.size(),
-                          [this] (int i)
-                          { spectrum.setOverlapFactor (HintBar::overlapChoices[(size_t) i]); });
-    };
-    c.cycleFftSize = [this]
-    {
-        cycleHintBarPill (hintBar.fftSizePill, SpectrumAnalyzer::maxFftOrder - HintBar::smallestFftOrder + 1,
-                          [this] (int i) { spectrum.setFftOrder (HintBar::smallestFftOrder + i); });
-    };
-    c.setStereoPanelShown = [this] (bool shown) { setStereoPanelShown (shown); };
+    c.toggleGhost = [this] { displayState.setGhostVisible (!displayState.isGhostVisible()); };
+    c.togglePerformance = [this] { displayState.setPerformanceShown (!displayState.isPerformanceShown()); };
+    c.toggleHold = [this] { displayState.setInfinitePeak (!displayState.isInfinitePeak()); };
+    c.toggleFullscreen = [this] { displayState.setCompact (!displayState.isCompact()); };
+    // Three modes only: the key never selects "L+R", and from there goes on to "L/R". It chooses
+    // as the footer's channel pill does.
+    c.cycleChannelMode = [this] { footer.setChannelMode ((displayState.getChannelMode() + 1) % 3); };
+    c.cycleSlope = [this] { cycleAnalysisChoice (DisplayState::Value::slope); };
+    c.cycleDecay = [this] { cycleAnalysisChoice (DisplayState::Value::curveDecay); };
+    c.cycleOverlap = [this] { cycleAnalysisChoice (DisplayState::Value::overlapFactor); };
+    c.cycleFftSize = [this] { cycleAnalysisChoice (DisplayState::Value::fftOrder); };
+    c.setStereoPanelShown = [this] (bool shown) { displayState.setStereoPanelShown (shown); };
     c.cycleViewMode = [this] { cycleViewMode(); };
     c.toggleSpectralColour = [this]
     {
-        if (viewMode == oscilloscopeView)
-            footer.setSpectralColouring (!footer.isSpectralColouring());
+        if (displayState.getViewMode() == oscilloscopeView)
+            displayState.setSpectralColouring (!displayState.isSpectralColouring());
     };
     c.toggleSplitView = [this] { toggleSplitView(); };
     c.toggleReferencePanel = [this] { toggleReferencePanel(); };
@@ -98,6 +78,7 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
 void TessarinAudioProcessorEditor::setReferenceListening (bool listening)
 {
     processorRef.listenToReference.exchange (listening);
+    spectrum.setListeningToReference (listening);
 }
 
 void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)
@@ -114,24 +95,18 @@ void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)
 
 void TessarinAudioProcessorEditor::handleChannelModeChange (int mode)
 {
+    // The footer has written the model already (a no-op here); a caller that comes with a mode
+    // of its own reaches every view through it, and the waterfall restarts only on a change. A
+    // choice is reported even when it is the mode shown.
     const auto m = (mode >= 1 && mode <= 3) ? mode : 0;
-    if (m != waterfall.channelMode)
-        waterfall.setChannelMode (m);
-
+    displayState.setChannelMode (m);
     static const char* const names[] = {"Mid/Side", "Left/Right", "Tonal/Transient", "Mono (L+R)"};
     trackNamedEvent ("channel_mode_changed", "mode", names[m]);
 }
 
 void TessarinAudioProcessorEditor::toggleReferencePanel()
 {
-    footer.toggleReferencePanel();
-}
-
-void TessarinAudioProcessorEditor::setReferencePanelShown (bool shown)
-{
-    refPanelVisible = shown;
-    layoutContent (contentBounds());
-    storeUiState();
+    displayState.setReferencePanelShown (!displayState.isReferencePanelShown());
 }
 
 bool TessarinAudioProcessorEditor::isFileReferencePlaying() const
@@ -167,33 +142,64 @@ juce::String TessarinAudioProcessorEditor::referenceFileLabel (const juce::Strin
 
 void TessarinAudioProcessorEditor::setStereoPanelShown (bool shown)
 {
-    meteringVisible = shown;
-    stereoPanel.setVisible (shown);
-    footer.setStereoPanelShown (shown);
-
-    if (shown && lufsVisible)
-    {
-        lufsVisible = false;
-        lufsPanel.setVisible (false);
-        footer.setLufsPanelShown (false);
-    }
-
-    resized();
+    displayState.setStereoPanelShown (shown);
 }
 
 void TessarinAudioProcessorEditor::setLufsPanelShown (bool shown)
 {
-    lufsVisible = shown;
-    lufsPanel.setVisible (shown);
-    footer.setLufsPanelShown (shown);
+    displayState.setLufsPanelShown (shown);
+}
 
-    if (shown && meteringVisible)
+//==============================================================================
+void TessarinAudioProcessorEditor::displayValueChanged (DisplayState::Value which)
+{
+    using Value = DisplayState::Value;
+
+    switch (which)
     {
-        meteringVisible = false;
-        stereoPanel.setVisible (false);
-        footer.setStereoPanelShown (false);
+        case Value::viewMode:
+            showViewMode();
+            break;
+        case Value::meterColumn:
+            showMeterColumn();
+            break;
+        case Value::referencePanelShown:
+            layoutContent (contentBounds());
+            storeUiState();
+            break;
+        case Value::compact:
+            spectrum.setFullscreenState (displayState.isCompact());
+            resized();
+            break;
+        case Value::performanceShown:
+            performanceDisplay.setVisible (displayState.isPerformanceShown());
+            break;
+        default:
+            break;
     }
+}
 
+void TessarinAudioProcessorEditor::showViewMode()
+{
+    const auto mode = displayState.getViewMode();
+    trackNamedEvent ("view_mode_changed", "mode",
+                     mode == spectrumView ? "Spectrum"
+                                          : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
+
+    spectrum.setVisible (mode == spectrumView);
+    scope.setVisible (mode == oscilloscopeView);
+    waterfall.setVisible (mode == waterfallView);
+    hintBar.setControlsVisible (mode == spectrumView);
+
+    if (header != nullptr)
+        resized();
+}
+
+void TessarinAudioProcessorEditor::showMeterColumn()
+{
+    // The layout only shows a panel: the one leaving the column is hidden here.
+    stereoPanel.setVisible (isMeteringVisible());
+    lufsPanel.setVisible (isLufsVisible());
     resized();
 }
 
@@ -207,47 +213,69 @@ void TessarinAudioProcessorEditor::dragMeterColumn (float dx)
     resized();
 }
 
-void TessarinAudioProcessorEditor::setCompactMode (bool compact)
+void TessarinAudioProcessorEditor::cycleAnalysisChoice (DisplayState::Value which)
 {
-    compactMode = compact;
-    resized();
-}
+    // The next of the hint bar's choices after the one its pill shows (a value off the list
+    // shows as its nearest), wrapping round; the user's choice is stored at once.
+    const auto next = [] (int shownIndex, size_t numChoices)
+    { return (size_t) (shownIndex + 1) % numChoices; };
 
-void TessarinAudioProcessorEditor::cycleHintBarPill (DropdownPill& pill, int numChoices,
-                                                     const std::function<void (int)>& apply)
-{
-    const auto next = (pill.getSelectedIndex() + 1) % numChoices;
-    pill.setSelectedIndex (next);
-    apply (next);
+    switch (which)
+    {
+        case DisplayState::Value::slope:
+            displayState.setSlope (HintBar::slopeChoices[next (slopeToIndex (displayState.getSlope()),
+                                                               HintBar::slopeChoices.size())]);
+            break;
+        case DisplayState::Value::curveDecay:
+            displayState.setCurveDecay (HintBar::decayChoices[next (
+                decayToIndex (displayState.getCurveDecay()), HintBar::decayChoices.size())]);
+            break;
+        case DisplayState::Value::overlapFactor:
+            displayState.setOverlapFactor (HintBar::overlapChoices[next (
+                overlapFactorToIndex (displayState.getOverlapFactor()), HintBar::overlapChoices.size())]);
+            break;
+        case DisplayState::Value::fftOrder:
+        {
+            constexpr auto numSizes =
+                (size_t) (SpectrumAnalyzer::maxFftOrder - HintBar::smallestFftOrder + 1);
+            displayState.setFftOrder (
+                HintBar::smallestFftOrder +
+                (int) next (displayState.getFftOrder() - HintBar::smallestFftOrder, numSizes));
+            break;
+        }
+        default:
+            return;
+    }
+
     saveAnalysisSettings (spectrum);
 }
 
 void TessarinAudioProcessorEditor::cycleViewMode()
 {
-    const auto next = viewMode == spectrumView
-                          ? oscilloscopeView
-                          : (viewMode == oscilloscopeView ? waterfallView : spectrumView);
-    setViewMode (next);
-    footer.setViewMode (next);
+    const auto viewMode = displayState.getViewMode();
+    displayState.setViewMode (viewMode == spectrumView
+                                  ? oscilloscopeView
+                                  : (viewMode == oscilloscopeView ? waterfallView : spectrumView));
 }
 
 void TessarinAudioProcessorEditor::toggleSplitView()
 {
+    const auto viewMode = displayState.getViewMode();
     if (viewMode == oscilloscopeView)
-        setScopeSplitView (!scope.getSplitView());
+        setScopeSplitView (!displayState.isScopeSplitView());
     else if (viewMode == spectrumView)
-        setSpectrumSplit (!spectrum.getSplitSpectrum());
+        setSpectrumSplit (!displayState.isSpectrumSplit());
 }
 
 void TessarinAudioProcessorEditor::setScopeSplitView (bool split)
 {
-    scope.setSplitView (split);
+    displayState.setScopeSplitView (split);
     saveSplitView (split);
 }
 
 void TessarinAudioProcessorEditor::setSpectrumSplit (bool split)
 {
-    spectrum.setSplitSpectrum (split);
+    displayState.setSpectrumSplit (split);
     saveSplitSpectrum (split);
 }
 
@@ -319,6 +347,6 @@ void TessarinAudioProcessorEditor::takeSnapshot()
     if (overlays.isAnyHeld())
         return snapshotExport.refuse();
 
-    snapshotExport.take (contentRoot,
-                         makeSnapshotInfo (viewMode, footer.getChannelMode(), spectrum, spectrum));
+    snapshotExport.take (contentRoot, makeSnapshotInfo (displayState.getViewMode(),
+                                                        displayState.getChannelMode(), spectrum, spectrum));
 }

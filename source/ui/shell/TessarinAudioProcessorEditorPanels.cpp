@@ -49,8 +49,8 @@ void TessarinAudioProcessorEditor::defineOverlays()
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createPreferencePanel()
 {
-    auto panel = std::make_unique<PreferencePanel> (spectrum, processorRef.parameters, &spectrum, &scope,
-                                                    [this] { applyThemeColours(); });
+    auto panel = std::make_unique<PreferencePanel> (spectrum, displayState, processorRef.parameters,
+                                                    &spectrum, &scope, [this] { applyThemeColours(); });
     bindPreferenceCallbacks (*panel);
     panel->setLiveKeyTable (&uiController);
     panel->loadKeyTable();
@@ -75,7 +75,8 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createCalibration
 
 std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createAboutPanel()
 {
-    auto panel = std::make_unique<AboutPanel> ("Version " + juce::String (TESSARIN_VERSION_STRING), *desktopServices);
+    auto panel =
+        std::make_unique<AboutPanel> ("Version " + juce::String (TESSARIN_VERSION_STRING), *desktopServices);
     panel->onClose = [this] { closeAboutPanel(); };
     return panel;
 }
@@ -89,20 +90,21 @@ std::unique_ptr<juce::Component> TessarinAudioProcessorEditor::createGameOverlay
 
 //==============================================================================
 // The load readout: not an overlay of the host (it stays whatever opens or closes), a child
-// of the content that key P shows and hides. It samples only while shown.
+// of the content that key P shows and hides. It samples from the editor's start, hidden or not,
+// so that P shows the load of the moment at once.
 
 void TessarinAudioProcessorEditor::attachPerformanceDisplay()
 {
     performanceDisplay.setProcessor (&processorRef);
+    performanceDisplay.startSampling();
     setPixelAlignedCaching (performanceDisplay, true);
-    performanceDisplay.setVisible (performanceVisible);
+    performanceDisplay.setVisible (displayState.isPerformanceShown());
     contentRoot.addChildComponent (performanceDisplay);
 }
 
 void TessarinAudioProcessorEditor::setPerformanceVisible (bool visible)
 {
-    performanceVisible = visible;
-    performanceDisplay.setVisible (visible);
+    displayState.setPerformanceShown (visible);
 }
 
 //==============================================================================

@@ -75,6 +75,11 @@ public:
     /** Forgets that Ctrl was down, so the next Ctrl state counts as a fresh press. */
     void forgetCtrlState() noexcept { ctrlWasDown = false; }
 
+    /** Remembers whether Ctrl is down without acting on it, for key-state changes that belong
+        to something else (the game): Ctrl pressed there and still held afterwards is no
+        fresh press. */
+    void noteModifiers (juce::ModifierKeys current) noexcept { ctrlWasDown = current.isCtrlDown(); }
+
     /** The editor timer's reference poll: asks slot 0 and hands its answer to slot 2 on the
         first poll and whenever it changed. */
     void pollReferencePresence();

@@ -2,6 +2,8 @@
 
 #include "ui/views/IVisualizerControls.h"
 
+#include <vector>
+
 /** Live controls of the oscilloscope, used by the footer, the keyboard shortcuts, the
     display-state binding, the preferences and the editor's timer. None of them saves
     anything. Message thread.
@@ -50,4 +52,11 @@ struct IOscilloscopeControls : IVisualizerControls
     /** Trace brightness 0..2 (clamped); 1 is the normal look. */
     virtual void setBrightness (float brightness) = 0;
     virtual float getBrightness() const = 0;
+
+    /** Stacks the traces as the spectrum stacks its curves: `curveOrder` holds the spectrum's
+        curve ids (`CurveId`) in drawing order; the ghost, primary and secondary traces take
+        their places from it and the other ids are ignored. Redraws. */
+    virtual void setCurveOrder (const std::vector<int>& curveOrder) = 0;
+    /** The trace ids (0 ghost, 1 primary, 2 secondary) in drawing order. */
+    virtual std::vector<int> getCurveOrder() const = 0;
 };

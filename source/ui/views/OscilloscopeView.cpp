@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -306,6 +307,15 @@ void OscilloscopeView::applyThemeColours()
 void OscilloscopeView::lookAndFeelChanged()
 {
     applyThemeColours();
+}
+
+void OscilloscopeView::setCurveOrder (const std::vector<int>& curveOrder)
+{
+    drawOrder.clear();
+    std::copy_if (curveOrder.begin(), curveOrder.end(), std::back_inserter (drawOrder),
+                  [] (int id) { return id >= 0 && id <= 2; });
+    needsRender = true;
+    repaint();
 }
 
 void OscilloscopeView::loadDrawOrder()

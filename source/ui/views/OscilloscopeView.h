@@ -80,6 +80,8 @@ public:
     bool getDbCursor() const override { return dbCursorEnabled; }
     void setBrightness (float newBrightness) override;
     float getBrightness() const override { return brightness; }
+    void setCurveOrder (const std::vector<int>& curveOrder) override;
+    std::vector<int> getCurveOrder() const override { return drawOrder; }
 
     //==============================================================================
     /** Takes the theme's grid, label, background and ghost colours (not the trace colours,
@@ -158,9 +160,9 @@ public:
     const juce::Image& getGridImage() const noexcept { return gridImage; }
 
     //==============================================================================
-    // Written directly by the editor's trace-colour sync and the curve stacking panel, which
-    // then set `needsRender` and repaint. The view draws its ghost in a colour derived from
-    // the theme instead of the two reference colours.
+    // The trace colours are written directly by the editor's trace-colour sync, which then sets
+    // `needsRender` and repaints; the order comes through `setCurveOrder`. The view draws its
+    // ghost in a colour derived from the theme instead of the two reference colours.
     juce::Colour primaryColour, secondaryColour, referencePrimaryColour, referenceSecondaryColour;
     /** Trace ids in drawing order: 0 ghost, 1 primary, 2 secondary. */
     std::vector<int> drawOrder {0, 1, 2};

@@ -626,6 +626,14 @@ void SpectrumAnalyzer::setFullscreenState (bool fullscreen)
     fullscreenButton.setToggleState (fullscreen, juce::dontSendNotification);
 }
 
+void SpectrumAnalyzer::setListeningToReference (bool listening)
+{
+    listeningToReference = listening;
+    markCurvesDirty();
+    // The mark is the only part of the layer that changes.
+    repaint (getListeningMarkArea().getSmallestIntegerContainer().expanded (2));
+}
+
 void SpectrumAnalyzer::setHintManager (HintManager* manager)
 {
     hoverHint.reset();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 /** The editor's spectrum analyser: the main signal and the reference ("ghost") signal
@@ -151,6 +152,15 @@ public:
     /** Sets the full-screen button's state without calling onFullscreenToggled. */
     void setFullscreenState (bool fullscreen);
 
+    /** Whether the user hears the reference instead of the mix (the editor keeps it in step
+        with the processor). While set, the plot carries a mark in the reference colour at its
+        top; the curves layer is redrawn either way. Message thread. */
+    void setListeningToReference (bool listening);
+    bool isListeningToReference() const noexcept { return listeningToReference; }
+
+    /** Where the listening mark lies, in view coordinates (empty before the first layout). */
+    juce::Rectangle<float> getListeningMarkArea() const;
+
     /** Lays the plot out again and marks the grid layer for re-rendering at the next paint. */
     void rebuildGridImage();
 
@@ -264,6 +274,14 @@ private:
     void drawReferenceCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
                              juce::Rectangle<float> band);
     void drawInfrasoundGlow (juce::Graphics& g) const;
+    struct ListeningMarkLayout
+    {
+        float textScale = -1.0f; // the text scale the rest was measured at
+        std::optional<juce::Font> font;
+        juce::Point<float> size;
+    };
+    const ListeningMarkLayout& listeningMarkLayout() const;
+    void drawListeningMark (juce::Graphics& g) const;
     void drawBandHighlights (juce::Graphics& g) const;
     void drawPointerOverlays (juce::Graphics& g);
     juce::AffineTransform plotTransform() const;
@@ -310,6 +328,8 @@ private:
     juce::Path stripPath;
     bool primaryVisible = true, secondaryVisible = true;
     bool ghostShown = false, ghostVisible = false, ghostActive = false;
+    bool listeningToReference = false;
+    mutable ListeningMarkLayout listeningMark;
     float gridScale = 0.0f;
     juce::Point<float> pixelPhase;
 

@@ -4,9 +4,11 @@
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
+#include "ui/look/Typography.h"
 #include "ui/views/FrequencyGrid.h"
 #include "ui/views/PianoKeyboard.h"
 #include "ui/views/PixelAlignedDrawing.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,6 +23,13 @@ constexpr float plotBottomMargin = 26.0f; // room for the frequency labels
 constexpr float spectrumAnalyzerDrawingBandStripTop = 3.0f;
 constexpr float spectrumAnalyzerDrawingBandStripHeight = 16.0f;
 constexpr int fadeStripWidth = 1; // the fade fill reads one colour per row
+
+// The mark shown while the user hears the reference: centred at the plot's top, clear of the
+// guide-line legend (top left) and the full-screen button (top right).
+const char* const listeningMarkText = "LISTENING TO REFERENCE";
+constexpr float listeningMarkFontHeight = 12.0f;
+constexpr float listeningMarkTop = 6.0f; // below the plot's top edge
+constexpr float listeningMarkPadding = 8.0f;
 
 const juce::Colour infrasoundColour {255, 68, 0};
 const juce::Colour rejectedBandColour {224, 90, 79};
@@ -334,6 +343,52 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Image& layer, const juce::AffineTra
                 break;
         }
     }
+
+    // Over every curve, whatever their order: what the user hears must not hide.
+    if (listeningToReference)
+    {
+        juce::Graphics g (layer);
+        g.addTransform (layerTransform);
+        g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
+        drawListeningMark (g);
+    }
+}
+
+const SpectrumAnalyzer::ListeningMarkLayout& SpectrumAnalyzer::listeningMarkLayout() const
+{
+    // Measured again only when the text size changes: the curves are drawn up to every frame.
+    if (listeningMark.textScale != Theme::textScale)
+    {
+        listeningMark.textScale = Theme::textScale;
+        // The factory applies the text size itself.
+        listeningMark.font = Typography::makeBoldFont (listeningMarkFontHeight);
+        listeningMark.size = {(float) measureTextWidth (*listeningMark.font, listeningMarkText) +
+                                  2.0f * listeningMarkPadding,
+                              std::ceil (listeningMark.font->getHeight()) + 6.0f};
+    }
+    return listeningMark;
+}
+
+juce::Rectangle<float> SpectrumAnalyzer::getListeningMarkArea() const
+{
+    const auto size = listeningMarkLayout().size;
+    return juce::Rectangle<float> (plotArea.getCentreX() - size.x / 2.0f, plotArea.getY() + listeningMarkTop,
+                                   size.x, size.y)
+        .getIntersection (plotArea);
+}
+
+void SpectrumAnalyzer::drawListeningMark (juce::Graphics& g) const
+{
+    const auto area = getListeningMarkArea();
+    if (area.isEmpty())
+        return;
+
+    g.setColour (juce::Colour (Theme::background).withAlpha (static_cast<juce::uint8> (217)));
+    g.fillRoundedRectangle (area, 3.0f);
+    g.setColour (settings.refMidColour.withAlpha (1.0f));
+    g.drawRoundedRectangle (area.reduced (0.5f), 3.0f, 1.0f);
+    g.setFont (*listeningMarkLayout().font);
+    g.drawText (listeningMarkText, area, juce::Justification::centred, false);
 }
 
 juce::Rectangle<float> SpectrumAnalyzer::curveBand (bool secondary) const

@@ -269,6 +269,28 @@ TEST_F (PerformanceDisplayTest, SamplesOnlyWhileVisible)
     EXPECT_TRUE (display.isSampling());
 }
 
+TEST_F (PerformanceDisplayTest, StartedByItsOwnerItSamplesWhileHiddenToo)
+{
+    // The editor starts the sampling when it opens: the box has a reading before it shows, and
+    // hiding it again neither stops the sampling nor forgets the reading.
+    display.startSampling();
+    EXPECT_TRUE (display.isSampling());
+    EXPECT_FALSE (display.isVisible());
+    tick (0.5);
+    EXPECT_EQ (line (2), "CPU: 50%");
+
+    display.setVisible (true);
+    EXPECT_EQ (line (2), "CPU: 50%") << "shown with the reading it has";
+    tick (1.0);
+    EXPECT_EQ (line (2), "CPU: 100%");
+
+    display.setVisible (false);
+    EXPECT_TRUE (display.isSampling());
+    EXPECT_EQ (line (2), "CPU: 100%");
+    tick (0.25);
+    EXPECT_EQ (line (2), "CPU: 25%") << "each reading covers the last interval only";
+}
+
 TEST (PerformanceDisplayLifetime, NoTickAfterTheDisplayIsGone)
 {
     // The real timer runs while shown; deleting the display stops it (ASan sees any late call).

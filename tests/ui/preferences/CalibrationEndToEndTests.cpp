@@ -13,11 +13,12 @@
 //   0.05 dB; the bins' frames fall at different distances from their crossings);
 // - the noise slopes: 0.25 dB per octave, fitted over the octave bands 125 Hz .. 8 kHz.
 
+#include "FindControl.h"
+#include "OfflineHome.h"
+#include "analysis/SpectrumEngine.h"
 #include "core/IAudioDataSink.h"
 #include "core/ParameterIds.h"
 #include "core/TessarinAudioProcessor.h"
-#include "OfflineHome.h"
-#include "analysis/SpectrumEngine.h"
 #include "dsp/TestSignalGenerator.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/meters/LoudnessReadout.h"
@@ -66,7 +67,11 @@ public:
 struct CalibrationRig
 {
     explicit CalibrationRig (double sampleRate = defaultRate, int fftOrder = defaultOrder)
-        : rate (sampleRate), fftSize (1 << fftOrder), hop (fftSize / 4), binWidth (rate / fftSize), tap (fftSize)
+        : rate (sampleRate)
+        , fftSize (1 << fftOrder)
+        , hop (fftSize / 4)
+        , binWidth (rate / fftSize)
+        , tap (fftSize)
     {
         processor.addAudioSink (&tap, 0);
         processor.prepareToPlay (rate, hop);
@@ -82,12 +87,12 @@ struct CalibrationRig
     /** Switches the test signal on through the panel's controls, as a user would. */
     void choose (int type, float levelDb, float frequencyHz, float dcPercent, int stereoMode = 0)
     {
-        panel.typeBox.setSelectedItemIndex (type, juce::sendNotificationSync);
-        panel.stereoBox.setSelectedItemIndex (stereoMode, juce::sendNotificationSync);
-        panel.levelSlider.setValue (levelDb, juce::sendNotificationSync);
-        panel.frequencySlider.setValue (frequencyHz, juce::sendNotificationSync);
-        panel.dcSlider.setValue (dcPercent, juce::sendNotificationSync);
-        panel.enableToggle.setToggleState (true, juce::sendNotificationSync);
+        FindControl::comboBox (panel, "Type").setSelectedItemIndex (type, juce::sendNotificationSync);
+        FindControl::comboBox (panel, "Stereo").setSelectedItemIndex (stereoMode, juce::sendNotificationSync);
+        FindControl::slider (panel, "Level").setValue (levelDb, juce::sendNotificationSync);
+        FindControl::slider (panel, "Freq").setValue (frequencyHz, juce::sendNotificationSync);
+        FindControl::slider (panel, "DC").setValue (dcPercent, juce::sendNotificationSync);
+        FindControl::button (panel, "Test Signal").setToggleState (true, juce::sendNotificationSync);
     }
 
     /** Runs `seconds` of audio; each hop is analysed, and with `trackBins` every frame's curve
@@ -104,7 +109,8 @@ struct CalibrationRig
             if (tap.received < fftSize)
                 continue;
 
-            engine.processFrame (tap.left.data(), tap.right.data(), fftSize, tap.writeIndex, primary, secondary);
+            engine.processFrame (tap.left.data(), tap.right.data(), fftSize, tap.writeIndex, primary,
+                                 secondary);
             if (trackBins)
                 track();
         }
@@ -135,7 +141,8 @@ struct CalibrationRig
     {
         double total = 0.0;
         int count = 0;
-        for (auto k = (int) std::ceil (lowHz / binWidth); k < (int) std::ceil (2.0 * lowHz / binWidth); ++k, ++count)
+        for (auto k = (int) std::ceil (lowHz / binWidth); k < (int) std::ceil (2.0 * lowHz / binWidth);
+             ++k, ++count)
             total += sum[(size_t) k] / frames;
         return total / count;
     }
@@ -161,7 +168,7 @@ struct CalibrationRig
         return (n * sxy - sx * sy) / (n * sxx - sx * sx);
     }
 
-    juce::String reading() const { return panel.readingText.getText(); }
+    juce::String reading() { return FindControl::titled<juce::Label> (panel, "Reading").getText(); }
 
     const double rate;
     const int fftSize, hop;
@@ -205,9 +212,9 @@ struct PeakCase
 
 juce::String describe (const PeakCase& c)
 {
-    return "type " + juce::String (c.type) + ", " + juce::String (c.levelDb) + " dBFS, "
-           + juce::String (c.frequencyHz) + " Hz, DC " + juce::String (c.dcPercent) + " %, stereo "
-           + juce::String (c.stereoMode);
+    return "type " + juce::String (c.type) + ", " + juce::String (c.levelDb) + " dBFS, " +
+           juce::String (c.frequencyHz) + " Hz, DC " + juce::String (c.dcPercent) + " %, stereo " +
+           juce::String (c.stereoMode);
 }
 } // namespace
 
@@ -248,13 +255,15 @@ TEST (CalibrationEndToEnd, PeakAndDcLinesAgreeWithTheLoudnessPanel)
 
         // What of the noise passes the DC meter's two one-second low-passes: its variance is the
         // noise's (a^2 / 3 for uniform noise) over 4 x 1 s x the rate.
-        const auto noise = c.type == TestSignalGenerator::whiteNoise
-                               ? std::pow (10.0, c.levelDb / 20.0) / std::sqrt (3.0) / std::sqrt (4.0 * rig.rate)
-                               : 0.0;
+        const auto noise =
+            c.type == TestSignalGenerator::whiteNoise
+                ? std::pow (10.0, c.levelDb / 20.0) / std::sqrt (3.0) / std::sqrt (4.0 * rig.rate)
+                : 0.0;
         const auto dc = numberAfter (text, "DC meter:");
         if (dc)
         {
-            const auto tolerance = std::max (0.06, 20.0 * std::log10 (1.0 + 4.0 * noise / std::pow (10.0, *dc / 20.0)));
+            const auto tolerance =
+                std::max (0.06, 20.0 * std::log10 (1.0 + 4.0 * noise / std::pow (10.0, *dc / 20.0)));
             EXPECT_NEAR (rig.processor.getDcOffsetDb(), *dc, tolerance);
         }
         else
@@ -267,7 +276,8 @@ TEST (CalibrationEndToEnd, PeakAndDcLinesAgreeWithTheLoudnessPanel)
 TEST (CalibrationEndToEnd, SineBinLevelAndFrequencyAgreeWithTheSpectrumEngine)
 {
     // Bin-aligned frequencies of the default 8192-point analysis at 48 kHz.
-    for (const auto& [bin, levelDb] : {std::pair {171, -18.0f}, std::pair {40, -6.0f}, std::pair {1500, -42.5f}})
+    for (const auto& [bin, levelDb] :
+         {std::pair {171, -18.0f}, std::pair {40, -6.0f}, std::pair {1500, -42.5f}})
     {
         const auto hz = (float) (bin * defaultRate / (1 << defaultOrder));
         SCOPED_TRACE (juce::String (hz) + " Hz at " + juce::String (levelDb) + " dBFS");
@@ -281,8 +291,8 @@ TEST (CalibrationEndToEnd, SineBinLevelAndFrequencyAgreeWithTheSpectrumEngine)
         ASSERT_TRUE (level.has_value());
         const auto named = text.fromFirstOccurrenceOf (" dB  at  ", false, false).getDoubleValue();
 
-        const auto loudest =
-            (int) std::distance (rig.primary.begin(), std::max_element (rig.primary.begin(), rig.primary.end()));
+        const auto loudest = (int) std::distance (rig.primary.begin(),
+                                                  std::max_element (rig.primary.begin(), rig.primary.end()));
         EXPECT_EQ (loudest, (int) std::lround (named / rig.binWidth));
         EXPECT_NEAR (rig.primary[(size_t) loudest], *level, 0.06);
     }
@@ -295,7 +305,8 @@ TEST (CalibrationEndToEnd, NoiseSlopesAgreeWithTheSpectrumEngineBands)
         int type;
         double expectedSlope;
     };
-    for (const auto& c : {NoiseCase {TestSignalGenerator::pinkNoise, -3.0}, NoiseCase {TestSignalGenerator::whiteNoise, 0.0}})
+    for (const auto& c :
+         {NoiseCase {TestSignalGenerator::pinkNoise, -3.0}, NoiseCase {TestSignalGenerator::whiteNoise, 0.0}})
     {
         SCOPED_TRACE (c.type);
         CalibrationRig rig;
@@ -321,15 +332,18 @@ TEST (CalibrationEndToEnd, SweepHeldLevelAgreesWithTheSpectrumEngine)
     };
     // The slowest, the default and the fastest sweep on the default analysis; a longer and a
     // shorter FFT at other rates.
-    const SweepCase cases[] = {{60.0f, 48000.0, 13}, {10.0f, 48000.0, 13}, {1.0f, 48000.0, 13},
-                               {10.0f, 44100.0, 15}, {4.0f, 96000.0, 11}};
+    const SweepCase cases[] = {{60.0f, 48000.0, 13},
+                               {10.0f, 48000.0, 13},
+                               {1.0f, 48000.0, 13},
+                               {10.0f, 44100.0, 15},
+                               {4.0f, 96000.0, 11}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.secondsPerDecade) + " s/dec at " + juce::String (c.rate) + " Hz, order "
-                      + juce::String (c.fftOrder));
+        SCOPED_TRACE (juce::String (c.secondsPerDecade) + " s/dec at " + juce::String (c.rate) +
+                      " Hz, order " + juce::String (c.fftOrder));
         CalibrationRig rig (c.rate, c.fftOrder);
         rig.choose (TestSignalGenerator::sweep, -18.0f, 1000.0f, 0.0f);
-        rig.panel.sweepSlider.setValue (c.secondsPerDecade, juce::sendNotificationSync);
+        FindControl::slider (rig.panel, "Sweep").setValue (c.secondsPerDecade, juce::sendNotificationSync);
         rig.panel.updateExpectedReading(); // what the panel's timer does within 100 ms
 
         // Up to 30 s of the sweep, held (as the view's infinite peak hold does).
@@ -338,7 +352,8 @@ TEST (CalibrationEndToEnd, SweepHeldLevelAgreesWithTheSpectrumEngine)
         const auto reachedHz = 20.0 + 19980.0 * seconds / (3.0 * c.secondsPerDecade);
 
         std::vector<float> held;
-        for (auto k = (int) (300.0 / rig.binWidth); k < (int) (std::min (19000.0, reachedHz - 300.0) / rig.binWidth); ++k)
+        for (auto k = (int) (300.0 / rig.binWidth);
+             k < (int) (std::min (19000.0, reachedHz - 300.0) / rig.binWidth); ++k)
             held.push_back (rig.maximum[(size_t) k]);
         ASSERT_GT (held.size(), 20u);
         std::nth_element (held.begin(), held.begin() + (long) held.size() / 2, held.end());
@@ -346,7 +361,8 @@ TEST (CalibrationEndToEnd, SweepHeldLevelAgreesWithTheSpectrumEngine)
         const auto text = rig.reading();
         SCOPED_TRACE (text);
         EXPECT_TRUE (text.contains ("dB over 20 Hz-20 kHz (peak hold)"));
-        const auto expected = text.fromFirstOccurrenceOf ("flat line at about ", false, false).getDoubleValue();
+        const auto expected =
+            text.fromFirstOccurrenceOf ("flat line at about ", false, false).getDoubleValue();
         EXPECT_NEAR (held[held.size() / 2], expected, 0.3);
         EXPECT_NEAR (numberAfter (text, "Peak:").value_or (0.0), -18.0, 1.0e-9);
     }

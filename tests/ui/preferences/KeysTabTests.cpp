@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "PreferenceTestSupport.h"
 #include "ui/common/KeyCodes.h"
 #include "ui/preferences/KeyRemapSettings.h"
@@ -20,7 +21,7 @@ protected:
         return p.getKeysTab();
     }
 
-    juce::TextButton& key (int action) { return panel->getKeysTab().rows[(size_t) action].key; }
+    juce::TextButton& key (int action) { return keyButton (panel->getKeysTab(), action); }
 
     /** A key as Linux delivers it (letters in lower case), through the editor's controller. */
     bool press (int code, juce::ModifierKeys modifiers = {})
@@ -50,9 +51,25 @@ TEST_F (KeysTabTest, ShowsTheLiveTableAndMarksConflicts)
     EXPECT_EQ (fill (referenceAction), conflict);
     EXPECT_NE (fill (primaryAction), conflict);
     EXPECT_EQ (fill (primaryAction), juce::Colour (Theme::surface).brighter (0.15f));
-    EXPECT_EQ (t.rows[primaryAction].name.getText(), "Primary");
-    EXPECT_FALSE (t.rows[unusedAction].key.isShowing());
-    EXPECT_EQ (t.hintLabel.getText(), "Click a key to rebind  |  Bksp/Del: off");
+    // Each shown key sits beside its action's name; the action without a name has no key.
+    EXPECT_EQ (FindControl::label (t, "Primary").getBounds().getCentreY(),
+               key (primaryAction).getBounds().getCentreY());
+    const auto keys = FindControl::all<juce::TextButton> (t, [] (const juce::TextButton&) { return true; });
+    EXPECT_EQ (keys.size(), (size_t) numShortcutActions - 1);
+    for (int action = 0; action < numShortcutActions; ++action)
+    {
+        if (action != unusedAction)
+        {
+            EXPECT_EQ (FindControl::all<juce::TextButton> (
+                           t, [action] (const juce::TextButton& b)
+                           { return b.getTitle() == getShortcutActionName (action); })
+                           .size(),
+                       1u)
+                << action;
+        }
+    }
+    EXPECT_EQ (FindControl::titled<juce::Label> (t, "Hint").getText(),
+               "Click a key to rebind  |  Bksp/Del: off");
 }
 
 TEST_F (KeysTabTest, ALowerAndAnUpperCaseLetterAreOneKey)
@@ -73,7 +90,8 @@ TEST_F (KeysTabTest, ACapturedKeyRebindsTheActionAndMovesTheConflictMarks)
     EXPECT_EQ (t.getCapturingIndex(), holdAction);
     EXPECT_TRUE (key (holdAction).getToggleState());
     EXPECT_EQ (key (holdAction).getButtonText(), "?");
-    EXPECT_EQ (t.hintLabel.getText(), "Press key for Hold  |  Bksp/Del: off  |  Esc: cancel");
+    EXPECT_EQ (FindControl::titled<juce::Label> (t, "Hint").getText(),
+               "Press key for Hold  |  Bksp/Del: off  |  Esc: cancel");
 
     EXPECT_TRUE (press ('r'));
     EXPECT_EQ (t.getKeyCodes()[holdAction], 'R');
@@ -183,24 +201,25 @@ TEST_F (KeysTabTest, ResetStoresTheDefaultsAndMakesThemLiveWithoutSave)
     RawSettings::write (SettingsKeys::keyRemapKey (primaryAction), (int) 'Y');
     saveKeyboardShortcutsEnabled (false);
     auto& t = openKeys();
-    EXPECT_EQ (t.masterSwitch.getSelectedId(), 1);
+    EXPECT_EQ (FindControl::comboBox (t, "Shortcuts").getSelectedId(), 1);
 
     t.resetToDefaults();
     EXPECT_EQ (controller.keyCodes[primaryAction], '1');
     EXPECT_EQ (stored (SettingsKeys::keyRemapKey (primaryAction)), "49");
     EXPECT_EQ (key (primaryAction).getButtonText(), "1");
-    EXPECT_EQ (t.masterSwitch.getSelectedId(), 2);
+    EXPECT_EQ (FindControl::comboBox (t, "Shortcuts").getSelectedId(), 2);
     EXPECT_TRUE (loadKeyboardShortcutsEnabled());
 }
 
-TEST_F (KeysTabTest, TheMasterSwitchIsStoredAtOnce)
+TEST_F (KeysTabTest, TheMasterSwitchIsStoredAtOnceAndCancelPutsItBack)
 {
     auto& t = openKeys();
-    t.masterSwitch.setSelectedId (1, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Shortcuts").setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled.key), "0");
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
     panel->cancel();
-    EXPECT_FALSE (loadKeyboardShortcutsEnabled());
+    EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled.key), "<absent>");
+    EXPECT_TRUE (loadKeyboardShortcutsEnabled()) << "the cached switch follows the file";
 }
 
 TEST_F (KeysTabTest, WithoutALiveTableTheDefaultsShowAndNothingCaptures)

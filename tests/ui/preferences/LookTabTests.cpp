@@ -1,6 +1,9 @@
-#include "ScopedSkinSettings.h"
+#include "FindControl.h"
 #include "PreferenceTestSupport.h"
+#include "ScopedSkinSettings.h"
 #include "ui/look/Theme.h"
+
+#include <tuple>
 
 namespace LookTabTests
 {
@@ -47,16 +50,17 @@ TEST_F (LookTabTest, ChoicesShowTheStoredAndCurrentValues)
         Theme::applyTheme (c.theme);
 
         auto& t = openPanel().getLookTab();
-        EXPECT_EQ (t.uiScaleBox.getSelectedId(), c.uiItem) << c.uiScale;
-        EXPECT_EQ (t.textSizeBox.getSelectedId(), c.textItem) << c.textScale;
-        EXPECT_EQ (t.themeBox.getSelectedId(), c.themeItem) << c.theme;
+        EXPECT_EQ (FindControl::comboBox (t, "UI Scale").getSelectedId(), c.uiItem) << c.uiScale;
+        EXPECT_EQ (FindControl::comboBox (t, "Text Size").getSelectedId(), c.textItem) << c.textScale;
+        EXPECT_EQ (FindControl::comboBox (t, "Theme").getSelectedId(), c.themeItem) << c.theme;
     }
 
     auto& t = panel->getLookTab();
-    EXPECT_EQ (itemTexts (t.themeBox),
+    EXPECT_EQ (itemTexts (FindControl::comboBox (t, "Theme")),
                juce::StringArray ({"Balanced", "Dark", "Light", "Halloween", "Merry Christmas", "Techno",
                                    "DnB", "Hip-Hop", "SynthWave", "Corvalune"}));
-    EXPECT_EQ (itemTexts (t.fillBox), juce::StringArray ({"No Fill", "Gradient (high CPU)", "Solid"}));
+    EXPECT_EQ (itemTexts (FindControl::comboBox (t, "Fill")),
+               juce::StringArray ({"No Fill", "Gradient (high CPU)", "Solid"}));
     EXPECT_EQ (log.total(), 0);
 }
 
@@ -65,9 +69,9 @@ TEST_F (LookTabTest, ThemeFillAndTooltipAreLiveAndWaitForSave)
     auto& p = openPanel();
     auto& t = p.getLookTab();
 
-    t.themeBox.setSelectedId (9, juce::sendNotificationSync); // "SynthWave"
-    t.fillBox.setSelectedId (3, juce::sendNotificationSync);
-    t.tooltipToggle.setToggleState (false, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Theme").setSelectedId (9, juce::sendNotificationSync); // "SynthWave"
+    FindControl::comboBox (t, "Fill").setSelectedId (3, juce::sendNotificationSync);
+    FindControl::button (t, "Show Tooltip").setToggleState (false, juce::sendNotificationSync);
 
     EXPECT_EQ (Theme::currentThemeId, Theme::synthWave);
     EXPECT_EQ (Theme::background, Theme::getPalette (Theme::synthWave).background);
@@ -78,8 +82,8 @@ TEST_F (LookTabTest, ThemeFillAndTooltipAreLiveAndWaitForSave)
     EXPECT_EQ (stored ("fillMode"), "<absent>");
 
     // Picking the same theme again applies it again.
-    t.themeBox.setSelectedId (9, juce::sendNotificationSync);
-    t.themeBox.onChange();
+    FindControl::comboBox (t, "Theme").setSelectedId (9, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Theme").onChange();
     EXPECT_EQ (themeHandlerCalls, 2);
 
     p.save();
@@ -92,21 +96,21 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
 {
     auto& t = openPanel().getLookTab();
 
-    t.uiScaleBox.setSelectedId (5, juce::sendNotificationSync);
+    FindControl::comboBox (t, "UI Scale").setSelectedId (5, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::uiScale.key), "1.5");
     EXPECT_EQ (log.last["uiScale"], "1.50");
 
-    t.textSizeBox.setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Text Size").setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (Theme::textScale, 1.3f);
     EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::textScale.key).getDoubleValue(), 1.3f);
     EXPECT_EQ (log.count ("textScale"), 1);
     EXPECT_EQ (themeHandlerCalls, 0) << "the text-scale handler's owner re-colours, once";
 
-    t.splitScopeToggle.setToggleState (true, juce::sendNotificationSync);
-    t.splitSpectrumToggle.setToggleState (true, juce::sendNotificationSync);
-    t.dbCursorToggle.setToggleState (false, juce::sendNotificationSync);
-    t.pianoKeysToggle.setToggleState (true, juce::sendNotificationSync);
-    t.bandHintsToggle.setToggleState (false, juce::sendNotificationSync);
+    FindControl::button (t, "Split Scope").setToggleState (true, juce::sendNotificationSync);
+    FindControl::button (t, "Split Spectrum").setToggleState (true, juce::sendNotificationSync);
+    FindControl::button (t, "Scope dB Cursor").setToggleState (false, juce::sendNotificationSync);
+    FindControl::button (t, "Piano Keys").setToggleState (true, juce::sendNotificationSync);
+    FindControl::button (t, "Band Hints").setToggleState (false, juce::sendNotificationSync);
     EXPECT_TRUE (scope.getSplitView());
     EXPECT_TRUE (spectrum.getSplitSpectrum());
     EXPECT_FALSE (scope.getDbCursor());
@@ -115,10 +119,12 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     EXPECT_EQ (stored (SettingsKeys::scopeDbCursor.key), "0");
     EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
     EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0");
-    EXPECT_EQ (log.last["piano"], "true");
-    EXPECT_EQ (log.last["bandHints"], "false");
+    EXPECT_TRUE (displayState.getPianoKeyboard());
+    EXPECT_TRUE (spectrum.getPianoKeyboard());
+    EXPECT_FALSE (displayState.getBandHints());
+    EXPECT_FALSE (spectrum.getBandHints());
 
-    t.animateToggle.setToggleState (false, juce::sendNotificationSync);
+    FindControl::button (t, "Animate").setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (SkinBackground::instance().getAnimate());
     EXPECT_EQ (stored (SettingsKeys::skinBgAnimate.key), "0");
 }
@@ -128,7 +134,7 @@ TEST_F (LookTabTest, WithoutATextScaleHandlerATextSizeReColoursThroughTheThemeHa
     auto& p = openPanel();
     p.onTextScaleChanged = nullptr;
 
-    p.getLookTab().textSizeBox.setSelectedId (2, juce::sendNotificationSync);
+    FindControl::comboBox (p.getLookTab(), "Text Size").setSelectedId (2, juce::sendNotificationSync);
 
     EXPECT_EQ (Theme::textScale, 1.15f);
     EXPECT_EQ (themeHandlerCalls, 1);
@@ -150,31 +156,31 @@ TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)
         lastStored = now;
     };
 
-    t.brightnessSlider.onDragStart();
+    FindControl::slider (t, "Brightness").onDragStart();
     for (double v : {1.2, 1.4, 1.6, 1.8})
     {
-        step (t.brightnessSlider, v, SettingsKeys::displayBrightness.key);
+        step (FindControl::slider (t, "Brightness"), v, SettingsKeys::displayBrightness.key);
         EXPECT_FLOAT_EQ (spectrum.getBrightness(), (float) v);
         EXPECT_FLOAT_EQ (scope.getBrightness(), (float) v);
-        EXPECT_EQ (log.last["brightness"], BarTestSupport::arg ((float) v));
+        EXPECT_FLOAT_EQ (waterfall.brightness, (float) v);
     }
     EXPECT_EQ (writes, 0);
-    t.brightnessSlider.onDragEnd();
+    FindControl::slider (t, "Brightness").onDragEnd();
     EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::displayBrightness.key).getDoubleValue(), 1.8f);
 
     lastStored = stored (SettingsKeys::skinBgOpacity.key);
-    t.opacitySlider.onDragStart();
+    FindControl::slider (t, "Image Opacity").onDragStart();
     for (double v : {0.5, 0.6, 0.7})
     {
-        step (t.opacitySlider, v, SettingsKeys::skinBgOpacity.key);
+        step (FindControl::slider (t, "Image Opacity"), v, SettingsKeys::skinBgOpacity.key);
         EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), (float) v);
     }
     EXPECT_EQ (writes, 0);
-    t.opacitySlider.onDragEnd();
+    FindControl::slider (t, "Image Opacity").onDragEnd();
     EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::skinBgOpacity.key).getDoubleValue(), 0.7f);
 
     // A typed value stores at once.
-    t.brightnessSlider.setValue (0.5, juce::sendNotificationSync);
+    FindControl::slider (t, "Brightness").setValue (0.5, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ ((float) stored (SettingsKeys::displayBrightness.key).getDoubleValue(), 0.5f);
 }
 
@@ -190,11 +196,12 @@ TEST_F (LookTabTest, APictureChosenInTheDialogBecomesTheBackground)
         answer = std::move (onChosen);
     };
     SkinBackground::instance().setBackground (SkinBackground::themeDefault, {}, 0.35f);
-    EXPECT_EQ (itemTexts (t.backgroundBox), juce::StringArray ({"Theme default", "None", "Choose image..."}));
+    EXPECT_EQ (itemTexts (FindControl::comboBox (t, "Background")),
+               juce::StringArray ({"Theme default", "None", "Choose image..."}));
 
     // "Choose image..." goes back to the current choice and asks; cancelling stores nothing.
-    t.backgroundBox.setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
-    EXPECT_EQ (t.backgroundBox.getSelectedId(), LookTab::themeDefaultChoice);
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
+    EXPECT_EQ (FindControl::comboBox (t, "Background").getSelectedId(), LookTab::themeDefaultChoice);
     EXPECT_EQ (startFolder, juce::File::getSpecialLocation (juce::File::userPicturesDirectory));
     answer (juce::File());
     EXPECT_EQ (stored (SettingsKeys::skinBgMode.key), "<absent>");
@@ -202,37 +209,39 @@ TEST_F (LookTabTest, APictureChosenInTheDialogBecomesTheBackground)
     // A file that is no picture is ignored.
     auto notAPicture = home.path().getChildFile ("notes.png");
     notAPicture.replaceWithText ("not a picture");
-    t.backgroundBox.setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
     answer (notAPicture);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::themeDefault);
     EXPECT_EQ (stored (SettingsKeys::skinBgPath.key), "<absent>");
 
-    t.opacitySlider.setValue (0.6, juce::sendNotificationSync);
-    t.backgroundBox.setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
+    FindControl::slider (t, "Image Opacity").setValue (0.6, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
     answer (picture);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::imageFile);
     EXPECT_EQ (SkinBackground::instance().getPath(), picture.getFullPathName());
     EXPECT_EQ (stored (SettingsKeys::skinBgMode.key), "2");
     EXPECT_EQ (stored (SettingsKeys::skinBgPath.key), picture.getFullPathName());
-    EXPECT_EQ (itemTexts (t.backgroundBox),
+    EXPECT_EQ (itemTexts (FindControl::comboBox (t, "Background")),
                juce::StringArray ({"Theme default", "None", "sunset.png", "Choose image..."}));
-    EXPECT_EQ (t.backgroundBox.getSelectedId(), LookTab::pictureChoice);
+    EXPECT_EQ (FindControl::comboBox (t, "Background").getSelectedId(), LookTab::pictureChoice);
 
     // "None" keeps the file listed; choosing it again shows it with the same opacity.
-    t.backgroundBox.setSelectedId (LookTab::noneChoice, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::noneChoice, juce::sendNotificationSync);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::none);
-    EXPECT_TRUE (itemTexts (t.backgroundBox).contains ("sunset.png"));
-    t.backgroundBox.setSelectedId (LookTab::pictureChoice, juce::sendNotificationSync);
+    EXPECT_TRUE (itemTexts (FindControl::comboBox (t, "Background")).contains ("sunset.png"));
+    FindControl::comboBox (t, "Background")
+        .setSelectedId (LookTab::pictureChoice, juce::sendNotificationSync);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::imageFile);
     EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), 0.6f);
 
     // The next dialog starts in the picture's folder.
-    t.backgroundBox.setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
     EXPECT_EQ (startFolder, home.path());
 
     // "Reset" forgets the file.
     t.resetToDefaults();
-    EXPECT_EQ (itemTexts (t.backgroundBox), juce::StringArray ({"Theme default", "None", "Choose image..."}));
+    EXPECT_EQ (itemTexts (FindControl::comboBox (t, "Background")),
+               juce::StringArray ({"Theme default", "None", "Choose image..."}));
     EXPECT_EQ (stored (SettingsKeys::skinBgPath.key), "");
 }
 
@@ -242,7 +251,7 @@ TEST_F (LookTabTest, ADialogAnsweringAfterThePanelClosedChangesNothing)
     auto& t = openPanel().getLookTab();
     t.showPictureChooser = [&] (const juce::File&, std::function<void (const juce::File&)> onChosen)
     { answer = std::move (onChosen); };
-    t.backgroundBox.setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
 
     panel.reset();
     answer (writePicture (home.path(), "late.png"));
@@ -258,36 +267,69 @@ TEST_F (LookTabTest, PictureNamesAreTheTextAfterTheLastSeparator)
     EXPECT_EQ (LookTab::pictureDisplayName ("/home/me/"), "");
 }
 
-TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipAndLayoutsButNotTheScale)
+TEST_F (LookTabTest, CancelPutsEveryChoiceBackInTheViewsAndTheFile)
 {
     Theme::applyTheme (Theme::dark);
     spectrum.setFillMode (1);
+    RawSettings::write (SettingsKeys::uiScale.key, 1.25);
+    const auto fileBefore = storedSettings();
+    const auto viewBefore = spectrumValues (spectrum);
+    const auto modelBefore = displayState.createSnapshot();
+    const auto skinBefore =
+        std::tuple {SkinBackground::instance().getMode(), SkinBackground::instance().getOpacity(),
+                    SkinBackground::instance().getAnimate()};
     auto& p = openPanel();
     auto& t = p.getLookTab();
 
-    t.themeBox.setSelectedId (3, juce::sendNotificationSync);
-    t.fillBox.setSelectedId (3, juce::sendNotificationSync);
-    t.tooltipToggle.setToggleState (false, juce::sendNotificationSync);
-    t.splitScopeToggle.setToggleState (true, juce::sendNotificationSync);
-    t.dbCursorToggle.setToggleState (false, juce::sendNotificationSync);
-    t.splitSpectrumToggle.setToggleState (true, juce::sendNotificationSync);
-    t.uiScaleBox.setSelectedId (5, juce::sendNotificationSync);
-    t.pianoKeysToggle.setToggleState (true, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Theme").setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Fill").setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Text Size").setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (t, "UI Scale").setSelectedId (5, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::noneChoice, juce::sendNotificationSync);
+    FindControl::slider (t, "Brightness").setValue (0.4, juce::sendNotificationSync);
+    for (const auto* toggle : {"Show Tooltip", "Split Scope", "Scope dB Cursor", "Split Spectrum",
+                               "Piano Keys", "Band Hints", "Animate"})
+    {
+        auto& button = FindControl::button (t, toggle);
+        button.setToggleState (!button.getToggleState(), juce::sendNotificationSync);
+    }
+    // A dialog still open and a drag still under way when the panel is cancelled.
+    std::function<void (const juce::File&)> answer;
+    t.showPictureChooser = [&] (const juce::File&, std::function<void (const juce::File&)> onChosen)
+    { answer = std::move (onChosen); };
+    FindControl::comboBox (t, "Background").setSelectedId (LookTab::chooseChoice, juce::sendNotificationSync);
+    auto& opacity = FindControl::slider (t, "Image Opacity");
+    opacity.onDragStart();
+    opacity.setValue (0.9, juce::sendNotificationSync);
+    ASSERT_NE (storedSettings(), fileBefore);
+    log = {};
+    themeHandlerCalls = 0;
 
     p.cancel();
+    answer (writePicture (home.path(), "late.png"));
+    if (opacity.onDragEnd)
+        opacity.onDragEnd();
 
     EXPECT_EQ (Theme::currentThemeId, Theme::dark);
-    EXPECT_EQ (spectrum.getFillMode(), 1);
-    EXPECT_TRUE (spectrum.getShowTooltip());
+    EXPECT_EQ (Theme::textScale, 1.0f);
+    EXPECT_EQ (spectrumValues (spectrum), viewBefore);
+    EXPECT_TRUE (displayState.createSnapshot() == modelBefore)
+        << "splits, brightness, band hints, piano keys";
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
-    EXPECT_FALSE (spectrum.getSplitSpectrum());
-    EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
-    EXPECT_EQ (stored (SettingsKeys::scopeDbCursor.key), "1");
-    EXPECT_EQ (stored (SettingsKeys::splitSpectrum.key), "0");
-    EXPECT_EQ (stored (SettingsKeys::uiScale.key), "1.5");
-    EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
-    EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "<absent>");
+    EXPECT_EQ (scope.getBrightness(), 1.0f);
+    EXPECT_EQ (waterfall.brightness, 1.0f);
+    EXPECT_EQ ((std::tuple {SkinBackground::instance().getMode(), SkinBackground::instance().getOpacity(),
+                            SkinBackground::instance().getAnimate()}),
+               skinBefore);
+    EXPECT_EQ (storedSettings(), fileBefore);
+    // The theme and the text size are re-applied through their handlers, the trace colours
+    // follow the theme; the owner puts back its own scale.
+    EXPECT_EQ (themeHandlerCalls, 1);
+    EXPECT_EQ (log.last["textScale"], "1.00");
+    EXPECT_EQ (log.count ("traceColours"), 1);
+    EXPECT_EQ (log.count ("restoreWindow"), 1);
+    EXPECT_EQ (log.count ("uiScale"), 0);
 }
 
 TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
@@ -297,7 +339,8 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     Theme::setTextScale (1.3f);
     spectrum.setFillMode (2);
     spectrum.setShowTooltip (false);
-    scope.setSplitView (true);
+    displayState.setScopeSplitView (true);
+    displayState.setBrightness (0.4f);
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.8f);
     SkinBackground::instance().setAnimate (false);
     auto& t = openPanel().getLookTab();
@@ -311,13 +354,14 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
     EXPECT_EQ (spectrum.getBrightness(), 1.0f);
+    EXPECT_EQ (FindControl::slider (t, "Brightness").getValue(), 1.0);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::themeDefault);
     EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), 0.35f);
     EXPECT_TRUE (SkinBackground::instance().getAnimate());
-    EXPECT_NEAR (t.opacitySlider.getValue(), 0.35, 1.0e-6);
-    EXPECT_EQ (t.themeBox.getSelectedId(), 1);
-    EXPECT_EQ (t.uiScaleBox.getSelectedId(), 3);
-    EXPECT_EQ (t.textSizeBox.getSelectedId(), 1);
+    EXPECT_NEAR (FindControl::slider (t, "Image Opacity").getValue(), 0.35, 1.0e-6);
+    EXPECT_EQ (FindControl::comboBox (t, "Theme").getSelectedId(), 1);
+    EXPECT_EQ (FindControl::comboBox (t, "UI Scale").getSelectedId(), 3);
+    EXPECT_EQ (FindControl::comboBox (t, "Text Size").getSelectedId(), 1);
 
     for (const auto& [key, value] : {std::pair {SettingsKeys::uiScale.key, "1.0"},
                                      {SettingsKeys::textScale.key, "1.0"},
@@ -333,23 +377,40 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
 
     EXPECT_EQ (log.last["uiScale"], "1.00");
     EXPECT_EQ (log.last["textScale"], "1.00");
-    EXPECT_EQ (log.last["bandHints"], "true");
-    EXPECT_EQ (log.last["piano"], "false");
+    EXPECT_TRUE (displayState.getBandHints());
+    EXPECT_FALSE (displayState.getPianoKeyboard());
     EXPECT_EQ (themeHandlerCalls, 1);
 }
 
-TEST_F (LookTabTest, WithoutAnOscilloscopeTheScopeTogglesReadAndStoreTheirKeys)
+TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
 {
-    RawSettings::write (SettingsKeys::splitView.key, true);
-    RawSettings::write (SettingsKeys::scopeDbCursor.key, false);
-    auto& t = openPanel (false).getLookTab();
+    displayState.setScopeSplitView (true);
+    displayState.setScopeDbCursor (false);
+    displayState.setBrightness (0.7f);
+    auto& p = openPanel (false);
+    auto& t = p.getLookTab();
 
-    EXPECT_TRUE (t.splitScopeToggle.getToggleState());
-    EXPECT_FALSE (t.dbCursorToggle.getToggleState());
-    t.splitScopeToggle.setToggleState (false, juce::sendNotificationSync);
-    t.brightnessSlider.setValue (0.3, juce::sendNotificationSync);
+    EXPECT_TRUE (FindControl::button (t, "Split Scope").getToggleState());
+    EXPECT_FALSE (FindControl::button (t, "Scope dB Cursor").getToggleState());
+    EXPECT_NEAR (FindControl::slider (t, "Brightness").getValue(), 0.7, 1.0e-6);
+
+    // A key switches the spectrum's split while the page is open: the page shows it, and
+    // Cancel puts back what the page found.
+    displayState.setSpectrumSplit (true);
+    EXPECT_TRUE (FindControl::button (t, "Split Spectrum").getToggleState());
+    displayState.setBandHints (false);
+    EXPECT_FALSE (FindControl::button (t, "Band Hints").getToggleState());
+
+    FindControl::button (t, "Split Scope").setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (displayState.isScopeSplitView());
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
-    EXPECT_FLOAT_EQ (spectrum.getBrightness(), 0.3f);
+
+    p.cancel();
+    EXPECT_TRUE (displayState.isScopeSplitView());
+    EXPECT_FALSE (displayState.isSpectrumSplit());
+    EXPECT_FALSE (spectrum.getSplitSpectrum());
+    EXPECT_TRUE (displayState.getBandHints());
+    EXPECT_EQ (stored (SettingsKeys::splitView.key), "<absent>") << "as the file was when the panel opened";
 }
 
 } // namespace LookTabTests

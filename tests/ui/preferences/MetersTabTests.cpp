@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "PreferenceTestSupport.h"
 
 namespace MetersTabTests
@@ -43,11 +44,11 @@ TEST_F (MetersTabTest, ShowsTheStoredValuesAndTheirFallbacks)
             RawSettings::write (key, value);
 
         auto& t = openPanel().getMetersTab();
-        EXPECT_EQ (t.scaleMinSlider.getValue(), c.min);
-        EXPECT_EQ (t.scaleMaxSlider.getValue(), c.max);
-        EXPECT_EQ (t.targetSlider.getValue(), c.target);
-        EXPECT_EQ (t.unitBox.getSelectedId(), c.unitItem);
-        EXPECT_EQ (t.goniometerBox.getSelectedId(), c.modeItem);
+        EXPECT_EQ (FindControl::slider (t, "LUFS Min").getValue(), c.min);
+        EXPECT_EQ (FindControl::slider (t, "LUFS Max").getValue(), c.max);
+        EXPECT_EQ (FindControl::slider (t, "LU Target").getValue(), c.target);
+        EXPECT_EQ (FindControl::comboBox (t, "Default Unit").getSelectedId(), c.unitItem);
+        EXPECT_EQ (FindControl::comboBox (t, "Display").getSelectedId(), c.modeItem);
     }
     EXPECT_EQ (log.total(), 0);
 }
@@ -56,25 +57,25 @@ TEST_F (MetersTabTest, TheScalePairKeepsSixApartAndADragStoresOnceAtTheRelease)
 {
     auto& t = openPanel().getMetersTab();
 
-    t.scaleMinSlider.onDragStart();
+    FindControl::slider (t, "LUFS Min").onDragStart();
     for (double v : {-10.0, -5.0, 0.0})
     {
-        t.scaleMinSlider.setValue (v, juce::sendNotificationSync);
+        FindControl::slider (t, "LUFS Min").setValue (v, juce::sendNotificationSync);
         EXPECT_EQ (stored (SettingsKeys::lufsScaleMin.key), "<absent>");
     }
-    EXPECT_EQ (t.scaleMaxSlider.getValue(), 6.0);
+    EXPECT_EQ (FindControl::slider (t, "LUFS Max").getValue(), 6.0);
     EXPECT_EQ (log.last["lufsRange"], "0.00,6.00");
     EXPECT_EQ (log.count ("lufsRange"), 3);
-    t.scaleMinSlider.onDragEnd();
+    FindControl::slider (t, "LUFS Min").onDragEnd();
     EXPECT_EQ (stored (SettingsKeys::lufsScaleMin.key), "0.0");
     EXPECT_EQ (stored (SettingsKeys::lufsScaleMax.key), "6.0");
 
-    t.scaleMaxSlider.setValue (-50.0, juce::sendNotificationSync);
-    EXPECT_EQ (t.scaleMinSlider.getValue(), -56.0);
+    FindControl::slider (t, "LUFS Max").setValue (-50.0, juce::sendNotificationSync);
+    EXPECT_EQ (FindControl::slider (t, "LUFS Min").getValue(), -56.0);
     EXPECT_EQ (stored (SettingsKeys::lufsScaleMin.key), "-56.0");
     EXPECT_EQ (log.last["lufsRange"], "-56.00,-50.00");
 
-    t.targetSlider.setValue (-23.0, juce::sendNotificationSync);
+    FindControl::slider (t, "LU Target").setValue (-23.0, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::lufsTarget.key), "-23.0");
     EXPECT_EQ (log.last["lufsTarget"], "-23.00");
 }
@@ -83,30 +84,32 @@ TEST_F (MetersTabTest, UnitResetOnPlayAndGoniometerStoreAtOnceAndTellTheEditor)
 {
     auto& t = openPanel().getMetersTab();
 
-    t.unitBox.setSelectedId (1, juce::sendNotificationSync); // already "Last used": no change
+    FindControl::comboBox (t, "Default Unit")
+        .setSelectedId (1, juce::sendNotificationSync); // already "Last used": no change
     EXPECT_EQ (log.count ("unit"), 0);
-    t.unitBox.setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Default Unit").setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::lufsStartupUnit.key), "1");
     EXPECT_EQ (log.last["unit"], "1");
-    t.unitBox.setSelectedId (1, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Default Unit").setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::lufsStartupUnit.key), "-1");
     EXPECT_EQ (log.last["unit"], "-1");
 
-    t.resetOnPlayToggle.setToggleState (true, juce::sendNotificationSync);
+    FindControl::button (t, "Reset On Play").setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::lufsResetOnPlay.key), "1");
     EXPECT_EQ (log.last["resetOnPlay"], "true");
 
-    t.goniometerBox.setSelectedId (2, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Display").setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::goniometerMode.key), "1");
     EXPECT_EQ (log.last["goniometer"], "1");
 }
 
-TEST_F (MetersTabTest, CancelStoresAndReportsWhatThePageFoundAndResetTheDefaults)
+TEST_F (MetersTabTest, ResetStoresAndReportsTheDefaultsAndCancelPutsTheFileBack)
 {
     RawSettings::write (SettingsKeys::lufsScaleMin.key, -40.0);
     RawSettings::write (SettingsKeys::lufsScaleMax.key, -10.0);
     RawSettings::write (SettingsKeys::lufsTarget.key, -16.0);
     RawSettings::write (SettingsKeys::goniometerMode.key, 1);
+    const auto before = storedSettings();
     auto& p = openPanel();
     auto& t = p.getMetersTab();
 
@@ -122,18 +125,19 @@ TEST_F (MetersTabTest, CancelStoresAndReportsWhatThePageFoundAndResetTheDefaults
     EXPECT_EQ (log.last["goniometer"], "0");
     EXPECT_EQ (log.last["unit"], "-1");
 
+    // A drag still under way when the panel is cancelled stores nothing after it.
+    auto& target = FindControl::slider (t, "LU Target");
+    target.onDragStart();
+    target.setValue (-20.0, juce::sendNotificationSync);
+
     log = {};
     p.cancel();
-    EXPECT_EQ (stored (SettingsKeys::lufsScaleMin.key), "-40.0");
-    EXPECT_EQ (stored (SettingsKeys::lufsScaleMax.key), "-10.0");
-    EXPECT_EQ (stored (SettingsKeys::lufsTarget.key), "-16.0");
-    EXPECT_EQ (stored (SettingsKeys::goniometerMode.key), "1");
-    EXPECT_EQ (log.last["lufsRange"], "-40.00,-10.00");
-    EXPECT_EQ (log.last["lufsTarget"], "-16.00");
-    EXPECT_EQ (log.last["goniometer"], "1");
-    // Values the page did not change are neither stored nor reported again.
-    EXPECT_EQ (log.count ("unit"), 0);
-    EXPECT_EQ (log.count ("resetOnPlay"), 0);
+    if (target.onDragEnd)
+        target.onDragEnd();
+    EXPECT_EQ (storedSettings(), before) << "the keys Reset added are gone again";
+    // The meters are the owner's to put back; the page reports nothing more.
+    EXPECT_EQ (log.count ("restoreWindow"), 1);
+    EXPECT_EQ (log.total(), 2);
 }
 
 } // namespace MetersTabTests

@@ -14,11 +14,12 @@ GALLERY_RENDER (preferences, PreferencePanelPages)
     ParameterHost host;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
+    DisplayState displayState;
     UIController controller;
     controller.keyCodes[holdAction] = 'R'; // a conflict to look at
     controller.keyCodes[ghostAction] = 0;  // and a key switched off
 
-    PreferencePanel panel (spectrum, host.parameters, &spectrum, &scope, {});
+    PreferencePanel panel (spectrum, displayState, host.parameters, &spectrum, &scope, {});
     panel.setLookAndFeel (&look->lookAndFeel);
     panel.setSize (PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
     panel.setLiveKeyTable (&controller);

@@ -1,4 +1,5 @@
 #include "ComponentRender.h"
+#include "FindControl.h"
 #include "PreferenceTestSupport.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/preferences/SpectrumSettings.h"
@@ -124,10 +125,9 @@ TEST_F (PreferencePanelTest, OpeningAndCancellingOnEveryPageChangesNoSettingAndN
         EXPECT_EQ (transientLength().getValue(), parameterBefore);
         EXPECT_TRUE (scope.getSplitView());
         EXPECT_EQ (Theme::currentThemeId, Theme::synthWave);
-        // Nothing else was told but the oscilloscope, whose trace colours the Traces page puts
-        // back on Cancel.
-        EXPECT_EQ (log.calls["traceColours"], 1) << "page " << page;
-        EXPECT_EQ (log.total(), 2) << "only onClose, page " << page;
+        // Nothing was put back, so nothing was told but the owner, whose window is as it was.
+        EXPECT_EQ (log.count ("restoreWindow"), 1) << "page " << page;
+        EXPECT_EQ (log.total(), 2) << "only that and onClose, page " << page;
         EXPECT_EQ (themeHandlerCalls, 0);
         log = {};
     }
@@ -140,7 +140,7 @@ TEST_F (PreferencePanelTest, SaveStoresTheSpectrumSettingsTheThemeAndTheKeyTable
     p.loadKeyTable();
 
     spectrum.setLevelRange (-80.0f, -6.0f);
-    p.getLookTab().themeBox.setSelectedId (3, juce::sendNotificationSync); // "Light"
+    FindControl::comboBox (p.getLookTab(), "Theme").setSelectedId (3, juce::sendNotificationSync); // "Light"
     EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "<absent>");
     EXPECT_EQ (stored ("minDb"), "<absent>");
 
@@ -158,17 +158,17 @@ TEST_F (PreferencePanelTest, AThemeChosenOnTheDisplayPageReColoursEveryPageAndCa
     auto& p = openPanel();
     p.selectPage (PreferencePanel::metersPage);
 
-    p.getLookTab().themeBox.setSelectedId (3, juce::sendNotificationSync); // "Light"
+    FindControl::comboBox (p.getLookTab(), "Theme").setSelectedId (3, juce::sendNotificationSync); // "Light"
     EXPECT_EQ (Theme::currentThemeId, Theme::light);
     EXPECT_EQ (themeHandlerCalls, 1);
-    EXPECT_EQ (p.getMetersTab().scaleMinLabel.findColour (juce::Label::textColourId),
+    EXPECT_EQ (FindControl::label (p.getMetersTab(), "LUFS Min").findColour (juce::Label::textColourId),
                juce::Colour (Theme::getPalette (Theme::light).textBright));
     EXPECT_EQ (p.getSaveButton().colour, juce::Colour (Theme::getPalette (Theme::light).buttonText));
 
     p.cancel();
     EXPECT_EQ (Theme::currentThemeId, Theme::dark);
     EXPECT_EQ (themeHandlerCalls, 2);
-    EXPECT_EQ (p.getMetersTab().scaleMinLabel.findColour (juce::Label::textColourId),
+    EXPECT_EQ (FindControl::label (p.getMetersTab(), "LUFS Min").findColour (juce::Label::textColourId),
                juce::Colour (Theme::getPalette (Theme::dark).textBright));
     EXPECT_EQ (stored (SettingsKeys::uiTheme.key), "<absent>");
 }
@@ -181,8 +181,9 @@ TEST_F (PreferencePanelTest, TextScaleChangedSelectsTheTextSizeAndReFontsThePage
     {
         Theme::setTextScale (scale);
         p.textScaleChanged();
-        EXPECT_EQ (p.getLookTab().textSizeBox.getSelectedId(), item) << scale;
-        EXPECT_FLOAT_EQ (p.getSpectrumTab().minDbLabel.getFont().getHeight(), 14.0f * Theme::textScale);
+        EXPECT_EQ (FindControl::comboBox (p.getLookTab(), "Text Size").getSelectedId(), item) << scale;
+        EXPECT_FLOAT_EQ (FindControl::label (p.getSpectrumTab(), "Min dB").getFont().getHeight(),
+                         14.0f * Theme::textScale);
     }
     EXPECT_EQ (log.total(), 0);
 }
@@ -190,7 +191,7 @@ TEST_F (PreferencePanelTest, TextScaleChangedSelectsTheTextSizeAndReFontsThePage
 //==============================================================================
 // Reset, then Cancel: the window goes back to what it showed at opening, and so does the file.
 
-TEST_F (PreferencePanelTest, ResetThenCancelLeavesTheFileAsItWasForEverythingCancelPutsBack)
+TEST_F (PreferencePanelTest, ResetThenCancelLeavesTheWholeFileAsItWas)
 {
     // A user who saved their own look once: theme, ranges, fill, tooltip, colours of two themes.
     Theme::applyTheme (Theme::dark);
@@ -219,48 +220,8 @@ TEST_F (PreferencePanelTest, ResetThenCancelLeavesTheFileAsItWasForEverythingCan
 
     EXPECT_EQ (Theme::currentThemeId, Theme::dark);
     EXPECT_EQ (spectrumValues (spectrum), viewBefore);
-
-    // Pages that store at once keep Reset's values where Cancel does not put them back (System,
-    // Keys, the Display page's scale, text size, brightness, background, band hints and
-    // piano keys, and the stacking order, which saves itself). Keys that Cancel stores again may have been added with their defaults;
-    // everything else reads as before, and Reset's keys for other themes are gone.
-    const auto keptFromReset = [] (const juce::String& key)
-    {
-        static const juce::StringArray keys {
-            SettingsKeys::analyticsConsent.key,  SettingsKeys::highDpiSpectrum.key,
-            SettingsKeys::softwareRenderer.key,  SettingsKeys::keyboardShortcutsEnabled.key,
-            SettingsKeys::uiScale.key,           SettingsKeys::textScale.key,
-            SettingsKeys::displayBrightness.key, SettingsKeys::bandHints.key,
-            SettingsKeys::pianoKeyboard.key,     SettingsKeys::curveDrawOrder.key};
-        return keys.contains (key) || key.startsWith ("skinBg") ||
-               key.startsWith (SettingsKeys::keyRemapPrefix);
-    };
-    const auto storedAgainByCancel = [] (const juce::String& key)
-    {
-        static const juce::StringArray keys {
-            SettingsKeys::lufsScaleMin.key,   SettingsKeys::lufsScaleMax.key,
-            SettingsKeys::lufsTarget.key,     SettingsKeys::lufsResetOnPlay.key,
-            SettingsKeys::goniometerMode.key, SettingsKeys::lufsStartupUnit.key,
-            SettingsKeys::splitView.key,      SettingsKeys::splitSpectrum.key,
-            SettingsKeys::scopeDbCursor.key};
-        return keys.contains (key);
-    };
-
-    auto after = storedSettings();
-    for (const auto& [key, value] : before)
-    {
-        if (keptFromReset (key))
-            continue;
-        EXPECT_EQ (after[key], value) << key;
-    }
-    for (const auto& [key, value] : after)
-    {
-        if (keptFromReset (key) || storedAgainByCancel (key))
-            continue;
-        EXPECT_EQ (before.count (key), 1u) << key << " was added";
-    }
-    EXPECT_EQ (after[themedColourKey (SettingsKeys::sideColour, Theme::synthWave)],
-               juce::String ((int) 0xff778899));
+    // Every key Reset wrote or removed is back, other themes' colours included.
+    EXPECT_EQ (storedSettings(), before);
 }
 
 TEST_F (PreferencePanelTest, AfterResetAndCancelTheNextSpectrumLoadsWhatThisOneShows)

@@ -2,17 +2,21 @@
 
 #include "../shell/BarTestSupport.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
+#include "FindControl.h"
 #include "OfflineHome.h"
 #include "RawSettings.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
+#include "ui/common/ShortcutAction.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "core/SettingsKeys.h"
+#include "ui/shell/DisplayStateViews.h"
 #include "ui/shell/UIController.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/WaterfallView.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,36 @@ inline std::vector<std::string> spectrumValues (const SpectrumAnalyzer& s)
     return v;
 }
 
+//==============================================================================
+// The pages' controls that have no row label of their own, found by the titles they announce.
+
+/** The names (and swatch titles) of the Traces page's four colours, in swatch order. */
+inline const char* const traceNames[] {"Primary", "Secondary", "Reference P", "Reference S"};
+
+/** Swatch k of the Traces page (0 primary .. 3 reference secondary). */
+template <typename Index> ColourSwatch& traceSwatch (juce::Component& page, Index k)
+{
+    return FindControl::titled<ColourSwatch> (page, traceNames[static_cast<size_t> (k)]);
+}
+
+/** The label beside swatch k. */
+template <typename Index> juce::Label& traceLabel (juce::Component& page, Index k)
+{
+    return FindControl::label (page, traceNames[static_cast<size_t> (k)]);
+}
+
+/** The Guidelines page's row of line i (0-based). */
+template <typename Index> juce::Component& guideLineRow (juce::Component& page, Index i)
+{
+    return FindControl::titled (page, "Guide line " + juce::String (static_cast<int> (i) + 1));
+}
+
+/** The Keys page's key button of an action. */
+inline juce::TextButton& keyButton (juce::Component& page, int action)
+{
+    return FindControl::titled<juce::TextButton> (page, getShortcutActionName (action));
+}
+
 /** Puts the process-wide skin background back as it was. */
 class ScopedSkinState
 {
@@ -121,13 +155,11 @@ struct CallbackLog
         panel.onRendererChanged = [this] (bool v) { note ("renderer", arg (v)); };
         panel.onFollowNyquistChanged = [this] (bool v) { note ("followNyquist", arg (v)); };
         panel.onGoniometerModeChanged = [this] (GoniometerMode m) { note ("goniometer", arg ((int) m)); };
-        panel.onBandHintsChanged = [this] (bool v) { note ("bandHints", arg (v)); };
-        panel.onPianoKeyboardChanged = [this] (bool v) { note ("piano", arg (v)); };
         panel.onLufsRangeChanged = [this] (float a, float b) { note ("lufsRange", arg (a) + "," + arg (b)); };
         panel.onLufsTargetChanged = [this] (float t) { note ("lufsTarget", arg (t)); };
         panel.onLufsResetOnPlayChanged = [this] (bool v) { note ("resetOnPlay", arg (v)); };
         panel.onLufsUnitChanged = [this] (int u) { note ("unit", arg (u)); };
-        panel.onBrightnessChanged = [this] (float b) { note ("brightness", arg (b)); };
+        panel.onRestoreWindow = [this] { note ("restoreWindow", ""); };
         panel.onSave = [this] { note ("save", ""); };
         panel.onClose = [this] { note ("close", ""); };
     }
@@ -153,7 +185,8 @@ struct CallbackLog
     }
 };
 
-/** A panel over a real spectrum and oscilloscope and a parameter tree, in a fresh home. */
+/** A panel over a real spectrum, oscilloscope and waterfall following a display model as the
+    editor's do, and a parameter tree, in a fresh home. */
 class PanelTest : public ::testing::Test
 {
 protected:
@@ -174,7 +207,7 @@ protected:
     PreferencePanel& openPanel (bool withScope = true)
     {
         panel =
-            std::make_unique<PreferencePanel> (spectrum, host.parameters, &spectrum,
+            std::make_unique<PreferencePanel> (spectrum, displayState, host.parameters, &spectrum,
                                                withScope ? &scope : nullptr, [this] { ++themeHandlerCalls; });
         log.bind (*panel);
         panel->setSize (PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
@@ -197,6 +230,9 @@ protected:
     ParameterHost host;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
+    WaterfallView waterfall;
+    DisplayState displayState;
+    DisplayStateViews viewBinding {displayState, spectrum, scope, waterfall};
     UIController controller;
     std::unique_ptr<PreferencePanel> panel;
     CallbackLog log;

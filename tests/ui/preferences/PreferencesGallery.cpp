@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "Gallery.h"
 #include "ParameterHost.h"
 #include "SyntheticMouse.h"
@@ -13,7 +14,6 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
 // The calibration panel, a colour swatch's call-out and the curve stacking list.
-
 
 GALLERY_RENDER (preferences, CalibrationPanel)
 {
@@ -101,6 +101,7 @@ GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
     ParameterHost host;
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
+    DisplayState displayState;
     spectrum.getDrawOrder().set ({2, 0, 1, 3, 4});
     spectrum.setLineCount (6);
     spectrum.setLineEnabled (1, true);
@@ -111,7 +112,7 @@ GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
     juce::Component root;
     root.setComponentID (SkinBackground::contentRootId);
     root.setSize (PreferencePanel::defaultWidth + 16, PreferencePanel::defaultHeight + 44);
-    PreferencePanel panel (spectrum, host.parameters, &spectrum, &scope, {});
+    PreferencePanel panel (spectrum, displayState, host.parameters, &spectrum, &scope, {});
     panel.setBounds (8, 36, PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
     root.addAndMakeVisible (panel);
 
@@ -125,7 +126,7 @@ GALLERY_RENDER (preferences, TracesAndGuidelinesInUse)
         const juce::String theme = themeId == Theme::dark ? "dark" : "light";
 
         panel.selectPage (PreferencePanel::tracesPage);
-        auto& swatch = panel.getTracesTab().swatches[1];
+        auto& swatch = FindControl::titled<ColourSwatch> (panel.getTracesTab(), "Secondary");
         SyntheticMouse::down (swatch, {10.0f, 10.0f});
         for (auto scale : {1.0f, 2.0f})
             gallery.paint (root, "traces-callout-" + theme, scale);

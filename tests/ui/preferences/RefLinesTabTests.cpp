@@ -1,8 +1,9 @@
 #include "ComponentRender.h"
+#include "FindControl.h"
 #include "MessageLoop.h"
 #include "PreferenceTestSupport.h"
-#include "ui/preferences/RefLinesTab.h"
 #include "TemporaryHome.h"
+#include "ui/preferences/RefLinesTab.h"
 #include "ui/preferences/SpectrumSettings.h"
 
 #include <limits>
@@ -35,12 +36,12 @@ protected:
         pumpMessagesFor (20);
     }
 
-    static int visibleRows (const RefLinesTab& t)
+    static int visibleRows (RefLinesTab& t)
     {
-        int n = 0;
-        for (const auto& row : t.rows)
-            n += row.isVisible() ? 1 : 0;
-        return n;
+        return (int) FindControl::all<juce::Component> (
+                   t, [] (const juce::Component& c)
+                   { return c.getComponentID() == RefLinesTab::rowComponentId && c.isVisible(); })
+            .size();
     }
 
     /** Types `text` into a slider's value box and presses return, as the user does. */
@@ -82,52 +83,60 @@ TEST_F (RefLinesTabTest, OneRowPerLineAndTheBoxGrowsWithTheCount)
         spectrum.setLineCount (c.lines);
         auto& t = openLines();
         EXPECT_EQ (visibleRows (t), c.lines);
-        ASSERT_EQ (t.sectionBoxes.size(), 1u);
-        EXPECT_EQ (t.sectionBoxes[0], juce::Rectangle<int> (0, 0, 596, c.boxHeight));
-        EXPECT_EQ (t.addButton.isEnabled(), c.canAdd);
-        EXPECT_EQ (t.addButton.getBounds(), juce::Rectangle<int> (8, 8 + 22 + 38 * c.lines, 74, 30));
+        ASSERT_EQ (t.getSectionBoxes().size(), 1u);
+        EXPECT_EQ (t.getSectionBoxes()[0], juce::Rectangle<int> (0, 0, 596, c.boxHeight));
+        EXPECT_EQ (FindControl::button (t, "+ Add").isEnabled(), c.canAdd);
+        EXPECT_EQ (FindControl::button (t, "+ Add").getBounds(),
+                   juce::Rectangle<int> (8, 8 + 22 + 38 * c.lines, 74, 30));
     }
 
     // Headers over their controls, rows of 30 with 8 between.
     spectrum.setLineCount (6);
     auto& t = openLines();
-    EXPECT_EQ (t.slopeHeader.getText(), "Slope dB/oct");
-    EXPECT_EQ (t.slopeHeader.getBounds(), juce::Rectangle<int> (68, 8, 140, 18));
-    EXPECT_EQ (t.anchorHeader.getBounds(), juce::Rectangle<int> (212, 8, 140, 18));
-    EXPECT_EQ (t.labelHeader.getBounds(), juce::Rectangle<int> (356, 8, 580 - 348, 18));
-    EXPECT_EQ (t.rows[1].getBounds(), juce::Rectangle<int> (8, 30 + 38, 580, 30));
-    EXPECT_EQ (t.rows[1].getComponentID(), "tessarin.guidelineRow");
+    EXPECT_EQ (FindControl::label (t, "Slope dB/oct").getText(), "Slope dB/oct");
+    EXPECT_EQ (FindControl::label (t, "Slope dB/oct").getBounds(), juce::Rectangle<int> (68, 8, 140, 18));
+    EXPECT_EQ (FindControl::label (t, "Anchor dB").getBounds(), juce::Rectangle<int> (212, 8, 140, 18));
+    EXPECT_EQ (FindControl::label (t, "Label").getBounds(), juce::Rectangle<int> (356, 8, 580 - 348, 18));
+    EXPECT_EQ (guideLineRow (t, 1).getBounds(), juce::Rectangle<int> (8, 30 + 38, 580, 30));
+    EXPECT_EQ (guideLineRow (t, 1).getComponentID(), "tessarin.guidelineRow");
 
-    const auto& row = t.rows[0];
-    EXPECT_EQ (row.enableToggle.getBounds(), juce::Rectangle<int> (0, 0, 26, 30));
-    EXPECT_EQ (row.swatch.getBounds(), juce::Rectangle<int> (30, 0, 26, 30));
-    EXPECT_EQ (row.slopeSlider.getBounds(), juce::Rectangle<int> (60, 0, 140, 30));
-    EXPECT_EQ (row.anchorSlider.getBounds(), juce::Rectangle<int> (204, 0, 140, 30));
-    EXPECT_EQ (row.labelEditor.getBounds(), juce::Rectangle<int> (348, 0, 580 - 20 - 4 - 348, 30));
-    EXPECT_EQ (row.removeButton.getBounds(), juce::Rectangle<int> (560, 5, 20, 20));
+    auto& row = guideLineRow (t, 0);
+    EXPECT_EQ (FindControl::button (row, "Enabled").getBounds(), juce::Rectangle<int> (0, 0, 26, 30));
+    EXPECT_EQ (FindControl::titled<ColourSwatch> (row, "Colour").getBounds(),
+               juce::Rectangle<int> (30, 0, 26, 30));
+    EXPECT_EQ (FindControl::slider (row, "Slope").getBounds(), juce::Rectangle<int> (60, 0, 140, 30));
+    EXPECT_EQ (FindControl::slider (row, "Anchor").getBounds(), juce::Rectangle<int> (204, 0, 140, 30));
+    EXPECT_EQ (FindControl::titled<juce::TextEditor> (row, "Label").getBounds(),
+               juce::Rectangle<int> (348, 0, 580 - 20 - 4 - 348, 30));
+    EXPECT_EQ (FindControl::button (row, "Remove").getBounds(), juce::Rectangle<int> (560, 5, 20, 20));
 }
 
 TEST_F (RefLinesTabTest, EditsAreLiveAndReachTheFileOnlyThroughSave)
 {
     auto& t = openLines();
     const auto before = storedSettings();
-    auto& row = t.rows[2];
-    EXPECT_EQ (row.labelEditor.getText(), "Beige");
-    EXPECT_EQ (row.anchorSlider.getTextFromValue (row.anchorSlider.getValue()), "-30dB");
+    auto& row = guideLineRow (t, 2);
+    EXPECT_EQ (FindControl::titled<juce::TextEditor> (row, "Label").getText(), "Beige");
+    EXPECT_EQ (
+        FindControl::slider (row, "Anchor").getTextFromValue (FindControl::slider (row, "Anchor").getValue()),
+        "-30dB");
 
-    row.enableToggle.setToggleState (true, juce::sendNotificationSync);
-    typeInto (row.slopeSlider, "-2.5");
-    typeInto (row.anchorSlider, "-24");
-    SyntheticMouse::down (row.swatch, {5.0f, 5.0f});
-    row.swatch.getSelector()->setCurrentColour (juce::Colour (0xff204060));
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return spectrum.getLineColour (2) == juce::Colour (0xff204060); }, 1000));
-    row.swatch.closeSelector();
+    FindControl::button (row, "Enabled").setToggleState (true, juce::sendNotificationSync);
+    typeInto (FindControl::slider (row, "Slope"), "-2.5");
+    typeInto (FindControl::slider (row, "Anchor"), "-24");
+    SyntheticMouse::down (FindControl::titled<ColourSwatch> (row, "Colour"), {5.0f, 5.0f});
+    FindControl::titled<ColourSwatch> (row, "Colour")
+        .getSelector()
+        ->setCurrentColour (juce::Colour (0xff204060));
+    ASSERT_TRUE (
+        pumpMessagesUntil ([&] { return spectrum.getLineColour (2) == juce::Colour (0xff204060); }, 1000));
+    FindControl::titled<ColourSwatch> (row, "Colour").closeSelector();
 
     // Typing renames the legend letter by letter.
-    row.labelEditor.setHighlightedRegion ({0, 5});
-    row.labelEditor.insertTextAtCaret ("T");
+    FindControl::titled<juce::TextEditor> (row, "Label").setHighlightedRegion ({0, 5});
+    FindControl::titled<juce::TextEditor> (row, "Label").insertTextAtCaret ("T");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return spectrum.getLineLabel (2) == "T"; }, 1000));
-    row.labelEditor.insertTextAtCaret ("ilt");
+    FindControl::titled<juce::TextEditor> (row, "Label").insertTextAtCaret ("ilt");
     ASSERT_TRUE (pumpMessagesUntil ([&] { return spectrum.getLineLabel (2) == "Tilt"; }, 1000));
 
     EXPECT_EQ (line (spectrum, 2), "-2.5/-24/1/ff204060/Tilt");
@@ -142,7 +151,7 @@ TEST_F (RefLinesTabTest, EditsAreLiveAndReachTheFileOnlyThroughSave)
 
 TEST_F (RefLinesTabTest, TypedValuesStayWithinTheSlidersRanges)
 {
-    auto& row = openLines().rows[0];
+    auto& row = guideLineRow (openLines(), 0);
     struct Case
     {
         bool slope;
@@ -150,15 +159,17 @@ TEST_F (RefLinesTabTest, TypedValuesStayWithinTheSlidersRanges)
         float stored;
     };
     const Case cases[] = {
-        {true, "12.5", 12.0f},  {true, "-40", -12.0f},    {true, "99999999999", 12.0f}, {true, "0.14", 0.1f},
-        {false, "40", 12.0f},   {false, "-1000", -60.0f}, {false, "-30.4", -30.0f},
-        {false, "-99999999999999999999", -60.0f},
+        {true, "12.5", 12.0f},        {true, "-40", -12.0f},
+        {true, "99999999999", 12.0f}, {true, "0.14", 0.1f},
+        {false, "40", 12.0f},         {false, "-1000", -60.0f},
+        {false, "-30.4", -30.0f},     {false, "-99999999999999999999", -60.0f},
         {false, "lots", 0.0f}, // no number reads as 0, as the framework's value boxes do
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        typeInto (c.slope ? row.slopeSlider : row.anchorSlider, c.typed);
+        typeInto (c.slope ? FindControl::slider (row, "Slope") : FindControl::slider (row, "Anchor"),
+                  c.typed);
         // Within the step's single-precision rounding.
         EXPECT_NEAR (c.slope ? spectrum.getLineSlope (0) : spectrum.getLineAnchorDb (0), c.stored, 1.0e-5f);
     }
@@ -169,28 +180,30 @@ TEST_F (RefLinesTabTest, AddAndRemoveFollowTheLinesUpToSix)
     spectrum.setLineCount (3);
     auto& t = openLines();
 
-    click (t.addButton);
+    click (FindControl::button (t, "+ Add"));
     EXPECT_EQ (spectrum.getLineCount(), 4);
     EXPECT_EQ (line (spectrum, 3), "0/-30/1/ffaa4488/Line 4");
-    EXPECT_EQ (t.rows[3].labelEditor.getText(), "Line 4");
-    EXPECT_TRUE (t.rows[3].isVisible());
+    EXPECT_EQ (FindControl::titled<juce::TextEditor> (guideLineRow (t, 3), "Label").getText(), "Line 4");
+    EXPECT_TRUE (guideLineRow (t, 3).isVisible());
 
     // Five lines; "x" in the second row moves the later lines up and hides the last row.
-    click (t.addButton);
+    click (FindControl::button (t, "+ Add"));
     const auto third = line (spectrum, 2);
-    t.rows[1].labelEditor.grabKeyboardFocus();
-    click (t.rows[1].removeButton);
+    FindControl::titled<juce::TextEditor> (guideLineRow (t, 1), "Label").grabKeyboardFocus();
+    click (FindControl::button (guideLineRow (t, 1), "Remove"));
     EXPECT_EQ (spectrum.getLineCount(), 4);
     EXPECT_EQ (line (spectrum, 1), third);
-    EXPECT_EQ (t.rows[1].labelEditor.getText(), spectrum.getLineLabel (1));
-    EXPECT_FALSE (t.rows[4].isVisible());
-    EXPECT_FALSE (t.rows[1].labelEditor.hasKeyboardFocus (true));
+    EXPECT_EQ (FindControl::titled<juce::TextEditor> (guideLineRow (t, 1), "Label").getText(),
+               spectrum.getLineLabel (1));
+    EXPECT_FALSE (guideLineRow (t, 4).isVisible());
+    EXPECT_FALSE (
+        FindControl::titled<juce::TextEditor> (guideLineRow (t, 1), "Label").hasKeyboardFocus (true));
 
     // Up to six; the button then refuses, and so does the page if asked anyway.
-    click (t.addButton);
-    click (t.addButton);
+    click (FindControl::button (t, "+ Add"));
+    click (FindControl::button (t, "+ Add"));
     EXPECT_EQ (spectrum.getLineCount(), 6);
-    EXPECT_FALSE (t.addButton.isEnabled());
+    EXPECT_FALSE (FindControl::button (t, "+ Add").isEnabled());
     t.addRow();
     EXPECT_EQ (spectrum.getLineCount(), 6);
     EXPECT_EQ (visibleRows (t), 6);
@@ -206,13 +219,13 @@ TEST_F (RefLinesTabTest, ResetGivesTheFourDefaultsAndCancelTheLinesOfTheOpening)
         atOpening.push_back (line (spectrum, i));
 
     auto& t = openLines();
-    click (t.rows[0].removeButton);
+    click (FindControl::button (guideLineRow (t, 0), "Remove"));
     t.resetToDefaults();
     EXPECT_EQ (spectrum.getLineCount(), 4);
     EXPECT_EQ (line (spectrum, 0), "0/-30/0/ff888888/Flat");
     EXPECT_EQ (line (spectrum, 3), "-6/-30/0/ffaa4444/Red");
     EXPECT_EQ (visibleRows (t), 4);
-    EXPECT_FALSE (t.rows[3].enableToggle.getToggleState());
+    EXPECT_FALSE (FindControl::button (guideLineRow (t, 3), "Enabled").getToggleState());
 
     click (panel->getCancelButton());
     ASSERT_EQ (spectrum.getLineCount(), 5);
@@ -234,7 +247,10 @@ TEST_F (RefLinesTabTest, HostileStoredListsOpenAsAtMostSixRowsWithinTheSlidersRa
         {"a negative count", {{"refLineCount", -3}, {"refLine0Slope", 5.0}}, 0},
         {"no number", {{"refLineCount", "lots"}, {"refLine0Enabled", "yes"}}, 4},
         {"numbers out of range",
-         {{"refLineCount", 2}, {"refLine0Slope", 1.0e9}, {"refLine0AnchorDb", -1.0e30}, {"refLine1AnchorDb", "x"}},
+         {{"refLineCount", 2},
+          {"refLine0Slope", 1.0e9},
+          {"refLine0AnchorDb", -1.0e30},
+          {"refLine1AnchorDb", "x"}},
          2},
     };
     for (const auto& c : cases)
@@ -251,11 +267,11 @@ TEST_F (RefLinesTabTest, HostileStoredListsOpenAsAtMostSixRowsWithinTheSlidersRa
         EXPECT_EQ (visibleRows (t), c.rows);
         for (int i = 0; i < c.rows; ++i)
         {
-            const auto& row = t.rows[(size_t) i];
-            EXPECT_GE (row.slopeSlider.getValue(), -12.0);
-            EXPECT_LE (row.slopeSlider.getValue(), 12.0);
-            EXPECT_GE (row.anchorSlider.getValue(), -60.0);
-            EXPECT_LE (row.anchorSlider.getValue(), 12.0);
+            auto& row = guideLineRow (t, i);
+            EXPECT_GE (FindControl::slider (row, "Slope").getValue(), -12.0);
+            EXPECT_LE (FindControl::slider (row, "Slope").getValue(), 12.0);
+            EXPECT_GE (FindControl::slider (row, "Anchor").getValue(), -60.0);
+            EXPECT_LE (FindControl::slider (row, "Anchor").getValue(), 12.0);
         }
 
         // Merely showing them changes no line.
@@ -279,8 +295,9 @@ TEST_F (RefLinesTabTest, PaintsTheBoxAroundTheRowsAndSwatchesInTheLinesColours)
             const auto image = ComponentRender::paint (t, scale);
             for (int i = 0; i < 4; ++i)
             {
-                const auto& swatch = t.rows[(size_t) i].swatch;
-                const auto centre = t.getLocalArea (&swatch, swatch.getLocalBounds()).getCentre().toFloat() * scale;
+                const auto& swatch = FindControl::titled<ColourSwatch> (guideLineRow (t, i), "Colour");
+                const auto centre =
+                    t.getLocalArea (&swatch, swatch.getLocalBounds()).getCentre().toFloat() * scale;
                 EXPECT_EQ (image.getPixelAt ((int) centre.x, (int) centre.y), spectrum.getLineColour (i))
                     << "line " << i << " at scale " << scale;
             }

@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "PreferenceTestSupport.h"
 #include "ui/preferences/SpectrumSettings.h"
 
@@ -15,18 +16,19 @@ TEST_F (SpectrumTabTest, ShowsTheViewAndTheParameterAsTheyAre)
     transientLength().setValueNotifyingHost (transientLength().convertTo0to1 (4.5f));
 
     auto& t = openPanel().getSpectrumTab();
-    EXPECT_EQ (t.minDbSlider.getValue(), -70.0);
-    EXPECT_EQ (t.maxDbSlider.getValue(), -6.0);
-    EXPECT_EQ (t.minHzSlider.getValue(), 25.0);
-    EXPECT_TRUE (t.followNyquistToggle.getToggleState());
-    EXPECT_FALSE (t.maxHzSlider.isEnabled());
-    EXPECT_EQ (t.maxHzSlider.getValue(), 24000.0); // half of 48 kHz, shown while following
-    EXPECT_EQ (t.frequencyScaleBox.getSelectedId(), 2);
-    EXPECT_FALSE (t.interpolationToggle.getToggleState());
-    EXPECT_TRUE (t.simplifyToggle.getToggleState());
-    EXPECT_NEAR (t.transientLengthSlider.getValue(), 4.5, 0.01);
-    EXPECT_EQ (t.minDbLabel.getText(), "Min dB");
-    EXPECT_EQ (t.transientLengthLabel.getText(), "Trans Len");
+    EXPECT_EQ (FindControl::slider (t, "Min dB").getValue(), -70.0);
+    EXPECT_EQ (FindControl::slider (t, "Max dB").getValue(), -6.0);
+    EXPECT_EQ (FindControl::slider (t, "Min Hz").getValue(), 25.0);
+    EXPECT_TRUE (FindControl::button (t, "To Nyquist").getToggleState());
+    EXPECT_FALSE (FindControl::slider (t, "Max Hz").isEnabled());
+    EXPECT_EQ (FindControl::slider (t, "Max Hz").getValue(),
+               24000.0); // half of 48 kHz, shown while following
+    EXPECT_EQ (FindControl::comboBox (t, "Freq Scale").getSelectedId(), 2);
+    EXPECT_FALSE (FindControl::button (t, "Interpolation").getToggleState());
+    EXPECT_TRUE (FindControl::button (t, "Simplify Curve").getToggleState());
+    EXPECT_NEAR (FindControl::slider (t, "Trans Len").getValue(), 4.5, 0.01);
+    EXPECT_EQ (FindControl::label (t, "Min dB").getText(), "Min dB");
+    EXPECT_EQ (FindControl::label (t, "Trans Len").getText(), "Trans Len");
 }
 
 TEST_F (SpectrumTabTest, EveryControlActsOnTheViewAtOnceAndStoresNothing)
@@ -35,34 +37,34 @@ TEST_F (SpectrumTabTest, EveryControlActsOnTheViewAtOnceAndStoresNothing)
     spectrum.setFrequencyRange (20.0f, 20000.0f);
     const auto settingsBefore = storedSettings();
 
-    t.minDbSlider.setValue (-12.0, juce::sendNotificationSync);
-    t.maxDbSlider.setValue (-24.0, juce::sendNotificationSync);
+    FindControl::slider (t, "Min dB").setValue (-12.0, juce::sendNotificationSync);
+    FindControl::slider (t, "Max dB").setValue (-24.0, juce::sendNotificationSync);
     EXPECT_EQ (spectrum.getMinDb(), -12.0f);
     EXPECT_EQ (spectrum.getMaxDb(), -11.0f); // the view keeps the top 1 dB above the bottom
 
     // While following half the rate, "Min Hz" sends the stored request, not 24000.
-    t.minHzSlider.setValue (40.0, juce::sendNotificationSync);
+    FindControl::slider (t, "Min Hz").setValue (40.0, juce::sendNotificationSync);
     EXPECT_EQ (spectrum.getMinFrequency(), 40.0f);
     EXPECT_EQ (spectrum.getMaxFrequency(), 20000.0f);
 
     // Switching the follow off shows the stored request without sending it.
-    t.followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+    FindControl::button (t, "To Nyquist").setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (spectrum.getFollowNyquist());
-    EXPECT_TRUE (t.maxHzSlider.isEnabled());
-    EXPECT_EQ (t.maxHzSlider.getValue(), 20000.0);
+    EXPECT_TRUE (FindControl::slider (t, "Max Hz").isEnabled());
+    EXPECT_EQ (FindControl::slider (t, "Max Hz").getValue(), 20000.0);
     EXPECT_EQ (log.last["followNyquist"], "false");
 
-    t.maxHzSlider.setValue (12000.0, juce::sendNotificationSync);
+    FindControl::slider (t, "Max Hz").setValue (12000.0, juce::sendNotificationSync);
     EXPECT_EQ (spectrum.getEffectiveMaxFrequency(), 12000.0f);
 
-    t.frequencyScaleBox.setSelectedId (2, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Freq Scale").setSelectedId (2, juce::sendNotificationSync);
     EXPECT_TRUE (spectrum.getLinearFrequencyScale());
-    t.interpolationToggle.setToggleState (true, juce::sendNotificationSync);
+    FindControl::button (t, "Interpolation").setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (spectrum.getInterpolation());
-    t.simplifyToggle.setToggleState (true, juce::sendNotificationSync);
+    FindControl::button (t, "Simplify Curve").setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (spectrum.getCurveSimplify());
 
-    t.transientLengthSlider.setValue (7.0, juce::sendNotificationSync);
+    FindControl::slider (t, "Trans Len").setValue (7.0, juce::sendNotificationSync);
     EXPECT_NEAR (transientLength().convertFrom0to1 (transientLength().getValue()), 7.0f, 0.01f);
 
     EXPECT_EQ (storedSettings(), settingsBefore);
@@ -76,21 +78,19 @@ TEST_F (SpectrumTabTest, CancelPutsBackTheValuesOfTheMomentThePanelOpened)
     const auto viewBefore = spectrumValues (spectrum);
     const auto parameterBefore = transientLength().getValue();
 
-    t.minDbSlider.setValue (-40.0, juce::sendNotificationSync);
-    t.followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
-    t.maxHzSlider.setValue (9000.0, juce::sendNotificationSync);
-    t.frequencyScaleBox.setSelectedId (2, juce::sendNotificationSync);
-    t.interpolationToggle.setToggleState (true, juce::sendNotificationSync);
-    t.transientLengthSlider.setValue (9.0, juce::sendNotificationSync);
+    FindControl::slider (t, "Min dB").setValue (-40.0, juce::sendNotificationSync);
+    FindControl::button (t, "To Nyquist").setToggleState (false, juce::sendNotificationSync);
+    FindControl::slider (t, "Max Hz").setValue (9000.0, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Freq Scale").setSelectedId (2, juce::sendNotificationSync);
+    FindControl::button (t, "Interpolation").setToggleState (true, juce::sendNotificationSync);
+    FindControl::slider (t, "Trans Len").setValue (9.0, juce::sendNotificationSync);
     p.resetAll(); // Cancel returns to the opening values even after a Reset
     p.cancel();
 
     EXPECT_EQ (spectrumValues (spectrum), viewBefore);
     EXPECT_EQ (transientLength().getValue(), parameterBefore);
-    EXPECT_EQ (t.minDbSlider.getValue(), -80.0);
-    EXPECT_TRUE (t.followNyquistToggle.getToggleState());
-    EXPECT_FALSE (t.maxHzSlider.isEnabled());
-    EXPECT_EQ (log.last["followNyquist"], "true");
+    // The waterfall's copy of "To Nyquist" is the owner's to put back.
+    EXPECT_EQ (log.count ("restoreWindow"), 1);
 }
 
 TEST_F (SpectrumTabTest, ResetAppliesTheBuiltInDefaultsAndTellsTheHost)
@@ -122,7 +122,7 @@ TEST_F (SpectrumTabTest, ResetAppliesTheBuiltInDefaultsAndTellsTheHost)
     EXPECT_FALSE (spectrum.getCurveSimplify());
     // 2 ms, not the parameter's own default of 1 ms, as one gesture.
     EXPECT_NEAR (transientLength().convertFrom0to1 (transientLength().getValue()), 2.0f, 1.0e-4f);
-    EXPECT_EQ (p.getSpectrumTab().transientLengthSlider.getValue(), 2.0);
+    EXPECT_EQ (FindControl::slider (p.getSpectrumTab(), "Trans Len").getValue(), 2.0);
     EXPECT_EQ (counter.gestures, 1);
     EXPECT_GE (counter.changes, 1);
     EXPECT_EQ (log.last["followNyquist"], "true");
@@ -134,12 +134,12 @@ TEST_F (SpectrumTabTest, WorksWithoutATransientLengthParameter)
     gainOnly.add (std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID {"gain", 1}, "gain", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f));
     ParameterHost bare (std::move (gainOnly));
-    PreferencePanel p (spectrum, bare.parameters, &spectrum, &scope, {});
+    PreferencePanel p (spectrum, displayState, bare.parameters, &spectrum, &scope, {});
     auto& t = p.getSpectrumTab();
 
-    t.transientLengthSlider.setValue (5.0, juce::sendNotificationSync);
+    FindControl::slider (t, "Trans Len").setValue (5.0, juce::sendNotificationSync);
     p.resetAll();
-    EXPECT_EQ (t.transientLengthSlider.getValue(), 2.0);
+    EXPECT_EQ (FindControl::slider (t, "Trans Len").getValue(), 2.0);
     p.cancel();
 }
 
@@ -147,8 +147,8 @@ TEST_F (SpectrumTabTest, SaveAndResetMakeTheRangePersistent)
 {
     auto& p = openPanel();
     auto& t = p.getSpectrumTab();
-    t.minDbSlider.setValue (-60.0, juce::sendNotificationSync);
-    t.followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+    FindControl::slider (t, "Min dB").setValue (-60.0, juce::sendNotificationSync);
+    FindControl::button (t, "To Nyquist").setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (stored ("minDb"), "<absent>");
 
     p.save();

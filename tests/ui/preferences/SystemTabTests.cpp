@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "PreferenceTestSupport.h"
 
 namespace SystemTabTests
@@ -8,27 +9,28 @@ using SystemTabTest = PanelTest;
 TEST_F (SystemTabTest, AFreshFileShowsAnalyticsOffHighDpiOnAndTheDefaultRenderer)
 {
     auto& t = openPanel().getSystemTab();
-    EXPECT_EQ (t.analyticsBox.getText(), "Off");
-    EXPECT_EQ (t.highDpiBox.getText(), "On");
-    EXPECT_EQ (t.rendererBox.getSelectedId(), 1);
-    EXPECT_EQ (t.rendererBox.getItemText (1), "Software");
+    EXPECT_EQ (FindControl::comboBox (t, "Analytics").getText(), "Off");
+    EXPECT_EQ (FindControl::comboBox (t, "High-DPI Spectrum").getText(), "On");
+    EXPECT_EQ (FindControl::comboBox (t, "Renderer").getSelectedId(), 1);
+    EXPECT_EQ (FindControl::comboBox (t, "Renderer").getItemText (1), "Software");
 #if JUCE_WINDOWS
-    EXPECT_EQ (t.rendererBox.getItemText (0), "GPU (Direct2D)");
+    EXPECT_EQ (FindControl::comboBox (t, "Renderer").getItemText (0), "GPU (Direct2D)");
 #else
     // Here the window has one renderer: the list names no engine it does not have.
-    EXPECT_EQ (t.rendererBox.getItemText (0), "System default");
-    EXPECT_TRUE (t.rendererBox.getTooltip().isNotEmpty());
+    EXPECT_EQ (FindControl::comboBox (t, "Renderer").getItemText (0), "System default");
+    EXPECT_TRUE (FindControl::comboBox (t, "Renderer").getTooltip().isNotEmpty());
 #endif
 }
 
-TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelLeavesIt)
+TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelPutsItBack)
 {
+    const auto before = storedSettings();
     auto& p = openPanel();
     auto& t = p.getSystemTab();
 
-    t.analyticsBox.setSelectedId (2, juce::sendNotificationSync);
-    t.highDpiBox.setSelectedId (1, juce::sendNotificationSync);
-    t.rendererBox.setSelectedId (2, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Analytics").setSelectedId (2, juce::sendNotificationSync);
+    FindControl::comboBox (t, "High-DPI Spectrum").setSelectedId (1, juce::sendNotificationSync);
+    FindControl::comboBox (t, "Renderer").setSelectedId (2, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::analyticsConsent.key), "1");
     EXPECT_EQ (stored (SettingsKeys::highDpiSpectrum.key), "0");
     EXPECT_EQ (stored (SettingsKeys::softwareRenderer.key), "1");
@@ -36,9 +38,9 @@ TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelLeavesIt)
     EXPECT_EQ (log.last["renderer"], "true");
 
     p.cancel();
-    EXPECT_TRUE (loadAnalyticsConsent());
-    EXPECT_FALSE (loadHighDpiSpectrum());
-    EXPECT_TRUE (loadSoftwareRenderer());
+    EXPECT_EQ (storedSettings(), before);
+    EXPECT_FALSE (loadAnalyticsConsent());
+    EXPECT_TRUE (spectrum.getDisplaySettings().highDpi);
 }
 
 TEST_F (SystemTabTest, ResetStoresAndAppliesTheDefaults)
@@ -52,9 +54,9 @@ TEST_F (SystemTabTest, ResetStoresAndAppliesTheDefaults)
     EXPECT_FALSE (loadAnalyticsConsent());
     EXPECT_TRUE (loadHighDpiSpectrum());
     EXPECT_FALSE (loadSoftwareRenderer());
-    EXPECT_EQ (t.analyticsBox.getSelectedId(), 1);
-    EXPECT_EQ (t.highDpiBox.getSelectedId(), 2);
-    EXPECT_EQ (t.rendererBox.getSelectedId(), 1);
+    EXPECT_EQ (FindControl::comboBox (t, "Analytics").getSelectedId(), 1);
+    EXPECT_EQ (FindControl::comboBox (t, "High-DPI Spectrum").getSelectedId(), 2);
+    EXPECT_EQ (FindControl::comboBox (t, "Renderer").getSelectedId(), 1);
     EXPECT_EQ (log.last["highDpi"], "true");
     EXPECT_EQ (log.last["renderer"], "false");
 }

@@ -1,4 +1,5 @@
 #include "ComponentRender.h"
+#include "FindControl.h"
 #include "MessageLoop.h"
 #include "PreferenceTestSupport.h"
 #include "ui/look/TessarinLnfHolder.h"
@@ -38,13 +39,13 @@ protected:
         (the pick arrives from the message loop), then closes it. */
     void pick (TracesTab& t, size_t k, juce::Colour colour)
     {
-        SyntheticMouse::down (t.swatches[k], {5.0f, 5.0f});
-        auto* selector = t.swatches[k].getSelector();
+        SyntheticMouse::down (traceSwatch (t, k), {5.0f, 5.0f});
+        auto* selector = traceSwatch (t, k).getSelector();
         ASSERT_NE (selector, nullptr);
         selector->setCurrentColour (colour);
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return t.swatches[k].colour == colour; }, 1000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return traceSwatch (t, k).colour == colour; }, 1000));
         // Then the click outside that closes the modal call-out before anything else is clicked.
-        t.swatches[k].closeSelector();
+        traceSwatch (t, k).closeSelector();
         pumpMessagesFor (10);
     }
 
@@ -56,8 +57,8 @@ protected:
     juce::Component root;
 };
 
-const juce::Colour picked[] = {juce::Colour (0xff102030), juce::Colour (0xff405060), juce::Colour (0xff708090),
-                               juce::Colour (0xffa0b0c0)};
+const juce::Colour picked[] = {juce::Colour (0xff102030), juce::Colour (0xff405060),
+                               juce::Colour (0xff708090), juce::Colour (0xffa0b0c0)};
 } // namespace
 
 TEST_F (TracesTabTest, ShowsTheCurrentColoursBesideTheirNamesAndTheStackingBelow)
@@ -70,16 +71,17 @@ TEST_F (TracesTabTest, ShowsTheCurrentColoursBesideTheirNamesAndTheStackingBelow
     const char* names[] = {"Primary", "Secondary", "Reference P", "Reference S"};
     for (size_t k = 0; k < 4; ++k)
     {
-        EXPECT_EQ (t.colourLabels[k].getText(), names[k]);
-        EXPECT_EQ (t.swatches[k].colour, colours (spectrum)[k]);
+        EXPECT_EQ (traceLabel (t, k).getText(), names[k]);
+        EXPECT_EQ (traceSwatch (t, k).colour, colours (spectrum)[k]);
         // Label 120 wide on the left, the swatch the rest of the row, rows 34 apart.
         const auto y = 8 + 30 + 4 + 34 * (int) k;
-        EXPECT_EQ (t.colourLabels[k].getBounds(), juce::Rectangle<int> (8, y, 120, 30));
-        EXPECT_EQ (t.swatches[k].getBounds(), juce::Rectangle<int> (128, y, 596 - 16 - 120, 30));
+        EXPECT_EQ (traceLabel (t, k).getBounds(), juce::Rectangle<int> (8, y, 120, 30));
+        EXPECT_EQ (traceSwatch (t, k).getBounds(), juce::Rectangle<int> (128, y, 596 - 16 - 120, 30));
     }
-    EXPECT_EQ (t.colourTitle.getText(), "Colours");
-    EXPECT_EQ (t.stackingTitle.getText(), "Stacking");
-    EXPECT_EQ (t.colourTitle.findColour (juce::Label::textColourId).getARGB(), Theme::headingText);
+    EXPECT_EQ (FindControl::label (t, "Colours").getText(), "Colours");
+    EXPECT_EQ (FindControl::label (t, "Stacking").getText(), "Stacking");
+    EXPECT_EQ (FindControl::label (t, "Colours").findColour (juce::Label::textColourId).getARGB(),
+               Theme::headingText);
 
     // Box heights follow the page: the stacking box stops 38 above the bottom, clear of the
     // panel's action row; a short page leaves the list what remains.
@@ -91,15 +93,16 @@ TEST_F (TracesTabTest, ShowsTheCurrentColoursBesideTheirNamesAndTheStackingBelow
     {
         SCOPED_TRACE (c.pageHeight);
         t.setSize (596, c.pageHeight);
-        ASSERT_EQ (t.sectionBoxes.size(), 2u);
-        EXPECT_EQ (t.sectionBoxes[0], juce::Rectangle<int> (0, 0, 596, juce::jmin (182, c.pageHeight)));
-        EXPECT_EQ (t.sectionBoxes[1].getHeight(), c.stackingBoxHeight);
+        ASSERT_EQ (t.getSectionBoxes().size(), 2u);
+        EXPECT_EQ (t.getSectionBoxes()[0], juce::Rectangle<int> (0, 0, 596, juce::jmin (182, c.pageHeight)));
+        EXPECT_EQ (t.getSectionBoxes()[1].getHeight(), c.stackingBoxHeight);
         ASSERT_NE (t.getStackingPanel(), nullptr);
         EXPECT_EQ (t.getStackingPanel()->getHeight(), c.listHeight);
     }
 
     // The stacking list shows the spectrum's order, frontmost first.
-    EXPECT_EQ (t.getStackingPanel()->getRows(), (std::vector<int> {CurveId::ghost, CurveId::secondary, CurveId::primary}));
+    EXPECT_EQ (t.getStackingPanel()->getRows(),
+               (std::vector<int> {CurveId::ghost, CurveId::secondary, CurveId::primary}));
 }
 
 TEST_F (TracesTabTest, APickIsLiveAtOnceAndStoredOnlyBySaveWhileItDiffersFromThePalette)
@@ -138,11 +141,12 @@ TEST_F (TracesTabTest, APickIsLiveAtOnceAndStoredOnlyBySaveWhileItDiffersFromThe
     EXPECT_EQ (next.getMidColour().getARGB(), Theme::getPalette (Theme::dark).primaryTrace);
 }
 
-TEST_F (TracesTabTest, CancelPutsTheColoursBackAndKeepsTheSavedStacking)
+TEST_F (TracesTabTest, CancelPutsTheColoursAndTheStackingBack)
 {
     spectrum.setRefMidColour (juce::Colour (0x80ff0000)); // half-transparent, from an edited file
     auto& t = openTraces();
     const auto atOpening = colours (spectrum);
+    const auto orderAtOpening = scope.drawOrder;
 
     pick (t, 2, picked[2]);
     auto& list = *t.getStackingPanel();
@@ -154,11 +158,10 @@ TEST_F (TracesTabTest, CancelPutsTheColoursBackAndKeepsTheSavedStacking)
 
     click (panel->getCancelButton());
     EXPECT_EQ (colours (spectrum), atOpening);
-    EXPECT_EQ (t.swatches[2].colour, juce::Colour (0x80ff0000));
     EXPECT_EQ (log.calls["traceColours"], 1); // the oscilloscope follows the revert
-    EXPECT_EQ (spectrum.getDrawOrder().getOrder(), (std::vector<int> {0, 2, 1, 3, 4}));
-    EXPECT_EQ (stored ("curveDrawOrder"), "0,2,1,3,4");
-    EXPECT_EQ (scope.drawOrder, (std::vector<int> {0, 2, 1}));
+    EXPECT_EQ (spectrum.getDrawOrder().getOrder(), CurveDrawOrder::makeDefaultOrder());
+    EXPECT_EQ (stored ("curveDrawOrder"), "<absent>");
+    EXPECT_EQ (scope.drawOrder, orderAtOpening);
 }
 
 TEST_F (TracesTabTest, ResetForgetsEveryThemesColoursAndRestacks)
@@ -182,8 +185,9 @@ TEST_F (TracesTabTest, ResetForgetsEveryThemesColoursAndRestacks)
     EXPECT_EQ (stored ("midColour_10"), "7");
 
     const auto palette = TraceColours::forTheme (Theme::synthWave);
-    EXPECT_EQ (colours (spectrum), (std::vector<juce::Colour> {palette.mid, palette.side, palette.refMid, palette.refSide}));
-    EXPECT_EQ (t.swatches[0].colour, palette.mid);
+    EXPECT_EQ (colours (spectrum),
+               (std::vector<juce::Colour> {palette.mid, palette.side, palette.refMid, palette.refSide}));
+    EXPECT_EQ (traceSwatch (t, 0).colour, palette.mid);
     EXPECT_EQ (log.calls["traceColours"], 1);
 
     EXPECT_EQ (stored ("curveDrawOrder"), "1,2,0,3,4");
@@ -194,10 +198,10 @@ TEST_F (TracesTabTest, ResetForgetsEveryThemesColoursAndRestacks)
 TEST_F (TracesTabTest, WithoutASpectrumViewThereIsNoStackingAndResetLeavesTheOrder)
 {
     RawSettings::write ("curveDrawOrder", "4,3,2,1,0");
-    TracesTab t (spectrum, nullptr, nullptr, nullptr);
+    TracesTab t (spectrum, nullptr, nullptr);
     t.setSize (596, 464);
     EXPECT_EQ (t.getStackingPanel(), nullptr);
-    EXPECT_TRUE (t.stackingTitle.isVisible());
+    EXPECT_TRUE (FindControl::label (t, "Stacking").isVisible());
     t.resetToDefaults();
     t.revertChanges(); // no callback bound: nothing to call
     EXPECT_EQ (stored ("curveDrawOrder"), "4,3,2,1,0");
@@ -221,11 +225,11 @@ TEST_F (TracesTabTest, ClosingThePanelWithASelectorOpenClosesItAndNoPickLandsAft
         panel->onClose = [this] { panel->setVisible (false); }; // as the overlay host does
         const auto atOpening = colours (spectrum);
 
-        SyntheticMouse::down (t.swatches[1], {5.0f, 5.0f});
-        juce::Component::SafePointer<juce::CallOutBox> box (t.swatches[1].getCallOutBox());
+        SyntheticMouse::down (traceSwatch (t, 1), {5.0f, 5.0f});
+        juce::Component::SafePointer<juce::CallOutBox> box (traceSwatch (t, 1).getCallOutBox());
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (box->getParentComponent(), &root);
-        t.swatches[1].getSelector()->setCurrentColour (juce::Colour (0xff00ff00)); // pending
+        traceSwatch (t, 1).getSelector()->setCurrentColour (juce::Colour (0xff00ff00)); // pending
 
         switch (ending)
         {
@@ -272,8 +276,8 @@ TEST_F (TracesTabTest, PaintsEachSwatchInItsColourInsideItsSection)
             const auto image = ComponentRender::paint (t, scale);
             for (size_t k = 0; k < 4; ++k)
             {
-                const auto centre = t.swatches[k].getBounds().getCentre().toFloat() * scale;
-                EXPECT_EQ (image.getPixelAt ((int) centre.x, (int) centre.y), t.swatches[k].colour)
+                const auto centre = traceSwatch (t, k).getBounds().getCentre().toFloat() * scale;
+                EXPECT_EQ (image.getPixelAt ((int) centre.x, (int) centre.y), traceSwatch (t, k).colour)
                     << "swatch " << k << " at scale " << scale;
             }
             // Between the two sections the page's own background shows; inside them the box fill.

@@ -1,13 +1,13 @@
-#include "ui/shell/BarIcons.h"
-#include "FooterControls.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
+#include "FooterControls.h"
+#include "TemporaryHome.h"
+#include "core/PresetManager.h"
+#include "ui/look/TessarinLnfHolder.h"
+#include "ui/shell/BarIcons.h"
 #include "ui/shell/FooterBar.h"
 #include "ui/shell/HeaderBar.h"
-#include "core/PresetManager.h"
 #include "ui/shell/SavePresetDialog.h"
-#include "TemporaryHome.h"
-#include "ui/look/TessarinLnfHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,11 @@ struct FooterSheet
     explicit FooterSheet (int width)
     {
         stack.setSize (width, 0);
-        for (auto& footer : footers)
+        for (size_t i = 0; i < footers.size(); ++i)
         {
-            footer = std::make_unique<FooterBar> (channelState, host.parameters, spectrum, scope);
-            stack.add (*footer, 52);
+            footers[i] =
+                std::make_unique<FooterBar> (states[i], channelState, host.parameters, spectrum, scope);
+            stack.add (*footers[i], 52);
         }
 
         // Spectrum: a reference file available and heard, MID's output muted, HOLD on.
@@ -88,6 +89,7 @@ struct FooterSheet
     LoggingChannelState channelState {log};
     ParameterHost host;
     Stack stack;
+    std::array<DisplayState, 3> states;
     std::array<std::unique_ptr<FooterBar>, 3> footers;
 };
 } // namespace
@@ -105,7 +107,8 @@ TEST (BarRenders, FooterInEachViewAtTheNarrowestAndAWideEditor)
         {
             for (auto* child : footer->getChildren())
             {
-                if (!child->isVisible() || child == &controlsOf (*footer).lufsButton || child == &controlsOf (*footer).stereoButton)
+                if (!child->isVisible() || child == &controlsOf (*footer).lufsButton ||
+                    child == &controlsOf (*footer).stereoButton)
                     continue;
                 EXPECT_LT (child->getRight(), controlsOf (*footer).lufsButton.getX()) << width;
                 EXPECT_GE (child->getX(), 0);

@@ -105,6 +105,8 @@ public:
     bool getDbCursor() const override { return true; }
     void setBrightness (float) override {}
     float getBrightness() const override { return 1.0f; }
+    void setCurveOrder (const std::vector<int>&) override {}
+    std::vector<int> getCurveOrder() const override { return {0, 1, 2}; }
 
 private:
     int sync = 0;

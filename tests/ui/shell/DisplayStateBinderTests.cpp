@@ -1,10 +1,11 @@
-#include "core/DisplayStateIds.h"
-#include "FooterControls.h"
 #include "EditorTestSupport.h"
+#include "FooterControls.h"
+#include "HintBarPills.h"
 #include "MessageLoop.h"
-#include "core/ReferenceSource.h"
 #include "TemporaryHome.h"
 #include "TestSignals.h"
+#include "core/DisplayStateIds.h"
+#include "core/ReferenceSource.h"
 
 // The binder is driven through the editor that owns it: the footer, the hint bar, the views
 // and the reference panel it maps are the real ones.
@@ -86,12 +87,12 @@ TEST_F (EditorTest, ADisplayTreeReachesTheControlsAndComesBackUnchanged)
     EXPECT_FALSE (controlsOf (e.getFooter()).midButton.getToggleState());
     EXPECT_TRUE (controlsOf (e.getFooter()).sharpButton.getToggleState());
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 14);
-    EXPECT_EQ (e.getHintBar().fftSizePill.getSelectedIndex(), 6);
+    EXPECT_EQ (pillsOf (e.getHintBar()).fftSizePill.getSelectedIndex(), 6);
     EXPECT_EQ (e.getSpectrum().getOverlapFactor(), 16);
-    EXPECT_EQ (e.getHintBar().overlapPill.getSelectedIndex(), 3);
+    EXPECT_EQ (pillsOf (e.getHintBar()).overlapPill.getSelectedIndex(), 3);
     EXPECT_FLOAT_EQ (e.getSpectrum().getCurveDecay(), 0.5f);
-    EXPECT_EQ (e.getHintBar().decayPill.getSelectedIndex(), 2) << "a decay off the list shows Med";
-    EXPECT_EQ (e.getHintBar().slopePill.getSelectedIndex(), 3);
+    EXPECT_EQ (pillsOf (e.getHintBar()).decayPill.getSelectedIndex(), 2) << "a decay off the list shows Med";
+    EXPECT_EQ (pillsOf (e.getHintBar()).slopePill.getSelectedIndex(), 3);
     EXPECT_TRUE (e.isReferencePanelVisible());
     EXPECT_TRUE (e.getReferencePanel().isVisible());
     EXPECT_FLOAT_EQ (e.getReferencePanel().getTrimDb(), -3.5f);
@@ -114,7 +115,7 @@ TEST_F (EditorTest, ADisplayTreeReachesTheControlsAndComesBackUnchanged)
 TEST_F (EditorTest, DisplayTreeValuesAreClampedOrMappedNeverRejected)
 {
     auto& e = openEditor();
-    auto& bar = e.getHintBar();
+    auto bar = pillsOf (e.getHintBar());
 
     struct Case
     {
@@ -155,10 +156,14 @@ TEST_F (EditorTest, DisplayTreeValuesAreClampedOrMappedNeverRejected)
              EXPECT_EQ (bar.slopePill.getSelectedIndex(), 0);
          }},
         {ids::smoothing, 9, [&] { EXPECT_EQ (bar.smoothingPill.getSelectedIndex(), 3); }},
-        {ids::channelMode, 7, [&] { EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), 3); }},
-        {ids::vScale, -4, [&] { EXPECT_EQ (controlsOf (e.getFooter()).verticalScalePill.getSelectedIndex(), 0); }},
-        {ids::wtfFftIndex, 9, [&] { EXPECT_EQ (controlsOf (e.getFooter()).fftSizePill.getSelectedIndex(), 2); }},
-        {ids::timeDivision, "6", [&] { EXPECT_EQ (controlsOf (e.getFooter()).timeDivisionPill.getSelectedIndex(), 6); }},
+        {ids::channelMode, 7,
+         [&] { EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), 3); }},
+        {ids::vScale, -4,
+         [&] { EXPECT_EQ (controlsOf (e.getFooter()).verticalScalePill.getSelectedIndex(), 0); }},
+        {ids::wtfFftIndex, 9,
+         [&] { EXPECT_EQ (controlsOf (e.getFooter()).fftSizePill.getSelectedIndex(), 2); }},
+        {ids::timeDivision, "6",
+         [&] { EXPECT_EQ (controlsOf (e.getFooter()).timeDivisionPill.getSelectedIndex(), 6); }},
         {ids::viewMode, 7, [&] { EXPECT_EQ (e.getViewMode(), spectrumView); }},
         {ids::refSource, 5, [&] { EXPECT_EQ (processor->referenceSource.load(), sidechainReference); }},
     };

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "FindControl.h"
 #include "MessageLoop.h"
 #include "SyntheticMouse.h"
 #include "core/ParameterIds.h"
@@ -15,7 +16,10 @@ namespace
 class EditorCalibration : public EditorTest
 {
 protected:
-    CalibrationPanel* panel() { return dynamic_cast<CalibrationPanel*> (editor->getOverlayHost().get (OverlayKind::calibration)); }
+    CalibrationPanel* panel()
+    {
+        return dynamic_cast<CalibrationPanel*> (editor->getOverlayHost().get (OverlayKind::calibration));
+    }
 
     void clickCal() { editor->getHeader()->calibrationButton.triggerClick(); }
 
@@ -48,11 +52,11 @@ TEST_F (EditorCalibration, TheCalPillOpensThePanelBesideTheSettingsButton)
     EXPECT_EQ (e.getOverlayHost().getBackdrop()->getBounds(), content);
 
     // Its controls are the processor's parameters; its hints reach the editor's hint bar.
-    panel()->enableToggle.setToggleState (true, juce::sendNotificationSync);
+    FindControl::button (*panel(), "Test Signal").setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (parameter (ParameterIds::testSignalEnable), 1.0f);
-    panel()->mouseEnter (SyntheticMouse::event (panel()->levelSlider, {4.0f, 4.0f}));
+    panel()->mouseEnter (SyntheticMouse::event (FindControl::slider (*panel(), "Level"), {4.0f, 4.0f}));
     EXPECT_EQ (e.getHintManager().getTopContent().keys, "CLICK | DRAG");
-    panel()->mouseExit (SyntheticMouse::event (panel()->levelSlider, {4.0f, 4.0f}));
+    panel()->mouseExit (SyntheticMouse::event (FindControl::slider (*panel(), "Level"), {4.0f, 4.0f}));
 
     // The pill again closes it: hidden now, deleted later, the test signal still on.
     clickCal();
@@ -83,7 +87,7 @@ TEST_F (EditorCalibration, EveryWayOutHidesAtOnceAndDeletesLater)
         switch (way)
         {
             case Way::closeButton:
-                panel()->closeButton.triggerClick();
+                FindControl::button (*panel(), "Close").triggerClick();
                 pumpMessagesFor (5);
                 break;
             case Way::backdrop:
@@ -118,14 +122,14 @@ TEST_F (EditorCalibration, TheSweepReadingFollowsTheSpectrumAnalysis)
     auto& e = openEditor();
     e.toggleCalibrationPanel();
     ASSERT_NE (panel(), nullptr);
-    panel()->typeBox.setSelectedItemIndex (1, juce::sendNotificationSync);
-    const auto atDefault = panel()->readingText.getText();
+    FindControl::comboBox (*panel(), "Type").setSelectedItemIndex (1, juce::sendNotificationSync);
+    const auto atDefault = FindControl::titled<juce::Label> (*panel(), "Reading").getText();
     EXPECT_TRUE (atDefault.contains ("about -22.9 dB")) << atDefault; // 10 s/dec, 8192 points at 48 kHz
 
     // A longer FFT spreads the sweep further; the panel's tick picks it up.
     e.getSpectrum().setFftOrder (15);
     static_cast<juce::Timer&> (*panel()).timerCallback();
-    EXPECT_NE (panel()->readingText.getText(), atDefault);
+    EXPECT_NE (FindControl::titled<juce::Label> (*panel(), "Reading").getText(), atDefault);
 }
 
 TEST_F (EditorCalibration, TheWindowClosesWithThePanelOpen)

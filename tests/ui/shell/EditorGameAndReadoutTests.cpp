@@ -33,7 +33,8 @@ TEST_F (EditorTest, TheLogoStartsTheGameOverTheWholeContentAndEscapeEndsIt)
 
     // It is what the pointer finds anywhere: over the header, the view, the footer and the
     // readout's corner.
-    for (auto point : {juce::Point<int> (5, 5), content.getCentre(), juce::Point<int> (800, content.getBottom() - 5)})
+    for (auto point :
+         {juce::Point<int> (5, 5), content.getCentre(), juce::Point<int> (800, content.getBottom() - 5)})
         EXPECT_EQ (e.getContentRoot().getComponentAt (point), game) << point.toString();
 
     // Every key goes to the game; the shortcuts stay quiet.
@@ -106,19 +107,23 @@ TEST_F (EditorTest, KeyPShowsAndHidesTheLoadReadoutInTheTopLeftCorner)
     EXPECT_EQ (readout.getParentComponent(), &e.getContentRoot());
     EXPECT_EQ (readout.getBounds(), EditorLayout::performanceDisplayBounds());
 
-    // Hidden at opening, sampling nothing; it reads this processor's statistics.
+    // Hidden at opening but sampling from the start; it reads this processor's statistics.
     EXPECT_FALSE (e.isPerformanceVisible());
     EXPECT_FALSE (readout.isVisible());
-    EXPECT_FALSE (readout.isSampling());
+    EXPECT_TRUE (readout.isSampling());
     processor->loadStats.averageMs = 1.5;
     ASSERT_EQ (readout.getLines().size(), 4);
     EXPECT_EQ (readout.getLines()[0].text, "Avg: 1.50 ms");
+    const auto cpuLine = [&readout] { return readout.getLines()[2].text; };
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return cpuLine() != "CPU: --"; }, 5000))
+        << "the hidden box measures the load";
 
-    // P shows it above the header and the view, and sampling runs; the flag follows.
+    // P shows it above the header and the view with a reading at once; the flag follows.
     EXPECT_TRUE (press ('p'));
     EXPECT_TRUE (e.isPerformanceVisible());
     EXPECT_TRUE (readout.isVisible());
     EXPECT_TRUE (readout.isSampling());
+    EXPECT_NE (cpuLine(), "CPU: --");
     EXPECT_EQ (e.getContentRoot().getComponentAt (juce::Point<int> (100, 100)), &readout);
 
     // A resize and the compact view keep it where it is.
@@ -128,14 +133,15 @@ TEST_F (EditorTest, KeyPShowsAndHidesTheLoadReadoutInTheTopLeftCorner)
     EXPECT_TRUE (readout.isVisible());
     EXPECT_TRUE (press ('w'));
 
-    // P again hides it and its sampling stops.
+    // P again hides it; it goes on measuring, so showing it again shows the load of the moment.
     EXPECT_TRUE (press ('p'));
     EXPECT_FALSE (e.isPerformanceVisible());
     EXPECT_FALSE (readout.isVisible());
-    EXPECT_FALSE (readout.isSampling());
+    EXPECT_TRUE (readout.isSampling());
+    EXPECT_TRUE (press ('p'));
+    EXPECT_NE (cpuLine(), "CPU: --");
 
     // Closing the window while it is shown and sampling leaves no timer behind.
-    EXPECT_TRUE (press ('p'));
     pumpMessagesFor (120);
     editor.reset();
     pumpMessagesFor (120);

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "FindControl.h"
 #include "HeadlessWindow.h"
 #include "MessageLoop.h"
 #include "RepaintRecorder.h"
@@ -63,7 +64,7 @@ TEST_F (EditorTest, TheRendererChoiceOnTheSystemPageSwitchesTheOpenWindowAndRepa
     ASSERT_NE (panel, nullptr);
     auto& pageButton = panel->getPageButton (PreferencePanel::systemPage);
     SyntheticMouse::click (pageButton, pageButton.getLocalBounds().getCentre().toFloat());
-    auto& rendererBox = panel->getSystemTab().rendererBox;
+    auto& rendererBox = FindControl::comboBox (panel->getSystemTab(), "Renderer");
 
     struct Step
     {

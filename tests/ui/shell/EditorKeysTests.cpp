@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
+#include "HintBarPills.h"
 #include "Modifiers.h"
 #include "SyntheticMouse.h"
 #include "ui/common/KeyCodes.h"
@@ -60,26 +61,27 @@ TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
 TEST_F (EditorTest, CycleKeysStepTheHintBarPillsAndSave)
 {
     auto& e = openEditor();
-    auto& bar = e.getHintBar();
+    auto& state = e.getDisplayState();
+    auto pills = pillsOf (e.getHintBar());
 
-    bar.slopePill.setSelectedIndex (4);
+    state.setSlope (6.0f);
     press ('s');
-    EXPECT_EQ (bar.slopePill.getSelectedIndex(), 0);
+    EXPECT_EQ (pills.slopePill.getSelectedIndex(), 0);
     EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 0.0f);
     press ('s');
     EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 1.5f);
 
-    bar.decayPill.setSelectedIndex (2);
+    state.setCurveDecay (0.5f); // off the list: the pill shows Med, the key goes on from there
     press ('d');
     EXPECT_FLOAT_EQ (e.getSpectrum().getCurveDecay(), 0.99f);
 
-    bar.overlapPill.setSelectedIndex (5); // 64 wraps to 2
+    state.setOverlapFactor (64); // wraps to 2
     press ('o');
     EXPECT_EQ (e.getSpectrum().getOverlapFactor(), 2);
 
-    bar.fftSizePill.setSelectedIndex (8); // 65536 points wrap to 256
+    state.setFftOrder (16); // 65536 points wrap to 256
     press ('f');
-    EXPECT_EQ (bar.fftSizePill.getSelectedIndex(), 0);
+    EXPECT_EQ (pills.fftSizePill.getSelectedIndex(), 0);
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 8);
     EXPECT_EQ ((int) storedSetting ("fftOrder"), 8);
     EXPECT_EQ ((int) storedSetting ("overlapFactor"), 2);
@@ -250,5 +252,6 @@ TEST_F (EditorTest, KeysRemappedInASettingsFileOfEitherPlatform)
     EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), (before + 1) % 3);
 
     EXPECT_TRUE (press ('v'));
-    EXPECT_TRUE (controlsOf (e.getFooter()).holdButton.getToggleState()) << "Hold (5) wins over View Mode (14)";
+    EXPECT_TRUE (controlsOf (e.getFooter()).holdButton.getToggleState())
+        << "Hold (5) wins over View Mode (14)";
 }

@@ -1,8 +1,9 @@
 #include "EditorTestSupport.h"
+#include "HintBarPills.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
-#include "ui/look/SkinBackground.h"
 #include "TestSignals.h"
+#include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 
 #include <algorithm>
@@ -261,7 +262,7 @@ TEST_F (EditorTest, ViewModeSwitchShowsOneViewAndTellsAnalyticsOnlyOnAChange)
     e.setViewMode (oscilloscopeView);
     EXPECT_TRUE (e.getScope().isVisible());
     EXPECT_FALSE (e.getSpectrum().isVisible());
-    EXPECT_TRUE (e.getHintBar().fftSizePill.isVisible() == false);
+    EXPECT_TRUE (pillsOf (e.getHintBar()).fftSizePill.isVisible() == false);
 
     e.setViewMode (waterfallView);
     EXPECT_TRUE (e.getWaterfall().isVisible());
@@ -269,7 +270,7 @@ TEST_F (EditorTest, ViewModeSwitchShowsOneViewAndTellsAnalyticsOnlyOnAChange)
 
     e.setViewMode (spectrumView);
     EXPECT_TRUE (e.getSpectrum().isVisible());
-    EXPECT_TRUE (e.getHintBar().fftSizePill.isVisible());
+    EXPECT_TRUE (pillsOf (e.getHintBar()).fftSizePill.isVisible());
 }
 
 TEST_F (EditorTest, AuditionsEndWhenTheWindowCloses)

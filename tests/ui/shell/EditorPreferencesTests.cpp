@@ -1,6 +1,7 @@
 #include "../preferences/PreferenceTestSupport.h"
 #include "ComponentRender.h"
 #include "EditorTestSupport.h"
+#include "FindControl.h"
 #include "MessageLoop.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/PanelBackdrop.h"
@@ -86,7 +87,8 @@ TEST_F (EditorPreferences, TheSettingsButtonOpensThePanelAndASecondPressCancelsI
         << "the Keys page shows the live table";
 
     // A live change, then the button again: the change is undone as by "Cancel".
-    opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+    FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+        .setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (e.getWaterfall().getFollowNyquist());
     juce::Component::SafePointer<juce::Component> closing (&opened);
     clickSettings();
@@ -125,7 +127,8 @@ TEST_F (EditorPreferences, TheBackdropAndEscapeCancelCtrlSSaves)
         SCOPED_TRACE (c.name);
         const auto storedBefore = RawSettings::read ("followNyquist");
         auto& opened = clickSettings();
-        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+        FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+            .setToggleState (false, juce::sendNotificationSync);
         c.leave();
 
         EXPECT_FALSE (opened.isVisible());
@@ -168,10 +171,16 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
 
     const Case cases[] {
         {"To Nyquist reaches the waterfall live",
-         [] (PreferencePanel& p) { p.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         {
+             FindControl::button (p.getSpectrumTab(), "To Nyquist")
+                 .setToggleState (false, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FALSE (e.getWaterfall().getFollowNyquist()); }},
         {"UI Scale 150%",
-         [] (PreferencePanel& p) { p.getLookTab().uiScaleBox.setSelectedId (5, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getLookTab(), "UI Scale").setSelectedId (5, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&)
          {
              EXPECT_FLOAT_EQ (e.getUiScale(), 1.5f);
@@ -180,31 +189,57 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
              EXPECT_EQ (e.getContentRoot().getWidth(), 1100) << "the unscaled size is kept";
          }},
         {"Text Size 130%",
-         [] (PreferencePanel& p) { p.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getLookTab(), "Text Size")
+                 .setSelectedId (3, juce::sendNotificationSync);
+         },
          [] (auto&, auto&) { EXPECT_FLOAT_EQ (Theme::textScale, 1.3f); }},
         {"High-DPI off",
-         [] (PreferencePanel& p) { p.getSystemTab().highDpiBox.setSelectedId (1, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         {
+             FindControl::comboBox (p.getSystemTab(), "High-DPI Spectrum")
+                 .setSelectedId (1, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FALSE (e.getSpectrum().getDisplaySettings().highDpi); }},
         {"Band Hints off",
-         [] (PreferencePanel& p) { p.getLookTab().bandHintsToggle.setToggleState (false, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::button (p.getLookTab(), "Band Hints")
+                 .setToggleState (false, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FALSE (e.getSpectrum().getBandHints()); }},
         {"Piano Keys on",
-         [] (PreferencePanel& p) { p.getLookTab().pianoKeysToggle.setToggleState (true, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::button (p.getLookTab(), "Piano Keys")
+                 .setToggleState (true, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_TRUE (e.getSpectrum().getPianoKeyboard()); }},
         {"Polar goniometer",
-         [] (PreferencePanel& p) { p.getMetersTab().goniometerBox.setSelectedId (2, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getMetersTab(), "Display")
+                 .setSelectedId (2, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_EQ (e.getStereoPanel().getGoniometerMode(), GoniometerMode::polar); }},
         {"LUFS range",
-         [] (PreferencePanel& p) { p.getMetersTab().scaleMinSlider.setValue (-30.0, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         { FindControl::slider (p.getMetersTab(), "LUFS Min").setValue (-30.0, juce::sendNotificationSync); },
          [] (auto& e, auto&) { EXPECT_FLOAT_EQ (e.getLufsPanel().getScaleMin(), -30.0f); }},
         {"LU Target",
-         [] (PreferencePanel& p) { p.getMetersTab().targetSlider.setValue (-23.0, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::slider (p.getMetersTab(), "LU Target").setValue (-23.0, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&) { EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -23.0f); }},
         {"Reset On Play",
-         [] (PreferencePanel& p) { p.getMetersTab().resetOnPlayToggle.setToggleState (true, juce::sendNotificationSync); },
+         [] (PreferencePanel& p)
+         {
+             FindControl::button (p.getMetersTab(), "Reset On Play")
+                 .setToggleState (true, juce::sendNotificationSync);
+         },
          [] (auto&, auto& owner) { EXPECT_TRUE (owner.resetLoudnessOnPlay.load()); }},
         {"Default Unit dBFS shows and is the last used",
-         [] (PreferencePanel& p) { p.getMetersTab().unitBox.setSelectedId (4, juce::sendNotificationSync); },
+         [] (PreferencePanel& p) {
+             FindControl::comboBox (p.getMetersTab(), "Default Unit")
+                 .setSelectedId (4, juce::sendNotificationSync);
+         },
          [] (auto& e, auto&)
          {
              EXPECT_EQ (e.getLufsPanel().getUnit(), LoudnessUnit::dbfs);
@@ -213,8 +248,10 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
         {"Default Unit Last used changes nothing",
          [] (PreferencePanel& p)
          {
-             p.getMetersTab().unitBox.setSelectedId (3, juce::sendNotificationSync);
-             p.getMetersTab().unitBox.setSelectedId (1, juce::sendNotificationSync);
+             FindControl::comboBox (p.getMetersTab(), "Default Unit")
+                 .setSelectedId (3, juce::sendNotificationSync);
+             FindControl::comboBox (p.getMetersTab(), "Default Unit")
+                 .setSelectedId (1, juce::sendNotificationSync);
          },
          [] (auto& e, auto&)
          {
@@ -222,7 +259,8 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
              EXPECT_EQ (RawSettings::read ("lufsUnit"), "1");
          }},
         {"Theme re-colours the views and the oscilloscope's traces",
-         [] (PreferencePanel& p) { selectItem (p.getLookTab().themeBox, Theme::getName (Theme::light)); },
+         [] (PreferencePanel& p)
+         { selectItem (FindControl::comboBox (p.getLookTab(), "Theme"), Theme::getName (Theme::light)); },
          [] (auto& e, auto&)
          {
              EXPECT_EQ (Theme::currentThemeId, Theme::light);
@@ -247,6 +285,102 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
     }
 }
 
+TEST_F (EditorPreferences, BrightnessReachesTheWaterfallFromTheFileTheDisplayPageAndReset)
+{
+    // The waterfall is the one view the Display page does not drive itself: the editor hands
+    // it every brightness, held to 0..2.
+    struct StoredCase
+    {
+        double stored;
+        float waterfall;
+    };
+    for (const auto c : {StoredCase {1.6, 1.6f}, StoredCase {3.0, 2.0f}, StoredCase {-1.0, 0.0f}})
+    {
+        SCOPED_TRACE (c.stored);
+        storeSettings ({{"displayBrightness", c.stored}});
+        auto& e = openEditor();
+        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, c.waterfall);
+        editor.reset();
+    }
+
+    storeSettings ({{"displayBrightness", 1.6}});
+    auto& e = openEditor();
+    auto& opened = clickSettings();
+    FindControl::slider (opened.getLookTab(), "Brightness").setValue (0.4, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 0.4f);
+    EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 0.4f);
+    EXPECT_FLOAT_EQ (e.getScope().getBrightness(), 0.4f);
+    EXPECT_FLOAT_EQ (RawSettings::read ("displayBrightness").getFloatValue(), 0.4f);
+
+    SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
+    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.0f);
+    EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 1.0f);
+}
+
+TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLosesNothing)
+{
+    // Something else takes the settings file's place while the panel is open: every store of the
+    // pages and the Save fails. The product says nothing (a failed save is silent), the window
+    // shows what the user chose, and the user's file comes back as it was.
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File& settingsFile)> block;
+    };
+    const Case cases[] {
+        {"a folder in the file's place",
+         [] (const juce::File& f) { ASSERT_TRUE (f.getChildFile ("x").create()); }},
+        {"a file in the folder's place",
+         [] (const juce::File& f) { ASSERT_TRUE (f.getParentDirectory().create()); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        storeSettings ({{"displayBrightness", 0.6},
+                        {"bandHints", false},
+                        {"lufsTarget", -14.0},
+                        {"goniometerMode", 1},
+                        {"keyRemap_2", (int) 'Q'}});
+        const auto settingsFile = SettingsStore::getSettingsFile();
+        const auto folder = settingsFile.getParentDirectory();
+        const auto userFile = settingsFile.loadFileAsString();
+        const auto aside = folder.getSiblingFile ("Tessarin-aside");
+        auto& e = openEditor();
+        const auto viewsBefore = viewValues();
+        auto& opened = clickSettings();
+
+        ASSERT_TRUE (folder.moveFileTo (aside));
+        c.block (settingsFile);
+
+        FindControl::slider (opened.getLookTab(), "Brightness").setValue (1.5, juce::sendNotificationSync);
+        FindControl::button (opened.getLookTab(), "Band Hints")
+            .setToggleState (true, juce::sendNotificationSync);
+        FindControl::slider (opened.getMetersTab(), "LU Target").setValue (-20.0, juce::sendNotificationSync);
+        FindControl::comboBox (opened.getMetersTab(), "Display")
+            .setSelectedId (1, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.5f);
+        EXPECT_TRUE (e.getSpectrum().getBandHints());
+        EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -20.0f);
+        EXPECT_EQ (e.getStereoPanel().getGoniometerMode(), GoniometerMode::lissajous);
+
+        ASSERT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier));
+        EXPECT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+        EXPECT_TRUE (e.getHeader()->getStatusMessage().isEmpty()) << "a failed save is silent";
+        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.5f) << "the window keeps what the user chose";
+        EXPECT_EQ ((int) e.getUIController().keyCodes[2], (int) 'Q');
+        editor.reset(); // its own saves fail as silently
+
+        // Put back, the user's file is as it was, and the next window opens as the last one did.
+        ASSERT_TRUE (settingsFile.isDirectory() ? settingsFile.deleteRecursively() : folder.deleteFile());
+        ASSERT_TRUE (aside.moveFileTo (folder));
+        EXPECT_EQ (settingsFile.loadFileAsString(), userFile);
+        openEditor();
+        EXPECT_EQ (viewValues(), viewsBefore);
+        editor.reset();
+    }
+}
+
 TEST_F (EditorPreferences, AnAnalysisKeyWhileThePanelIsOpenStoresOnlyWhatItChanged)
 {
     // The hint bar's keys still work over the open panel. Each stores its own setting at once,
@@ -264,8 +398,9 @@ TEST_F (EditorPreferences, AnAnalysisKeyWhileThePanelIsOpenStoresOnlyWhatItChang
         SCOPED_TRACE (c.storedKey);
         const auto fileBefore = storedSettings();
         auto& opened = clickSettings();
-        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
-        opened.getSpectrumTab().minDbSlider.setValue (-60.0, juce::sendNotificationSync);
+        FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+            .setToggleState (false, juce::sendNotificationSync);
+        FindControl::slider (opened.getSpectrumTab(), "Min dB").setValue (-60.0, juce::sendNotificationSync);
         ASSERT_FALSE (editor->getSpectrum().getFollowNyquist()) << "the page previews in the window";
 
         EXPECT_TRUE (press (c.key));
@@ -301,7 +436,8 @@ TEST_F (EditorPreferences, ASavedPanelWaitingForItsDeletionIsNotCancelledAgain)
         RawSettings::write ("followNyquist", true);
         editor->getSpectrum().setFollowNyquist (true);
         auto& opened = clickSettings();
-        opened.getSpectrumTab().followNyquistToggle.setToggleState (false, juce::sendNotificationSync);
+        FindControl::button (opened.getSpectrumTab(), "To Nyquist")
+            .setToggleState (false, juce::sendNotificationSync);
         ASSERT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier));
         c.again();
 
@@ -373,12 +509,12 @@ TEST_F (EditorPreferences, ATextSizeChangeKeepsATraceColourPickedAndNotYetSaved)
     openEditor();
     auto& opened = clickSettings();
     const juce::Colour picked (0xff20c040);
-    auto& swatch = opened.getTracesTab().swatches[0];
+    auto& swatch = PreferenceTestSupport::traceSwatch (opened.getTracesTab(), 0);
     swatch.colour = picked;
     swatch.onColourChanged (picked); // as the selector hands a pick on
     ASSERT_EQ (editor->getSpectrum().getMidColour(), picked);
 
-    opened.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (opened.getLookTab(), "Text Size").setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (editor->getSpectrum().getMidColour(), picked);
     EXPECT_EQ (editor->getScope().primaryColour, picked);
 
@@ -402,8 +538,9 @@ TEST_F (EditorPreferences, ATextScaleChangeWhileOpenReselectsTextSizeAndRefontsT
         // As another window's Display page or a restored state would leave it.
         Theme::setTextScale (c.scale);
         editor->applyTextScale();
-        EXPECT_EQ (opened.getLookTab().textSizeBox.getSelectedId(), c.item);
-        EXPECT_FLOAT_EQ (opened.getSpectrumTab().minDbLabel.getFont().getHeight(), 14.0f * c.scale);
+        EXPECT_EQ (FindControl::comboBox (opened.getLookTab(), "Text Size").getSelectedId(), c.item);
+        EXPECT_FLOAT_EQ (FindControl::label (opened.getSpectrumTab(), "Min dB").getFont().getHeight(),
+                         14.0f * c.scale);
     }
     EXPECT_TRUE (opened.isVisible()) << "re-selecting notifies nothing";
 }
@@ -424,12 +561,13 @@ TEST_F (EditorPreferences, ATextSizeChoiceReFontsTheWindowAndThePanelWithOneLook
     editor->getContentRoot().addChildComponent (inWindow);
     opened.addChildComponent (inPanel);
 
-    opened.getLookTab().textSizeBox.setSelectedId (3, juce::sendNotificationSync);
+    FindControl::comboBox (opened.getLookTab(), "Text Size").setSelectedId (3, juce::sendNotificationSync);
 
     EXPECT_EQ (inWindow.changes, 1);
     EXPECT_EQ (inPanel.changes, 1);
-    EXPECT_EQ (opened.getLookTab().textSizeBox.getSelectedId(), 3);
-    EXPECT_FLOAT_EQ (opened.getSpectrumTab().minDbLabel.getFont().getHeight(), 14.0f * 1.3f);
+    EXPECT_EQ (FindControl::comboBox (opened.getLookTab(), "Text Size").getSelectedId(), 3);
+    EXPECT_FLOAT_EQ (FindControl::label (opened.getSpectrumTab(), "Min dB").getFont().getHeight(),
+                     14.0f * 1.3f);
 }
 
 TEST_F (EditorPreferences, AStaleCloseMessageLeavesThePanelOpenedBeforeItRan)
@@ -502,7 +640,7 @@ TEST_F (EditorPreferences, AColourPickedOnTheTracesPageReachesTheOscilloscopeAnd
         for (size_t k = 0; k < TracesTab::traceCount; ++k)
         {
             SCOPED_TRACE (k);
-            auto& swatch = traces.swatches[k];
+            auto& swatch = PreferenceTestSupport::traceSwatch (traces, k);
             SyntheticMouse::click (swatch, swatch.getLocalBounds().getCentre().toFloat());
             auto* selector = swatch.getSelector();
             ASSERT_NE (selector, nullptr);

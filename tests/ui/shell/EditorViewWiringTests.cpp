@@ -1,9 +1,9 @@
-#include "EditorTestSupport.h"
 #include "ComponentRender.h"
+#include "EditorTestSupport.h"
 #include "MessageLoop.h"
 #include "PixelProbes.h"
-#include "SyntheticMouse.h"
 #include "ScopedThemeState.h"
+#include "SyntheticMouse.h"
 #include "ui/look/Theme.h"
 
 #include <cmath>
@@ -23,7 +23,9 @@ TEST_F (EditorTest, TheWaterfallTakesTheSpectrumsFollowNyquistWhenTheEditorOpens
         auto& e = openEditor();
         e.setSize (1100, 630);
         e.getWaterfall().setSampleRate (48000.0);
-        pumpMessagesFor (50);
+        // The view's own timer takes the rate; on a busy machine its first tick may come late.
+        ASSERT_TRUE (
+            pumpMessagesUntil ([&] { return e.getWaterfall().getAnalysisSampleRate() == 48000.0; }, 5000));
 
         EXPECT_EQ (e.getSpectrum().getFollowNyquist(), c.follow);
         // The right end of the axis, whatever its width in pixels.

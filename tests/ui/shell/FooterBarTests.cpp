@@ -1,15 +1,15 @@
 #include "../look/WidgetTestSupport.h"
-#include "FooterControls.h"
 #include "AllocationCounter.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
-#include "ui/shell/FooterBar.h"
+#include "FooterControls.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/shell/FooterBar.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +39,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout layoutWithoutOutputs()
     return layout;
 }
 
-/** A footer wired to logging views, a logging channel state and a real parameter tree (the
-    product's, or one without the output parameters). */
+/** A footer wired to a display model of its own, logging views, a logging channel state and a
+    real parameter tree (the product's, or one without the output parameters). */
 struct Footer
 {
     explicit Footer (bool withOutputs = true, int width = wideWidth)
         : host (withOutputs ? TessarinAudioProcessor::createParameterLayout() : layoutWithoutOutputs())
     {
-        bar = std::make_unique<FooterBar> (channelState, host.parameters, spectrum, scope);
+        bar = std::make_unique<FooterBar> (state, channelState, host.parameters, spectrum, scope);
         bar->setBounds (0, 0, width, footerHeight);
         bar->setVisible (true);
     }
@@ -81,6 +81,7 @@ struct Footer
     LoggingChannelState channelState {log};
     ParameterHost host;
     HintManager hints;
+    DisplayState state;
     std::unique_ptr<FooterBar> bar;
 };
 
@@ -105,13 +106,17 @@ TEST (FooterBar, ConstructionShowsTheProcessorsTracesAndOutputs)
     ParameterHost host;
     host.parameters.getParameter ("outputSecondaryEnable")->setValueNotifyingHost (0.0f);
 
-    FooterBar footer (channelState, host.parameters, spectrum, scope);
+    DisplayState state;
+    FooterBar footer (state, channelState, host.parameters, spectrum, scope);
 
+    EXPECT_FALSE (state.isPrimaryVisible()) << "the model takes the processor's traces";
+    EXPECT_TRUE (state.isSecondaryVisible());
     EXPECT_FALSE (controlsOf (footer).midButton.getToggleState());
     EXPECT_TRUE (controlsOf (footer).sideButton.getToggleState());
     EXPECT_TRUE (controlsOf (footer).midButton.isShownOn()) << "primary output on";
     EXPECT_FALSE (controlsOf (footer).sideButton.isShownOn()) << "secondary output off";
-    EXPECT_EQ (log, (CallLog {"spectrum.setPrimaryVisible(false)", "spectrum.setSecondaryVisible(true)",
+    EXPECT_EQ (log, (CallLog {"spectrum.setGhostVisible(true)", "scope.setGhostVisible(true)",
+                              "spectrum.setPrimaryVisible(false)", "spectrum.setSecondaryVisible(true)",
                               "scope.setPrimaryVisible(false)", "scope.setSecondaryVisible(true)"}));
 
     EXPECT_EQ (controlsOf (footer).viewPill.getSelectedIndex(), 0);
@@ -125,7 +130,8 @@ TEST (FooterBar, ConstructionShowsTheProcessorsTracesAndOutputs)
     EXPECT_EQ (controlsOf (footer).colourSchemePill.getSelectedIndex(), 0);
     EXPECT_TRUE (controlsOf (footer).ghostButton.getToggleState());
     EXPECT_TRUE (controlsOf (footer).sharpButton.getToggleState());
-    for (auto* off : {&controlsOf (footer).freezeButton, &controlsOf (footer).holdButton, &controlsOf (footer).spectralButton, &controlsOf (footer).lufsButton,
+    for (auto* off : {&controlsOf (footer).freezeButton, &controlsOf (footer).holdButton,
+                      &controlsOf (footer).spectralButton, &controlsOf (footer).lufsButton,
                       &controlsOf (footer).stereoButton, &controlsOf (footer).refButton})
         EXPECT_FALSE (off->getToggleState()) << off->getButtonText();
     EXPECT_EQ (controlsOf (footer).refButton.getButtonText(), "REF  NO SOURCE");
@@ -203,33 +209,38 @@ TEST (FooterBar, EachViewShowsItsOwnControlsInOneRow)
 
             // The meter switches sit at the right edge, 4 pixels apart, clear of the left group.
             EXPECT_EQ (controlsOf (*footer).stereoButton.getRight(), width);
-            EXPECT_EQ (controlsOf (*footer).lufsButton.getRight() + 4, controlsOf (*footer).stereoButton.getX());
+            EXPECT_EQ (controlsOf (*footer).lufsButton.getRight() + 4,
+                       controlsOf (*footer).stereoButton.getX());
             EXPECT_GT (controlsOf (*footer).lufsButton.getX(), shown[c.leftGroup.size() - 1]->getRight());
         }
     }
 }
 
-TEST (FooterBar, ViewPillSwitchesTheViewAndReportsIt)
+TEST (FooterBar, ViewPillSwitchesTheViewInTheModel)
 {
     Footer footer;
-    std::vector<int> reported;
-    footer->onViewModeChanged = [&] (ViewMode mode) { reported.push_back (mode); };
 
     Footer::choose (controlsOf (*footer).viewPill, 1);
-    EXPECT_EQ (footer->getViewMode(), 1);
+    EXPECT_EQ (footer.state.getViewMode(), 1);
     EXPECT_TRUE (logged (footer.log, "scope.setVerticalScale(0.75)")) << "the scope gets its scale again";
     EXPECT_TRUE (controlsOf (*footer).syncPill.isVisible());
     EXPECT_FALSE (controlsOf (*footer).holdButton.isVisible());
 
     Footer::choose (controlsOf (*footer).viewPill, 2);
+    EXPECT_EQ (footer.state.getViewMode(), 2);
     EXPECT_FALSE (controlsOf (*footer).channelPill.isVisible());
     EXPECT_FALSE (controlsOf (*footer).midButton.isVisible());
 
     // An index outside the list (only a programmatic call can make one) means the spectrum.
     controlsOf (*footer).viewPill.onSelect (7);
-    EXPECT_EQ (footer->getViewMode(), 0);
+    EXPECT_EQ (footer.state.getViewMode(), 0);
     EXPECT_EQ (controlsOf (*footer).viewPill.getSelectedIndex(), 0);
-    EXPECT_EQ (reported, (std::vector<int> {1, 2, 0}));
+
+    // A view chosen elsewhere (a key, a restored state) shows as a choice in the pill does.
+    footer.state.setViewMode (1);
+    EXPECT_EQ (controlsOf (*footer).viewPill.getSelectedIndex(), 1);
+    EXPECT_TRUE (controlsOf (*footer).syncPill.isVisible());
+    footer.state.setViewMode (0);
 
     // The current mode again changes nothing, not even the layout.
     footer.log.clear();
@@ -243,30 +254,33 @@ TEST (FooterBar, ChannelModeRelabelsTracesAndTellsViewsAndProcessor)
 {
     struct Case
     {
-        int mode;
+        int from, chosen;
         const char* primaryLabel;
         const char* secondaryLabel;
         bool sideShown;
-        int processorMode;
+        int mode; // as the model, the views and the processor take it
     };
 
-    // From "M/S": "L+R" leaves SIDE's label as it was.
-    const Case cases[] {{1, "LEFT ", "RIGHT", true, 1},
-                        {2, "TRANS", "TONAL", true, 2},
-                        {3, "L+R  ", "SIDE ", false, 3},
-                        {0, "MID  ", "SIDE ", true, 0},
-                        {7, "LEFT ", "RIGHT", true, 0}};
+    // "L+R" leaves SIDE's label as it was; an index outside the list (only a programmatic call
+    // makes one) chooses "M/S".
+    const Case cases[] {{0, 1, "LEFT ", "RIGHT", true, 1},
+                        {0, 2, "TRANS", "TONAL", true, 2},
+                        {0, 3, "L+R  ", "SIDE ", false, 3},
+                        {1, 0, "MID  ", "SIDE ", true, 0},
+                        {1, 7, "MID  ", "SIDE ", true, 0}};
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.mode);
+        SCOPED_TRACE (c.chosen);
         Footer footer;
+        footer.state.setChannelMode (c.from);
         std::vector<int> reported;
         footer->onChannelModeChanged = [&] (int mode) { reported.push_back (mode); };
         footer.log.clear();
 
-        Footer::choose (controlsOf (*footer).channelPill, c.mode);
+        Footer::choose (controlsOf (*footer).channelPill, c.chosen);
 
+        EXPECT_EQ (footer.state.getChannelMode(), c.mode);
         EXPECT_EQ (controlsOf (*footer).midButton.getButtonText(), c.primaryLabel);
         EXPECT_EQ (controlsOf (*footer).sideButton.getButtonText(), c.secondaryLabel);
         EXPECT_EQ (controlsOf (*footer).sideButton.isVisible(), c.sideShown);
@@ -276,8 +290,14 @@ TEST (FooterBar, ChannelModeRelabelsTracesAndTellsViewsAndProcessor)
             footer.log,
             (CallLog {"spectrum.setChannelMode(" + m + ")", "spectrum.setSecondaryVisible(" + secondary + ")",
                       "scope.setChannelMode(" + m + ")", "scope.setSecondaryVisible(" + secondary + ")",
-                      "processor.setChannelMode(" + arg (c.processorMode) + ")"}));
+                      "processor.setChannelMode(" + m + ")"}));
         EXPECT_EQ (reported, (std::vector<int> {c.mode}));
+
+        // The mode shown, chosen again, is reported again and tells nobody else anything.
+        footer.log.clear();
+        Footer::choose (controlsOf (*footer).channelPill, c.mode);
+        EXPECT_TRUE (footer.log.empty());
+        EXPECT_EQ (reported, (std::vector<int> {c.mode, c.mode}));
     }
 }
 
@@ -292,8 +312,10 @@ TEST (FooterBar, MonoSumKeepsSidesSlotAndGoingBackResendsItsState)
     EXPECT_EQ (controlsOf (*footer).sideButton.getBounds(), sideBounds);
     EXPECT_EQ (controlsOf (*footer).refButton.getX(), refX) << "the pills after SIDE stay where they were";
 
-    // SIDE switched off while hidden: going back tells the views the switch, not "visible".
-    controlsOf (*footer).sideButton.setToggleState (false, juce::dontSendNotification);
+    // SIDE switched off while hidden (its key): going back tells the views the switch, not
+    // "visible".
+    footer.state.setSecondaryVisible (false);
+    EXPECT_FALSE (controlsOf (*footer).sideButton.getToggleState());
     footer.log.clear();
     Footer::choose (controlsOf (*footer).channelPill, 0);
     EXPECT_TRUE (controlsOf (*footer).sideButton.isVisible());
@@ -354,8 +376,6 @@ TEST (FooterBar, GhostListensOnlyWithAReferenceAndAlwaysStops)
     auto& ghost = controlsOf (*footer).ghostButton;
     std::vector<bool> listening;
     footer->onListenToReferenceChanged = [&] (bool on) { listening.push_back (on); };
-    std::vector<bool> ghostShown;
-    footer->onGhostVisibleChanged = [&] (bool on) { ghostShown.push_back (on); };
     const auto speaker = juce::Point<float> (5.0f, 14.0f);
 
     SyntheticMouse::click (ghost, speaker);
@@ -378,27 +398,28 @@ TEST (FooterBar, GhostListensOnlyWithAReferenceAndAlwaysStops)
     footer.log.clear();
     SyntheticMouse::click (ghost, {(float) ghost.getWidth() - 4.0f, 14.0f});
     EXPECT_FALSE (ghost.getToggleState());
+    EXPECT_FALSE (footer.state.isGhostVisible());
     EXPECT_EQ (footer.log, (CallLog {"spectrum.setGhostVisible(false)", "scope.setGhostVisible(false)"}));
-    EXPECT_EQ (ghostShown, (std::vector<bool> {false}));
+
+    footer.state.setGhostVisible (true);
+    EXPECT_TRUE (ghost.getToggleState()) << "the trace switched elsewhere shows on GHOST";
 }
 
 TEST (FooterBar, ReferencePillOpensThePanelAndNamesTheSource)
 {
     Footer footer;
     auto& ref = controlsOf (*footer).refButton;
-    std::vector<bool> opened;
-    footer->onReferencePanelToggled = [&] (bool open) { opened.push_back (open); };
 
-    SyntheticMouse::click (ref, {20.0f, 14.0f});
-    SyntheticMouse::click (ref, {20.0f, 14.0f});
-    SyntheticMouse::click (ref, {20.0f, 14.0f});
-    EXPECT_EQ (opened, (std::vector<bool> {true, false, true}));
-    EXPECT_TRUE (ref.getToggleState());
+    for (auto expected : {true, false, true})
+    {
+        SyntheticMouse::click (ref, {20.0f, 14.0f});
+        EXPECT_EQ (footer.state.isReferencePanelShown(), expected);
+        EXPECT_EQ (ref.getToggleState(), expected);
+    }
     EXPECT_TRUE (footer->isReferencePanelOpen());
 
-    footer->setReferencePanelOpen (false);
-    EXPECT_FALSE (ref.getToggleState());
-    EXPECT_EQ (opened.size(), 3u) << "the editor's own open and close report nothing";
+    footer.state.setReferencePanelShown (false);
+    EXPECT_FALSE (ref.getToggleState()) << "the strip closed elsewhere shows on REF";
 
     struct Case
     {
@@ -450,16 +471,10 @@ TEST (FooterBar, ReferenceLabelsAreFourteenCharactersLong)
     }
 }
 
-TEST (FooterBar, ViewSettingsReachTheirViewsOrTheEditor)
+TEST (FooterBar, ViewSettingsReachTheModelAndItsViews)
 {
     Footer footer;
     footer->setViewMode (1);
-    std::vector<std::string> editor;
-    footer->onWaterfallFftSizeChanged = [&] (int i) { editor.push_back ("fft " + arg (i)); };
-    footer->onWaterfallScrollSpeedChanged = [&] (int i) { editor.push_back ("speed " + arg (i)); };
-    footer->onWaterfallColourSchemeChanged = [&] (int i) { editor.push_back ("colours " + arg (i)); };
-    footer->onWaterfallSharpenChanged = [&] (bool on) { editor.push_back ("sharp " + arg (on)); };
-    footer->onFreezeChanged = [&] (bool on) { editor.push_back ("freeze " + arg (on)); };
     footer.log.clear();
 
     Footer::choose (controlsOf (*footer).verticalScalePill, 4);
@@ -480,15 +495,28 @@ TEST (FooterBar, ViewSettingsReachTheirViewsOrTheEditor)
                          "scope.setSpectralColouring(true)", "spectrum.setInfinitePeak(true)",
                          "spectrum.setFrozen(true)", "scope.setFrozen(true)"}));
 
-    // The waterfall's settings are passed on unchecked; the editor clamps them.
+    auto& state = footer.state;
+    EXPECT_EQ (state.getVerticalScaleIndex(), 4);
+    EXPECT_EQ (state.getTimeDivisionIndex(), 7);
+    EXPECT_EQ (state.getFreeWindowIndex(), 5);
+    EXPECT_EQ (state.getSyncMode(), 0);
+    EXPECT_TRUE (state.isSpectralColouring());
+    EXPECT_TRUE (state.isInfinitePeak());
+    EXPECT_TRUE (state.isFrozen());
+
+    // The waterfall's settings go to the model, which keeps each within its list.
     footer->setViewMode (2);
     Footer::choose (controlsOf (*footer).fftSizePill, 0);
+    EXPECT_EQ (state.getWaterfallFftSizeIndex(), 0);
     Footer::choose (controlsOf (*footer).scrollSpeedPill, 3);
     Footer::choose (controlsOf (*footer).colourSchemePill, 2);
     controlsOf (*footer).fftSizePill.onSelect (9);
     SyntheticMouse::click (controlsOf (*footer).sharpButton, {5.0f, 14.0f});
-    EXPECT_EQ (editor, (std::vector<std::string> {"freeze true", "fft 0", "speed 3", "colours 2", "fft 9",
-                                                  "sharp false"}));
+    EXPECT_EQ (state.getWaterfallFftSizeIndex(), 2);
+    EXPECT_EQ (controlsOf (*footer).fftSizePill.getSelectedIndex(), 2);
+    EXPECT_EQ (state.getWaterfallScrollSpeedIndex(), 3);
+    EXPECT_EQ (state.getWaterfallColourSchemeIndex(), 2);
+    EXPECT_FALSE (state.isWaterfallSharpen());
 }
 
 TEST (FooterBar, SyncPillSwapsTheWindowPillInPlace)
@@ -554,7 +582,8 @@ TEST (FooterBar, HoverHintsNameEachControlAndItsKey)
         {&controlsOf (*footer).timeDivisionPill, "CLICK / Time division (musical)"},
         {&controlsOf (*footer).syncPill, "CLICK / HOST: follows transport  |  FREE: runs on its own"},
         {&controlsOf (*footer).freeWindowPill, "CLICK / Time window (ms)"},
-        {&controlsOf (*footer).fftSizePill, "CLICK / FFT size  |  small = sharp transients, large = fine lows"},
+        {&controlsOf (*footer).fftSizePill,
+         "CLICK / FFT size  |  small = sharp transients, large = fine lows"},
         {&controlsOf (*footer).scrollSpeedPill, "CLICK / Scroll speed (rows/sec)"},
         {&controlsOf (*footer).sharpButton, "CLICK / Sharpen tones (reassignment)  |  off = plain"},
         {&controlsOf (*footer).colourSchemePill, "CLICK / Colour scheme  |  Jet / Fire / Viridis / Mono"},
@@ -688,11 +717,12 @@ TEST (FooterBar, ThemeColoursFollowTheTheme)
         EXPECT_EQ (controlsOf (*footer).ghostButton.onColour, juce::Colour (Theme::referencePrimaryTrace));
         EXPECT_EQ (controlsOf (*footer).stereoButton.onColour, juce::Colour (Theme::primaryTrace));
         EXPECT_EQ (controlsOf (*footer).spectralButton.onColour, juce::Colour (Theme::primaryTrace));
-        for (auto* button : {&controlsOf (*footer).refButton, &controlsOf (*footer).freezeButton, &controlsOf (*footer).holdButton,
-                             &controlsOf (*footer).sharpButton, &controlsOf (*footer).lufsButton})
+        for (auto* button : {&controlsOf (*footer).refButton, &controlsOf (*footer).freezeButton,
+                             &controlsOf (*footer).holdButton, &controlsOf (*footer).sharpButton,
+                             &controlsOf (*footer).lufsButton})
             EXPECT_EQ (button->onColour, juce::Colour (Theme::accent));
-        for (auto* pill :
-             {&controlsOf (*footer).viewPill, &controlsOf (*footer).channelPill, &controlsOf (*footer).syncPill, &controlsOf (*footer).colourSchemePill})
+        for (auto* pill : {&controlsOf (*footer).viewPill, &controlsOf (*footer).channelPill,
+                           &controlsOf (*footer).syncPill, &controlsOf (*footer).colourSchemePill})
             EXPECT_EQ (pill->colour, juce::Colour (Theme::accent));
     }
 }
@@ -776,7 +806,8 @@ TEST (FooterBarThreaded, AutomationWhileTheMessageThreadWorksEndsOnTheLastValue)
     while (!done)
     {
         pumpMessagesFor (5);
-        SyntheticMouse::click (controlsOf (*footer).midButton, {(float) controlsOf (*footer).midButton.getWidth() - 4.0f, 14.0f});
+        SyntheticMouse::click (controlsOf (*footer).midButton,
+                               {(float) controlsOf (*footer).midButton.getWidth() - 4.0f, 14.0f});
         footer->resized();
     }
     audio.join();

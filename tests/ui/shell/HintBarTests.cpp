@@ -1,4 +1,5 @@
 #include "../look/WidgetTestSupport.h"
+#include "HintBarPills.h"
 #include "PixelProbes.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
@@ -32,17 +33,19 @@ struct WiredBar
     ~WiredBar() { hints.setListener (nullptr); } // as the editor does before its children go
 
     HintManager hints;
-    HintBar bar;
+    DisplayState state;
+    HintBar bar {state};
 };
 } // namespace
 
 TEST (HintBar, LaysOutItsFiveGroupsFromTheRightEdge)
 {
-    HintBar bar;
+    DisplayState state;
+    HintBar bar {state};
     bar.setBounds (0, 0, 1100, 24);
 
-    DropdownPill* pills[] = {&bar.fftSizePill, &bar.overlapPill, &bar.decayPill, &bar.slopePill,
-                             &bar.smoothingPill};
+    DropdownPill* pills[] = {&pillsOf (bar).fftSizePill, &pillsOf (bar).overlapPill, &pillsOf (bar).decayPill,
+                             &pillsOf (bar).slopePill, &pillsOf (bar).smoothingPill};
     for (int i = 0; i < 5; ++i)
     {
         SCOPED_TRACE (i);
@@ -64,7 +67,7 @@ TEST (HintBar, LaysOutItsFiveGroupsFromTheRightEdge)
     EXPECT_EQ (dividers[0]->getBounds(), juce::Rectangle<int> (972, 0, 12, 24));
     EXPECT_EQ (dividers[3]->getBounds(), juce::Rectangle<int> (624, 0, 12, 24));
 
-    bar.smoothingPill.setVisible (false);
+    pillsOf (bar).smoothingPill.setVisible (false);
     bar.resized();
     EXPECT_TRUE (dividers[2]->isVisible());
     EXPECT_FALSE (dividers[3]->isVisible());
@@ -91,18 +94,20 @@ TEST (HintBar, HintLineEndsBeforeTheLeftmostVisibleLabel)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        HintBar bar;
+        DisplayState state;
+        HintBar bar {state};
         bar.setBounds (0, 0, c.width, 24);
         bar.setControlsVisible (c.controls);
         if (!c.smoothing)
-            bar.smoothingPill.setVisible (false);
+            pillsOf (bar).smoothingPill.setVisible (false);
         EXPECT_EQ (bar.getHintLineBounds(), c.expected);
     }
 }
 
 TEST (HintBar, TheSameHintTwiceRepaintsOnce)
 {
-    HintBar bar;
+    DisplayState state;
+    HintBar bar {state};
     bar.setBounds (0, 0, 600, 24);
     bar.setVisible (true);
     auto& repaints = RepaintCounter::installOn (bar);
@@ -127,11 +132,11 @@ TEST (HintBar, HoveringAPillShowsItsHintAndLeavingRestoresTheNext)
         const char* text;
     };
     const Case cases[] = {
-        {&wired.bar.fftSizePill, "FFT size  |  large = fine lows"},
-        {&wired.bar.overlapPill, "FFT overlap  |  higher = smoother, more CPU"},
-        {&wired.bar.decayPill, "Peak decay speed"},
-        {&wired.bar.slopePill, "Spectrum tilt (dB/oct)"},
-        {&wired.bar.smoothingPill, "Octave smoothing"},
+        {&pillsOf (wired.bar).fftSizePill, "FFT size  |  large = fine lows"},
+        {&pillsOf (wired.bar).overlapPill, "FFT overlap  |  higher = smoother, more CPU"},
+        {&pillsOf (wired.bar).decayPill, "Peak decay speed"},
+        {&pillsOf (wired.bar).slopePill, "Spectrum tilt (dB/oct)"},
+        {&pillsOf (wired.bar).smoothingPill, "Octave smoothing"},
     };
 
     // The framework hands the pill's events to the bar as its mouse listener; the bar gets
@@ -146,7 +151,7 @@ TEST (HintBar, HoveringAPillShowsItsHintAndLeavingRestoresTheNext)
 
     // A status message above it, then the pill is left: the status shows, then the default.
     auto status = wired.hints.push ("CLICK | KEY E", "Snapshot saved", HintManager::statusPriority);
-    wired.bar.mouseExit (SyntheticMouse::event (wired.bar.smoothingPill, {100.0f, 5.0f}));
+    wired.bar.mouseExit (SyntheticMouse::event (pillsOf (wired.bar).smoothingPill, {100.0f, 5.0f}));
     EXPECT_EQ (wired.bar.getText(), "Snapshot saved");
     status.reset();
     EXPECT_EQ (wired.bar.getText(), "To see tooltips");
@@ -160,11 +165,12 @@ TEST (HintBar, ABarWithoutRegistryOrDestroyedWhileHoveredLeavesNoHint)
 {
     HintManager hints;
     {
-        HintBar bar;
-        bar.mouseEnter (SyntheticMouse::event (bar.decayPill, {5.0f, 5.0f})); // no registry yet
+        DisplayState state;
+        HintBar bar {state};
+        bar.mouseEnter (SyntheticMouse::event (pillsOf (bar).decayPill, {5.0f, 5.0f})); // no registry yet
         bar.setHintManager (&hints);
         bar.setHintManager (&hints); // registering twice is harmless
-        bar.mouseEnter (SyntheticMouse::event (bar.decayPill, {5.0f, 5.0f}));
+        bar.mouseEnter (SyntheticMouse::event (pillsOf (bar).decayPill, {5.0f, 5.0f}));
         EXPECT_EQ (hints.getEntries().size(), 1u);
     }
     EXPECT_TRUE (hints.getEntries().empty());
@@ -175,12 +181,13 @@ TEST (HintBar, PillListsAndTheirReverseMappings)
     EXPECT_EQ (makeFftSizeItems().joinIntoString (" "), "256 512 1024 2048 4096 8192 16384 32768 65536");
     EXPECT_EQ (makeOverlapItems().joinIntoString (" "), "2x 4x 8x 16x 32x 64x");
 
-    HintBar bar;
-    EXPECT_EQ (bar.decayPill.getItems().joinIntoString (" "), "Off Fast Med Slow XSlow");
-    EXPECT_EQ (bar.slopePill.getItems().joinIntoString (" "), "0 +1.5 +3 +4.5 +6");
-    EXPECT_EQ (bar.smoothingPill.getItems().joinIntoString (" "), "Off 1/3 1/6 1/12");
-    EXPECT_EQ (bar.fftSizePill.getSelectedIndex(), 0);
-    EXPECT_EQ (bar.fftSizePill.colour, juce::Colour (Theme::accent));
+    DisplayState state;
+    HintBar bar {state};
+    EXPECT_EQ (pillsOf (bar).decayPill.getItems().joinIntoString (" "), "Off Fast Med Slow XSlow");
+    EXPECT_EQ (pillsOf (bar).slopePill.getItems().joinIntoString (" "), "0 +1.5 +3 +4.5 +6");
+    EXPECT_EQ (pillsOf (bar).smoothingPill.getItems().joinIntoString (" "), "Off 1/3 1/6 1/12");
+    EXPECT_EQ (pillsOf (bar).fftSizePill.getSelectedIndex(), 5) << "the model's 8192 points";
+    EXPECT_EQ (pillsOf (bar).fftSizePill.colour, juce::Colour (Theme::accent));
 
     const std::pair<int, int> overlaps[] = {{2, 0},  {4, 1},   {8, 2}, {16, 3}, {32, 4},
                                             {64, 5}, {128, 1}, {0, 1}, {-8, 1}};
@@ -225,7 +232,8 @@ TEST (HintBar, DrawsKeysBrightTextDimAndOnlyTheLabelsOfVisiblePills)
                 SCOPED_TRACE (juce::String (c.name) + ", theme " + juce::String (themeId) + ", scale " +
                               juce::String (scale));
                 Theme::applyTheme (themeId);
-                HintBar bar;
+                DisplayState state;
+                HintBar bar {state};
                 bar.setBounds (0, 0, 1100, 24);
                 bar.setHint (c.hint);
                 bar.setControlsVisible (c.controls);
@@ -282,7 +290,8 @@ TEST (HintBar, AnEmptyHintDrawsOnlyTheBackgroundAndLabels)
     Theme::applyTheme (Theme::light);
     auto look = getSharedLnfHolder();
 
-    HintBar bar;
+    DisplayState state;
+    HintBar bar {state};
     bar.setBounds (0, 0, 1100, 24);
     const auto line = bar.getHintLineBounds();
     const auto background = juce::Colour (Theme::background);
@@ -312,6 +321,51 @@ TEST (HintBar, AnEmptyHintDrawsOnlyTheBackgroundAndLabels)
             }
     EXPECT_GE (firstInk, 12);
     EXPECT_LE (firstInk, 14);
+}
+
+TEST (HintBar, PillsShowTheModelAndAChoiceInAMenuGoesToIt)
+{
+    DisplayState state;
+    HintBar bar {state};
+    auto pills = pillsOf (bar);
+    int chosen = 0;
+    bar.onAnalysisChosen = [&chosen] { ++chosen; };
+
+    // A pick, as the pill's menu makes it: the model takes the value, then the editor hears.
+    struct Pick
+    {
+        DropdownPill& pill;
+        int index;
+        std::function<bool()> modelTookIt;
+    };
+    const Pick picks[] {
+        {pills.fftSizePill, 8, [&] { return state.getFftOrder() == 16; }},
+        {pills.overlapPill, 5, [&] { return state.getOverlapFactor() == 64; }},
+        {pills.decayPill, 4, [&] { return state.getCurveDecay() == 0.997f; }},
+        {pills.slopePill, 1, [&] { return state.getSlope() == 1.5f; }},
+        {pills.smoothingPill, 3, [&] { return state.getSmoothingMode() == 3; }},
+    };
+    for (const auto& pick : picks)
+    {
+        pick.pill.setSelectedIndex (pick.index);
+        pick.pill.onSelect (pick.index);
+        EXPECT_TRUE (pick.modelTookIt()) << pick.index;
+    }
+    EXPECT_EQ (chosen, 5);
+
+    // Values set elsewhere (a key, a restored state) show on the pills, as their nearest choice,
+    // and are no choice of the user's.
+    state.setFftOrder (9);
+    state.setOverlapFactor (12);
+    state.setCurveDecay (0.5f);
+    state.setSlope (4.5f);
+    state.setSmoothingMode (1);
+    EXPECT_EQ (pills.fftSizePill.getSelectedIndex(), 1);
+    EXPECT_EQ (pills.overlapPill.getSelectedIndex(), 1) << "off the list: 4x";
+    EXPECT_EQ (pills.decayPill.getSelectedIndex(), 2) << "off the list: Med";
+    EXPECT_EQ (pills.slopePill.getSelectedIndex(), 3);
+    EXPECT_EQ (pills.smoothingPill.getSelectedIndex(), 1);
+    EXPECT_EQ (chosen, 5);
 }
 
 } // namespace HintBarTests

@@ -27,13 +27,12 @@ GALLERY_RENDER (shell, HintBar)
 
     for (const auto& c : cases)
     {
-        HintBar bar;
+        DisplayState state;
+        state.setFftOrder (12); // "4096"; overlap "4x" and decay "Med" are the defaults
+        HintBar bar {state};
         bar.setBounds (0, 0, 1100, 24);
         bar.setHint (c.hint);
         bar.setControlsVisible (c.controls);
-        bar.fftSizePill.setSelectedIndex (4);
-        bar.overlapPill.setSelectedIndex (1);
-        bar.decayPill.setSelectedIndex (2);
         gallery.themedSet (bar, c.name);
     }
 }

@@ -6,8 +6,14 @@
 #include "ui/look/FastPaths.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace SpectrumAnalyzerRenderTests
 {
@@ -32,6 +38,78 @@ void writeRenders (SpectrumAnalyzer& view, const juce::String& name)
 juce::Colour pixelAt (const juce::Image& image, juce::Point<float> p)
 {
     return image.getPixelAt (juce::roundToInt (p.x), juce::roundToInt (p.y));
+}
+
+/** A region given in view units, in the pixels of an image painted at `scale`. */
+juce::Rectangle<int> spectrumPixels (juce::Rectangle<float> area, float scale)
+{
+    return (area * scale).getSmallestIntegerContainer();
+}
+
+/** The pixel is `colour` as drawn over `background`, at least `least` of the way there: its
+    difference from the background points the way the colour's does (a line or a glyph covering
+    a pixel in part keeps that direction) and is at least `least` as long. Tells apart colours
+    of one family (a trace and its held peak, lightened) that a plain distance cannot. */
+bool spectrumPixelShows (juce::Colour pixel, juce::Colour background, juce::Colour colour,
+                         float least = 0.45f)
+{
+    const float toColour[] {(float) colour.getRed() - background.getRed(),
+                            (float) colour.getGreen() - background.getGreen(),
+                            (float) colour.getBlue() - background.getBlue()};
+    const float toPixel[] {(float) pixel.getRed() - background.getRed(),
+                           (float) pixel.getGreen() - background.getGreen(),
+                           (float) pixel.getBlue() - background.getBlue()};
+    float cc = 0.0f, pp = 0.0f, cp = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        cc += toColour[i] * toColour[i];
+        pp += toPixel[i] * toPixel[i];
+        cp += toColour[i] * toPixel[i];
+    }
+    if (cc < 16.0f * 16.0f || cp <= 0.0f)
+        return false;
+    const auto ratio = std::sqrt (pp / cc);
+    return cp / std::sqrt (cc * pp) >= 0.99f && ratio >= least && ratio <= 1.2f;
+}
+
+/** Some pixel of the region shows `colour` over `background` (`spectrumPixelShows`). */
+bool spectrumShows (const juce::Image& image, juce::Rectangle<int> region, juce::Colour background,
+                    juce::Colour colour, float least = 0.45f)
+{
+    bool found = false;
+    PixelProbes::forEachPixel (image, region,
+                               [&] (int, int, juce::Colour pixel)
+                               { found = found || spectrumPixelShows (pixel, background, colour, least); });
+    return found;
+}
+
+/** The topmost row, in view units, from `top` down in which the columns within 2 units of `x`
+    show `colour` at least 0.6 of the way: on a light background a trace's held peak (the trace
+    lightened) lies the same way as the trace, a little under half as far. -1 when none does. */
+float spectrumTopmostRow (const juce::Image& image, float scale, float x, float top, juce::Colour background,
+                          juce::Colour colour)
+{
+    const auto columns =
+        spectrumPixels ({x - 2.0f, top, 4.0f, (float) image.getHeight() / scale - top}, scale)
+            .getIntersection (image.getBounds());
+    for (int y = columns.getY(); y < columns.getBottom(); ++y)
+        if (spectrumShows (image, columns.withY (y).withHeight (1), background, colour, 0.6f))
+            return (float) y / scale;
+    return -1.0f;
+}
+
+/** Paints the view in the Dark and the Light theme at scales 1 and 2 and hands each picture to
+    `check` with its scale. */
+void forEachSpectrumPicture (SpectrumAnalyzer& view,
+                             const std::function<void (const juce::Image&, float)>& check)
+{
+    ComponentRender::forEachThemedPaint (
+        view, [&view] { view.applyThemeColours(); }, {1.0f, 2.0f},
+        [&] (const juce::String& variant, const juce::Image& image)
+        {
+            SCOPED_TRACE (variant.toStdString());
+            check (image, (float) image.getWidth() / (float) view.getWidth());
+        });
 }
 } // namespace
 
@@ -110,25 +188,158 @@ TEST (SpectrumAnalyzerRender, CurvesLookAsTheFrameworkDrawsThem)
 
 TEST (SpectrumAnalyzerRender, SplitViewReferenceTracePeakHoldAndGuideLines)
 {
+    // Sines make every trace a spike at a frequency of its own, none on a grid line. Loud first,
+    // then the mix (mid) only at 1700 Hz and 20 dB lower and the reference 20 dB lower: the held
+    // peaks stand above the curves, and the curves' own tips show below them. The side's 3100 Hz
+    // stays as it was.
     ViewFixture f;
     f.view.setInfinitePeak (true);
     f.view.setGhostVisible (true);
     f.view.setGhostActive (true);
-    const auto [referenceLeft, referenceRight] = stereoPinkNoise (3, 0.3f, 0.3f);
-    f.feedReference (f.ticksToSettle() + 20, referenceLeft, referenceRight);
-    feedPinkNoise (f);
-    // Quieter now: the held peaks stand above the curves.
-    feedPinkNoise (f, 0.15f);
-
-    f.view.setFillMode (1);
-    writeRenders (f.view, "reference-peakhold");
-
+    // Guide lines low in the plot, clear of their legend in its top-left corner.
     for (int line = 0; line < 4; ++line)
+    {
         f.view.setLineEnabled (line, true);
-    writeRenders (f.view, "guidelines");
+        f.view.setLineAnchorDb (line, -57.0f);
+    }
 
-    f.view.setSplitSpectrum (true);
-    writeRenders (f.view, "split");
+    const auto side = sine (3100.0, 0.05f);
+    auto feed = [&] (float gain, bool with1250, int ticks)
+    {
+        const auto a = sine (1250.0, with1250 ? 0.3f : 0.0f), b = sine (1700.0, 0.3f * gain);
+        const auto reference = sine (5250.0, 0.3f * gain);
+        for (int t = 0; t < ticks; ++t)
+        {
+            const auto mid = [&] (int i) { return a (i) + b (i); };
+            f.view.pushAudio (block (
+                samplesPerTick, [&] (int i) { return mid (i) + side (i); },
+                [&] (int i) { return mid (i) - side (i); }, f.samplesFed));
+            f.view.pushGhostAudio (block (samplesPerTick, reference, reference, f.samplesFed));
+            f.samplesFed += samplesPerTick;
+            Access::tick (f.view);
+        }
+    };
+    feed (1.0f, true, f.ticksToSettle() + 10);
+    feed (0.1f, false, 200);
+
+    const auto& axis = Access::axis (f.view);
+    const auto& peaks = Access::peakHold (f.view);
+    const auto plot = f.view.getPlotArea();
+    const auto xOf = [&] (float hz) { return plot.getX() + axis.frequencyToX (hz, plot.getWidth()); };
+    // The loudest level within a few bins of a frequency: the spike's tip.
+    const auto tipOf = [&] (const std::vector<float>& levels, double hz)
+    {
+        auto tip = -1000.0f;
+        for (int bin = f.binOf (hz) - 3; bin <= f.binOf (hz) + 3; ++bin)
+            tip = std::max (tip, levels[(size_t) bin]);
+        return tip;
+    };
+    ASSERT_GT (tipOf (peaks.mainPrimary, 1700.0), tipOf (Access::displayPrimary (f.view), 1700.0) + 15.0f);
+    ASSERT_GT (tipOf (peaks.referencePrimary, 5250.0),
+               tipOf (Access::referenceDisplay (f.view), 5250.0) + 15.0f);
+
+    struct GuideLine
+    {
+        int index;
+        float slope;
+    };
+    const GuideLine lines[] {{0, 0.0f}, {1, -3.0f}, {2, -4.5f}, {3, -6.0f}};
+
+    for (const bool split : {false, true})
+    {
+        SCOPED_TRACE (split ? "split" : "whole plot");
+        f.view.setSplitSpectrum (split);
+        const auto height = split ? plot.getHeight() / 2.0f : plot.getHeight();
+        const auto upper = plot.getY(), lower = plot.getY() + (split ? height : 0.0f);
+        const auto yOf = [&] (float db, float top) { return axis.levelToY (db, top, height); };
+
+        forEachSpectrumPicture (
+            f.view,
+            [&] (const juce::Image& image, float scale)
+            {
+                const auto background = juce::Colour (Theme::background);
+                const auto over = [&] (juce::Colour c) { return background.overlaidWith (c); };
+                const auto held = [&] (juce::Colour trace)
+                { return over (trace.interpolatedWith (juce::Colours::white, 0.45f).withAlpha (0.8f)); };
+                const auto mid = f.view.getMidColour(), sideColour = f.view.getSideColour();
+                const auto refMid = f.view.getRefMidColour();
+                const auto lineColour = [&] (int index)
+                { return over (f.view.getLineColour (index).withAlpha ((juce::uint8) 217)); };
+
+                const auto topmost = [&] (float hz, juce::Colour colour, float top)
+                { return spectrumTopmostRow (image, scale, xOf (hz), top + 1.0f, background, colour); };
+
+                // Held peaks, in the trace's colour lightened, at the loudest level each bin had,
+                // the secondary's in the lower half when split; the curve far below one of them.
+                EXPECT_NEAR (topmost (1250.0f, held (mid), upper),
+                             yOf (tipOf (peaks.mainPrimary, 1250.0), upper), 3.0f);
+                EXPECT_NEAR (topmost (1700.0f, held (mid), upper),
+                             yOf (tipOf (peaks.mainPrimary, 1700.0), upper), 3.0f);
+                EXPECT_NEAR (topmost (3100.0f, held (sideColour), lower),
+                             yOf (tipOf (peaks.mainSecondary, 3100.0), lower), 3.0f);
+                EXPECT_NEAR (topmost (5250.0f, held (refMid), upper),
+                             yOf (tipOf (peaks.referencePrimary, 5250.0), upper), 3.0f);
+                EXPECT_GT (topmost (1250.0f, mid, upper),
+                           yOf (tipOf (peaks.mainPrimary, 1250.0), upper) + 100.0f)
+                    << "nothing of the curve is left up at the held peak";
+
+                // Guide lines where their slope puts them, in each half when split; the legend
+                // lists them top to bottom as they stand at the plot's left edge.
+                for (const auto& line : lines)
+                    for (const auto hz : {160.0f, 9200.0f})
+                        for (const auto top :
+                             split ? std::vector<float> {upper, lower} : std::vector<float> {upper})
+                        {
+                            const auto y = yOf (-57.0f + line.slope * std::log2 (hz / 1000.0f), top);
+                            EXPECT_TRUE (spectrumShows (
+                                image, spectrumPixels ({xOf (hz) - 1.0f, y - 2.0f, 2.0f, 4.0f}, scale),
+                                background, lineColour (line.index)))
+                                << "line " << line.index << " at " << hz << " Hz";
+                        }
+
+                const int legendOrder[] {3, 2, 1, 0}; // Red, Beige, Pink, Flat
+                for (int k = 0; k < 4; ++k)
+                {
+                    const auto box = spectrumPixels (
+                        {plot.getX() + 4.0f, plot.getY() + 4.0f + 17.0f * (float) k, 44.0f, 16.0f}, scale);
+                    // The glyphs' stems cover whole pixels; their pale edges tell no colour apart.
+                    for (int other = 0; other < 4; ++other)
+                        EXPECT_EQ (
+                            spectrumShows (image, box, background, lineColour (legendOrder[other]), 0.8f),
+                            other == k)
+                            << "legend entry " << k << ", colour of entry " << other;
+                }
+            });
+    }
+
+    // Without the hold the curves' own tips show: the mix in its colour, the reference faint in
+    // its own, whatever the fill mode.
+    f.view.setInfinitePeak (false);
+    f.view.setFillMode (2);
+    feed (0.1f, false, f.ticksToSettle() + 10);
+    for (const bool split : {false, true})
+    {
+        SCOPED_TRACE (split ? "split, no hold" : "whole plot, no hold");
+        f.view.setSplitSpectrum (split);
+        const auto height = split ? plot.getHeight() / 2.0f : plot.getHeight();
+        forEachSpectrumPicture (
+            f.view,
+            [&] (const juce::Image& image, float scale)
+            {
+                const auto background = juce::Colour (Theme::background);
+                const auto refMid = f.view.getRefMidColour(), mid = f.view.getMidColour();
+                const auto faint = background.overlaidWith (refMid.withAlpha (0.08f))
+                                       .overlaidWith (refMid.withAlpha (0.35f));
+                EXPECT_NEAR (
+                    spectrumTopmostRow (image, scale, xOf (5250.0f), plot.getY() + 1.0f, background, faint),
+                    axis.levelToY (tipOf (Access::referenceDisplay (f.view), 5250.0), plot.getY(), height),
+                    3.0f);
+                EXPECT_NEAR (
+                    spectrumTopmostRow (image, scale, xOf (1700.0f), plot.getY() + 1.0f, background, mid),
+                    axis.levelToY (tipOf (Access::displayPrimary (f.view), 1700.0), plot.getY(), height),
+                    3.0f);
+            });
+    }
 }
 
 TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
@@ -139,26 +350,180 @@ TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
     f.view.setPianoKeyboard (true);
     const auto plot = f.view.getPlotArea();
     const auto& axis = Access::axis (f.view);
+    const auto xOf = [&] (float hz) { return plot.getX() + axis.frequencyToX (hz, plot.getWidth()); };
     auto at = [&] (float hz, float fraction)
-    {
-        return juce::Point<float> (plot.getX() + axis.frequencyToX (hz, plot.getWidth()),
-                                   plot.getY() + fraction * plot.getHeight());
-    };
+    { return juce::Point<float> (xOf (hz), plot.getY() + fraction * plot.getHeight()); };
+    // The plot's top rows lie above the pink noise's curves.
+    const auto topRows = [&] (float x)
+    { return juce::Rectangle<float> (x, plot.getY() + 2.0f, 1.0f, 20.0f); };
 
-    SyntheticMouse::move (f.view, at (440.0f, 0.35f));
-    writeRenders (f.view, "hover-piano");
+    // Hover: the crosshair through the pointer, the readout box above and right of it, and the
+    // piano key under it lit, with a line at the pointer's frequency.
+    const auto pointer = at (440.0f, 0.35f);
+    SyntheticMouse::move (f.view, pointer);
+    forEachSpectrumPicture (
+        f.view,
+        [&] (const juce::Image& image, float scale)
+        {
+            const auto background = juce::Colour (Theme::background);
+            const auto crosshair = juce::Colour (Theme::textDim).withAlpha ((juce::uint8) 102);
+            EXPECT_TRUE (spectrumShows (image, spectrumPixels (topRows ((float) (int) pointer.x), scale),
+                                        background, background.overlaidWith (crosshair)));
+            EXPECT_FALSE (spectrumShows (image,
+                                         spectrumPixels (topRows ((float) (int) pointer.x + 3.0f), scale),
+                                         background, background.overlaidWith (crosshair)));
 
-    SyntheticMouse::down (f.view, at (200.0f, 0.4f));
-    SyntheticMouse::drag (f.view, at (3000.0f, 0.5f));
-    writeRenders (f.view, "measuring");
-    SyntheticMouse::up (f.view, at (3000.0f, 0.5f));
+            const auto boxTop = pointer.y - (3.0f * 14.0f + 26.0f) - 8.0f;
+            const auto text = juce::Colour (Theme::text);
+            EXPECT_TRUE (spectrumShows (
+                image, spectrumPixels ({pointer.x + 12.0f, boxTop, 146.0f, 68.0f}, scale), background, text));
+            EXPECT_FALSE (spectrumShows (image,
+                                         spectrumPixels ({pointer.x - 158.0f, boxTop, 146.0f, 68.0f}, scale),
+                                         background, text));
 
-    f.view.mouseDown (
-        SyntheticMouse::event (f.view, {plot.getX() + axis.frequencyToX (150.0f, plot.getWidth()), 10.0f},
-                               juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+            const auto keyRow = plot.getBottom() + 13.0f;
+            const auto accent = juce::Colour (Theme::accent);
+            const juce::Colour whiteKey (0xff8da492);
+            EXPECT_TRUE (spectrumShows (
+                image, spectrumPixels ({(float) juce::roundToInt (pointer.x), keyRow, 1.0f, 1.0f}, scale),
+                whiteKey, accent));
+            EXPECT_TRUE (spectrumShows (image, spectrumPixels ({pointer.x + 4.0f, keyRow, 4.0f, 1.0f}, scale),
+                                        whiteKey, whiteKey.overlaidWith (accent.withAlpha (0.55f))));
+            EXPECT_FALSE (spectrumShows (image, spectrumPixels ({xOf (600.0f), keyRow, 4.0f, 1.0f}, scale),
+                                         whiteKey, whiteKey.overlaidWith (accent.withAlpha (0.55f))))
+                << "other keys stay unlit";
+        });
+
+    // Measuring from 230 Hz to 3300 Hz: a guide down the plot at each end and a dot on the curve
+    // at each end, in the curve's colour.
+    SyntheticMouse::down (f.view, at (230.0f, 0.4f));
+    SyntheticMouse::drag (f.view, at (3300.0f, 0.5f));
+    forEachSpectrumPicture (
+        f.view,
+        [&] (const juce::Image& image, float scale)
+        {
+            const auto background = juce::Colour (Theme::background);
+            const auto guide =
+                background.overlaidWith (juce::Colour (Theme::text).withAlpha ((juce::uint8) 115));
+            for (const auto hz : {230.0f, 3300.0f})
+            {
+                EXPECT_TRUE (spectrumShows (image, spectrumPixels (topRows ((float) (int) xOf (hz)), scale),
+                                            background, guide))
+                    << hz;
+                const auto level =
+                    levelAtFrequency (hz, Access::displayPrimary (f.view), Access::fftSize (f.view),
+                                      Access::numBins (f.view), rate);
+                const auto y = juce::jlimit (plot.getY(), plot.getBottom(),
+                                             axis.levelToY (level, plot.getY(), plot.getHeight()));
+                EXPECT_LE (PixelProbes::closestDistance (
+                               image, spectrumPixels ({xOf (hz) - 1.0f, y - 1.0f, 2.0f, 2.0f}, scale),
+                               f.view.getMidColour()),
+                           12)
+                    << "the dot at " << hz << " Hz";
+            }
+        });
+    SyntheticMouse::up (f.view, at (3300.0f, 0.5f));
+
+    // A right click on "Low" rejects 80..300 Hz: the band is tinted from the plot's top, with
+    // dashed edges. A right press in the plot auditions around 2.5 kHz: its response peaks at
+    // 0 dB over the centre, with the label above.
+    f.view.mouseDown (SyntheticMouse::event (f.view, {xOf (150.0f), 10.0f},
+                                             juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
     f.view.mouseDown (SyntheticMouse::event (f.view, at (2500.0f, 0.3f),
                                              juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
-    writeRenders (f.view, "audition-notch");
+    forEachSpectrumPicture (
+        f.view,
+        [&] (const juce::Image& image, float scale)
+        {
+            const auto background = juce::Colour (Theme::background);
+            const juce::Colour rejected (224, 90, 79);
+            const auto tint = background.overlaidWith (rejected.withAlpha ((juce::uint8) 38));
+            const auto topOf = [&] (float hz) {
+                return spectrumPixels ({xOf (hz), plot.getY() + 1.0f, 1.0f, 2.0f}, scale);
+            };
+            EXPECT_TRUE (spectrumShows (image, topOf (150.0f), background, tint, 0.8f));
+            EXPECT_FALSE (spectrumShows (image, topOf (530.0f), background, tint, 0.3f))
+                << "outside the band";
+
+            const auto edge = background.overlaidWith (rejected.withAlpha ((juce::uint8) 153));
+            int on = 0, off = 0;
+            for (int y = 0; y < 28; ++y)
+            {
+                const auto row = spectrumPixels (
+                    {(float) (int) xOf (300.0f), plot.getY() + 30.0f + (float) y, 1.0f, 1.0f}, scale);
+                (spectrumShows (image, row, background, edge) ? on : off) += 1;
+            }
+            EXPECT_GT (on, 8);
+            EXPECT_GT (off, 8) << "the edge of a rejected band is dashed";
+
+            const auto textBright = juce::Colour (Theme::textBright);
+            const auto zeroDb = axis.levelToY (0.0f, plot.getY(), plot.getHeight());
+            EXPECT_TRUE (spectrumShows (
+                image, spectrumPixels ({xOf (2500.0f) - 2.0f, zeroDb - 2.0f, 4.0f, 4.0f}, scale), background,
+                background.overlaidWith (textBright.withAlpha ((juce::uint8) 204))));
+            EXPECT_TRUE (spectrumShows (
+                image, spectrumPixels ({xOf (2500.0f) - 40.0f, zeroDb - 22.0f, 80.0f, 16.0f}, scale),
+                background, textBright))
+                << "the label above the peak";
+            EXPECT_FALSE (spectrumShows (
+                image, spectrumPixels ({xOf (700.0f) - 40.0f, zeroDb - 22.0f, 80.0f, 16.0f}, scale),
+                background, textBright));
+        });
+}
+
+TEST (SpectrumAnalyzerRender, ListeningToTheReferenceMarksThePlotsTopOverTheCurves)
+{
+    // Loud enough that the curves reach the plot's top, where the mark goes over them.
+    ViewFixture f;
+    feedPinkNoise (f, 80.0f);
+    f.view.setFillMode (2);
+    const auto plot = f.view.getPlotArea();
+
+    const auto markShows = [&f] (const juce::Image& image, float scale)
+    {
+        const auto area = (f.view.getListeningMarkArea() * scale).getSmallestIntegerContainer();
+        return PixelProbes::holds (image, area, f.view.getRefMidColour(), 30);
+    };
+
+    ComponentRender::paint (f.view, 1.0f);
+    ASSERT_FALSE (Access::curvesDirty (f.view));
+    f.view.setListeningToReference (true);
+    EXPECT_TRUE (Access::curvesDirty (f.view));
+    const auto mark = f.view.getListeningMarkArea();
+    EXPECT_NEAR (mark.getCentreX(), plot.getCentreX(), 1.0f) << "centred at the plot's top";
+    EXPECT_GT (mark.getY(), plot.getY());
+    EXPECT_LT (mark.getBottom(), plot.getY() + 40.0f);
+
+    ComponentRender::forEachThemedPaint (
+        f.view, [&] { f.view.applyThemeColours(); }, {1.0f, 2.0f},
+        [&] (const juce::String& variant, const juce::Image& image)
+        {
+            SCOPED_TRACE (variant.toStdString());
+            const auto scale = (float) image.getWidth() / (float) f.view.getWidth();
+            EXPECT_TRUE (markShows (image, scale));
+            // Its inside is the background, whatever the curves
+            // draw behind it.
+            const auto inside = (mark.reduced (3.0f).withWidth (4.0f) * scale).getSmallestIntegerContainer();
+            EXPECT_TRUE (PixelProbes::holds (image, inside, juce::Colour (Theme::background), 30));
+        });
+
+    {
+        // The mark grows with the text size, once (not by the text size squared), and
+        // shrinks back when the size returns.
+        ScopedThemeState restoreTextScale;
+        Theme::setTextScale (1.0f);
+        const auto normal = f.view.getListeningMarkArea();
+        Theme::setTextScale (1.3f);
+        const auto larger = f.view.getListeningMarkArea();
+        EXPECT_NEAR (larger.getWidth() - 16.0f, (normal.getWidth() - 16.0f) * 1.3f, 6.0f);
+        EXPECT_TRUE (markShows (ComponentRender::paint (f.view, 1.0f), 1.0f));
+        Theme::setTextScale (1.0f);
+        EXPECT_EQ (f.view.getListeningMarkArea(), normal);
+    }
+
+    f.view.setListeningToReference (false);
+    const auto image = ComponentRender::paint (f.view, 1.0f);
+    EXPECT_FALSE (markShows (image, 1.0f));
 }
 
 TEST (SpectrumAnalyzerRender, BackgroundPictureShowsThroughTheGrid)

@@ -49,6 +49,9 @@ struct SpectrumAnalyzerTestAccess
     static int frames (const View& v) { return v.analysis.getFramesAnalysed(); }
     static float infrasoundLevel (const View& v) { return v.analysis.getInfrasoundLevel(); }
     static bool ghostShown (const View& v) { return v.ghostShown; }
+    static bool primaryVisible (const View& v) { return v.primaryVisible; }
+    static bool secondaryVisible (const View& v) { return v.secondaryVisible; }
+    static bool ghostVisible (const View& v) { return v.ghostVisible; }
     static int listenedBand (const View& v) { return v.listenedBand; }
     static bool keepListening (const View& v) { return v.keepListening; }
     static bool listenNotch (const View& v) { return v.listenNotch; }

@@ -92,6 +92,11 @@ inline void renderSpectrumScenes (const WriteImage& write)
         f.view.setFillMode (1);
         writeSpectrum (f.view, "reference-peakhold", write);
 
+        // The user hears the reference: the mark at the plot's top.
+        f.view.setListeningToReference (true);
+        writeSpectrum (f.view, "reference-listening", write);
+        f.view.setListeningToReference (false);
+
         for (int line = 0; line < 4; ++line)
             f.view.setLineEnabled (line, true);
         writeSpectrum (f.view, "guidelines", write);

@@ -1,0 +1,906 @@
+#include "../preferences/PreferenceTestSupport.h"
+#include "../views/SpectrumAnalyzerTestSupport.h"
+#include "EditorTestSupport.h"
+#include "FindControl.h"
+#include "FooterControls.h"
+#include "HintBarPills.h"
+#include "SyntheticMouse.h"
+#include "core/DisplayStateIds.h"
+#include "ui/common/KeyCodes.h"
+
+#include <functional>
+#include <vector>
+
+namespace EditorDisplayStateTests
+{
+
+// Every display toggle and choice has one writer, the editor's DisplayState: whichever way a
+// value changes (a key, a footer or hint-bar pill, a preference page, the editor's own setter, a
+// "Display" tree, a restored snapshot), every view, control, pill and page bound to it follows.
+
+namespace
+{
+using Editor = TessarinAudioProcessorEditor;
+using Access = SpectrumAnalyzerTestAccess;
+namespace ids = DisplayStateIds;
+
+TessarinAudioProcessor& processorOf (Editor& e)
+{
+    return static_cast<TessarinAudioProcessor&> (*e.getAudioProcessor());
+}
+
+PreferencePanel* openPanelOf (Editor& e)
+{
+    return dynamic_cast<PreferencePanel*> (e.getOverlayHost().get (OverlayKind::preferences));
+}
+
+/** The Display page of the open settings panel, opened first when it is not. */
+LookTab& displayPage (Editor& e)
+{
+    if (openPanelOf (e) == nullptr)
+        e.togglePreferencePanel();
+    return openPanelOf (e)->getLookTab();
+}
+
+bool isOn (const juce::Button& button)
+{
+    return button.getToggleState();
+}
+
+/** A click on a footer toggle's body (away from a speaker zone). */
+void clickBody (ToggleButton& button)
+{
+    SyntheticMouse::click (button, {(float) button.getWidth() - 4.0f, (float) button.getHeight() * 0.5f});
+}
+
+/** A toggle's click only when it shows the other state. */
+void clickUntil (ToggleButton& button, bool wanted)
+{
+    if (button.getToggleState() != wanted)
+        clickBody (button);
+}
+
+void pick (DropdownPill& pill, int index)
+{
+    pill.setSelectedIndex (index);
+    pill.onSelect (index);
+}
+
+void applyOne (Editor& e, const juce::Identifier& id, const juce::var& value)
+{
+    juce::ValueTree tree (ids::type);
+    tree.setProperty (id, value, nullptr);
+    e.applyDisplayState (tree);
+}
+
+void setToggle (juce::Button& toggle, bool on)
+{
+    toggle.setToggleState (on, juce::sendNotificationSync);
+}
+
+class EditorDisplayState : public EditorTest
+{
+public:
+    // What the ways in below reach from outside the fixture.
+    Editor& window() { return *editor; }
+    void typeKey (int code) { press (code); }
+
+protected:
+    /** One way in: brings the value to its second state (on) or back to its first (off). */
+    struct Way
+    {
+        const char* name;
+        std::function<void (EditorDisplayState&, bool on)> set;
+    };
+
+    /** A toggle or choice: how to reach it and what must follow it. Its first state is the one
+        a fresh editor shows after `prepare`. */
+    struct Row
+    {
+        const char* name;
+        std::vector<Way> ways;
+        std::function<void (Editor&, bool on)> follows;
+        bool inDisplayTree = false;
+        std::function<void (Editor&)> prepare = {};
+    };
+
+    /** A key that flips the value, pressed only when it shows the other state. */
+    Way flipKey (int code, std::function<bool (Editor&)> isOn)
+    {
+        return {"key", [code, isOn] (EditorDisplayState& t, bool on)
+                {
+                    if (isOn (t.window()) != on)
+                        t.typeKey (code);
+                }};
+    }
+
+    /** A key that steps through choices, pressed until the value is the wanted one: `isAt`
+        tells whether the window shows the second state (on) or the first (off). */
+    Way cycleKey (int code, std::function<bool (Editor&, bool on)> isAt)
+    {
+        return {"key", [code, isAt] (EditorDisplayState& t, bool on)
+                {
+                    for (int presses = 0; presses < 12 && !isAt (t.window(), on); ++presses)
+                        t.typeKey (code);
+                    ASSERT_TRUE (isAt (t.window(), on)) << "the key never reached it";
+                }};
+    }
+
+    static Way tree (const juce::Identifier& id, juce::var first, juce::var second)
+    {
+        return {"Display tree", [id, first, second] (EditorDisplayState& t, bool on)
+                { applyOne (t.window(), id, on ? second : first); }};
+    }
+
+    static Way footerPill (DropdownPill& (*pillOf) (FooterControls&), int first, int second)
+    {
+        return {"footer pill", [pillOf, first, second] (EditorDisplayState& t, bool on)
+                {
+                    auto controls = controlsOf (t.window().getFooter());
+                    pick (pillOf (controls), on ? second : first);
+                }};
+    }
+
+    static Way hintBarPill (DropdownPill& (*pillOf) (HintBarPills&), int first, int second)
+    {
+        return {"hint-bar pill", [pillOf, first, second] (EditorDisplayState& t, bool on)
+                {
+                    auto pills = pillsOf (t.window().getHintBar());
+                    pick (pillOf (pills), on ? second : first);
+                }};
+    }
+
+    static Way footerToggle (ToggleButton& (*toggleOf) (FooterControls&) )
+    {
+        return {"footer pill", [toggleOf] (EditorDisplayState& t, bool on)
+                {
+                    auto controls = controlsOf (t.window().getFooter());
+                    auto& toggle = toggleOf (controls);
+                    // The trace pills show their first state as on.
+                    clickBody (toggle);
+                    (void) on;
+                }};
+    }
+
+    /** Runs every way of the row in one editor, each to the second state and back, then the
+        snapshot restore and the "Display" tree's round trip. */
+    void runRow (const Row& row)
+    {
+        SCOPED_TRACE (row.name);
+
+        // A processor of its own: the last window's state stays with the one before.
+        processor = std::make_unique<TessarinAudioProcessor>();
+        processor->setRateAndBufferSizeDetails (48000.0, 512);
+        processor->prepareToPlay (48000.0, 512);
+        auto& e = openEditor();
+        if (row.prepare)
+            row.prepare (e);
+        row.follows (e, false);
+        const auto first = e.getDisplayState().createSnapshot();
+
+        std::optional<DisplayState::Snapshot> second;
+        for (const auto& way : row.ways)
+        {
+            SCOPED_TRACE (way.name);
+            way.set (*this, true);
+            row.follows (e, true);
+            if (!second)
+                second = e.getDisplayState().createSnapshot();
+            way.set (*this, false);
+            row.follows (e, false);
+        }
+
+        {
+            SCOPED_TRACE ("snapshot restore");
+            ASSERT_TRUE (second.has_value());
+            e.getDisplayState().restore (*second);
+            row.follows (e, true);
+
+            if (row.inDisplayTree)
+            {
+                // The tree built from it brings a second window to the same state.
+                SCOPED_TRACE ("Display tree round trip");
+                const auto built = e.getPresetManager().uiStateProvider();
+                Editor other (*processor);
+                other.applyDisplayState (built);
+                row.follows (other, true);
+            }
+
+            e.getDisplayState().restore (first);
+            row.follows (e, false);
+        }
+        editor.reset();
+    }
+};
+
+// Control and pill accessors for the ways above (plain functions, so that a row names them).
+ToggleButton& mid (FooterControls& c)
+{
+    return c.midButton;
+}
+ToggleButton& side (FooterControls& c)
+{
+    return c.sideButton;
+}
+ToggleButton& ghost (FooterControls& c)
+{
+    return c.ghostButton;
+}
+ToggleButton& freeze (FooterControls& c)
+{
+    return c.freezeButton;
+}
+ToggleButton& hold (FooterControls& c)
+{
+    return c.holdButton;
+}
+ToggleButton& spectral (FooterControls& c)
+{
+    return c.spectralButton;
+}
+ToggleButton& sharp (FooterControls& c)
+{
+    return c.sharpButton;
+}
+ToggleButton& ref (FooterControls& c)
+{
+    return c.refButton;
+}
+ToggleButton& stereo (FooterControls& c)
+{
+    return c.stereoButton;
+}
+ToggleButton& lufs (FooterControls& c)
+{
+    return c.lufsButton;
+}
+DropdownPill& viewPill (FooterControls& c)
+{
+    return c.viewPill;
+}
+DropdownPill& channelPill (FooterControls& c)
+{
+    return c.channelPill;
+}
+DropdownPill& scalePill (FooterControls& c)
+{
+    return c.verticalScalePill;
+}
+DropdownPill& syncPill (FooterControls& c)
+{
+    return c.syncPill;
+}
+DropdownPill& divisionPill (FooterControls& c)
+{
+    return c.timeDivisionPill;
+}
+DropdownPill& windowPill (FooterControls& c)
+{
+    return c.freeWindowPill;
+}
+DropdownPill& waterfallFftPill (FooterControls& c)
+{
+    return c.fftSizePill;
+}
+DropdownPill& speedPill (FooterControls& c)
+{
+    return c.scrollSpeedPill;
+}
+DropdownPill& schemePill (FooterControls& c)
+{
+    return c.colourSchemePill;
+}
+DropdownPill& fftPill (HintBarPills& p)
+{
+    return p.fftSizePill;
+}
+DropdownPill& overlapPill (HintBarPills& p)
+{
+    return p.overlapPill;
+}
+DropdownPill& decayPill (HintBarPills& p)
+{
+    return p.decayPill;
+}
+DropdownPill& slopePill (HintBarPills& p)
+{
+    return p.slopePill;
+}
+DropdownPill& smoothingPill (HintBarPills& p)
+{
+    return p.smoothingPill;
+}
+juce::Button& splitScope (LookTab& t)
+{
+    return FindControl::button (t, "Split Scope");
+}
+juce::Button& splitSpectrum (LookTab& t)
+{
+    return FindControl::button (t, "Split Spectrum");
+}
+juce::Button& dbCursor (LookTab& t)
+{
+    return FindControl::button (t, "Scope dB Cursor");
+}
+juce::Button& bandHints (LookTab& t)
+{
+    return FindControl::button (t, "Band Hints");
+}
+juce::Button& piano (LookTab& t)
+{
+    return FindControl::button (t, "Piano Keys");
+}
+
+void clickCentre (juce::Component& c)
+{
+    SyntheticMouse::click (c, c.getLocalBounds().getCentre().toFloat());
+}
+} // namespace
+
+TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryViewFollow)
+{
+    const Row rows[] {
+        {"primary trace hidden",
+         {flipKey ('1', [] (Editor& e) { return !e.getDisplayState().isPrimaryVisible(); }),
+          footerToggle (mid), tree (ids::primaryVisible, true, false)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isPrimaryVisible(), !on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).midButton), !on);
+             EXPECT_EQ (Access::primaryVisible (e.getSpectrum()), !on);
+             EXPECT_EQ (processorOf (e).isPrimaryVisible(), !on);
+         },
+         true},
+        {"secondary trace hidden",
+         {flipKey ('2', [] (Editor& e) { return !e.getDisplayState().isSecondaryVisible(); }),
+          footerToggle (side), tree (ids::secondaryVisible, true, false)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isSecondaryVisible(), !on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).sideButton), !on);
+             EXPECT_EQ (Access::secondaryVisible (e.getSpectrum()), !on);
+             EXPECT_EQ (processorOf (e).isSecondaryVisible(), !on);
+         },
+         true},
+        {"reference trace hidden",
+         {flipKey ('g', [] (Editor& e) { return !e.getDisplayState().isGhostVisible(); }),
+          footerToggle (ghost), tree (ids::ghostVisible, true, false)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isGhostVisible(), !on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).ghostButton), !on);
+             EXPECT_EQ (Access::ghostVisible (e.getSpectrum()), !on);
+             EXPECT_EQ (e.getWaterfall().ghostStripShown, !on) << "a reference is present";
+         },
+         true,
+         [] (Editor& e) { e.getWaterfall().setGhostActive (true); }},
+        {"freeze",
+         {flipKey ('z', [] (Editor& e) { return e.getDisplayState().isFrozen(); }), footerToggle (freeze)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isFrozen(), on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).freezeButton), on);
+             EXPECT_EQ (e.getSpectrum().isFrozen(), on);
+             EXPECT_EQ (e.getScope().isFrozen(), on);
+             EXPECT_EQ (e.getWaterfall().frozen, on);
+         }},
+        {"hold",
+         {flipKey ('h', [] (Editor& e) { return e.getDisplayState().isInfinitePeak(); }), footerToggle (hold),
+          tree (ids::infinitePeak, false, true)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isInfinitePeak(), on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).holdButton), on);
+             EXPECT_EQ (e.getSpectrum().getInfinitePeak(), on);
+         },
+         true},
+        {"spectral colouring",
+         {flipKey ('c', [] (Editor& e) { return e.getDisplayState().isSpectralColouring(); }),
+          footerToggle (spectral), tree (ids::spectralColoring, false, true)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isSpectralColouring(), on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).spectralButton), on);
+             EXPECT_EQ (e.getScope().getSpectralColouring(), on);
+         },
+         true,
+         [] (Editor& e) { e.setViewMode (oscilloscopeView); }},
+        {"sharpen off",
+         {footerToggle (sharp), tree (ids::wtfReassign, true, false)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isWaterfallSharpen(), !on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).sharpButton), !on);
+             EXPECT_EQ (e.getWaterfall().reassign, !on);
+         },
+         true,
+         [] (Editor& e) { e.setViewMode (waterfallView); }},
+        {"reference strip",
+         {flipKey ('b', [] (Editor& e) { return e.getDisplayState().isReferencePanelShown(); }),
+          footerToggle (ref), tree (ids::refPanelVisible, false, true)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isReferencePanelShown(), on);
+             EXPECT_EQ (isOn (controlsOf (e.getFooter()).refButton), on);
+             EXPECT_EQ (e.isReferencePanelVisible(), on);
+             EXPECT_EQ (e.getReferencePanel().isVisible(), on);
+         },
+         true},
+    };
+
+    for (const auto& row : rows)
+        runRow (row);
+}
+
+TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEveryViewFollow)
+{
+    const Row rows[] {
+        {"view mode",
+         {cycleKey ('v', [] (Editor& e, bool on)
+                    { return e.getDisplayState().getViewMode() == (on ? waterfallView : spectrumView); }),
+          footerPill (viewPill, spectrumView, waterfallView),
+          tree (ids::viewMode, spectrumView, waterfallView),
+          {"editor's setter",
+           [] (auto& t, bool on) { t.window().setViewMode (on ? waterfallView : spectrumView); }}},
+         [] (Editor& e, bool on)
+         {
+             const auto mode = on ? waterfallView : spectrumView;
+             EXPECT_EQ (e.getDisplayState().getViewMode(), mode);
+             EXPECT_EQ (e.getViewMode(), mode);
+             EXPECT_EQ (controlsOf (e.getFooter()).viewPill.getSelectedIndex(), mode);
+             EXPECT_EQ (controlsOf (e.getFooter()).sharpButton.isVisible(), on);
+             EXPECT_EQ (e.getWaterfall().isVisible(), on);
+             EXPECT_EQ (e.getSpectrum().isVisible(), !on);
+             EXPECT_EQ (pillsOf (e.getHintBar()).fftSizePill.isVisible(), !on);
+         },
+         true},
+        {"channel mode",
+         {cycleKey (KeyCodes::tab,
+                    [] (Editor& e, bool on) { return e.getDisplayState().getChannelMode() == (on ? 2 : 0); }),
+          footerPill (channelPill, 0, 2), tree (ids::channelMode, 0, 2)},
+         [] (Editor& e, bool on)
+         {
+             const auto mode = on ? 2 : 0;
+             EXPECT_EQ (e.getDisplayState().getChannelMode(), mode);
+             EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), mode);
+             EXPECT_EQ (controlsOf (e.getFooter()).midButton.getButtonText(), on ? "TRANS" : "MID  ");
+             EXPECT_EQ (e.getWaterfall().channelMode, mode);
+             EXPECT_EQ ((int) processorOf (e).copyDisplayState()[ids::channelMode], mode);
+         },
+         true},
+        {"oscilloscope scale, sync, window",
+         {footerPill (syncPill, 0, 1), tree (ids::scopeSync, 0, 1)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getSyncMode(), on ? 1 : 0);
+             EXPECT_EQ (controlsOf (e.getFooter()).syncPill.getSelectedIndex(), on ? 1 : 0);
+             EXPECT_EQ (controlsOf (e.getFooter()).freeWindowPill.isVisible(), on);
+             EXPECT_EQ (e.getScope().getSyncMode(), on ? 1 : 0);
+         },
+         true,
+         [] (Editor& e) { e.setViewMode (oscilloscopeView); }},
+        {"oscilloscope vertical scale",
+         {footerPill (scalePill, 1, 3), tree (ids::vScale, 1, 3)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getVerticalScaleIndex(), on ? 3 : 1);
+             EXPECT_EQ (controlsOf (e.getFooter()).verticalScalePill.getSelectedIndex(), on ? 3 : 1);
+         },
+         true},
+        {"oscilloscope time division and free window",
+         {footerPill (divisionPill, 2, 6), tree (ids::timeDivision, 2, 6)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getTimeDivisionIndex(), on ? 6 : 2);
+             EXPECT_EQ (controlsOf (e.getFooter()).timeDivisionPill.getSelectedIndex(), on ? 6 : 2);
+         },
+         true},
+        {"oscilloscope free window",
+         {footerPill (windowPill, 1, 4), tree (ids::scopeFreeWindow, 1, 4)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getFreeWindowIndex(), on ? 4 : 1);
+             EXPECT_EQ (controlsOf (e.getFooter()).freeWindowPill.getSelectedIndex(), on ? 4 : 1);
+         },
+         true},
+        {"waterfall FFT size",
+         {footerPill (waterfallFftPill, 1, 2), tree (ids::wtfFftIndex, 1, 2)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getWaterfallFftSizeIndex(), on ? 2 : 1);
+             EXPECT_EQ (controlsOf (e.getFooter()).fftSizePill.getSelectedIndex(), on ? 2 : 1);
+             EXPECT_EQ (e.getWaterfall().getFftOrder(), on ? 13 : 12);
+         },
+         true},
+        {"waterfall scroll speed",
+         {footerPill (speedPill, 2, 0), tree (ids::wtfScrollSpeed, 2, 0)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getWaterfallScrollSpeedIndex(), on ? 0 : 2);
+             EXPECT_EQ (controlsOf (e.getFooter()).scrollSpeedPill.getSelectedIndex(), on ? 0 : 2);
+             EXPECT_EQ (e.getWaterfall().rowsPerSecond, on ? 30 : 120);
+         },
+         true},
+        {"waterfall colour scheme",
+         {footerPill (schemePill, 0, 3), tree (ids::wtfColorScheme, 0, 3)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getWaterfallColourSchemeIndex(), on ? 3 : 0);
+             EXPECT_EQ (controlsOf (e.getFooter()).colourSchemePill.getSelectedIndex(), on ? 3 : 0);
+             EXPECT_EQ (e.getWaterfall().getColourMap(), on ? 3 : 0);
+         },
+         true},
+    };
+
+    for (const auto& row : rows)
+        runRow (row);
+}
+
+TEST_F (EditorDisplayState, TheFiveAnalysisChoicesHaveOneWriterThatKeysPillsTreesAndTheSpectrumFollow)
+{
+    // Keys and pills are the user's choices and are stored; a tree is a project's and is not.
+    const auto stored = [] (const char* key) { return RawSettings::read (key); };
+
+    const Row rows[] {
+        {"slope",
+         {cycleKey ('s',
+                    [] (Editor& e, bool on) { return e.getDisplayState().getSlope() == (on ? 3.0f : 0.0f); }),
+          hintBarPill (slopePill, 0, 2), tree (ids::slope, 0.0, 3.0)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getSlope(), on ? 3.0f : 0.0f);
+             EXPECT_EQ (pillsOf (e.getHintBar()).slopePill.getSelectedIndex(), on ? 2 : 0);
+             EXPECT_EQ (e.getSpectrum().getSlope(), on ? 3.0f : 0.0f);
+         },
+         true},
+        {"decay",
+         {cycleKey ('d', [] (Editor& e, bool on)
+                    { return e.getDisplayState().getCurveDecay() == (on ? 0.99f : 0.95f); }),
+          hintBarPill (decayPill, 2, 3), tree (ids::curveDecay, (double) 0.95f, (double) 0.99f)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getCurveDecay(), on ? 0.99f : 0.95f);
+             EXPECT_EQ (pillsOf (e.getHintBar()).decayPill.getSelectedIndex(), on ? 3 : 2);
+             EXPECT_EQ (e.getSpectrum().getCurveDecay(), on ? 0.99f : 0.95f);
+         },
+         true},
+        {"overlap",
+         {cycleKey ('o', [] (Editor& e, bool on)
+                    { return e.getDisplayState().getOverlapFactor() == (on ? 16 : 4); }),
+          hintBarPill (overlapPill, 1, 3), tree (ids::overlapFactor, 4, 16)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getOverlapFactor(), on ? 16 : 4);
+             EXPECT_EQ (pillsOf (e.getHintBar()).overlapPill.getSelectedIndex(), on ? 3 : 1);
+             EXPECT_EQ (e.getSpectrum().getOverlapFactor(), on ? 16 : 4);
+         },
+         true},
+        {"FFT size",
+         {cycleKey ('f',
+                    [] (Editor& e, bool on) { return e.getDisplayState().getFftOrder() == (on ? 15 : 13); }),
+          hintBarPill (fftPill, 5, 7), tree (ids::fftOrder, 13, 15)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getFftOrder(), on ? 15 : 13);
+             EXPECT_EQ (pillsOf (e.getHintBar()).fftSizePill.getSelectedIndex(), on ? 7 : 5);
+             EXPECT_EQ (e.getSpectrum().getFftOrder(), on ? 15 : 13);
+         },
+         true},
+        {"smoothing",
+         {hintBarPill (smoothingPill, 0, 2), tree (ids::smoothing, 0, 2)},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getSmoothingMode(), on ? 2 : 0);
+             EXPECT_EQ (pillsOf (e.getHintBar()).smoothingPill.getSelectedIndex(), on ? 2 : 0);
+             EXPECT_EQ (e.getSpectrum().getSmoothingMode(), on ? 2 : 0);
+         },
+         true},
+    };
+
+    for (const auto& row : rows)
+        runRow (row);
+
+    // What the user chose last is in the settings file; the trees wrote nothing there.
+    openEditor();
+    applyOne (*editor, ids::fftOrder, 9);
+    EXPECT_EQ (stored ("fftOrder"), "13");
+    press ('f');
+    EXPECT_EQ (stored ("fftOrder"), "10");
+    pick (pillsOf (editor->getHintBar()).fftSizePill, 3);
+    EXPECT_EQ (stored ("fftOrder"), "11");
+}
+
+TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeysPagesAndViewsFollow)
+{
+    // A Display page toggle, clicked to its second state (`secondIsOn`: its toggle is on there).
+    const auto page = [] (juce::Button& (*toggleOf) (LookTab&), bool secondIsOn = true)
+    {
+        return Way {"Display page", [toggleOf, secondIsOn] (EditorDisplayState& t, bool on)
+                    { setToggle (toggleOf (displayPage (t.window())), on == secondIsOn); }};
+    };
+    const auto shownOnPage = [] (Editor& e, juce::Button& (*toggleOf) (LookTab&) ) -> std::optional<bool>
+    {
+        if (auto* panel = openPanelOf (e))
+            return toggleOf (panel->getLookTab()).getToggleState();
+        return std::nullopt;
+    };
+
+    const Row rows[] {
+        {"oscilloscope split",
+         {flipKey ('x', [] (Editor& e) { return e.getDisplayState().isScopeSplitView(); }),
+          page (splitScope),
+          {"editor's setter", [] (auto& t, bool on) { t.window().setScopeSplitView (on); }}},
+         [shownOnPage] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isScopeSplitView(), on);
+             EXPECT_EQ (e.getScope().getSplitView(), on);
+             EXPECT_EQ (shownOnPage (e, splitScope).value_or (on), on);
+         },
+         false,
+         [] (Editor& e) { e.setViewMode (oscilloscopeView); }},
+        {"spectrum split",
+         {flipKey ('x', [] (Editor& e) { return e.getDisplayState().isSpectrumSplit(); }),
+          page (splitSpectrum),
+          {"editor's setter", [] (auto& t, bool on) { t.window().setSpectrumSplit (on); }}},
+         [shownOnPage] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isSpectrumSplit(), on);
+             EXPECT_EQ (e.getSpectrum().getSplitSpectrum(), on);
+             EXPECT_EQ (shownOnPage (e, splitSpectrum).value_or (on), on);
+         }},
+        {"oscilloscope dB cursor off",
+         {page (dbCursor, false)},
+         [shownOnPage] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getScopeDbCursor(), !on);
+             EXPECT_EQ (e.getScope().getDbCursor(), !on);
+             EXPECT_EQ (shownOnPage (e, dbCursor).value_or (!on), !on);
+         }},
+        {"band hints off",
+         {page (bandHints, false)},
+         [shownOnPage] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getBandHints(), !on);
+             EXPECT_EQ (e.getSpectrum().getBandHints(), !on);
+             EXPECT_EQ (shownOnPage (e, bandHints).value_or (!on), !on);
+         }},
+        {"piano keys",
+         {page (piano)},
+         [shownOnPage] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getPianoKeyboard(), on);
+             EXPECT_EQ (e.getSpectrum().getPianoKeyboard(), on);
+             EXPECT_EQ (shownOnPage (e, piano).value_or (on), on);
+         }},
+        {"high-resolution spectrum off",
+         {{"System page",
+           [] (EditorDisplayState& t, bool on)
+           {
+               displayPage (t.window());
+               FindControl::comboBox (openPanelOf (t.window())->getSystemTab(), "High-DPI Spectrum")
+                   .setSelectedId (on ? 1 : 2, juce::sendNotificationSync);
+           }}},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().getHighDpiSpectrum(), !on);
+             EXPECT_EQ (e.getSpectrum().getDisplaySettings().highDpi, !on);
+         }},
+        {"brightness",
+         {{"Display page",
+           [] (EditorDisplayState& t, bool on)
+           {
+               FindControl::slider (displayPage (t.window()), "Brightness")
+                   .setValue (on ? 0.6 : 1.0, juce::sendNotificationSync);
+           }}},
+         [] (Editor& e, bool on)
+         {
+             const auto b = on ? 0.6f : 1.0f;
+             EXPECT_EQ (e.getDisplayState().getBrightness(), b);
+             EXPECT_EQ (e.getSpectrum().getBrightness(), b);
+             EXPECT_EQ (e.getScope().getBrightness(), b);
+             EXPECT_EQ (e.getWaterfall().brightness, b);
+             if (auto* panel = openPanelOf (e))
+             {
+                 EXPECT_NEAR (FindControl::slider (panel->getLookTab(), "Brightness").getValue(), b, 1.0e-6);
+             }
+         }},
+        {"full window",
+         {flipKey ('w', [] (Editor& e) { return e.getDisplayState().isCompact(); }),
+          {"spectrum's button",
+           [] (auto& t, bool on) { t.window().getSpectrum().onFullscreenToggled (on); }}},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isCompact(), on);
+             EXPECT_EQ (e.isCompactMode(), on);
+             EXPECT_EQ (e.getFooter().isVisible(), !on);
+             EXPECT_EQ (e.getHeader()->isVisible(), !on);
+         }},
+        {"load readout",
+         {flipKey ('p', [] (Editor& e) { return e.getDisplayState().isPerformanceShown(); }),
+          {"editor's setter", [] (auto& t, bool on) { t.window().setPerformanceVisible (on); }}},
+         [] (Editor& e, bool on)
+         {
+             EXPECT_EQ (e.getDisplayState().isPerformanceShown(), on);
+             EXPECT_EQ (e.isPerformanceVisible(), on);
+             EXPECT_EQ (e.getPerformanceDisplay().isVisible(), on);
+         }},
+    };
+
+    for (const auto& row : rows)
+        runRow (row);
+}
+
+TEST_F (EditorDisplayState, TheMeterColumnIsOneChoiceThatEveryWayInAndBothPanelsFollow)
+{
+    using Column = DisplayState::MeterColumn;
+    struct Case
+    {
+        const char* way;
+        std::function<void (Editor&, Column)> choose;
+    };
+    const Case cases[] {
+        {"footer pills",
+         [] (Editor& e, Column c)
+         {
+             auto controls = controlsOf (e.getFooter());
+             if (c == Column::stereo || (c == Column::none && controls.stereoButton.getToggleState()))
+                 clickCentre (controls.stereoButton);
+             else
+                 clickCentre (controls.lufsButton);
+         }},
+        {"editor's setters",
+         [] (Editor& e, Column c)
+         {
+             if (c == Column::none)
+                 e.setStereoPanelShown (false), e.setLufsPanelShown (false);
+             else
+                 c == Column::stereo ? e.setStereoPanelShown (true) : e.setLufsPanelShown (true);
+         }},
+        {"key callback",
+         [] (Editor& e, Column c)
+         {
+             // No key shows or hides the loudness panel: the editor's setter stands in for it.
+             if (c == Column::loudness || (c == Column::none && e.isLufsVisible()))
+                 e.setLufsPanelShown (c == Column::loudness);
+             else
+                 e.getUIController().getCallbacks().setStereoPanelShown (c == Column::stereo);
+         }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.way);
+        auto& e = openEditor();
+        for (auto column :
+             {Column::stereo, Column::loudness, Column::stereo, Column::none, Column::loudness, Column::none})
+        {
+            SCOPED_TRACE ((int) column);
+            c.choose (e, column);
+            const auto stereo = column == Column::stereo, loudness = column == Column::loudness;
+            EXPECT_EQ (e.getDisplayState().getMeterColumn(), column);
+            EXPECT_EQ (isOn (controlsOf (e.getFooter()).stereoButton), stereo);
+            EXPECT_EQ (isOn (controlsOf (e.getFooter()).lufsButton), loudness);
+            EXPECT_EQ (e.isMeteringVisible(), stereo);
+            EXPECT_EQ (e.isLufsVisible(), loudness);
+            EXPECT_EQ (e.getStereoPanel().isVisible(), stereo);
+            EXPECT_EQ (e.getLufsPanel().isVisible(), loudness);
+            EXPECT_EQ (e.getDivider().isVisible(), stereo || loudness);
+            EXPECT_EQ (e.getUIController().getCallbacks().getPillState().stereoOn, stereo);
+        }
+        editor.reset();
+        EXPECT_EQ (RawSettings::read ("meteringVisible"), "0");
+        EXPECT_EQ (RawSettings::read ("lufsVisible"), "0");
+    }
+}
+
+TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
+{
+    auto& e = openEditor();
+    auto& state = e.getDisplayState();
+    const auto opened = state.createSnapshot();
+
+    // Change everything, through the ways the user has.
+    press ('1');
+    press ('g');
+    press ('z');
+    press ('h');
+    press ('x');
+    press ('s');
+    press ('f');
+    press (KeyCodes::tab);
+    press ('b');
+    press ('p');
+    pick (pillsOf (e.getHintBar()).smoothingPill, 3);
+    clickCentre (controlsOf (e.getFooter()).stereoButton);
+    FindControl::slider (displayPage (e), "Brightness").setValue (0.4, juce::sendNotificationSync);
+    setToggle (FindControl::button (displayPage (e), "Piano Keys"), true);
+    e.setViewMode (oscilloscopeView);
+    press ('c');
+    ASSERT_NE (state.createSnapshot(), opened);
+
+    state.restore (opened);
+    EXPECT_EQ (state.createSnapshot(), opened);
+    auto footer = controlsOf (e.getFooter());
+    EXPECT_TRUE (isOn (footer.midButton));
+    EXPECT_TRUE (isOn (footer.ghostButton));
+    EXPECT_FALSE (isOn (footer.freezeButton));
+    EXPECT_FALSE (e.getSpectrum().isFrozen());
+    EXPECT_FALSE (e.getWaterfall().frozen);
+    EXPECT_FALSE (e.getSpectrum().getInfinitePeak());
+    EXPECT_FALSE (e.getSpectrum().getSplitSpectrum());
+    EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 0.0f);
+    EXPECT_EQ (e.getSpectrum().getFftOrder(), 13);
+    EXPECT_EQ (e.getSpectrum().getSmoothingMode(), 0);
+    EXPECT_EQ (pillsOf (e.getHintBar()).smoothingPill.getSelectedIndex(), 0);
+    EXPECT_EQ (footer.channelPill.getSelectedIndex(), 0);
+    EXPECT_EQ (e.getWaterfall().channelMode, 0);
+    EXPECT_FALSE (e.isReferencePanelVisible());
+    EXPECT_FALSE (e.isPerformanceVisible());
+    EXPECT_FALSE (e.getStereoPanel().isVisible());
+    EXPECT_EQ (e.getViewMode(), spectrumView);
+    EXPECT_TRUE (e.getSpectrum().isVisible());
+    EXPECT_FALSE (e.getScope().getSpectralColouring());
+    EXPECT_EQ (e.getWaterfall().brightness, 1.0f);
+    EXPECT_EQ (FindControl::slider (displayPage (e), "Brightness").getValue(), 1.0);
+    EXPECT_FALSE (FindControl::button (displayPage (e), "Piano Keys").getToggleState());
+    EXPECT_FALSE (e.getSpectrum().getPianoKeyboard());
+}
+
+TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItBackUnchanged)
+{
+    // Settings of a previous session and a project's tree: a new window shows them all, and its
+    // first tick hands the processor the same tree.
+    storeSettings ({{"bandHints", false},
+                    {"pianoKeyboard", true},
+                    {"highDpiSpectrum", false},
+                    {"splitView", true},
+                    {"splitSpectrum", true},
+                    {"scopeDbCursor", false},
+                    {"displayBrightness", 0.5},
+                    {"meteringVisible", true},
+                    {"fftOrder", 10},
+                    {"overlapFactor", 8}});
+    // A project's tree that leaves out what an older version did not save.
+    juce::ValueTree project (ids::type);
+    project.setProperty (ids::viewMode, 1, nullptr);
+    project.setProperty (ids::fftOrder, 14, nullptr);
+    project.setProperty (ids::ghostVisible, false, nullptr);
+    processor->replaceDisplayState (project);
+
+    auto& e = openEditor();
+    auto& state = e.getDisplayState();
+    EXPECT_FALSE (state.getBandHints());
+    EXPECT_FALSE (e.getSpectrum().getBandHints());
+    EXPECT_TRUE (e.getSpectrum().getPianoKeyboard());
+    EXPECT_FALSE (e.getSpectrum().getDisplaySettings().highDpi);
+    EXPECT_TRUE (e.getScope().getSplitView());
+    EXPECT_TRUE (e.getSpectrum().getSplitSpectrum());
+    EXPECT_FALSE (e.getScope().getDbCursor());
+    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 0.5f);
+    EXPECT_TRUE (e.isMeteringVisible());
+    EXPECT_TRUE (isOn (controlsOf (e.getFooter()).stereoButton));
+    EXPECT_EQ (state.getFftOrder(), 14) << "the project's tree comes after the settings file";
+    EXPECT_EQ (e.getSpectrum().getFftOrder(), 14);
+    EXPECT_EQ (state.getOverlapFactor(), 8);
+    EXPECT_EQ (pillsOf (e.getHintBar()).overlapPill.getSelectedIndex(), 2);
+    EXPECT_EQ (e.getViewMode(), oscilloscopeView);
+    EXPECT_FALSE (e.getWaterfall().ghostStripShown || state.isGhostVisible());
+
+    e.storeUiState();
+    auto stored = processor->copyDisplayState();
+    stored.removeProperty (ids::presetName, nullptr);
+    auto expected = makeDefaultDisplayState();
+    for (const auto& [id, value] : {std::pair<juce::Identifier, juce::var> {ids::viewMode, 1},
+                                    {ids::fftOrder, 14},
+                                    {ids::ghostVisible, false},
+                                    {ids::overlapFactor, 8}}) // the file's, which the project left out
+        expected.setProperty (id, value, nullptr);
+    for (int i = 0; i < expected.getNumProperties(); ++i)
+    {
+        const auto id = expected.getPropertyName (i);
+        EXPECT_EQ (stored[id].toString(), expected[id].toString()) << id.toString();
+    }
+    EXPECT_EQ (stored.getNumProperties(), 28);
+}
+
+} // namespace EditorDisplayStateTests

@@ -1,0 +1,381 @@
+#include "../preferences/PreferenceTestSupport.h"
+#include "EditorTestSupport.h"
+#include "FindControl.h"
+#include "MessageLoop.h"
+#include "SentAnalyticsLog.h"
+#include "core/DisplayStateIds.h"
+#include "ui/common/ShortcutAction.h"
+#include "ui/preferences/PreferenceCapture.h"
+
+namespace EditorPreferencesCancelTests
+{
+
+// Cancel in the settings panel, over a user's whole settings file: whatever the panel and its
+// Reset changed goes back, in the file and in the open window, and the next window opens as
+// the first one did.
+
+using PreferenceTestSupport::spectrumValues;
+using PreferenceTestSupport::storedSettings;
+
+namespace
+{
+/** A small picture in the test's home, for the background. */
+juce::File cancelTestPicture (const juce::File& folder)
+{
+    auto file = folder.getChildFile ("mine.png");
+    juce::Image image (juce::Image::RGB, 8, 8, true);
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+    return file;
+}
+
+/** A value other than the default for a key the settings panel or its Reset may write; void
+    for a key this table does not know yet. */
+juce::var cancelTestUserValue (const juce::String& key, const juce::File& picture)
+{
+    static const std::map<juce::String, juce::var> named {
+        {"uiTheme", (int) Theme::dark},
+        {"uiScale", 1.25},
+        {"textScale", 1.15},
+        {"displayBrightness", 0.6},
+        {"skinBgMode", 2},
+        {"skinBgOpacity", 0.8},
+        {"skinBgAnimate", false},
+        {"splitView", true},
+        {"splitSpectrum", true},
+        {"scopeDbCursor", false},
+        {"bandHints", false},
+        {"pianoKeyboard", true},
+        {"highDpiSpectrum", false},
+        {"softwareRenderer", true},
+        // Off the sliders' grids, as the meter's own drags leave them.
+        {"lufsScaleMin", -20.5},
+        {"lufsScaleMax", 3.0},
+        {"lufsTarget", -14.3},
+        {"lufsUnit", 1},
+        {"lufsRelative", true},
+        {"lufsStartupUnit", 2},
+        {"lufsResetOnPlay", true},
+        {"goniometerMode", 1},
+        {"analyticsConsent", true},
+        {"keyboardShortcutsEnabled", false},
+        {"curveDrawOrder", "0,2,1,4,3"},
+        {"minDb", -100.0},
+        {"maxDb", 6.0},
+        {"minFreq", 30.0},
+        {"maxFreq", 16000.0},
+        {"followNyquist", false},
+        {"smoothingMode", 2},
+        {"fftOrder", 14},
+        {"overlapFactor", 8},
+        {"curveDecay", 0.8},
+        {"slopeDb", 3.0},
+        {"fillMode", 2},
+        {"showTooltip", false},
+        {"interpolation", true},
+        {"curveSimplify", true},
+        {"frequencyScale", 1},
+        {"refLineCount", 6},
+    };
+
+    if (key == "skinBgPath")
+        return picture.getFullPathName();
+    if (const auto found = named.find (key); found != named.end())
+        return found->second;
+
+    // Families: a key of their own per theme, per guide line and per shortcut.
+    const char* const traces[] {SettingsKeys::midColour, SettingsKeys::sideColour, SettingsKeys::refMidColour,
+                                SettingsKeys::refSideColour};
+    for (int theme = 0; theme < Theme::numThemes; ++theme)
+        for (int t = 0; t < 4; ++t)
+            if (key == themedColourKey (traces[t], theme))
+                return (int) (0xff000000u | (juce::uint32) (0x13 + 16 * theme) << 16 |
+                              (juce::uint32) (0x27 + 40 * t) << 8 | 0x5bu);
+
+    for (int line = 0; line < 6; ++line)
+    {
+        const auto prefix = "refLine" + juce::String (line);
+        if (key == prefix + "Enabled")
+            return true;
+        if (key == prefix + "Slope")
+            return -1.5 - line;
+        if (key == prefix + "AnchorDb")
+            return -20.0 - line;
+        if (key == prefix + "Colour")
+            return (int) (0xff204000u + (juce::uint32) line * 0x111111u);
+        if (key == prefix + "Label")
+            return "Mine " + juce::String (line);
+    }
+
+    const juce::String ownKeys = "JKQLMNTUYIAJKLMNTUY"; // "keyRemap_2" = Q: their R is gone
+    for (int action = 0; action < numShortcutActions; ++action)
+        if (key == SettingsKeys::keyRemapKey (action))
+            return (int) ownKeys[action];
+
+    return {};
+}
+
+class EditorPreferencesCancel : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        // A user who consents to analytics: what the window sends goes to this log, never out.
+        processor->analytics = std::make_unique<AnalyticsManager> (sent.makeSender());
+    }
+
+    /** A settings file with every key the panel may write set by the user, and a project
+        whose analysis differs from the stored one. */
+    void writeUserFile (const juce::File& userFolder)
+    {
+        const auto picture = cancelTestPicture (userFolder);
+        auto access = SettingsStore::open();
+        ASSERT_TRUE (access);
+
+        for (const auto& key : coveredKeys())
+        {
+            const auto value = cancelTestUserValue (key, picture);
+            EXPECT_FALSE (value.isVoid()) << "no user value for \"" << key << "\": add one to the table";
+            access->setValue (key, value);
+        }
+        // So that no event of the window's writes a new id while the file is compared.
+        access->setValue (SettingsKeys::analyticsClientId.key, "a-user");
+        access->saveIfNeeded();
+        SettingsStore::close (access);
+        resetKeyboardShortcutsEnabledCache();
+
+        auto project = makeDefaultDisplayState();
+        project.setProperty (DisplayStateIds::fftOrder, 15, nullptr);
+        project.setProperty (DisplayStateIds::overlapFactor, 16, nullptr);
+        processor->replaceDisplayState (project);
+    }
+
+    static juce::StringArray coveredKeys()
+    {
+        auto keys = PreferenceCapture::keysStoredAtOnce();
+        keys.addArray (PreferenceCapture::keysStoredBySaveOrReset());
+        return keys;
+    }
+
+    PreferencePanel* panel()
+    {
+        return dynamic_cast<PreferencePanel*> (editor->getOverlayHost().get (OverlayKind::preferences));
+    }
+
+    PreferencePanel& clickSettings()
+    {
+        auto& button = editor->getHeader()->settingsButton;
+        SyntheticMouse::click (button, button.getLocalBounds().getCentre().toFloat());
+        return *panel();
+    }
+
+    void clickAndWaitForClose (juce::Component& button)
+    {
+        SyntheticMouse::click (button, button.getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+    }
+
+    /** Everything the window shows of what the panel edits, one value per line. */
+    std::vector<std::string> windowState()
+    {
+        auto& e = *editor;
+        auto values = spectrumValues (e.getSpectrum());
+        const auto add = [&values] (const char* name, const juce::String& value)
+        { values.push_back (std::string (name) + "=" + value.toStdString()); };
+        const auto& background = SkinBackground::instance();
+        auto& scope = e.getScope();
+        auto& lufs = e.getLufsPanel();
+
+        add ("uiScale", juce::String (e.getUiScale()));
+        add ("size", e.getBounds().toString());
+        add ("theme", juce::String (Theme::currentThemeId));
+        add ("textScale", juce::String (Theme::textScale));
+        add ("skin", juce::String (background.getMode()) + " " + background.getPath() + " " +
+                         juce::String (background.getOpacity()) + " " +
+                         juce::String ((int) background.getAnimate()));
+        add ("bandHints", juce::String ((int) e.getSpectrum().getBandHints()));
+        add ("piano", juce::String ((int) e.getSpectrum().getPianoKeyboard()));
+        add ("highDpi", juce::String ((int) e.getSpectrum().getDisplaySettings().highDpi));
+        add ("spectrumOrder", CurveDrawOrder::toText (e.getSpectrum().getDrawOrder().getOrder()));
+        add ("scope", juce::String ((int) scope.getSplitView()) + juce::String ((int) scope.getDbCursor()) +
+                          " " + juce::String (scope.getBrightness()) + " " +
+                          CurveDrawOrder::toText (scope.getCurveOrder()) + " " +
+                          scope.primaryColour.toString() + " " + scope.referenceSecondaryColour.toString());
+        add ("waterfall", juce::String ((int) e.getWaterfall().getFollowNyquist()) + " " +
+                              juce::String (e.getWaterfall().brightness));
+        add ("goniometer", juce::String ((int) e.getStereoPanel().getGoniometerMode()));
+        add ("lufs", juce::String (lufs.getScaleMin()) + ".." + juce::String (lufs.getScaleMax()) +
+                         " target " + juce::String (lufs.getTarget()) + " unit " +
+                         juce::String ((int) lufs.getUnit()));
+        add ("resetOnPlay", juce::String ((int) processor->resetLoudnessOnPlay.load()));
+        add ("transientLength",
+             juce::String (processor->parameters.getParameter ("transientLength")->getValue()));
+        juce::String keys;
+        for (auto code : e.getUIController().keyCodes)
+            keys << code << ",";
+        add ("keys", keys);
+        add ("shortcuts", juce::String ((int) loadKeyboardShortcutsEnabled()));
+        return values;
+    }
+
+    static juce::String fileBytes() { return SettingsStore::getSettingsFile().loadFileAsString(); }
+
+    ScopedThemeState theme;
+    PreferenceTestSupport::ScopedSkinState skin;
+    SentAnalyticsLog sent;
+};
+} // namespace
+
+TEST_F (EditorPreferencesCancel, OpenAndResetThenCancelLeaveTheWholeFileAndTheWindowAsTheyWere)
+{
+    struct Case
+    {
+        const char* name;
+        bool reset;
+    };
+    for (const auto& c : {Case {"open, Cancel", false}, Case {"open, Reset, Cancel", true}})
+    {
+        SCOPED_TRACE (c.name);
+        OfflineHome userHome;
+        writeUserFile (userHome.path());
+        openEditor();
+
+        // The window opens at the user's scale, text size, keys and theme.
+        ASSERT_FLOAT_EQ (editor->getUiScale(), 1.25f);
+        ASSERT_EQ (editor->getWidth(), 1375);
+        ASSERT_FLOAT_EQ (Theme::textScale, 1.15f);
+        ASSERT_EQ (Theme::currentThemeId, Theme::dark);
+        ASSERT_EQ (editor->getUIController().keyCodes[referenceAction], 'Q');
+        ASSERT_FALSE (loadKeyboardShortcutsEnabled());
+        ASSERT_EQ (editor->getSpectrum().getFftOrder(), 15) << "the project's analysis, not the file's";
+
+        const auto fileBefore = storedSettings();
+        const auto bytesBefore = fileBytes();
+        const auto windowBefore = windowState();
+
+        auto& opened = clickSettings();
+        if (c.reset)
+        {
+            SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
+
+            // Reset changed every key the capture covers (all but the last used unit, which
+            // only the "Default Unit" choice writes), and the window with them.
+            auto afterReset = storedSettings();
+            for (const auto& key : coveredKeys())
+            {
+                if (key != SettingsKeys::lufsUnit.key && key != SettingsKeys::lufsRelative.key)
+                {
+                    EXPECT_NE (afterReset[key], fileBefore.at (key)) << key;
+                }
+            }
+            ASSERT_FLOAT_EQ (editor->getUiScale(), 1.0f);
+        }
+        clickAndWaitForClose (opened.getCancelButton());
+
+        EXPECT_EQ (storedSettings(), fileBefore);
+        if (!c.reset)
+        {
+            EXPECT_EQ (fileBytes(), bytesBefore) << "an untouched panel writes nothing";
+        }
+        EXPECT_EQ (windowState(), windowBefore);
+
+        // The next window opens as this one did.
+        editor.reset();
+        openEditor();
+        EXPECT_EQ (windowState(), windowBefore);
+        editor.reset();
+    }
+}
+
+TEST_F (EditorPreferencesCancel, DefaultUnitThenCancelLeavesTheMeterAndTheLastUsedUnit)
+{
+    struct Case
+    {
+        const char* name;
+        int startupUnit, lastUnit;
+        LoudnessUnit clickedInMeter; // before the panel opens; lufs when none
+        bool clickMeter;
+        int chosenItem; // "Default Unit": 2 LUFS, 3 LU, 4 dBFS
+        LoudnessUnit shown, nextWindow;
+    };
+    const Case cases[] {
+        {"last used LU, dBFS chosen", -1, 1, LoudnessUnit::lufs, false, 4, LoudnessUnit::lu,
+         LoudnessUnit::lu},
+        {"start in dBFS, LUFS clicked in the meter, LU chosen", 2, 2, LoudnessUnit::lufs, true, 3,
+         LoudnessUnit::lufs, LoudnessUnit::dbfs},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OfflineHome userHome;
+        storeSettings ({{"lufsStartupUnit", c.startupUnit},
+                        {"lufsUnit", c.lastUnit},
+                        {"lufsRelative", c.lastUnit == 1}});
+        auto& e = openEditor();
+        if (c.clickMeter)
+        {
+            auto& pill = e.getLufsPanel().getUnitPill (c.clickedInMeter);
+            SyntheticMouse::click (pill, pill.getLocalBounds().getCentre().toFloat());
+        }
+        ASSERT_EQ (e.getLufsPanel().getUnit(), c.shown);
+        const auto fileBefore = storedSettings();
+
+        auto& opened = clickSettings();
+        FindControl::comboBox (opened.getMetersTab(), "Default Unit")
+            .setSelectedId (c.chosenItem, juce::sendNotificationSync);
+        ASSERT_NE (e.getLufsPanel().getUnit(), c.shown);
+        ASSERT_NE (storedSettings(), fileBefore);
+        clickAndWaitForClose (opened.getCancelButton());
+
+        EXPECT_EQ (e.getLufsPanel().getUnit(), c.shown);
+        EXPECT_EQ (storedSettings(), fileBefore);
+        editor.reset();
+        EXPECT_EQ (openEditor().getLufsPanel().getUnit(), c.nextWindow);
+        editor.reset();
+    }
+}
+
+TEST_F (EditorPreferencesCancel, MeterValuesOffTheSlidersGridSurviveCancel)
+{
+    struct Case
+    {
+        const char* name;
+        bool visitMeters, reset;
+    };
+    for (const auto& c : {Case {"untouched", false, false}, Case {"Meters page shown", true, false},
+                          Case {"after Reset", true, true}})
+    {
+        SCOPED_TRACE (c.name);
+        OfflineHome userHome;
+        storeSettings ({{"lufsTarget", -14.3}, {"lufsScaleMin", -20.5}, {"lufsScaleMax", 3.0}});
+        auto& e = openEditor();
+        const auto bytesBefore = fileBytes();
+        const auto fileBefore = storedSettings();
+        ASSERT_FLOAT_EQ (e.getLufsPanel().getTarget(), -14.3f);
+        ASSERT_FLOAT_EQ (e.getLufsPanel().getScaleMin(), -20.5f);
+
+        auto& opened = clickSettings();
+        if (c.visitMeters)
+            SyntheticMouse::click (opened.getPageButton (PreferencePanel::metersPage), {10.0f, 10.0f});
+        if (c.reset)
+            SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
+        clickAndWaitForClose (opened.getCancelButton());
+
+        EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -14.3f);
+        EXPECT_FLOAT_EQ (e.getLufsPanel().getScaleMin(), -20.5f);
+        EXPECT_FLOAT_EQ (e.getLufsPanel().getScaleMax(), 3.0f);
+        EXPECT_EQ (storedSettings(), fileBefore);
+        if (!c.reset)
+        {
+            EXPECT_EQ (fileBytes(), bytesBefore);
+        }
+
+        editor.reset();
+        EXPECT_FLOAT_EQ (openEditor().getLufsPanel().getTarget(), -14.3f);
+        EXPECT_FLOAT_EQ (editor->getLufsPanel().getScaleMin(), -20.5f);
+        editor.reset();
+    }
+}
+
+} // namespace EditorPreferencesCancelTests
