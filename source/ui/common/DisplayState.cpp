@@ -66,6 +66,7 @@ juce::var defaultOf (Value which)
 /** The index lists an int value is clamped to; {0, 0} for the values that are not. */
 Limits clampOf (Value which)
 {
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case Value::verticalScale:
@@ -88,6 +89,7 @@ Limits clampOf (Value which)
         default:
             return {0, 0};
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 juce::var clampedFloat (const juce::var& proposed, const juce::var& current, float low, float high)
@@ -101,6 +103,7 @@ juce::var clampedFloat (const juce::var& proposed, const juce::var& current, flo
 /** The value a setter stores for `proposed`, given the value it holds now. */
 juce::var sanitise (Value which, const juce::var& proposed, const juce::var& current)
 {
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case Value::channelMode:
@@ -133,6 +136,7 @@ juce::var sanitise (Value which, const juce::var& proposed, const juce::var& cur
         default:
             break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     if (defaultOf (which).isBool())
         return (bool) proposed;

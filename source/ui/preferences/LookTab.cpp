@@ -297,6 +297,7 @@ void LookTab::displayValueChanged (DisplayState::Value which)
 {
     using Value = DisplayState::Value;
 
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case Value::brightness:
@@ -320,6 +321,7 @@ void LookTab::displayValueChanged (DisplayState::Value which)
         default:
             break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void LookTab::showTextScale()

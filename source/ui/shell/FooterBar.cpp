@@ -191,6 +191,7 @@ void FooterBar::displayValueChanged (DisplayState::Value which)
 {
     using Value = DisplayState::Value;
 
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case Value::viewMode:
@@ -212,6 +213,7 @@ void FooterBar::displayValueChanged (DisplayState::Value which)
         default:
             break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void FooterBar::showTrace (ToggleButton& button, bool secondary)

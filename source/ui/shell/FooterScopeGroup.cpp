@@ -188,6 +188,7 @@ void FooterScopeGroup::displayValueChanged (DisplayState::Value which)
 {
     using Value = DisplayState::Value;
 
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case Value::frozen:
@@ -233,6 +234,7 @@ void FooterScopeGroup::displayValueChanged (DisplayState::Value which)
         default:
             break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void FooterScopeGroup::setVerticalScaleIndex (int index)

@@ -115,6 +115,7 @@ void FooterWaterfallGroup::displayValueChanged (DisplayState::Value which)
 {
     using Value = DisplayState::Value;
 
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case Value::waterfallFftSize:
@@ -132,4 +133,5 @@ void FooterWaterfallGroup::displayValueChanged (DisplayState::Value which)
         default:
             break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }

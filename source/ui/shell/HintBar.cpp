@@ -141,6 +141,7 @@ void HintBar::choose (const std::function<void()>& takeChoice)
 void HintBar::displayValueChanged (DisplayState::Value which)
 {
     // The pill shows the nearest choice it offers; a value off its list keeps the model's value.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case DisplayState::Value::fftOrder:
@@ -161,6 +162,7 @@ void HintBar::displayValueChanged (DisplayState::Value which)
         default:
             break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 std::array<DropdownPill*, 5> HintBar::pills() noexcept

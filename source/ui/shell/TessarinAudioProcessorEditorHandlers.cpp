@@ -155,6 +155,7 @@ void TessarinAudioProcessorEditor::displayValueChanged (DisplayState::Value whic
 {
     using Value = DisplayState::Value;
 
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case Value::viewMode:
@@ -177,6 +178,7 @@ void TessarinAudioProcessorEditor::displayValueChanged (DisplayState::Value whic
         default:
             break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void TessarinAudioProcessorEditor::showViewMode()
@@ -220,6 +222,7 @@ void TessarinAudioProcessorEditor::cycleAnalysisChoice (DisplayState::Value whic
     const auto next = [] (int shownIndex, size_t numChoices)
     { return (size_t) (shownIndex + 1) % numChoices; };
 
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
     switch (which)
     {
         case DisplayState::Value::slope:
@@ -246,6 +249,7 @@ void TessarinAudioProcessorEditor::cycleAnalysisChoice (DisplayState::Value whic
         default:
             return;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     saveAnalysisSettings (spectrum);
 }
