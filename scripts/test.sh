@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Tessarin and runs the test suite in three stages:
+# Sets up a fresh machine, checks that the sources follow .clang-format, builds Tessarin and runs
+# the test suite in three stages:
 # the whole suite in Release (with the VST3 host test and the Standalone app check), the
 # whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests that
 # run code on two threads (ctest label "threads") under ThreadSanitizer. The sanitizer
@@ -26,6 +27,9 @@ stage() {
     times > "$cpu_log"
     echo "== [${SECONDS} s wall; CPU so far (user, system): $(tail -n 1 "$cpu_log")] $* =="
 }
+
+stage "Format check"
+bash scripts/format.sh --check
 
 stage "Release build"
 cmake --preset release
