@@ -154,7 +154,6 @@ BENCHMARK (BM_SpectrumEngine_RatioToFftw)
     ->Unit (benchmark::kMicrosecond);
 #endif
 
-
 /** args: order; 1500 columns on a 20 Hz .. 20 kHz logarithmic axis. */
 void BM_ReassignedSpectrumEngine_AnalyseFrame (benchmark::State& state)
 {
@@ -212,7 +211,6 @@ BENCHMARK (BM_Fftw_TwoRealTransforms)
     ->ArgsProduct ({{11, 13, 16}, {0, 1}})
     ->Unit (benchmark::kMicrosecond);
 #endif
-
 
 /** juce::dsp::FFT on this binary's backend: two real transforms, or one complex transform. */
 void BM_JuceFft_Transforms (benchmark::State& state)

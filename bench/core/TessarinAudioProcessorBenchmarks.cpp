@@ -1,9 +1,9 @@
 #include "BlockTimer.h"
-#include "dsp/ChannelMode.h"
-#include "reference/LoopBuffer.h"
 #include "core/ParameterIds.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
+#include "dsp/ChannelMode.h"
+#include "reference/LoopBuffer.h"
 
 #include <benchmark/benchmark.h>
 

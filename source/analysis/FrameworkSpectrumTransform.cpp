@@ -39,10 +39,12 @@ void FrameworkSpectrumTransform::perform (int count) noexcept
         transform (inputs[s], spectra[s]);
 }
 
-void FrameworkSpectrumTransform::transform (const std::vector<float>& input, std::vector<Complex>& spectrum) noexcept
+void FrameworkSpectrumTransform::transform (const std::vector<float>& input,
+                                            std::vector<Complex>& spectrum) noexcept
 {
     for (int m = 0; m < half; ++m)
-        packed[static_cast<size_t> (m)] = {input[static_cast<size_t> (2 * m)], input[static_cast<size_t> (2 * m + 1)]};
+        packed[static_cast<size_t> (m)] = {input[static_cast<size_t> (2 * m)],
+                                           input[static_cast<size_t> (2 * m + 1)]};
 
     fft->perform (packed.data(), packedSpectrum.data(), false);
 

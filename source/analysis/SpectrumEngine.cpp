@@ -1,9 +1,9 @@
 #include "analysis/SpectrumEngine.h"
 
-#include "core/Level.h"
 #include "analysis/NoSmoothingStrategy.h"
 #include "analysis/OctaveSmoothingStrategy.h"
 #include "analysis/SpectrumMath.h"
+#include "core/Level.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
     uses FMA and vectorising does not reorder a sum, so both compute the very same floats.
     Elsewhere (no ELF indirect functions) it marks nothing, nor under ThreadSanitizer, whose
     instrumented chooser would run before its runtime is ready, as the program loads. */
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) && \
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) &&                 \
     !defined(__SANITIZE_THREAD__)
 #define TESSARIN_PER_BIN_LOOPS __attribute__ ((target_clones ("avx2", "default")))
 /** For a helper template that such a function calls: compiled into each version rather than

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "online/AnalyticsManager.h"
+#include "TessarinVersion.h"
 #include "core/AudioSinkRegistry.h"
 #include "core/DisplayStateIds.h"
 #include "core/IChannelDisplayState.h"
 #include "core/ILufsSource.h"
-#include "dsp/IPeakLevelSource.h"
 #include "core/ParameterListener.h"
 #include "core/ProcessingLoadStats.h"
-#include "reference/ReferencePlayer.h"
 #include "core/ReferenceSource.h"
+#include "dsp/IPeakLevelSource.h"
 #include "dsp/TessarinDSP.h"
-#include "TessarinVersion.h"
 #include "dsp/TestSignalGenerator.h"
+#include "online/AnalyticsManager.h"
 #include "online/UpdateChecker.h"
+#include "reference/ReferencePlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -10,7 +10,8 @@ const juce::StringArray& types()
 
 const juce::StringArray& stereoModes()
 {
-    static const juce::StringArray list {"Mono", "Anti-Phase", "L Only", "R Only", "Decorrelated", "Quadrature"};
+    static const juce::StringArray list {"Mono",   "Anti-Phase",   "L Only",
+                                         "R Only", "Decorrelated", "Quadrature"};
     return list;
 }
 } // namespace TestSignalChoices

@@ -1,8 +1,8 @@
 #include "dsp/TessarinDSP.h"
 
+#include "core/Level.h"
 #include "dsp/ChannelMode.h"
 #include "dsp/LRStereoStrategy.h"
-#include "core/Level.h"
 #include "dsp/MidSideStrategy.h"
 #include "dsp/MonoSumStrategy.h"
 #include "dsp/TonalTransientStrategy.h"

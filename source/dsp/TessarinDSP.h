@@ -1,9 +1,9 @@
 #pragma once
 
+#include "analysis/LoudnessMeter.h"
 #include "dsp/AuditionFilter.h"
 #include "dsp/IChannelModeStrategy.h"
 #include "dsp/IDSPProcessor.h"
-#include "analysis/LoudnessMeter.h"
 
 #include <array>
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "online/AnalyticsManager.h"
 
 #include "OnlineServicesConfig.h"
-#include "core/SettingsKeys.h"
 #include "TessarinVersion.h"
+#include "core/SettingsKeys.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

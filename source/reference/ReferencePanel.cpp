@@ -1,8 +1,8 @@
 #include "reference/ReferencePanel.h"
 
 #include "core/ILufsSource.h"
-#include "reference/ReferencePlayer.h"
 #include "core/SettingsKeys.h"
+#include "reference/ReferencePlayer.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"

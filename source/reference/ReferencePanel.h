@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/common/HintManager.h"
-#include "ui/look/PillButton.h"
 #include "reference/ReferenceFileLoader.h"
 #include "reference/ReferenceTrackInfo.h"
 #include "reference/ReferenceWaveform.h"
+#include "ui/common/HintManager.h"
+#include "ui/look/PillButton.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/look/VerticalDivider.h"
 

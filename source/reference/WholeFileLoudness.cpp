@@ -9,11 +9,13 @@ namespace
 // absolute-gated mean.
 constexpr double wholeFileLoudnessLoudnessOffset = -0.691;
 constexpr double relativeGateFactor = 0.1;
-const double wholeFileLoudnessAbsoluteGatePower = std::pow (10.0, (-70.0 - wholeFileLoudnessLoudnessOffset) / 10.0);
+const double wholeFileLoudnessAbsoluteGatePower =
+    std::pow (10.0, (-70.0 - wholeFileLoudnessLoudnessOffset) / 10.0);
 
 double powerOfLoudness (float lufs)
 {
-    return lufs > LoudnessMeter::silenceDb ? std::pow (10.0, (lufs - wholeFileLoudnessLoudnessOffset) / 10.0) : 0.0;
+    return lufs > LoudnessMeter::silenceDb ? std::pow (10.0, (lufs - wholeFileLoudnessLoudnessOffset) / 10.0)
+                                           : 0.0;
 }
 
 /** Mean power of the blocks at or above the gate, and how many there are. */
@@ -75,7 +77,8 @@ float WholeFileLoudness::getIntegratedLufs() const
     if (absoluteCount == 0)
         return LoudnessMeter::silenceDb;
 
-    const auto relativeGate = std::max (absoluteMean * relativeGateFactor, wholeFileLoudnessAbsoluteGatePower);
+    const auto relativeGate =
+        std::max (absoluteMean * relativeGateFactor, wholeFileLoudnessAbsoluteGatePower);
     const auto [mean, count] = gatedMean (blockPowers, relativeGate);
     const auto power = count > 0 ? mean : absoluteMean;
     return (float) (10.0 * std::log10 (power) + wholeFileLoudnessLoudnessOffset);

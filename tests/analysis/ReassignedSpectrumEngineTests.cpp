@@ -1,6 +1,6 @@
 #include "AllocationCounter.h"
-#include "analysis/ReassignedSpectrumEngine.h"
 #include "SpectrumTestRings.h"
+#include "analysis/ReassignedSpectrumEngine.h"
 
 #include <gtest/gtest.h>
 

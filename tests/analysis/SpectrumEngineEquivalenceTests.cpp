@@ -1,8 +1,8 @@
-#include "analysis/FftwPlanCache.h"
 #include "LegacySpectrumEngine.h"
+#include "SpectrumTestRings.h"
+#include "analysis/FftwPlanCache.h"
 #include "analysis/SpectrumEngine.h"
 #include "analysis/SpectrumMath.h"
-#include "SpectrumTestRings.h"
 
 #include <gtest/gtest.h>
 
@@ -191,29 +191,30 @@ TEST (SpectrumEngineEquivalence, VectorisedStagesMatchTheStagesWrittenOutOneAtAT
         float slope;
     };
     for (const auto backend : availableBackends())
-    for (const int order : {8, 13, 16})
-    for (const int mode : {0, 1, 2, 3})
-    for (const auto stages : {Stages {0, 0.0f}, Stages {3, 4.5f}, Stages {1, -9.0f}})
-    {
-        SCOPED_TRACE (testing::Message() << nameOf (backend) << ", order " << order << ", mode " << mode
-                                         << ", smoothing " << stages.smoothing << ", slope " << stages.slope);
-        SpectrumEngine engine (backend);
-        configure (engine, {order, mode, stages.smoothing, stages.slope, 0.85f});
-        StagedReference reference (engine);
-        std::vector<float> primary, secondary;
-        const auto tolerance = stages.smoothing == 0 ? 0.0001f : toleranceDb;
+        for (const int order : {8, 13, 16})
+            for (const int mode : {0, 1, 2, 3})
+                for (const auto stages : {Stages {0, 0.0f}, Stages {3, 4.5f}, Stages {1, -9.0f}})
+                {
+                    SCOPED_TRACE (testing::Message()
+                                  << nameOf (backend) << ", order " << order << ", mode " << mode
+                                  << ", smoothing " << stages.smoothing << ", slope " << stages.slope);
+                    SpectrumEngine engine (backend);
+                    configure (engine, {order, mode, stages.smoothing, stages.slope, 0.85f});
+                    StagedReference reference (engine);
+                    std::vector<float> primary, secondary;
+                    const auto tolerance = stages.smoothing == 0 ? 0.0001f : toleranceDb;
 
-        for (const auto& frame : makeFrames (1 << order))
-        {
-            auto expectedPrimary = primary, expectedSecondary = secondary;
-            ASSERT_TRUE (engine.processFrame (frame.first, frame.second, 0, primary, secondary));
-            expectedPrimary.resize (primary.size(), engine.getFloorDb());
-            expectedSecondary.resize (secondary.size(), engine.getFloorDb());
-            reference.frame (frame.first, frame.second, expectedPrimary, expectedSecondary);
-            expectSameCurves (primary, expectedPrimary, "primary", tolerance);
-            expectSameCurves (secondary, expectedSecondary, "secondary", tolerance);
-        }
-    }
+                    for (const auto& frame : makeFrames (1 << order))
+                    {
+                        auto expectedPrimary = primary, expectedSecondary = secondary;
+                        ASSERT_TRUE (engine.processFrame (frame.first, frame.second, 0, primary, secondary));
+                        expectedPrimary.resize (primary.size(), engine.getFloorDb());
+                        expectedSecondary.resize (secondary.size(), engine.getFloorDb());
+                        reference.frame (frame.first, frame.second, expectedPrimary, expectedSecondary);
+                        expectSameCurves (primary, expectedPrimary, "primary", tolerance);
+                        expectSameCurves (secondary, expectedSecondary, "secondary", tolerance);
+                    }
+                }
 }
 
 TEST (SpectrumEngineEquivalence, EveryModeSmoothingAndTiltMatchesTheStraightforwardEngine)
@@ -228,29 +229,32 @@ TEST (SpectrumEngineEquivalence, EveryModeSmoothingAndTiltMatchesTheStraightforw
                     table.push_back ({order, mode, smoothing, slope, 0.0f});
 
     for (const auto backend : availableBackends())
-    for (const auto& s : table)
-    {
-        SCOPED_TRACE (testing::Message() << nameOf (backend) << ", order " << s.order << ", mode " << s.mode
-                                         << ", smoothing " << s.smoothing << ", slope " << s.slope);
-        SpectrumEngine fast (backend);
-        ASSERT_EQ (fast.getBackend(), backend);
-        LegacySpectrumEngine plain;
-        configure (fast, s);
-        configure (plain, s);
-
-        const auto n = 1 << s.order;
-        std::vector<float> fastPrimary, fastSecondary, plainPrimary, plainSecondary;
-        int start = 0;
-
-        for (const auto& frame : makeFrames (n))
+        for (const auto& s : table)
         {
-            ASSERT_TRUE (fast.processFrame (frame.first, frame.second, start, fastPrimary, fastSecondary));
-            ASSERT_TRUE (plain.processFrame (frame.first, frame.second, start, plainPrimary, plainSecondary));
-            expectSameCurves (fastPrimary, plainPrimary, "primary");
-            expectSameCurves (fastSecondary, plainSecondary, "secondary");
-            start += n / 3 + 1;
+            SCOPED_TRACE (testing::Message()
+                          << nameOf (backend) << ", order " << s.order << ", mode " << s.mode
+                          << ", smoothing " << s.smoothing << ", slope " << s.slope);
+            SpectrumEngine fast (backend);
+            ASSERT_EQ (fast.getBackend(), backend);
+            LegacySpectrumEngine plain;
+            configure (fast, s);
+            configure (plain, s);
+
+            const auto n = 1 << s.order;
+            std::vector<float> fastPrimary, fastSecondary, plainPrimary, plainSecondary;
+            int start = 0;
+
+            for (const auto& frame : makeFrames (n))
+            {
+                ASSERT_TRUE (
+                    fast.processFrame (frame.first, frame.second, start, fastPrimary, fastSecondary));
+                ASSERT_TRUE (
+                    plain.processFrame (frame.first, frame.second, start, plainPrimary, plainSecondary));
+                expectSameCurves (fastPrimary, plainPrimary, "primary");
+                expectSameCurves (fastSecondary, plainSecondary, "secondary");
+                start += n / 3 + 1;
+            }
         }
-    }
 }
 
 TEST (SpectrumEngineEquivalence, BallisticsMatchFromTheSameStartingCurves)
@@ -259,42 +263,42 @@ TEST (SpectrumEngineEquivalence, BallisticsMatchFromTheSameStartingCurves)
     // in two correct engines. Such bins (found with a decay-0 engine beside them) are set back to
     // the plain engine's value and not compared; every other bin must agree.
     for (const auto backend : availableBackends())
-    for (const int mode : {0, 2})
-    {
-        SCOPED_TRACE (testing::Message() << nameOf (backend) << ", mode " << mode);
-        const Settings s {13, mode, 0, 3.0f, 0.9f};
-        SpectrumEngine fast (backend);
-        LegacySpectrumEngine plain, fresh;
-        configure (fast, s);
-        configure (plain, s);
-        configure (fresh, {s.order, s.mode, s.smoothing, s.slope, 0.0f});
-
-        const auto n = 1 << s.order;
-        std::vector<float> fastPrimary, fastSecondary, plainPrimary, plainSecondary, freshPrimary,
-            freshSecondary;
-        int skipped = 0;
-
-        for (const auto& frame : makeFrames (n))
+        for (const int mode : {0, 2})
         {
-            auto oldPrimary = plainPrimary;
-            fast.processFrame (frame.first, frame.second, 0, fastPrimary, fastSecondary);
-            plain.processFrame (frame.first, frame.second, 0, plainPrimary, plainSecondary);
-            fresh.processFrame (frame.first, frame.second, 0, freshPrimary, freshSecondary);
+            SCOPED_TRACE (testing::Message() << nameOf (backend) << ", mode " << mode);
+            const Settings s {13, mode, 0, 3.0f, 0.9f};
+            SpectrumEngine fast (backend);
+            LegacySpectrumEngine plain, fresh;
+            configure (fast, s);
+            configure (plain, s);
+            configure (fresh, {s.order, s.mode, s.smoothing, s.slope, 0.0f});
 
-            for (size_t k = 0; k < fastPrimary.size() && !oldPrimary.empty(); ++k)
+            const auto n = 1 << s.order;
+            std::vector<float> fastPrimary, fastSecondary, plainPrimary, plainSecondary, freshPrimary,
+                freshSecondary;
+            int skipped = 0;
+
+            for (const auto& frame : makeFrames (n))
             {
-                if (std::abs (freshPrimary[k] - oldPrimary[k] - 0.5f) < 0.001f)
+                auto oldPrimary = plainPrimary;
+                fast.processFrame (frame.first, frame.second, 0, fastPrimary, fastSecondary);
+                plain.processFrame (frame.first, frame.second, 0, plainPrimary, plainSecondary);
+                fresh.processFrame (frame.first, frame.second, 0, freshPrimary, freshSecondary);
+
+                for (size_t k = 0; k < fastPrimary.size() && !oldPrimary.empty(); ++k)
                 {
-                    fastPrimary[k] = plainPrimary[k];
-                    ++skipped;
+                    if (std::abs (freshPrimary[k] - oldPrimary[k] - 0.5f) < 0.001f)
+                    {
+                        fastPrimary[k] = plainPrimary[k];
+                        ++skipped;
+                    }
                 }
+                expectSameCurves (fastPrimary, plainPrimary, "primary");
+                fastPrimary = plainPrimary;
+                fastSecondary = plainSecondary;
             }
-            expectSameCurves (fastPrimary, plainPrimary, "primary");
-            fastPrimary = plainPrimary;
-            fastSecondary = plainSecondary;
+            EXPECT_LT (skipped, 20);
         }
-        EXPECT_LT (skipped, 20);
-    }
 }
 
 #if TESSARIN_USE_FFTW

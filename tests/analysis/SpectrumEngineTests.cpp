@@ -1,8 +1,8 @@
 #include "AllocationCounter.h"
+#include "SpectrumTestRings.h"
 #include "analysis/NoSmoothingStrategy.h"
 #include "analysis/OctaveSmoothingStrategy.h"
 #include "analysis/SpectrumEngine.h"
-#include "SpectrumTestRings.h"
 
 #include <gtest/gtest.h>
 
@@ -60,23 +60,23 @@ TEST (SpectrumEngine, FullScaleSineAtBinCentreReadsZeroDbfsInEveryChannelSplit)
     };
 
     for (const auto backend : availableBackends())
-    for (const int order : {8, 13, 16})
-    {
-        const auto n = 1 << order;
-        const int bin = n / 16 + 3;
-        const auto tone = sine (n, binCentre (bin, n, rate), rate, 1.0f);
-
-        for (const auto& c : cases)
+        for (const int order : {8, 13, 16})
         {
-            SCOPED_TRACE (testing::Message() << nameOf (backend) << ", order " << order << ", mode " << c.mode
-                                             << ", gains " << c.leftGain << "/" << c.rightGain);
-            auto engine = makeEngine (order, rate, c.mode, backend);
-            const auto curves = analyse (engine, scaled (tone, c.leftGain), scaled (tone, c.rightGain));
-            ASSERT_EQ (curves.primary.size(), static_cast<size_t> (n / 2 + 1));
-            EXPECT_NEAR (curves.primary[static_cast<size_t> (bin)], c.primaryDb, 0.01);
-            EXPECT_NEAR (curves.secondary[static_cast<size_t> (bin)], c.secondaryDb, 0.01);
+            const auto n = 1 << order;
+            const int bin = n / 16 + 3;
+            const auto tone = sine (n, binCentre (bin, n, rate), rate, 1.0f);
+
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (testing::Message() << nameOf (backend) << ", order " << order << ", mode "
+                                                 << c.mode << ", gains " << c.leftGain << "/" << c.rightGain);
+                auto engine = makeEngine (order, rate, c.mode, backend);
+                const auto curves = analyse (engine, scaled (tone, c.leftGain), scaled (tone, c.rightGain));
+                ASSERT_EQ (curves.primary.size(), static_cast<size_t> (n / 2 + 1));
+                EXPECT_NEAR (curves.primary[static_cast<size_t> (bin)], c.primaryDb, 0.01);
+                EXPECT_NEAR (curves.secondary[static_cast<size_t> (bin)], c.secondaryDb, 0.01);
+            }
         }
-    }
 }
 
 TEST (SpectrumEngine, SilenceReadsTheFloorAndHigherCurvesFallByTheDecayRule)
@@ -460,27 +460,27 @@ TEST (SpectrumEngine, NonFiniteSamplesDoNotStickInTheCurvesOrTheRunningMeans)
 TEST (SpectrumEngine, ProcessFrameDoesNotAllocateOnceConfigured)
 {
     for (const auto backend : availableBackends())
-    for (const int order : {8, 13, 16})
-    {
-        const auto n = 1 << order;
-        const auto left = noise (n, 7), right = noise (n, 8);
-        auto engine = makeEngine (order, rate, 0, backend);
-        engine.setSmoothing (3);
-        engine.slopeDbPerOct = 4.5f;
-        engine.updateTilt();
-        engine.decay = 0.85f;
-        Curves curves {std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f),
-                       std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f)};
-
-        AllocationCounter counter;
-        for (const int mode : {0, 1, 2, 3})
+        for (const int order : {8, 13, 16})
         {
-            engine.channelMode = mode;
-            engine.processFrame (left, right, 17, curves.primary, curves.secondary);
-            engine.processFrame (left.data(), right.data(), n, 5, curves.primary, curves.secondary);
+            const auto n = 1 << order;
+            const auto left = noise (n, 7), right = noise (n, 8);
+            auto engine = makeEngine (order, rate, 0, backend);
+            engine.setSmoothing (3);
+            engine.slopeDbPerOct = 4.5f;
+            engine.updateTilt();
+            engine.decay = 0.85f;
+            Curves curves {std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f),
+                           std::vector<float> (static_cast<size_t> (engine.getNumBins()), -90.0f)};
+
+            AllocationCounter counter;
+            for (const int mode : {0, 1, 2, 3})
+            {
+                engine.channelMode = mode;
+                engine.processFrame (left, right, 17, curves.primary, curves.secondary);
+                engine.processFrame (left.data(), right.data(), n, 5, curves.primary, curves.secondary);
+            }
+            EXPECT_EQ (counter.count(), 0u) << nameOf (backend) << ", order " << order;
         }
-        EXPECT_EQ (counter.count(), 0u) << nameOf (backend) << ", order " << order;
-    }
 }
 
 } // namespace SpectrumEngineTests

@@ -8,7 +8,8 @@
 // off, a clock that steps back would show negative durations.
 TEST (BlockClock, CountsForwardAndConvertsToMilliseconds)
 {
-    EXPECT_DOUBLE_EQ (BlockClock::ticksToMilliseconds (juce::Time::getHighResolutionTicksPerSecond()), 1000.0);
+    EXPECT_DOUBLE_EQ (BlockClock::ticksToMilliseconds (juce::Time::getHighResolutionTicksPerSecond()),
+                      1000.0);
     EXPECT_DOUBLE_EQ (BlockClock::ticksToMilliseconds (0), 0.0);
 
     auto previous = BlockClock::now();

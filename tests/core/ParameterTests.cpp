@@ -209,9 +209,10 @@ TEST (Parameters, TestSignalChoicesKeepTheIndicesThatStoredSessionsHold)
 
     OfflineHome home;
     TessarinAudioProcessor processor;
-    auto* type = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("testSignalType"));
-    auto* mode =
-        dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("testSignalStereoMode"));
+    auto* type =
+        dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("testSignalType"));
+    auto* mode = dynamic_cast<juce::AudioParameterChoice*> (
+        processor.parameters.getParameter ("testSignalStereoMode"));
     ASSERT_NE (type, nullptr);
     ASSERT_NE (mode, nullptr);
     EXPECT_EQ (type->choices, storedTypes);

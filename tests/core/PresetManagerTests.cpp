@@ -1,5 +1,5 @@
-#include "core/DisplayStateIds.h"
 #include "OfflineHome.h"
+#include "core/DisplayStateIds.h"
 #include "core/PresetManager.h"
 #include "core/TessarinAudioProcessor.h"
 

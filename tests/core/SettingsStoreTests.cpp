@@ -1,6 +1,6 @@
 #include "RawSettings.h"
-#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
+#include "core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

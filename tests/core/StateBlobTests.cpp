@@ -1,6 +1,6 @@
-#include "core/DisplayStateIds.h"
 #include "MessageLoop.h"
 #include "OfflineHome.h"
+#include "core/DisplayStateIds.h"
 #include "core/TessarinAudioProcessor.h"
 
 #include <gtest/gtest.h>

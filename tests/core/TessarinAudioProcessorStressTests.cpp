@@ -1,10 +1,10 @@
 #include "AllocationCounter.h"
-#include "dsp/ChannelMode.h"
-#include "reference/LoopBuffer.h"
 #include "OfflineHome.h"
 #include "ProcessorTestSupport.h"
-#include "core/TessarinAudioProcessor.h"
 #include "TestSignals.h"
+#include "core/TessarinAudioProcessor.h"
+#include "dsp/ChannelMode.h"
+#include "reference/LoopBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "AllocationCounter.h"
 #include "OfflineHome.h"
 #include "ProcessorTestSupport.h"
+#include "TestSignals.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
-#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -750,8 +750,8 @@ TEST_F (Vst3HostOnScreen, OpensTheProductsEditorInAHostWindowResizesItAndClosesI
 // the plug-in's editor open or closed. Every heap call on that thread is counted and its stack
 // read back. JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (a std::vector)
 // every block (ClientBufferMapperData::setUpInputChannels; 7.0.6 takes a reference): those calls
-// are the wrapper's and are told apart by the function that makes them, as are the test host's. The product's own code,
-// under the processor's processBlock, must make none.
+// are the wrapper's and are told apart by the function that makes them, as are the test host's. The product's
+// own code, under the processor's processBlock, must make none.
 TEST_F (Vst3HostTest, NoHeapCallOnTheAudioThreadComesFromTheProduct)
 {
     if (!HeapCallCounter::isAvailable())
@@ -802,8 +802,8 @@ TEST_F (Vst3HostTest, NoHeapCallOnTheAudioThreadComesFromTheProduct)
                     entry = frame.function;
                 if (frame.function.contains ("TessarinAudioProcessor::processBlock"))
                     owner = "ours";
-                else if (frame.function.contains ("JuceVST3Component::processAudio")
-                         || frame.function.contains ("ClientBufferMapper"))
+                else if (frame.function.contains ("JuceVST3Component::processAudio") ||
+                         frame.function.contains ("ClientBufferMapper"))
                     owner = "wrapper";
                 else if (frame.function.contains ("VST3PluginInstance::"))
                     owner = "host";

@@ -1,5 +1,5 @@
-#include "dsp/AuditionFilter.h"
 #include "TestSignals.h"
+#include "dsp/AuditionFilter.h"
 
 #include <gtest/gtest.h>
 

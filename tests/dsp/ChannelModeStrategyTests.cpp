@@ -1,7 +1,7 @@
+#include "TestSignals.h"
 #include "dsp/LRStereoStrategy.h"
 #include "dsp/MidSideStrategy.h"
 #include "dsp/MonoSumStrategy.h"
-#include "TestSignals.h"
 #include "dsp/TonalTransientStrategy.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
+#include "TestSignals.h"
 #include "dsp/ChannelMode.h"
 #include "dsp/TessarinDSP.h"
-#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 

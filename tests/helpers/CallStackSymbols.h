@@ -17,7 +17,7 @@ class CallStackSymbols
 public:
     struct Frame
     {
-        juce::String module; // file name of the module, empty when unknown
+        juce::String module;   // file name of the module, empty when unknown
         juce::String function; // demangled, empty when unknown
     };
 
@@ -83,7 +83,8 @@ private:
                 table.push_back (symbol);
             }
         }
-        std::sort (table.begin(), table.end(), [] (const Symbol& a, const Symbol& b) { return a.start < b.start; });
+        std::sort (table.begin(), table.end(),
+                   [] (const Symbol& a, const Symbol& b) { return a.start < b.start; });
         return tables.emplace (path, std::move (table)).first->second;
     }
 

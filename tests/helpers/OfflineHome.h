@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
+#include "core/SettingsStore.h"
 
 /** A TemporaryHome whose settings keep a processor off the network: today's
     update check counts as done and the user has not consented to analytics. */

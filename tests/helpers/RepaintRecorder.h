@@ -74,8 +74,7 @@ class SimulatedScreen
 {
 public:
     SimulatedScreen (juce::Component& componentToShow, RepaintRecorder& recorderOfIt, float scale = 1.0f)
-        : component (componentToShow), recorder (recorderOfIt), displayScale (scale),
-          image (renderWhole())
+        : component (componentToShow), recorder (recorderOfIt), displayScale (scale), image (renderWhole())
     {
         recorder.clear();
     }

@@ -1,5 +1,5 @@
-#include "reference/ReferenceFileWork.h"
 #include "ReferenceTestFiles.h"
+#include "reference/ReferenceFileWork.h"
 
 #include <gtest/gtest.h>
 

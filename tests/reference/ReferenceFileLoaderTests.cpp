@@ -1,6 +1,6 @@
 #include "ForcedThreadKillDetector.h"
-#include "reference/ReferenceFileLoader.h"
 #include "ReferenceTestFiles.h"
+#include "reference/ReferenceFileLoader.h"
 
 #include <gtest/gtest.h>
 

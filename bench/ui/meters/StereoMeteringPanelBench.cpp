@@ -1,5 +1,5 @@
-#include "ui/meters/StereoMeteringPanel.h"
 #include "ui/look/Theme.h"
+#include "ui/meters/StereoMeteringPanel.h"
 
 #include <benchmark/benchmark.h>
 

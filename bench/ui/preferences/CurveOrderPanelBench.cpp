@@ -14,12 +14,12 @@ juce::MouseEvent mouseAt (juce::Component& component, float y)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> position (60.0f, y);
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
-                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1,
-                             false);
+    return juce::MouseEvent (
+        juce::Desktop::getInstance().getMainMouseSource(), position,
+        juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::MouseInputSource::defaultPressure,
+        juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+        juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component, &component,
+        now, position, now, 1, false);
 }
 
 struct StackingRig
@@ -37,7 +37,8 @@ struct StackingRig
         y = y > 60.0f ? 24.0f : 96.0f;
         panel.mouseDrag (mouseAt (panel, y));
         if (!image.isValid())
-            image = juce::Image (juce::Image::ARGB, (int) std::ceil (580 * scale), (int) std::ceil (130 * scale), true);
+            image = juce::Image (juce::Image::ARGB, (int) std::ceil (580 * scale),
+                                 (int) std::ceil (130 * scale), true);
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         panel.paintEntireComponent (g, false);
@@ -63,7 +64,11 @@ void BM_CurveOrderPanel_DragStep (benchmark::State& state)
     rig.panel.mouseUp (mouseAt (rig.panel, rig.y));
     state.SetItemsProcessed (state.iterations());
 }
-BENCHMARK (BM_CurveOrderPanel_DragStep)->ArgName ("scale%")->Arg (100)->Arg (200)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_CurveOrderPanel_DragStep)
+    ->ArgName ("scale%")
+    ->Arg (100)
+    ->Arg (200)
+    ->Unit (benchmark::kMicrosecond);
 
 /** The release: the order written to the settings file and handed to both views. */
 void BM_CurveOrderPanel_Release (benchmark::State& state)

@@ -24,7 +24,8 @@ struct SnapshotScene
         {
             for (int i = 0; i < buffer.getNumSamples(); ++i, ++n)
             {
-                const auto tone = 0.3f * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) n / 48000.0f);
+                const auto tone =
+                    0.3f * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) n / 48000.0f);
                 buffer.setSample (0, i, tone + random.nextFloat() * 0.1f - 0.05f);
                 buffer.setSample (1, i, 0.8f * tone + random.nextFloat() * 0.1f - 0.05f);
             }
@@ -84,7 +85,8 @@ static void BM_SnapshotExport_CaptureCompose (benchmark::State& state)
         state.PauseTiming();
         scene.paintWindow();
         state.ResumeTiming();
-        benchmark::DoNotOptimize (renderSnapshotImage (scene.editor->getContentRoot(), scene.info).getWidth());
+        benchmark::DoNotOptimize (
+            renderSnapshotImage (scene.editor->getContentRoot(), scene.info).getWidth());
     }
     state.SetItemsProcessed ((int64_t) state.iterations());
 }

@@ -1,6 +1,6 @@
+#include "ui/look/Theme.h"
 #include "ui/views/FrequencyGrid.h"
 #include "ui/views/PixelAlignedDrawing.h"
-#include "ui/look/Theme.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "ui/views/OscilloscopeView.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
+#include "ui/views/OscilloscopeView.h"
 
 #include "../../../tests/helpers/TemporaryHome.h"
 

@@ -1,7 +1,7 @@
 #include "analysis/SpectrumTransform.h"
 #include "dsp/PinkNoiseFilter.h"
-#include "ui/views/SpectrumAnalyzer.h"
 #include "ui/look/TessarinLnfHolder.h"
+#include "ui/views/SpectrumAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/views/AudioVisualizerBase.h"
-#include "ui/common/HintManager.h"
 #include "core/ILufsSource.h"
+#include "ui/common/HintManager.h"
+#include "ui/look/PillButton.h"
 #include "ui/meters/LoudnessReadings.h"
 #include "ui/meters/LoudnessReadout.h"
 #include "ui/meters/LoudnessUnit.h"
-#include "ui/look/PillButton.h"
+#include "ui/views/AudioVisualizerBase.h"
 
 #include <array>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "ui/meters/StereoMeteringPanel.h"
 
 #include "ui/look/PixelAlignedCachedImage.h"
-#include "ui/views/PixelAlignedDrawing.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/PixelAlignedDrawing.h"
 
 #include <cmath>
 
@@ -145,7 +145,8 @@ void StereoMeteringPanel::repaintReadings (
     // shade off. The plot's letters overlap its edges, so the whole plot section goes.
     repaint (scopeArea);
 
-    const auto row = [this] (juce::Rectangle<int> area) { return area.expanded (0, 1).withX (0).withWidth (getWidth()); };
+    const auto row = [this] (juce::Rectangle<int> area)
+    { return area.expanded (0, 1).withX (0).withWidth (getWidth()); };
     if (analyser.getCorrelation() != correlationBefore)
         repaint (row (getCorrelationTrack()));
     if (analyser.getOctaveCorrelation() != octavesBefore)

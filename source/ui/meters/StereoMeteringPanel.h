@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/views/AudioVisualizerBase.h"
-#include "ui/meters/GoniometerMode.h"
 #include "ui/common/HintManager.h"
+#include "ui/meters/GoniometerMode.h"
 #include "ui/meters/PlainBackground.h"
 #include "ui/meters/StereoMeteringAnalyser.h"
+#include "ui/views/AudioVisualizerBase.h"
 
 /** The stereo half of the meter column: a goniometer (a persistent mid/side trace) or a polar
     histogram of the stereo angle, the broadband correlation between left and right, and the
@@ -80,7 +80,8 @@ private:
     void rebuildGoniometerImage (float physicalScale);
     void updateGoniometerImage();
 
-    void repaintReadings (float correlationBefore, const std::array<float, StereoMeteringAnalyser::numOctaveBands>& octavesBefore);
+    void repaintReadings (float correlationBefore,
+                          const std::array<float, StereoMeteringAnalyser::numOctaveBands>& octavesBefore);
 
     void drawPlot (juce::Graphics& g, const PlainBackground& plain) const;
     void drawPlotGrid (juce::Graphics& g, float cx, float cy, float radius) const;

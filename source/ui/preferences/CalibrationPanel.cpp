@@ -245,7 +245,8 @@ void CalibrationPanel::paint (juce::Graphics& g)
 
     g.setColour (themeColour (Theme::headingText));
     g.setFont (Typography::makeFont (calibrationPanelFontHeight * Theme::textScale).boldened());
-    g.drawText ("Calibration", juce::Rectangle<int> (0, 0, getWidth(), std::min (getHeight(), calibrationPanelTitleHeight)),
+    g.drawText ("Calibration",
+                juce::Rectangle<int> (0, 0, getWidth(), std::min (getHeight(), calibrationPanelTitleHeight)),
                 juce::Justification::centred, true);
 
     if (enableToggle.getToggleState())
@@ -262,7 +263,8 @@ void CalibrationPanel::resized()
     const auto bottom = calibrationPanelMargin + std::max (getHeight() - 2 * calibrationPanelMargin, 0);
     const auto labelW = std::min (a, calibrationPanelLabelWidth);
 
-    enableToggle.setBounds (cutAt (calibrationPanelMargin + std::min (a, toggleIndent), calibrationPanelMargin + calibrationPanelTitleHeight,
+    enableToggle.setBounds (cutAt (calibrationPanelMargin + std::min (a, toggleIndent),
+                                   calibrationPanelMargin + calibrationPanelTitleHeight,
                                    a - std::min (a, toggleIndent), rowHeight, bottom));
 
     const std::pair<juce::Label*, juce::Component*> rows[] {
@@ -282,7 +284,8 @@ void CalibrationPanel::resized()
     y += rowHeight;
     readingText.setBounds (cutAt (calibrationPanelMargin, y, a, readingTextHeight, bottom));
     y += readingTextHeight + 12;
-    closeButton.setBounds (cutAt (calibrationPanelMargin + labelW, y, std::min (a - labelW, closeWidth), rowHeight, bottom));
+    closeButton.setBounds (
+        cutAt (calibrationPanelMargin + labelW, y, std::min (a - labelW, closeWidth), rowHeight, bottom));
 }
 
 void CalibrationPanel::mouseEnter (const juce::MouseEvent& e)

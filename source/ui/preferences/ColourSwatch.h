@@ -45,8 +45,9 @@ public:
 
     /** The selector's sections: the colour at the top (not editable), the colour space and the
         red, green and blue sliders; no alpha. */
-    static constexpr int selectorFlags =
-        juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders | juce::ColourSelector::showColourspace;
+    static constexpr int selectorFlags = juce::ColourSelector::showColourAtTop |
+                                         juce::ColourSelector::showSliders |
+                                         juce::ColourSelector::showColourspace;
     static constexpr int selectorWidth = 200;
     static constexpr int selectorHeight = 260;
 

@@ -32,12 +32,15 @@ juce::String peakLine (float levelDb, float dcPercent)
 
 double sweepHoldOffsetDb (float sweepSecondsPerDecade, const Analysis& analysis)
 {
-    const auto rate = std::isfinite (analysis.sampleRate) && analysis.sampleRate > 0.0 ? analysis.sampleRate : 48000.0;
-    const auto size = juce::jlimit (1 << SpectrumMath::minFftOrder, 1 << SpectrumMath::maxFftOrder, analysis.fftSize);
+    const auto rate =
+        std::isfinite (analysis.sampleRate) && analysis.sampleRate > 0.0 ? analysis.sampleRate : 48000.0;
+    const auto size =
+        juce::jlimit (1 << SpectrumMath::minFftOrder, 1 << SpectrumMath::maxFftOrder, analysis.fftSize);
     const auto hop = juce::jlimit (1, size, analysis.hopSize);
 
     // The generator's sweep: 20 Hz to 20 kHz in three times the seconds per decade.
-    const auto secondsPerDecade = (double) juce::jlimit (1.0f, 60.0f, std::isfinite (sweepSecondsPerDecade) ? sweepSecondsPerDecade : 10.0f);
+    const auto secondsPerDecade = (double) juce::jlimit (
+        1.0f, 60.0f, std::isfinite (sweepSecondsPerDecade) ? sweepSecondsPerDecade : 10.0f);
     const auto hzPerSecond = 19980.0 / (3.0 * secondsPerDecade);
 
     // In the frame of bin k, centred a quarter hop after the sweep crosses k's frequency, the
@@ -78,14 +81,14 @@ juce::String describe (int type, float levelDb, float frequencyHz, float dcPerce
     {
         case TestSignalGenerator::sine:
             first = peakLine (levelDb, dcPercent);
-            second = "FFT bin (bin-aligned):  " + oneDecimal (levelDb) + " dB  at  " + oneDecimal (frequencyHz)
-                     + " Hz";
+            second = "FFT bin (bin-aligned):  " + oneDecimal (levelDb) + " dB  at  " +
+                     oneDecimal (frequencyHz) + " Hz";
             break;
         case TestSignalGenerator::sweep:
             first = peakLine (levelDb, dcPercent);
             // The held curve, not the level itself: the sweep spreads over the bins of a frame.
-            second = "FFT:  flat line at about " + oneDecimal (levelDb + sweepOffsetDb)
-                     + " dB over 20 Hz-20 kHz (peak hold)";
+            second = "FFT:  flat line at about " + oneDecimal (levelDb + sweepOffsetDb) +
+                     " dB over 20 Hz-20 kHz (peak hold)";
             break;
         case TestSignalGenerator::whiteNoise:
             // Uniform noise of the chosen level reaches that level within a few samples' time.
@@ -97,7 +100,8 @@ juce::String describe (int type, float levelDb, float frequencyHz, float dcPerce
             second = "FFT:  -3 dB per octave slope";
             break;
         case TestSignalGenerator::silence:
-            first = dc > 0.0 ? "Peak:  " + oneDecimal (amplitudeToDb (dc)) + " dBFS" : juce::String ("Peak:  -inf dBFS");
+            first = dc > 0.0 ? "Peak:  " + oneDecimal (amplitudeToDb (dc)) + " dBFS"
+                             : juce::String ("Peak:  -inf dBFS");
             second = "FFT:  noise floor only";
             break;
         default:
@@ -106,8 +110,8 @@ juce::String describe (int type, float levelDb, float frequencyHz, float dcPerce
 
     auto text = first + "\n" + second;
     if (dc > 0.0)
-        text << "\nDC meter:  " << oneDecimal (amplitudeToDb (dc)) << " dB  (" << (dcPercent > 0.0f ? "+" : "")
-             << juce::String (dcPercent, 2) << " %)";
+        text << "\nDC meter:  " << oneDecimal (amplitudeToDb (dc)) << " dB  ("
+             << (dcPercent > 0.0f ? "+" : "") << juce::String (dcPercent, 2) << " %)";
     return text;
 }
 } // namespace ExpectedMeterReading

@@ -42,5 +42,6 @@ double peakDb (float levelDb, float dcPercent) noexcept;
     given level (dBFS), sine frequency (Hz) and DC offset (percent): two lines, and a third
     for the DC meter when an offset is present. `sweepOffsetDb` is `sweepHoldOffsetDb` for the
     sweep's rate and the spectrum view's analysis (used by the sweep only). */
-juce::String describe (int type, float levelDb, float frequencyHz, float dcPercent, double sweepOffsetDb = 0.0);
+juce::String describe (int type, float levelDb, float frequencyHz, float dcPercent,
+                       double sweepOffsetDb = 0.0);
 } // namespace ExpectedMeterReading

@@ -254,7 +254,8 @@ void PreferencePanel::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (Theme::headingText));
     g.setFont (Typography::makeBoldFont (titleFontHeight));
-    g.drawText ("Settings", juce::Rectangle<int> (0, 0, getWidth(), juce::jmin (getHeight(), preferencePanelTitleHeight)),
+    g.drawText ("Settings",
+                juce::Rectangle<int> (0, 0, getWidth(), juce::jmin (getHeight(), preferencePanelTitleHeight)),
                 juce::Justification::centred, true);
 }
 
@@ -264,7 +265,8 @@ void PreferencePanel::resized()
     const auto innerHeight = juce::jmax (getHeight() - 2 * preferencePanelMargin, 0);
     const auto rowWidth = innerWidth - juce::jmin (innerWidth, preferencePanelMargin);
 
-    const auto pageHeight = innerHeight - (buttonRowY + buttonRowHeight - preferencePanelMargin) - preferencePanelMargin;
+    const auto pageHeight =
+        innerHeight - (buttonRowY + buttonRowHeight - preferencePanelMargin) - preferencePanelMargin;
     for (auto* page : pages)
         page->setBounds (preferencePanelMargin, pageTop, rowWidth, juce::jmax (0, pageHeight));
 
@@ -282,8 +284,8 @@ void PreferencePanel::layOutPageButtons (int rowWidth)
     {
         const auto width = juce::jmax (0, (rowWidth - 24) / numPages);
         for (int i = 0; i < numPages; ++i)
-            pageButtons[(size_t) i]->setBounds (preferencePanelMargin + i * (width + minPageButtonGap), buttonRowY, width,
-                                                buttonRowHeight);
+            pageButtons[(size_t) i]->setBounds (preferencePanelMargin + i * (width + minPageButtonGap),
+                                                buttonRowY, width, buttonRowHeight);
         return;
     }
 

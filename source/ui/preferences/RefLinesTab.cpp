@@ -69,7 +69,8 @@ RefLinesTab::Row::Row() : removeButton ("x", juce::Colour (Theme::textBright), 1
     for (auto* slider : {&slopeSlider, &anchorSlider})
     {
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
-        slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, refLinesTabValueBoxWidth, refLinesTabValueBoxHeight);
+        slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, refLinesTabValueBoxWidth,
+                                 refLinesTabValueBoxHeight);
     }
     slopeSlider.setNumDecimalPlacesToDisplay (1);
     labelEditor.setMultiLine (false);

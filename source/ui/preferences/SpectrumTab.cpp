@@ -17,7 +17,8 @@ constexpr int levelBoxHeight = 3 * 30 + 2 * 4;
 void makeRangeSlider (juce::Slider& slider, double min, double max, double step, const juce::String& suffix)
 {
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
-    slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, spectrumTabValueBoxWidth, spectrumTabValueBoxHeight);
+    slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, spectrumTabValueBoxWidth,
+                            spectrumTabValueBoxHeight);
     slider.setRange (min, max, step);
     slider.setTextValueSuffix (suffix);
 }

@@ -1,7 +1,7 @@
 #include "ui/preferences/TraceColourSettings.h"
 
-#include "ui/look/Theme.h"
 #include "core/SettingsKeys.h"
+#include "ui/look/Theme.h"
 
 namespace keys = SettingsKeys;
 

@@ -2,9 +2,9 @@
 
 #include "AboutCredits.h"
 #include "BinaryData.h"
+#include "ui/common/KeyCodes.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "ui/common/KeyCodes.h"
 #include "ui/shell/WebPages.h"
 
 namespace
@@ -36,8 +36,8 @@ constexpr float closeFontHeight = 14.0f;
 
 std::unique_ptr<juce::Drawable> makeLogo()
 {
-    auto svg = juce::XmlDocument::parse (juce::String::createStringFromData (BinaryData::logoicon_svg,
-                                                                             BinaryData::logoicon_svgSize));
+    auto svg = juce::XmlDocument::parse (
+        juce::String::createStringFromData (BinaryData::logoicon_svg, BinaryData::logoicon_svgSize));
     if (svg == nullptr)
         return nullptr;
 
@@ -58,8 +58,7 @@ void setUpLabel (juce::Label& label, const juce::String& text, const juce::Font&
 } // namespace
 
 AboutPanel::Link::Link (const juce::String& linkText, const juce::URL& target, DesktopServices& desktopToUse)
-    : juce::HyperlinkButton (linkText, target)
-    , desktop (desktopToUse)
+    : juce::HyperlinkButton (linkText, target), desktop (desktopToUse)
 {
 }
 
@@ -113,8 +112,8 @@ void AboutPanel::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (Theme::headingText));
     g.setFont (Typography::makeBoldFont (14.0f));
-    g.drawText ("About", 0, 0, width, juce::jmin (getHeight(), headingAreaHeight), juce::Justification::centred,
-                true);
+    g.drawText ("About", 0, 0, width, juce::jmin (getHeight(), headingAreaHeight),
+                juce::Justification::centred, true);
 
     if (logo != nullptr)
         logo->drawWithin (g, logoArea.withWidth ((float) width), juce::RectanglePlacement::centred, 1.0f);
@@ -145,8 +144,8 @@ void AboutPanel::resized()
     separator = {separatorInset, separatorRow.getY(), juce::jmax (0, getWidth() - 2 * separatorInset),
                  separatorRow.getHeight() > 0 ? 1 : 0};
 
-    closeButton.setBounds (content.getCentreX() - aboutPanelCloseWidth / 2, content.getBottom() - closeHeight, aboutPanelCloseWidth,
-                           closeHeight);
+    closeButton.setBounds (content.getCentreX() - aboutPanelCloseWidth / 2, content.getBottom() - closeHeight,
+                           aboutPanelCloseWidth, closeHeight);
 }
 
 bool AboutPanel::keyPressed (const juce::KeyPress& key)

@@ -1,10 +1,10 @@
 #include "ui/shell/HeaderBar.h"
 
-#include "ui/shell/BarIcons.h"
 #include "core/PresetManager.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/shell/BarIcons.h"
 
 #include <iterator>
 

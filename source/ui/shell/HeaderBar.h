@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/common/HintManager.h"
-#include "ui/shell/Logo.h"
-#include "ui/look/PillButton.h"
 #include "core/PresetInfo.h"
+#include "ui/common/HintManager.h"
+#include "ui/look/PillButton.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/VerticalDivider.h"
+#include "ui/shell/Logo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

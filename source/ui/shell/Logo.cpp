@@ -20,7 +20,7 @@ constexpr std::array<Bar, 5> bars {
 constexpr float barCorner = 3.5f;
 const juce::Rectangle<float> separatorBar {85.0f, 10.0f, 2.0f, 38.0f};
 constexpr juce::uint8 logoSeparatorAlpha = 38; // 0.15
-constexpr float textLeft = 102.0f;         // after the separator and a gap
+constexpr float textLeft = 102.0f;             // after the separator and a gap
 constexpr float nameWidth = 150.0f;
 
 // The text is 24 px high whatever the logo's size.
@@ -96,7 +96,8 @@ void Logo::paint (juce::Graphics& g)
     g.setColour (trace);
     g.drawText (mark, hotspot, juce::Justification::centredLeft, false);
     g.setColour (bright);
-    g.drawText (productName, juce::Rectangle<float> (x0 + markWidth + 1.0f, 0.0f, nameWidth, (float) getHeight()),
+    g.drawText (productName,
+                juce::Rectangle<float> (x0 + markWidth + 1.0f, 0.0f, nameWidth, (float) getHeight()),
                 juce::Justification::centredLeft, false);
 }
 

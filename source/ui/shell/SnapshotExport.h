@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/shell/DesktopServices.h"
 #include "ui/common/HintManager.h"
+#include "ui/shell/DesktopServices.h"
 #include "ui/shell/SnapshotInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

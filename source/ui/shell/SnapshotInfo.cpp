@@ -13,10 +13,14 @@ juce::String channelModeName (int mode)
 {
     switch (mode)
     {
-        case 1: return "Left/Right";
-        case 2: return "Tonal/Transient";
-        case 3: return "Mono (L+R)";
-        default: return "Mid/Side";
+        case 1:
+            return "Left/Right";
+        case 2:
+            return "Tonal/Transient";
+        case 3:
+            return "Mono (L+R)";
+        default:
+            return "Mid/Side";
     }
 }
 
@@ -24,17 +28,21 @@ juce::String viewName (int mode)
 {
     switch (mode)
     {
-        case oscilloscopeView: return "Oscilloscope";
-        case waterfallView: return "Waterfall";
-        default: return "Spectrum";
+        case oscilloscopeView:
+            return "Oscilloscope";
+        case waterfallView:
+            return "Waterfall";
+        default:
+            return "Spectrum";
     }
 }
 
 juce::String spectrumDetails (const IFftSettings& fft, const IRangeSettings& range)
 {
     return "FFT " + juce::String (1 << fft.getFftOrder()) + snapshotInfoSeparator + "Slope " +
-           juce::String (fft.getSlope(), 1) + " dB/oct" + snapshotInfoSeparator + juce::String (juce::roundToInt (range.getMinDb())) +
-           ".." + juce::String (juce::roundToInt (range.getMaxDb())) + " dB";
+           juce::String (fft.getSlope(), 1) + " dB/oct" + snapshotInfoSeparator +
+           juce::String (juce::roundToInt (range.getMinDb())) + ".." +
+           juce::String (juce::roundToInt (range.getMaxDb())) + " dB";
 }
 } // namespace
 
@@ -48,7 +56,8 @@ juce::String joinSnapshotInfo (const SnapshotInfo& info)
     return parts.joinIntoString (snapshotInfoSeparator);
 }
 
-SnapshotInfo makeSnapshotInfo (int viewMode, int channelMode, const IFftSettings& fft, const IRangeSettings& range)
+SnapshotInfo makeSnapshotInfo (int viewMode, int channelMode, const IFftSettings& fft,
+                               const IRangeSettings& range)
 {
     SnapshotInfo info;
     info.version = TESSARIN_VERSION_STRING;

@@ -24,4 +24,5 @@ juce::String joinSnapshotInfo (const SnapshotInfo& info);
     anything unknown) and, for the spectrum view only, its FFT size, slope and level range
     ("FFT 4096  |  Slope 3.0 dB/oct  |  -90..0 dB"). Message thread (reads the spectrum's
     settings). */
-SnapshotInfo makeSnapshotInfo (int viewMode, int channelMode, const IFftSettings& fft, const IRangeSettings& range);
+SnapshotInfo makeSnapshotInfo (int viewMode, int channelMode, const IFftSettings& fft,
+                               const IRangeSettings& range);

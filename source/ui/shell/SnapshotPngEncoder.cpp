@@ -66,7 +66,8 @@ bool encode (png_structp png, png_infop info, const juce::Image::BitmapData& pix
         // PNG alpha is straight, the image's premultiplied.
         for (png_uint_32 x = 0; x < width; ++x)
         {
-            auto pixel = *reinterpret_cast<const juce::PixelARGB*> (line + (size_t) x * (size_t) pixels.pixelStride);
+            auto pixel =
+                *reinterpret_cast<const juce::PixelARGB*> (line + (size_t) x * (size_t) pixels.pixelStride);
             pixel.unpremultiply();
             auto* out = rowBuffer + (size_t) x * 4;
             out[0] = pixel.getBlue();

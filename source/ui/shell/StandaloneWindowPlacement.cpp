@@ -26,7 +26,8 @@ std::optional<juce::Point<int>> storedTopLeft()
 }
 } // namespace
 
-juce::Rectangle<int> StandaloneWindowPlacement::place (juce::Point<int> size, std::optional<juce::Point<int>> stored,
+juce::Rectangle<int> StandaloneWindowPlacement::place (juce::Point<int> size,
+                                                       std::optional<juce::Point<int>> stored,
                                                        const juce::Array<juce::Rectangle<int>>& userAreas)
 {
     if (userAreas.isEmpty())

@@ -1,7 +1,7 @@
 #include "ui/shell/UIController.h"
 
-#include "ui/views/ISpectrumControls.h"
 #include "ui/common/KeyCodes.h"
+#include "ui/views/ISpectrumControls.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ui/views/AuditionOverlay.h"
 
-#include "ui/views/ReadoutFormatting.h"
 #include "ui/look/Typography.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <cmath>
 

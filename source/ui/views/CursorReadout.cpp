@@ -1,8 +1,8 @@
 #include "ui/views/CursorReadout.h"
 
-#include "ui/views/ReadoutFormatting.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "ui/views/MeasureState.h"
 
-#include "ui/views/ReadoutFormatting.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <cmath>
 
@@ -45,8 +45,8 @@ juce::Point<float> placeBox (juce::Point<float> end, float x1, float w, float h,
         x = end.x + measureStatePointerGapX >= plot.getX() ? end.x + measureStatePointerGapX : plot.getX();
     x = std::min (x, std::max (plot.getX(), plot.getRight() - w));
 
-    const auto y =
-        juce::jlimit (plot.getY(), std::max (plot.getY(), plot.getBottom() - h), end.y - h - measureStatePointerGapY);
+    const auto y = juce::jlimit (plot.getY(), std::max (plot.getY(), plot.getBottom() - h),
+                                 end.y - h - measureStatePointerGapY);
     return {x, y};
 }
 } // namespace

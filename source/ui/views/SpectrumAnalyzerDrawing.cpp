@@ -681,8 +681,8 @@ void SpectrumAnalyzer::drawBandHighlights (juce::Graphics& g) const
         if (lo < hi)
         {
             g.setColour (juce::Colour (Theme::accent).withAlpha (static_cast<juce::uint8> (46)));
-            g.fillRect (
-                juce::Rectangle<float> (xOf (lo), spectrumAnalyzerDrawingBandStripTop, xOf (hi) - xOf (lo), spectrumAnalyzerDrawingBandStripHeight));
+            g.fillRect (juce::Rectangle<float> (xOf (lo), spectrumAnalyzerDrawingBandStripTop,
+                                                xOf (hi) - xOf (lo), spectrumAnalyzerDrawingBandStripHeight));
         }
     }
 

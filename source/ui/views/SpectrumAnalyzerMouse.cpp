@@ -53,8 +53,8 @@ int SpectrumAnalyzer::bandAt (float x) const
 
 bool SpectrumAnalyzer::isOnBandStrip (juce::Point<float> p) const
 {
-    return bandHints && p.y >= spectrumAnalyzerMouseBandStripTop && p.y <= bandStripBottom && p.x >= plotArea.getX() &&
-           p.x <= plotArea.getRight();
+    return bandHints && p.y >= spectrumAnalyzerMouseBandStripTop && p.y <= bandStripBottom &&
+           p.x >= plotArea.getX() && p.x <= plotArea.getRight();
 }
 
 juce::Rectangle<int> SpectrumAnalyzer::plotRepaintArea() const
@@ -65,7 +65,8 @@ juce::Rectangle<int> SpectrumAnalyzer::plotRepaintArea() const
 
 void SpectrumAnalyzer::repaintBandStrip()
 {
-    repaint (juce::Rectangle<float> (plotArea.getX(), spectrumAnalyzerMouseBandStripTop, plotArea.getWidth(), 16.0f)
+    repaint (juce::Rectangle<float> (plotArea.getX(), spectrumAnalyzerMouseBandStripTop, plotArea.getWidth(),
+                                     16.0f)
                  .getSmallestIntegerContainer());
 }
 

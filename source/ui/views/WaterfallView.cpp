@@ -1,9 +1,9 @@
 #include "ui/views/WaterfallView.h"
 
-#include "ui/views/ReadoutFormatting.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/ReadoutFormatting.h"
 #include "ui/views/WaterfallDecorations.h"
 
 #include <algorithm>
@@ -220,7 +220,8 @@ void WaterfallView::updateLayout()
     updateCachedScale (physicalScale);
     updatePixelPhase (pixelPhase);
 
-    plotBounds = {waterfallViewPlotLeft, waterfallViewPlotTop, std::max (0, getWidth() - waterfallViewPlotLeft - waterfallViewPlotRightMargin),
+    plotBounds = {waterfallViewPlotLeft, waterfallViewPlotTop,
+                  std::max (0, getWidth() - waterfallViewPlotLeft - waterfallViewPlotRightMargin),
                   std::max (0, getHeight() - waterfallViewPlotTop - waterfallViewPlotBottomMargin)};
 
     auto mainBounds = plotBounds;
@@ -354,7 +355,8 @@ juce::Rectangle<int> WaterfallView::readoutArea() const
         return {};
 
     // The box's outline reaches half a pixel past it.
-    return WaterfallDecorations::readoutBox (readoutLines (lookupHover (hoverPosition)), hoverPosition, plotBounds)
+    return WaterfallDecorations::readoutBox (readoutLines (lookupHover (hoverPosition)), hoverPosition,
+                                             plotBounds)
         .getSmallestIntegerContainer()
         .expanded (1);
 }

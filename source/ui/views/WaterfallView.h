@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/views/AudioVisualizerBase.h"
-#include "ui/views/FrequencyAxis.h"
-#include "core/IGhostDataSink.h"
 #include "analysis/ReassignedSpectrumEngine.h"
 #include "analysis/SpectrumEngine.h"
+#include "core/IGhostDataSink.h"
+#include "ui/views/AudioVisualizerBase.h"
+#include "ui/views/FrequencyAxis.h"
 #include "ui/views/StereoSampleFifo.h"
 #include "ui/views/WaterfallRowStrip.h"
 

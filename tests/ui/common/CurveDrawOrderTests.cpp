@@ -1,8 +1,8 @@
 #include "../views/SpectrumAnalyzerTestSupport.h"
 #include "ComponentRender.h"
 #include "TemporaryHome.h"
-#include "ui/common/CurveDrawOrder.h"
 #include "core/SettingsKeys.h"
+#include "ui/common/CurveDrawOrder.h"
 
 #include <gtest/gtest.h>
 

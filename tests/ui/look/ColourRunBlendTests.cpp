@@ -18,8 +18,9 @@ std::vector<juce::uint8> frameworkBlend (std::vector<juce::uint8> bytes, juce::P
 }
 
 /** The framework's blend of `count` pixels of `format` from pixel `offset` of `bytes`. */
-std::vector<juce::uint8> frameworkBlend (juce::Image::PixelFormat format, const std::vector<juce::uint8>& bytes,
-                                         juce::PixelARGB colour, int offset, int count)
+std::vector<juce::uint8> frameworkBlend (juce::Image::PixelFormat format,
+                                         const std::vector<juce::uint8>& bytes, juce::PixelARGB colour,
+                                         int offset, int count)
 {
     return format == juce::Image::RGB ? frameworkBlend<juce::PixelRGB> (bytes, colour, offset, count)
                                       : frameworkBlend<juce::PixelARGB> (bytes, colour, offset, count);
@@ -27,9 +28,9 @@ std::vector<juce::uint8> frameworkBlend (juce::Image::PixelFormat format, const 
 
 std::string describeRun (juce::Image::PixelFormat format, juce::PixelARGB colour, int length, int offset)
 {
-    return (format == juce::Image::RGB ? "RGB" : "ARGB") + std::string (", colour ")
-         + juce::String::toHexString ((int) colour.getNativeARGB()).toStdString() + ", "
-         + std::to_string (length) + " pixels from " + std::to_string (offset);
+    return (format == juce::Image::RGB ? "RGB" : "ARGB") + std::string (", colour ") +
+           juce::String::toHexString ((int) colour.getNativeARGB()).toStdString() + ", " +
+           std::to_string (length) + " pixels from " + std::to_string (offset);
 }
 } // namespace
 

@@ -1,9 +1,9 @@
-#include "ui/look/PillButton.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
+#include "WidgetTestSupport.h"
+#include "ui/look/PillButton.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 

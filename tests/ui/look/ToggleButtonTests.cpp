@@ -1,10 +1,10 @@
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
+#include "WidgetTestSupport.h"
 #include "ui/look/Theme.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/look/Typography.h"
-#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 

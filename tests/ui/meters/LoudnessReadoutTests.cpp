@@ -1,7 +1,7 @@
 #include "FakeLufsSource.h"
-#include "ui/meters/LoudnessReadout.h"
 #include "ScopedThemeState.h"
 #include "ui/look/Theme.h"
+#include "ui/meters/LoudnessReadout.h"
 
 #include <gtest/gtest.h>
 

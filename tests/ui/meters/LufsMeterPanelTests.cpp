@@ -8,8 +8,8 @@
 #include "SyntheticMouse.h"
 #include "TestSignals.h"
 #include "core/TessarinAudioProcessor.h"
-#include "ui/meters/LufsMeterPanel.h"
 #include "ui/common/HintManager.h"
+#include "ui/meters/LufsMeterPanel.h"
 
 #include <gtest/gtest.h>
 

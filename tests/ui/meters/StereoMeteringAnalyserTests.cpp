@@ -1,5 +1,5 @@
-#include "ui/meters/StereoMeteringAnalyser.h"
 #include "TestSignals.h"
+#include "ui/meters/StereoMeteringAnalyser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "ComponentRender.h"
-#include "RepaintRecorder.h"
 #include "PixelProbes.h"
+#include "RepaintRecorder.h"
 #include "ScopedSkinPicture.h"
 #include "ScopedThemeState.h"
 #include "StereoPanelFeed.h"
 #include "TestSignals.h"
-#include "ui/meters/StereoMeteringPanel.h"
 #include "ui/common/HintManager.h"
+#include "ui/meters/StereoMeteringPanel.h"
 
 #include <gtest/gtest.h>
 

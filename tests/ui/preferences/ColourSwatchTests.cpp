@@ -222,7 +222,8 @@ TEST (ColourSwatch, CallOutAndSelectorTakeTheThemeColours)
             // background, in the surface colour: not the framework's greys.
             const auto selectorArea = f.root.getLocalArea (selector, selector->getLocalBounds());
             EXPECT_EQ (at ({selectorArea.getX() - 2, selectorArea.getCentreY()}).getARGB(), Theme::surface);
-            EXPECT_EQ (at ({selectorArea.getX() + 1, selectorArea.getBottom() - 2}).getARGB(), Theme::surface);
+            EXPECT_EQ (at ({selectorArea.getX() + 1, selectorArea.getBottom() - 2}).getARGB(),
+                       Theme::surface);
         }
         f.page->swatch.closeSelector();
         pumpMessagesFor (30);

@@ -4,8 +4,8 @@
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
-#include "ui/look/TessarinLnfHolder.h"
 #include "ui/common/CurveDrawOrder.h"
+#include "ui/look/TessarinLnfHolder.h"
 #include "ui/preferences/CurveOrderPanel.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
@@ -83,7 +83,8 @@ TEST (CurveOrderPanel, ListsTheSignalCurvesFrontmostFirst)
 TEST (CurveOrderPanel, RowUnderThePointer)
 {
     StackingFixture f;
-    for (const auto& [y, row] : {std::pair {0, 0}, {7, 0}, {8, 0}, {43, 0}, {44, 1}, {80, 2}, {2000, 2}, {-100, 0}})
+    for (const auto& [y, row] :
+         {std::pair {0, 0}, {7, 0}, {8, 0}, {43, 0}, {44, 1}, {80, 2}, {2000, 2}, {-100, 0}})
         EXPECT_EQ (f.panel->rowAt (y), row) << "y " << y;
 
     StackingFixture none ("3,3,4,4,3");
@@ -107,7 +108,7 @@ TEST (CurveOrderPanel, FastDragSwapsWithTheRowUnderThePointerAndReachesBothViews
     EXPECT_EQ (f.rowsShown(), (Ids {primary, secondary, ghost}));
     EXPECT_EQ (f.spectrum->getDrawOrder().getOrder(), (Ids {0, 2, 1, 3, 4}));
     EXPECT_EQ (RawSettings::read ("curveDrawOrder"), "0,2,1,3,4"); // saved at once
-    EXPECT_TRUE (Access::curvesDirty (*f.spectrum));              // the spectrum redraws its curves
+    EXPECT_TRUE (Access::curvesDirty (*f.spectrum));               // the spectrum redraws its curves
     EXPECT_EQ (f.scope->drawOrder, (Ids {ghost, secondary, primary}));
     EXPECT_TRUE (f.scope->needsRender);
     EXPECT_EQ (f.panel->getDragIndex(), -1);
@@ -188,7 +189,8 @@ TEST (CurveOrderPanel, PaintsRowsGripsAndDragHighlights)
     for (auto scale : {1.0f, 2.0f})
     {
         const auto image = ComponentRender::paint (*f.panel, scale);
-        const auto at = [&] (float x, float y) { return image.getPixelAt ((int) (x * scale), (int) (y * scale)); };
+        const auto at = [&] (float x, float y)
+        { return image.getPixelAt ((int) (x * scale), (int) (y * scale)); };
         // The swapped row is both the drop and the drag row: both accent fills over the surface.
         const auto dragged = surface.overlaidWith (accent.withAlpha ((juce::uint8) 38))
                                  .overlaidWith (accent.withAlpha ((juce::uint8) 76));

@@ -1,8 +1,8 @@
 #include "RawSettings.h"
 #include "TemporaryHome.h"
-#include "ui/look/Theme.h"
 #include "core/Setting.h"
 #include "core/SettingsKeys.h"
+#include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
 

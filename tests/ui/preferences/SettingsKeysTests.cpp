@@ -1,10 +1,10 @@
 #include "RawSettings.h"
 #include "ScopedThemeState.h"
 #include "TemporaryHome.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/TraceColourSettings.h"
 
 #include <gtest/gtest.h>

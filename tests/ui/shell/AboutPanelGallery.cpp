@@ -17,7 +17,8 @@ GALLERY_RENDER (shell, AboutPanel)
     auto look = getSharedLnfHolder();
     RecordingDesktopServices desktop;
 
-    for (auto [themeId, themeName] : {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
+    for (auto [themeId, themeName] :
+         {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
     {
         // The labels take their colours when the panel is built.
         Theme::applyTheme (themeId);

@@ -42,7 +42,8 @@ TEST_F (AboutPanelTest, ShowsTheProductItsVersionTheCreditsAndTheSiteLink)
     EXPECT_TRUE (panel.developmentCredit.getText().endsWith (" - development"));
     EXPECT_TRUE (panel.visualsCredit.getText().endsWith (" - visuals, concepts"));
 
-    for (auto* label : {&panel.title, &panel.subtitle, &panel.version, &panel.developmentCredit, &panel.visualsCredit})
+    for (auto* label :
+         {&panel.title, &panel.subtitle, &panel.version, &panel.developmentCredit, &panel.visualsCredit})
     {
         EXPECT_TRUE (label->isVisible());
         EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
@@ -155,8 +156,10 @@ TEST_F (AboutPanelTest, PaintsTheAccentStripTheLogoAndTheSeparatorInTheCurrentTh
         {
             SCOPED_TRACE (juce::String (themeId) + " @" + juce::String (scale));
             const auto image = ComponentRender::paint (panel, scale);
-            const auto at = [&] (int x, int y)
-            { return pixel (image, juce::roundToInt ((float) x * scale), juce::roundToInt ((float) y * scale)); };
+            const auto at = [&] (int x, int y) {
+                return pixel (image, juce::roundToInt ((float) x * scale),
+                              juce::roundToInt ((float) y * scale));
+            };
 
             EXPECT_TRUE (near (at (5, 0), juce::Colour (Theme::primaryTrace)));
             EXPECT_TRUE (near (at (5, 1), juce::Colour (Theme::primaryTrace)));

@@ -14,7 +14,7 @@ class EditorAboutOnScreen : public EditorTest
 protected:
     void SetUp() override
     {
-        if (! prepareRealDisplay())
+        if (!prepareRealDisplay())
             GTEST_SKIP() << "needs a display";
 
         EditorTest::SetUp();
@@ -38,7 +38,10 @@ protected:
     /** A key as the window hands it on: to the focused component first, then up its parents. */
     bool type (const juce::KeyPress& key) { return editor->getPeer()->handleKeyPress (key); }
 
-    AboutPanel* about() const { return dynamic_cast<AboutPanel*> (editor->getOverlayHost().get (OverlayKind::about)); }
+    AboutPanel* about() const
+    {
+        return dynamic_cast<AboutPanel*> (editor->getOverlayHost().get (OverlayKind::about));
+    }
 
     std::unique_ptr<juce::DocumentWindow> window;
 };

@@ -27,7 +27,10 @@ public:
 class EditorAbout : public EditorTest
 {
 protected:
-    AboutPanel* about() const { return dynamic_cast<AboutPanel*> (editor->getOverlayHost().get (OverlayKind::about)); }
+    AboutPanel* about() const
+    {
+        return dynamic_cast<AboutPanel*> (editor->getOverlayHost().get (OverlayKind::about));
+    }
 
     AboutStandInPanel* standIn (OverlayKind kind) const
     {
@@ -139,7 +142,8 @@ TEST_F (EditorAbout, ShiftEscapeLeavesTheCardOpen)
     e.toggleAboutPanel();
     ASSERT_NE (about(), nullptr);
 
-    EXPECT_FALSE (about()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (about()->keyPressed (
+        juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
     pumpMessagesFor (20);
     ASSERT_NE (about(), nullptr);
     EXPECT_TRUE (about()->isVisible());

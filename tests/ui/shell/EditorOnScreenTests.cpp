@@ -11,7 +11,7 @@ class EditorOnScreen : public EditorTest
 protected:
     void SetUp() override
     {
-        if (! prepareRealDisplay())
+        if (!prepareRealDisplay())
             GTEST_SKIP() << "needs a display";
 
         EditorTest::SetUp();

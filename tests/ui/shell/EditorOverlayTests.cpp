@@ -64,7 +64,8 @@ TEST_F (EditorOverlays, WithoutTheirPanelsTheActionsOpenNothing)
     // (The real panels are tested in EditorPreferencesTests, EditorCalibrationTests, EditorAboutTests.)
     auto& e = openEditor();
     // Factories that build nothing, whichever overlays are plugged in by now.
-    for (auto kind : {OverlayKind::preferences, OverlayKind::calibration, OverlayKind::about, OverlayKind::game})
+    for (auto kind :
+         {OverlayKind::preferences, OverlayKind::calibration, OverlayKind::about, OverlayKind::game})
     {
         auto description = e.getOverlayHost().getDefinition (kind);
         description.create = [] { return std::unique_ptr<juce::Component>(); };

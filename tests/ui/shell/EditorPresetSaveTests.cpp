@@ -66,7 +66,8 @@ TEST_F (EditorPresetSave, RecordsPresetSavedOnlyForAPresetThatWasWritten)
     saveAs ("Pads");
     processor->analytics->trackEvent ({"drained-again", {}});
     EXPECT_TRUE (pumpMessagesUntil ([this] { return !sent.named ("drained-again").empty(); }, 10000));
-    EXPECT_EQ (sent.named ("preset_saved").size(), 1u) << "no \"preset_saved\" for a preset that was not written";
+    EXPECT_EQ (sent.named ("preset_saved").size(), 1u)
+        << "no \"preset_saved\" for a preset that was not written";
     EXPECT_EQ (editor->getHeader()->getStatusMessage(), "Could not save \"Pads\"");
     EXPECT_EQ (editor->getHeader()->presetButton.getButtonText(), "Keys");
 }

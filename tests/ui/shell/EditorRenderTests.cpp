@@ -1,6 +1,6 @@
 #include "ComponentRender.h"
-#include "FooterControls.h"
 #include "EditorTestSupport.h"
+#include "FooterControls.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "ui/look/SkinBackground.h"

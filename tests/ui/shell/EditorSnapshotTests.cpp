@@ -52,7 +52,8 @@ TEST_F (EditorSnapshot, KeyEWritesTheWholeContentAtTwiceItsSizeWithTheBand)
 
     const auto files = pictures();
     ASSERT_EQ (files.size(), 1);
-    EXPECT_TRUE (files[0].getFileName().matchesWildcard ("Tessarin-\?\?\?\?\?\?\?\?-\?\?\?\?\?\?.png", false));
+    EXPECT_TRUE (
+        files[0].getFileName().matchesWildcard ("Tessarin-\?\?\?\?\?\?\?\?-\?\?\?\?\?\?.png", false));
     const auto picture = juce::ImageFileFormat::loadFrom (files[0]);
     EXPECT_EQ (picture.getWidth(), content.getWidth() * 2);
     EXPECT_EQ (picture.getHeight(), content.getHeight() * 2 + 60);
@@ -102,8 +103,8 @@ TEST_F (EditorSnapshot, HelpMenuPagesGoThroughTheDesktopServices)
     header->onManual();
 
     const auto site = "https://" + WebPages::siteHost();
-    EXPECT_EQ (desktop.openedPages,
-               (std::vector<juce::String> {site + "/plugins/tessarin.html#download", site + "/documentation.html"}));
+    EXPECT_EQ (desktop.openedPages, (std::vector<juce::String> {site + "/plugins/tessarin.html#download",
+                                                                site + "/documentation.html"}));
 }
 
 TEST_F (EditorSnapshot, IsRefusedWhileAPanelOrTheGameIsOpen)
@@ -118,10 +119,9 @@ TEST_F (EditorSnapshot, IsRefusedWhileAPanelOrTheGameIsOpen)
         const char* name;
         OverlayKind kind;
     };
-    for (const auto& [name, kind] : {Case {"settings", OverlayKind::preferences},
-                                     Case {"test signal", OverlayKind::calibration},
-                                     Case {"about", OverlayKind::about},
-                                     Case {"game", OverlayKind::game}})
+    for (const auto& [name, kind] :
+         {Case {"settings", OverlayKind::preferences}, Case {"test signal", OverlayKind::calibration},
+          Case {"about", OverlayKind::about}, Case {"game", OverlayKind::game}})
     {
         SCOPED_TRACE (name);
         if (kind == OverlayKind::game)

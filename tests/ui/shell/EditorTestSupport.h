@@ -5,7 +5,6 @@
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
-#include "core/SettingsKeys.h"
 #include "ui/shell/HeaderBar.h"
 #include "ui/shell/SavePresetDialog.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"

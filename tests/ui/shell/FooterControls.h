@@ -8,30 +8,30 @@
 struct FooterControls
 {
     explicit FooterControls (FooterBar& footer)
-        : viewPill (footer.viewPill),
-          viewDivider (footer.viewDivider),
-          channelPill (footer.channelPill),
-          midButton (footer.midButton),
-          sideButton (footer.sideButton),
-          channelDivider (footer.channelDivider),
-          refButton (footer.referenceGroup.refButton),
-          ghostButton (footer.referenceGroup.ghostButton),
-          referenceDivider (footer.referenceGroup.referenceDivider),
-          freezeButton (footer.scopeGroup.freezeButton),
-          holdButton (footer.scopeGroup.holdButton),
-          scopeDivider (footer.scopeGroup.scopeDivider),
-          verticalScalePill (footer.scopeGroup.verticalScalePill),
-          syncPill (footer.scopeGroup.syncPill),
-          timeDivisionPill (footer.scopeGroup.timeDivisionPill),
-          freeWindowPill (footer.scopeGroup.freeWindowPill),
-          spectralButton (footer.scopeGroup.spectralButton),
-          waterfallDivider (footer.waterfallGroup.waterfallDivider),
-          fftSizePill (footer.waterfallGroup.fftSizePill),
-          colourSchemePill (footer.waterfallGroup.colourSchemePill),
-          scrollSpeedPill (footer.waterfallGroup.scrollSpeedPill),
-          sharpButton (footer.waterfallGroup.sharpButton),
-          lufsButton (footer.lufsButton),
-          stereoButton (footer.stereoButton)
+        : viewPill (footer.viewPill)
+        , viewDivider (footer.viewDivider)
+        , channelPill (footer.channelPill)
+        , midButton (footer.midButton)
+        , sideButton (footer.sideButton)
+        , channelDivider (footer.channelDivider)
+        , refButton (footer.referenceGroup.refButton)
+        , ghostButton (footer.referenceGroup.ghostButton)
+        , referenceDivider (footer.referenceGroup.referenceDivider)
+        , freezeButton (footer.scopeGroup.freezeButton)
+        , holdButton (footer.scopeGroup.holdButton)
+        , scopeDivider (footer.scopeGroup.scopeDivider)
+        , verticalScalePill (footer.scopeGroup.verticalScalePill)
+        , syncPill (footer.scopeGroup.syncPill)
+        , timeDivisionPill (footer.scopeGroup.timeDivisionPill)
+        , freeWindowPill (footer.scopeGroup.freeWindowPill)
+        , spectralButton (footer.scopeGroup.spectralButton)
+        , waterfallDivider (footer.waterfallGroup.waterfallDivider)
+        , fftSizePill (footer.waterfallGroup.fftSizePill)
+        , colourSchemePill (footer.waterfallGroup.colourSchemePill)
+        , scrollSpeedPill (footer.waterfallGroup.scrollSpeedPill)
+        , sharpButton (footer.waterfallGroup.sharpButton)
+        , lufsButton (footer.lufsButton)
+        , stereoButton (footer.stereoButton)
     {
     }
 

@@ -1,13 +1,13 @@
 #include "../look/WidgetTestSupport.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
-#include "ui/shell/HeaderBar.h"
-#include "core/PresetManager.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
+#include "core/PresetManager.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/shell/HeaderBar.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,8 @@ TEST (HeaderBar, ButtonsSitAgainstTheRightEdgeAndTheLogoTakesTheRest)
     const auto calWidth = header->calibrationButton.getIdealWidth();
     EXPECT_EQ (header->helpButton.getBounds(), juce::Rectangle<int> (1048, 0, 28, 28));
     EXPECT_EQ (header->settingsButton.getBounds(), juce::Rectangle<int> (1012, 0, 28, 28));
-    EXPECT_EQ (header->calibrationButton.getBounds(), juce::Rectangle<int> (1004 - calWidth, 0, calWidth, 28));
+    EXPECT_EQ (header->calibrationButton.getBounds(),
+               juce::Rectangle<int> (1004 - calWidth, 0, calWidth, 28));
     EXPECT_TRUE (header->calibrationButton.isVisible());
     const auto snapshotX = 1004 - calWidth - 8 - 28;
     EXPECT_EQ (header->snapshotButton.getBounds(), juce::Rectangle<int> (snapshotX, 0, 28, 28));

@@ -41,7 +41,8 @@ public:
 private:
     std::string idOf (int index) const
     {
-        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*> (processor.getParameters()[index]);
+        auto* parameter =
+            dynamic_cast<juce::HostedAudioProcessorParameter*> (processor.getParameters()[index]);
         return parameter != nullptr ? parameter->getParameterID().toStdString() : std::to_string (index);
     }
 
@@ -59,7 +60,9 @@ TEST_F (EditorTest, AnOutputSwitchReachesTheHostAsOneGesture)
 
     const auto clickSpeaker = [] (ToggleButton& pill)
     {
-        return [&pill] { SyntheticMouse::click (pill, {pill.getIconZoneWidth() * 0.5f, pill.getHeight() * 0.5f}); };
+        return [&pill] {
+            SyntheticMouse::click (pill, {pill.getIconZoneWidth() * 0.5f, pill.getHeight() * 0.5f});
+        };
     };
 
     struct Case
@@ -82,8 +85,8 @@ TEST_F (EditorTest, AnOutputSwitchReachesTheHostAsOneGesture)
         RecordingHost host (*processor);
         c.act();
         const std::string id = c.id;
-        EXPECT_EQ (host.events, (std::vector<std::string> {id + " begin", id + " = " + std::to_string (c.value),
-                                                           id + " end"}))
+        EXPECT_EQ (host.events, (std::vector<std::string> {
+                                    id + " begin", id + " = " + std::to_string (c.value), id + " end"}))
             << c.what;
     }
 }

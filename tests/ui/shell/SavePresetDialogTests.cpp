@@ -1,10 +1,10 @@
 #include "BarTestSupport.h"
-#include "ui/shell/HeaderBar.h"
 #include "MessageLoop.h"
-#include "core/PresetManager.h"
-#include "ui/shell/SavePresetDialog.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
+#include "core/PresetManager.h"
+#include "ui/shell/HeaderBar.h"
+#include "ui/shell/SavePresetDialog.h"
 
 #include <gtest/gtest.h>
 

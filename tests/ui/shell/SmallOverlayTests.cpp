@@ -1,12 +1,12 @@
 #include "../look/WidgetTestSupport.h"
-#include "ui/shell/DropOverlay.h"
-#include "ui/shell/KeyboardEngagement.h"
-#include "ui/shell/PanelBackdrop.h"
-#include "ui/shell/PanelDivider.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
+#include "ui/shell/DropOverlay.h"
+#include "ui/shell/KeyboardEngagement.h"
+#include "ui/shell/PanelBackdrop.h"
+#include "ui/shell/PanelDivider.h"
 
 #include <gtest/gtest.h>
 

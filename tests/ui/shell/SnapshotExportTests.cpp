@@ -2,8 +2,8 @@
 #include "ScopedThemeState.h"
 #include "SnapshotTestSupport.h"
 #include "TemporaryHome.h"
-#include "ui/look/TessarinLnfHolder.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/TessarinLnfHolder.h"
 #include "ui/shell/SnapshotExport.h"
 #include "ui/shell/SnapshotFile.h"
 
@@ -53,7 +53,8 @@ TEST_F (SnapshotExportTest, SavesThePictureRevealsItAndSaysWhere)
 
     const auto files = pictures();
     ASSERT_EQ (files.size(), 1);
-    EXPECT_TRUE (files[0].getFileName().matchesWildcard ("Tessarin-\?\?\?\?\?\?\?\?-\?\?\?\?\?\?.png", false));
+    EXPECT_TRUE (
+        files[0].getFileName().matchesWildcard ("Tessarin-\?\?\?\?\?\?\?\?-\?\?\?\?\?\?.png", false));
 
     const auto picture = juce::ImageFileFormat::loadFrom (files[0]);
     EXPECT_EQ (picture.getWidth(), 600);
@@ -79,8 +80,8 @@ TEST_F (SnapshotExportTest, ASecondSnapshotBeforeTheFirstMessageWentKeepsItsOwnM
 {
     home.path().getChildFile ("Pictures").createDirectory();
 
-    snapshots.take (content, info);       // t = 0
-    snapshots.take (content, info);       // t = 1 s
+    snapshots.take (content, info); // t = 0
+    snapshots.take (content, info); // t = 1 s
     ASSERT_EQ (scheduler.pending.size(), 2u);
     EXPECT_EQ (pictures().size(), 2);
 

@@ -33,8 +33,8 @@ void playMix (TessarinAudioProcessor& processor, TessarinAudioProcessorEditor& e
             buffer.setSample (1, i, 0.9f * tones + 0.2f * pink);
         }
         processor.processBlock (buffer, midi);
-        for (juce::Timer* view : std::initializer_list<juce::Timer*> {&editor.getSpectrum(), &editor.getScope(),
-                                                                       &editor.getWaterfall(), &editor.getLufsPanel()})
+        for (juce::Timer* view : std::initializer_list<juce::Timer*> {
+                 &editor.getSpectrum(), &editor.getScope(), &editor.getWaterfall(), &editor.getLufsPanel()})
             view->timerCallback();
     }
 }
@@ -51,7 +51,8 @@ GALLERY_RENDER (shell, SnapshotFiles)
     editor.setDesktopServices (desktop);
     editor.setSize (1600, 900);
 
-    for (auto [themeId, themeName] : {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
+    for (auto [themeId, themeName] :
+         {std::pair<int, const char*> {Theme::dark, "dark"}, {Theme::light, "light"}})
     {
         Theme::applyTheme (themeId);
         editor.applyThemeColours();

@@ -48,7 +48,8 @@ struct StubSpectrumSettings : IFftSettings, IRangeSettings
 };
 
 /** Pixels of the band's row span [x0, x1) that are within `tolerance` of the colour. */
-int countNear (const juce::Image& image, int x0, int x1, int y0, int y1, juce::Colour colour, int tolerance = 24)
+int countNear (const juce::Image& image, int x0, int x1, int y0, int y1, juce::Colour colour,
+               int tolerance = 24)
 {
     int count = 0;
     for (int y = y0; y < y1; ++y)
@@ -91,7 +92,8 @@ TEST (SnapshotInfo, NamesTheViewTheChannelModeAndTheSpectrumSettings)
     // A whole slope still shows its decimal.
     spectrum.slope = 0.0f;
     spectrum.order = 8;
-    EXPECT_EQ (makeSnapshotInfo (0, 0, spectrum, spectrum).details, "FFT 256  |  Slope 0.0 dB/oct  |  -90..-1 dB");
+    EXPECT_EQ (makeSnapshotInfo (0, 0, spectrum, spectrum).details,
+               "FFT 256  |  Slope 0.0 dB/oct  |  -90..-1 dB");
 }
 
 TEST (SnapshotInfo, JoinLeavesOutEmptyPartsAndNeverTheVersion)

@@ -10,9 +10,10 @@ juce::Image pattern (juce::Image::PixelFormat format, int width, int height)
     juce::Image image (format, width, height, true);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixelAt (x, y,
-                              juce::Colour ((juce::uint8) (x * 7), (juce::uint8) (y * 13), (juce::uint8) (x + y),
-                                            (juce::uint8) (format == juce::Image::RGB ? 255 : 255 - (x % 4) * 60)));
+            image.setPixelAt (
+                x, y,
+                juce::Colour ((juce::uint8) (x * 7), (juce::uint8) (y * 13), (juce::uint8) (x + y),
+                              (juce::uint8) (format == juce::Image::RGB ? 255 : 255 - (x % 4) * 60)));
     return image;
 }
 
@@ -47,10 +48,11 @@ private:
 
 TEST (SnapshotPngEncoder, WritesEveryPixelBackExactly)
 {
-    for (auto [format, width, height] : {std::tuple {juce::Image::RGB, 37, 11}, {juce::Image::RGB, 1, 1},
-                                         {juce::Image::ARGB, 29, 9}})
+    for (auto [format, width, height] :
+         {std::tuple {juce::Image::RGB, 37, 11}, {juce::Image::RGB, 1, 1}, {juce::Image::ARGB, 29, 9}})
     {
-        SCOPED_TRACE (juce::String (width) + "x" + juce::String (height) + " format " + juce::String ((int) format));
+        SCOPED_TRACE (juce::String (width) + "x" + juce::String (height) + " format " +
+                      juce::String ((int) format));
         const auto image = pattern (format, width, height);
         const auto decoded = roundTrip (image);
 

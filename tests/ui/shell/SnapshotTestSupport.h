@@ -14,8 +14,7 @@ class CornerCutContent : public juce::Component
 {
 public:
     explicit CornerCutContent (juce::Colour fillToUse, int cornerToUse = 10)
-        : fill (fillToUse)
-        , corner (cornerToUse)
+        : fill (fillToUse), corner (cornerToUse)
     {
     }
 

@@ -11,7 +11,7 @@ class StandaloneWindowOnScreen : public EditorTest
 protected:
     void SetUp() override
     {
-        if (! prepareRealDisplay())
+        if (!prepareRealDisplay())
             GTEST_SKIP() << "needs a display";
 
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);

@@ -1,5 +1,5 @@
-#include "ui/views/HopSchedule.h"
 #include "analysis/SpectrumEngine.h"
+#include "ui/views/HopSchedule.h"
 #include "ui/views/StereoSampleFifo.h"
 
 #include <gtest/gtest.h>

@@ -440,16 +440,18 @@ TEST (OscilloscopeViewRender, TicksRepaintWhatTheSweepChangedAndLeaveTheWholePic
         float scale;
         bool hostSynced, spectral;
     };
-    for (const auto& c : {Case {"free running", 1.0f, false, false}, Case {"free running @2x", 2.0f, false, false},
-                          Case {"spectral colours", 1.0f, false, true}, Case {"host loop", 1.0f, true, false}})
+    for (const auto& c :
+         {Case {"free running", 1.0f, false, false}, Case {"free running @2x", 2.0f, false, false},
+          Case {"spectral colours", 1.0f, false, true}, Case {"host loop", 1.0f, true, false}})
     {
         SCOPED_TRACE (c.name);
         Rig rig (800, 400);
         rig.view->setSpectralColouring (c.spectral);
         rig.view->setSyncMode (c.hostSynced ? ScopeCapture::hostSync : ScopeCapture::freeRunning);
         rig.view->setTimeDivision (4);
-        const auto transport = [&] (int position)
-        { return ScopeTransport::State {position / rate * 2.0, c.hostSynced, 1.0, 8.5}; };
+        const auto transport = [&] (int position) {
+            return ScopeTransport::State {position / rate * 2.0, c.hostSynced, 1.0, 8.5};
+        };
         juce::Random random (3);
         const auto signal = [&] (int i)
         {

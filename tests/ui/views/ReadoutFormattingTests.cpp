@@ -1,5 +1,5 @@
-#include "ui/views/ReadoutFormatting.h"
 #include "ui/look/Typography.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <gtest/gtest.h>
 

@@ -253,9 +253,9 @@ TEST (SpaceInvadersOverlay, RepaintingWhatEachTickAsksForGivesTheWholePicture)
                 for (int x = 0; x < whole.getWidth(); ++x)
                 {
                     const auto a = frame.getPixelAt (x, y), b = whole.getPixelAt (x, y);
-                    const auto step = std::max ({std::abs (a.getRed() - b.getRed()),
-                                                 std::abs (a.getGreen() - b.getGreen()),
-                                                 std::abs (a.getBlue() - b.getBlue())});
+                    const auto step =
+                        std::max ({std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                   std::abs (a.getBlue() - b.getBlue())});
                     ASSERT_LE (step, 2) << x << "," << y << " tick " << tick;
                 }
         }

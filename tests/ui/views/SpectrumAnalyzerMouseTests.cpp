@@ -1,7 +1,7 @@
 #include "SpectrumAnalyzerTestSupport.h"
 
-#include "ui/views/FrequencyGrid.h"
 #include "ui/common/HintManager.h"
+#include "ui/views/FrequencyGrid.h"
 
 #include <gtest/gtest.h>
 

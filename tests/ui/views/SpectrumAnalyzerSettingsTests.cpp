@@ -2,9 +2,9 @@
 
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "ui/look/Theme.h"
-#include "core/SettingsKeys.h"
 #include "ui/preferences/SpectrumSettings.h"
 
 #include <gtest/gtest.h>

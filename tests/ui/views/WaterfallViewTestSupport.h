@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/TestSignalGenerator.h"
 #include "TestSignals.h"
+#include "dsp/TestSignalGenerator.h"
 #include "ui/views/WaterfallView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
