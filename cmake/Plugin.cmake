@@ -3,6 +3,14 @@
 # links the product's libraries (TessarinProduct, with the JUCE modules under it) compiled once for
 # everything in this folder; both formats link it.
 
+# JUCE 8 links its plug-in client module into the shared code, and through the module's
+# dependencies the sources of every module under it, which TessarinJuce has compiled already: a
+# second copy of them would be linked beside the first. The shared code takes the modules from
+# TessarinProduct instead, as it does with JUCE 7, which links the client's own parts only.
+if (TARGET juce_audio_plugin_client)
+    set_property (TARGET juce_audio_plugin_client PROPERTY INTERFACE_LINK_LIBRARIES "")
+endif()
+
 juce_add_plugin (Tessarin
     PRODUCT_NAME "Tessarin"
     COMPANY_NAME "Kestrelfen"
