@@ -7,8 +7,13 @@
 
 // The plug-in's view is driven through the plug-in interfaces themselves, as a host's window
 // code would: attached to a real window, its messages run by the host's own run loop.
+// JUCE 8 moved the plug-in interfaces into its headless processors module.
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#if __has_include(<juce_audio_processors_headless/format_types/juce_VST3Headers.h>)
+#include <juce_audio_processors_headless/format_types/juce_VST3Headers.h>
+#else
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#endif
 #undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <gtest/gtest.h>
@@ -750,8 +755,8 @@ TEST_F (Vst3HostOnScreen, OpensTheProductsEditorInAHostWindowResizesItAndClosesI
 // the plug-in's editor open or closed. Every heap call on that thread is counted and its stack
 // read back. JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (a std::vector)
 // every block (ClientBufferMapperData::setUpInputChannels; 7.0.6 takes a reference): those calls
-// are the wrapper's and are told apart by the function that makes them, as are the test host's. The product's own code,
-// under the processor's processBlock, must make none.
+// are the wrapper's and are told apart by the function that makes them, as are the test host's. The product's
+// own code, under the processor's processBlock, must make none.
 TEST_F (Vst3HostTest, NoHeapCallOnTheAudioThreadComesFromTheProduct)
 {
     if (!HeapCallCounter::isAvailable())
@@ -802,8 +807,8 @@ TEST_F (Vst3HostTest, NoHeapCallOnTheAudioThreadComesFromTheProduct)
                     entry = frame.function;
                 if (frame.function.contains ("TessarinAudioProcessor::processBlock"))
                     owner = "ours";
-                else if (frame.function.contains ("JuceVST3Component::processAudio")
-                         || frame.function.contains ("ClientBufferMapper"))
+                else if (frame.function.contains ("JuceVST3Component::processAudio") ||
+                         frame.function.contains ("ClientBufferMapper"))
                     owner = "wrapper";
                 else if (frame.function.contains ("VST3PluginInstance::"))
                     owner = "host";

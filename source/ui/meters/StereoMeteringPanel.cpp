@@ -1,10 +1,10 @@
 #include "ui/meters/StereoMeteringPanel.h"
 
 #include "ui/look/PixelAlignedCachedImage.h"
-#include "ui/views/PixelAlignedDrawing.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/PixelAlignedDrawing.h"
 
 #include <cmath>
 
@@ -145,7 +145,8 @@ void StereoMeteringPanel::repaintReadings (
     // shade off. The plot's letters overlap its edges, so the whole plot section goes.
     repaint (scopeArea);
 
-    const auto row = [this] (juce::Rectangle<int> area) { return area.expanded (0, 1).withX (0).withWidth (getWidth()); };
+    const auto row = [this] (juce::Rectangle<int> area)
+    { return area.expanded (0, 1).withX (0).withWidth (getWidth()); };
     if (analyser.getCorrelation() != correlationBefore)
         repaint (row (getCorrelationTrack()));
     if (analyser.getOctaveCorrelation() != octavesBefore)
@@ -453,8 +454,9 @@ void StereoMeteringPanel::drawCorrelationSection (juce::Graphics& g, const Plain
     g.setFont (font);
     g.setColour (juce::Colour (Theme::textDim));
     const int stripY = area.getBottom() - strip;
-    const int labelW = std::max (
-        0, (int) std::ceil (std::max (font.getStringWidthFloat ("+1"), font.getStringWidthFloat ("-1"))) + 1);
+    const auto labelText =
+        std::max (Typography::stringWidth (font, "+1"), Typography::stringWidth (font, "-1"));
+    const int labelW = std::max (0, (int) std::ceil (labelText) + 1);
     g.drawText ("-1", area.getX(), stripY, labelW, strip, juce::Justification::centredLeft, false);
     g.drawText ("0", area.getX(), stripY, area.getWidth(), strip, juce::Justification::centred, false);
     g.drawText ("+1", area.getRight() - labelW, stripY, labelW, strip, juce::Justification::centredRight,

@@ -1,10 +1,10 @@
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
+#include "WidgetTestSupport.h"
 #include "ui/look/Theme.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/look/Typography.h"
-#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -311,7 +311,7 @@ TEST (ToggleButton, TrailingIconStandsInWhileShownOff)
 
 TEST (ToggleButton, IdealAndIconZoneWidths)
 {
-    const auto textWidth = Typography::makeBoldFont (14.0f).getStringWidthFloat ("GHOST");
+    const auto textWidth = Typography::stringWidth (Typography::makeBoldFont (14.0f), "GHOST");
 
     struct Case
     {

@@ -1,15 +1,15 @@
 #include "../look/WidgetTestSupport.h"
-#include "FooterControls.h"
 #include "AllocationCounter.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
-#include "ui/shell/FooterBar.h"
+#include "FooterControls.h"
 #include "MessageLoop.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/shell/FooterBar.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,8 @@ TEST (FooterBar, ConstructionShowsTheProcessorsTracesAndOutputs)
     EXPECT_EQ (controlsOf (footer).colourSchemePill.getSelectedIndex(), 0);
     EXPECT_TRUE (controlsOf (footer).ghostButton.getToggleState());
     EXPECT_TRUE (controlsOf (footer).sharpButton.getToggleState());
-    for (auto* off : {&controlsOf (footer).freezeButton, &controlsOf (footer).holdButton, &controlsOf (footer).spectralButton, &controlsOf (footer).lufsButton,
+    for (auto* off : {&controlsOf (footer).freezeButton, &controlsOf (footer).holdButton,
+                      &controlsOf (footer).spectralButton, &controlsOf (footer).lufsButton,
                       &controlsOf (footer).stereoButton, &controlsOf (footer).refButton})
         EXPECT_FALSE (off->getToggleState()) << off->getButtonText();
     EXPECT_EQ (controlsOf (footer).refButton.getButtonText(), "REF  NO SOURCE");
@@ -201,7 +202,8 @@ TEST (FooterBar, EachViewShowsItsOwnControlsInOneRow)
 
             // The meter switches sit at the right edge, 4 pixels apart, clear of the left group.
             EXPECT_EQ (controlsOf (*footer).stereoButton.getRight(), width);
-            EXPECT_EQ (controlsOf (*footer).lufsButton.getRight() + 4, controlsOf (*footer).stereoButton.getX());
+            EXPECT_EQ (controlsOf (*footer).lufsButton.getRight() + 4,
+                       controlsOf (*footer).stereoButton.getX());
             EXPECT_GT (controlsOf (*footer).lufsButton.getX(), shown[c.leftGroup.size() - 1]->getRight());
         }
     }
@@ -513,8 +515,8 @@ TEST (FooterBar, PillWidthFollowsItsTextAndIcon)
     ScopedThemeState restoreTheme;
     DropdownPill pill (juce::StringArray {"SPEC ", "SCOPE"}, juce::Colours::white);
     const auto font = Typography::makeFont (14.0f).boldened();
-    const auto text = font.getStringWidthFloat ("SPEC ");
-    const auto marker = font.getStringWidthFloat (juce::String::fromUTF8 ("\xe2\x96\xbe"));
+    const auto text = Typography::stringWidth (font, "SPEC ");
+    const auto marker = Typography::stringWidth (font, juce::String::fromUTF8 ("\xe2\x96\xbe"));
 
     EXPECT_EQ (FooterBar::pillWidth (pill, 0.0f), (int) std::ceil (8 + text + 8 + 1 + 8 + marker + 8));
     EXPECT_EQ (FooterBar::pillWidth (pill, 10.0f), (int) std::ceil (8 + text + 8 + 1 + 8 + marker + 8 + 18));
@@ -552,7 +554,8 @@ TEST (FooterBar, HoverHintsNameEachControlAndItsKey)
         {&controlsOf (*footer).timeDivisionPill, "CLICK / Time division (musical)"},
         {&controlsOf (*footer).syncPill, "CLICK / HOST: follows transport  |  FREE: runs on its own"},
         {&controlsOf (*footer).freeWindowPill, "CLICK / Time window (ms)"},
-        {&controlsOf (*footer).fftSizePill, "CLICK / FFT size  |  small = sharp transients, large = fine lows"},
+        {&controlsOf (*footer).fftSizePill,
+         "CLICK / FFT size  |  small = sharp transients, large = fine lows"},
         {&controlsOf (*footer).scrollSpeedPill, "CLICK / Scroll speed (rows/sec)"},
         {&controlsOf (*footer).sharpButton, "CLICK / Sharpen tones (reassignment)  |  off = plain"},
         {&controlsOf (*footer).colourSchemePill, "CLICK / Colour scheme  |  Jet / Fire / Viridis / Mono"},
@@ -686,11 +689,12 @@ TEST (FooterBar, ThemeColoursFollowTheTheme)
         EXPECT_EQ (controlsOf (*footer).ghostButton.onColour, juce::Colour (Theme::referencePrimaryTrace));
         EXPECT_EQ (controlsOf (*footer).stereoButton.onColour, juce::Colour (Theme::primaryTrace));
         EXPECT_EQ (controlsOf (*footer).spectralButton.onColour, juce::Colour (Theme::primaryTrace));
-        for (auto* button : {&controlsOf (*footer).refButton, &controlsOf (*footer).freezeButton, &controlsOf (*footer).holdButton,
-                             &controlsOf (*footer).sharpButton, &controlsOf (*footer).lufsButton})
+        for (auto* button : {&controlsOf (*footer).refButton, &controlsOf (*footer).freezeButton,
+                             &controlsOf (*footer).holdButton, &controlsOf (*footer).sharpButton,
+                             &controlsOf (*footer).lufsButton})
             EXPECT_EQ (button->onColour, juce::Colour (Theme::accent));
-        for (auto* pill :
-             {&controlsOf (*footer).viewPill, &controlsOf (*footer).channelPill, &controlsOf (*footer).syncPill, &controlsOf (*footer).colourSchemePill})
+        for (auto* pill : {&controlsOf (*footer).viewPill, &controlsOf (*footer).channelPill,
+                           &controlsOf (*footer).syncPill, &controlsOf (*footer).colourSchemePill})
             EXPECT_EQ (pill->colour, juce::Colour (Theme::accent));
     }
 }
@@ -774,7 +778,8 @@ TEST (FooterBarThreaded, AutomationWhileTheMessageThreadWorksEndsOnTheLastValue)
     while (!done)
     {
         pumpMessagesFor (5);
-        SyntheticMouse::click (controlsOf (*footer).midButton, {(float) controlsOf (*footer).midButton.getWidth() - 4.0f, 14.0f});
+        SyntheticMouse::click (controlsOf (*footer).midButton,
+                               {(float) controlsOf (*footer).midButton.getWidth() - 4.0f, 14.0f});
         footer->resized();
     }
     audio.join();

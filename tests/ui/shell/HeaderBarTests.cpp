@@ -1,13 +1,13 @@
 #include "../look/WidgetTestSupport.h"
 #include "BarTestSupport.h"
 #include "ComponentRender.h"
-#include "ui/shell/HeaderBar.h"
-#include "core/PresetManager.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "TemporaryHome.h"
+#include "core/PresetManager.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/shell/HeaderBar.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,8 @@ TEST (HeaderBar, ButtonsSitAgainstTheRightEdgeAndTheLogoTakesTheRest)
     const auto calWidth = header->calibrationButton.getIdealWidth();
     EXPECT_EQ (header->helpButton.getBounds(), juce::Rectangle<int> (1048, 0, 28, 28));
     EXPECT_EQ (header->settingsButton.getBounds(), juce::Rectangle<int> (1012, 0, 28, 28));
-    EXPECT_EQ (header->calibrationButton.getBounds(), juce::Rectangle<int> (1004 - calWidth, 0, calWidth, 28));
+    EXPECT_EQ (header->calibrationButton.getBounds(),
+               juce::Rectangle<int> (1004 - calWidth, 0, calWidth, 28));
     EXPECT_TRUE (header->calibrationButton.isVisible());
     const auto snapshotX = 1004 - calWidth - 8 - 28;
     EXPECT_EQ (header->snapshotButton.getBounds(), juce::Rectangle<int> (snapshotX, 0, 28, 28));
@@ -165,7 +166,7 @@ TEST (HeaderBar, ButtonsSitAgainstTheRightEdgeAndTheLogoTakesTheRest)
     header.setGain (0.9f);
     header->refreshPresetLabel();
     EXPECT_EQ (header->presetButton.getButtonText(), "Init*");
-    const auto starWidth = Typography::makeFont (14.0f).boldened().getStringWidthFloat ("*");
+    const auto starWidth = Typography::stringWidth (Typography::makeFont (14.0f).boldened(), "*");
     EXPECT_NEAR (header->presetButton.getWidth() - plainWidth, starWidth, 1.0f);
     EXPECT_EQ (header->presetButton.getRight(), snapshotX - 12);
 }
