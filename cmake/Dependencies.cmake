@@ -32,10 +32,10 @@ target_link_libraries (TessarinJuceConfig INTERFACE juce::juce_recommended_confi
 
 # Debian's JUCE is de-bundled: its image and audio codecs and its web streams use the system's
 # libraries. On Windows JUCE's bundled codecs and WinINet serve instead, so there is nothing to find.
-# FFTW (below), when used, is found through pkg-config on every platform.
-find_package (PkgConfig REQUIRED)
-
+# pkg-config is looked up only where something is found through it (here, and for FFTW below): a
+# Windows build without FFTW needs none.
 if (NOT WIN32)
+    find_package (PkgConfig REQUIRED)
     pkg_check_modules (TESSARIN_CODECS REQUIRED IMPORTED_TARGET
                        vorbisfile vorbisenc vorbis ogg flac libpng libjpeg zlib libcurl)
     target_link_libraries (TessarinJuceConfig INTERFACE PkgConfig::TESSARIN_CODECS)
@@ -51,6 +51,7 @@ endif()
 add_library (TessarinFftw INTERFACE)
 
 if (TESSARIN_USE_FFTW)
+    find_package (PkgConfig REQUIRED)
     pkg_check_modules (TESSARIN_FFTW REQUIRED IMPORTED_TARGET fftw3f)
     find_package (Threads REQUIRED)
 

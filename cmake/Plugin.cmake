@@ -1,6 +1,7 @@
 # The VST3 plug-in and the Standalone app. juce_add_plugin's shared-code library (the target
-# Tessarin) compiles JUCE's modules and the product's sources with the plug-in client's definitions
-# and link-time optimisation; both formats link it.
+# Tessarin) compiles only the plug-in client's own sources, with the client's definitions, and
+# links the product's libraries (TessarinProduct, with the JUCE modules under it) compiled once for
+# everything in this folder; both formats link it.
 
 juce_add_plugin (Tessarin
     PRODUCT_NAME "Tessarin"
@@ -17,14 +18,10 @@ juce_add_plugin (Tessarin
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_sources (Tessarin PRIVATE ${TESSARIN_SOURCES})
+target_link_libraries (Tessarin PRIVATE TessarinProduct juce::juce_recommended_warning_flags)
 
-# Link-time optimisation only for what ships: on the test and benchmark binaries it would
-# multiply build time and memory for no benefit. A developer's build that relinks the plug-in
-# often may switch it off (TESSARIN_PLUGIN_LTO=OFF).
-option (TESSARIN_PLUGIN_LTO "Link the plug-in and the app with link-time optimisation" ON)
-target_link_libraries (Tessarin
-    PRIVATE ${TESSARIN_JUCE_MODULES} TessarinJuceConfig TessarinSourceConfig juce::juce_recommended_warning_flags)
-if (TESSARIN_PLUGIN_LTO)
-    target_link_libraries (Tessarin PUBLIC juce::juce_recommended_lto_flags)
+# Where the JUCE modules carry the tests' VST3 hosting (juce-modules/CMakeLists.txt), the VST3
+# SDK's definitions are already in them: the wrapper then takes the SDK's headers only.
+if (TESSARIN_JUCE_HAS_TEST_HOSTING AND TARGET Tessarin_VST3)
+    target_compile_definitions (Tessarin_VST3 PRIVATE JUCE_PLUGINHOST_VST3=1)
 endif()

@@ -1,7 +1,7 @@
 # The product's sources: every .cpp and .h under source/ (re-run the configure step after adding a
-# file), compiled once for the tests and the benchmarks into two layers, and once more in the
-# plug-in's shared code (Plugin.cmake). TessarinSourceConfig carries what both need around the
-# sources: include folders, generated headers and the embedded resources.
+# file), compiled once per configuration into two layers that the tests, the benchmarks and the
+# plug-in (Plugin.cmake) all link. TessarinSourceConfig carries what they need around the sources:
+# include folders, generated headers and the embedded resources.
 
 file (GLOB_RECURSE TESSARIN_SOURCES CONFIGURE_DEPENDS
       "${PROJECT_SOURCE_DIR}/source/*.cpp"
@@ -75,8 +75,28 @@ target_link_libraries (TessarinUI
     PUBLIC TessarinAudio
     PRIVATE juce::juce_recommended_warning_flags)
 
-# The whole product, for the programs that test, measure or picture it.
+# The whole product, for the plug-in and the programs that test, measure or picture it.
 add_library (TessarinProduct ALIAS TessarinUI)
+
+# Two of the app's files include the framework's Standalone window, whose inline look-up of the
+# app's plug-in holder depends on the plug-in client's format switches: they are compiled with the
+# values the plug-in's shared code has, so that the look-up finds the app's window and reads the
+# same wherever it is compiled. (The switches reach framework headers, so these two files parse
+# them rather than use the precompiled header below.)
+set_source_files_properties (
+    "${PROJECT_SOURCE_DIR}/source/ui/shell/StandaloneAudioSettings.cpp"
+    "${PROJECT_SOURCE_DIR}/source/ui/shell/StandaloneWindowPlacement.cpp"
+    PROPERTIES COMPILE_DEFINITIONS "JucePlugin_Build_Standalone=1;JucePlugin_Enable_IAA=0"
+               SKIP_PRECOMPILE_HEADERS ON)
+
+# Every source parses the same framework headers, so both layers share one precompiled header of
+# them (and of the standard headers most files use).
+set (TESSARIN_PRECOMPILED_HEADERS
+     <juce_audio_utils/juce_audio_utils.h>
+     <juce_dsp/juce_dsp.h>
+     <algorithm> <array> <atomic> <cmath> <functional> <memory> <optional> <vector>)
+target_precompile_headers (TessarinAudio PRIVATE ${TESSARIN_PRECOMPILED_HEADERS})
+target_precompile_headers (TessarinUI REUSE_FROM TessarinAudio)
 
 # The layer check: a program made of every object of TessarinAudio and nothing of TessarinUI
 # links only while no audio source calls UI code. It stands in for createEditor itself. Built

@@ -3,7 +3,8 @@
 # the whole suite in Release (with the VST3 host test and the Standalone app check), the
 # whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests that
 # run code on two threads (ctest label "threads") under ThreadSanitizer. The sanitizer
-# stages build only the test binary.
+# stages build only the test binary (the ThreadSanitizer one only from the files that hold
+# threaded tests). ctest runs each GoogleTest suite as one test, in a process of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,11 @@ bash .ci/setup
 
 jobs=$(nproc)
 ctest_args=(--output-on-failure -j "$jobs" --no-tests=error)
+
+# How many GoogleTest tests a stage's suites hold (ctest counts suites).
+test_count() {
+    head -n 1 "$1/tests/TessarinTests_suites.cmake"
+}
 
 # Prints a stage's title after the wall time and the CPU time (user and system, of every process
 # this script started) used so far, so that a CI log shows what each stage costs.
@@ -25,6 +31,7 @@ stage "Release build"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release "${ctest_args[@]}"
+test_count build/release
 
 stage "Standalone app under Xvfb"
 # A fresh HOME whose settings say today's update check is done, so the app
@@ -57,10 +64,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0" \
     ctest --preset asan "${ctest_args[@]}"
+test_count build/asan
 
 stage "ThreadSanitizer build (tests labelled threads)"
 cmake --preset tsan
 cmake --build --preset tsan --target TessarinTests -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --preset tsan "${ctest_args[@]}" -L threads
+test_count build/tsan
 stage "Done"

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+constexpr double loudnessSampleRate = 48000.0;
 
 /** Noise whose level jumps every two seconds, between -45 and -10 dBFS with one section in ten
     silent, so that the gates, the range's percentiles and the windows all have work to do. Plays
@@ -43,12 +43,12 @@ public:
     const float* rightData() const { return scaledRight.data(); }
 
 private:
-    static constexpr int64_t sectionFrames = static_cast<int64_t> (sampleRate) * 2;
+    static constexpr int64_t sectionFrames = static_cast<int64_t> (loudnessSampleRate) * 2;
 
     static std::vector<float> noise (int64_t seed)
     {
         juce::Random r (seed);
-        std::vector<float> values (static_cast<size_t> (sampleRate));
+        std::vector<float> values (static_cast<size_t> (loudnessSampleRate));
         for (auto& v : values)
             v = r.nextFloat() * 2.0f - 1.0f;
         return values;
@@ -66,7 +66,7 @@ void BM_LoudnessMeter_Process (benchmark::State& state)
 {
     constexpr int blockFrames = 512;
     const bool stereo = state.range (0) != 0;
-    constexpr int totalFrames = static_cast<int> (sampleRate) * 10;
+    constexpr int totalFrames = static_cast<int> (loudnessSampleRate) * 10;
 
     juce::Random random (1);
     std::vector<float> left (totalFrames), right (totalFrames);
@@ -77,9 +77,9 @@ void BM_LoudnessMeter_Process (benchmark::State& state)
     }
 
     LoudnessMeter meter;
-    meter.prepare (sampleRate);
+    meter.prepare (loudnessSampleRate);
 
-    BlockTimer timer (state, blockFrames, sampleRate);
+    BlockTimer timer (state, blockFrames, loudnessSampleRate);
     int position = 0;
     for (auto _ : state)
     {
@@ -103,17 +103,17 @@ void BM_LoudnessMeter_ProcessSmallBlocksWithFullHistory (benchmark::State& state
 {
     constexpr int blockFrames = 64;
     LoudnessMeter meter;
-    meter.prepare (sampleRate);
+    meter.prepare (loudnessSampleRate);
 
     VariedProgramme programme;
     constexpr int secondsPerHour = 3600;
     for (int second = 0; second < secondsPerHour; ++second)
     {
-        programme.next (static_cast<int> (sampleRate));
-        meter.process (programme.leftData(), programme.rightData(), static_cast<int> (sampleRate));
+        programme.next (static_cast<int> (loudnessSampleRate));
+        meter.process (programme.leftData(), programme.rightData(), static_cast<int> (loudnessSampleRate));
     }
 
-    BlockTimer timer (state, blockFrames, sampleRate);
+    BlockTimer timer (state, blockFrames, loudnessSampleRate);
     for (auto _ : state)
     {
         programme.next (blockFrames);
@@ -126,6 +126,6 @@ void BM_LoudnessMeter_ProcessSmallBlocksWithFullHistory (benchmark::State& state
 
 BENCHMARK (BM_LoudnessMeter_Process)->ArgName ("stereo")->Arg (1)->Arg (0)->UseManualTime();
 BENCHMARK (BM_LoudnessMeter_ProcessSmallBlocksWithFullHistory)
-    ->Iterations (static_cast<benchmark::IterationCount> (sampleRate / 64 * 60))
+    ->Iterations (static_cast<benchmark::IterationCount> (loudnessSampleRate / 64 * 60))
     ->UseManualTime()
     ->Unit (benchmark::kMicrosecond);

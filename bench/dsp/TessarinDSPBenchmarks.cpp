@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+constexpr double dspSampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 juce::AudioBuffer<float> makeNoiseBlock()
@@ -29,7 +29,7 @@ static void BM_TessarinDSP_Process (benchmark::State& state)
     dsp.setMix (0.5f);
     dsp.setTransientLengthMs (1.0f);
     dsp.setChannelMode (static_cast<int> (ChannelMode::tonalTransient));
-    dsp.prepare ({sampleRate, static_cast<juce::uint32> (blockSize), 2});
+    dsp.prepare ({dspSampleRate, static_cast<juce::uint32> (blockSize), 2});
     dsp.auditionStage1.setTargets (true, 1000.0f, 4.0f, false);
     dsp.auditionStage2.setTargets (true, 3000.0f, 2.0f, true);
 
@@ -37,7 +37,7 @@ static void BM_TessarinDSP_Process (benchmark::State& state)
     juce::AudioBuffer<float> buffer (2, blockSize);
     int block = 0;
 
-    BlockTimer timer (state, blockSize, sampleRate);
+    BlockTimer timer (state, blockSize, dspSampleRate);
     for (auto _ : state)
     {
         // A new target every 4 blocks (43 ms) keeps the 50 ms gain ramp running all the time.
@@ -58,12 +58,12 @@ static void BM_TessarinDSP_ProcessDefault (benchmark::State& state)
     TessarinDSP dsp;
     dsp.setGainDb (0.0f);
     dsp.setMix (1.0f);
-    dsp.prepare ({sampleRate, static_cast<juce::uint32> (blockSize), 2});
+    dsp.prepare ({dspSampleRate, static_cast<juce::uint32> (blockSize), 2});
 
     const auto source = makeNoiseBlock();
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    BlockTimer timer (state, blockSize, sampleRate);
+    BlockTimer timer (state, blockSize, dspSampleRate);
     for (auto _ : state)
     {
         for (int ch = 0; ch < 2; ++ch)

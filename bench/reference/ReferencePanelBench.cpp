@@ -49,7 +49,7 @@ void fillOverview (ReferenceWaveform& waveform)
     waveform.setPlayheadSeconds (66.0);
 }
 
-void paintInto (juce::Component& component, benchmark::State& state, float scale)
+void paintEachIteration (juce::Component& component, benchmark::State& state, float scale)
 {
     juce::Image image (juce::Image::ARGB, (int) std::ceil (component.getWidth() * scale),
                        (int) std::ceil (component.getHeight() * scale), true);
@@ -73,7 +73,7 @@ static void BM_ReferenceWaveform_Paint (benchmark::State& state)
     ReferenceWaveform waveform;
     waveform.setSize (640, 28);
     fillOverview (waveform);
-    paintInto (waveform, state, (float) state.range (0));
+    paintEachIteration (waveform, state, (float) state.range (0));
 }
 BENCHMARK (BM_ReferenceWaveform_Paint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
@@ -88,7 +88,7 @@ static void BM_ReferencePanel_Paint (benchmark::State& state)
     panel.stopTimer();
     panel.setSize (1100, ReferencePanel::preferredHeight);
     fillOverview (panel.getWaveform());
-    paintInto (panel, state, (float) state.range (0));
+    paintEachIteration (panel, state, (float) state.range (0));
 }
 BENCHMARK (BM_ReferencePanel_Paint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
-namespace
+namespace ReassignedSpectrumEngineTests
 {
 using namespace SpectrumTestRings;
 
+namespace
+{
 constexpr double rate = 48000.0;
 
 ReassignedSpectrumEngine makeEngine (int order, float floorDb = -100.0f)
@@ -191,3 +193,5 @@ TEST (ReassignedSpectrumEngine, AnalyseFrameDoesNotAllocateWhileTheColumnCountSt
         EXPECT_EQ (counter.count(), 0u) << "order " << order;
     }
 }
+
+} // namespace ReassignedSpectrumEngineTests

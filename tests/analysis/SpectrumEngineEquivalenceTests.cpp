@@ -12,10 +12,12 @@
 // The engine runs its transforms on FFTW's own plans (in builds with FFTW) or on the framework's
 // FFT, and its per-bin stages as vectorised loops; these tests hold it, on every backend the build
 // carries, to the straightforward engine it replaced, bin for bin, within 0.01 dB.
-namespace
+namespace SpectrumEngineEquivalenceTests
 {
 using namespace SpectrumTestRings;
 
+namespace
+{
 constexpr double rate = 48000.0;
 constexpr float toleranceDb = 0.01f;
 
@@ -333,3 +335,5 @@ TEST (FftwPlanCacheThreads, RequestsAreServedAtOnceWhileTheThreadMeasures)
     EXPECT_EQ (cache.getForwardPlan (99), cache.getForwardPlan (16)) << "orders are clamped";
 }
 #endif
+
+} // namespace SpectrumEngineEquivalenceTests

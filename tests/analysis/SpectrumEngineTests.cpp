@@ -8,10 +8,12 @@
 
 #include <cmath>
 
-namespace
+namespace SpectrumEngineTests
 {
 using namespace SpectrumTestRings;
 
+namespace
+{
 constexpr double rate = 48000.0;
 
 struct Curves
@@ -480,3 +482,5 @@ TEST (SpectrumEngine, ProcessFrameDoesNotAllocateOnceConfigured)
         EXPECT_EQ (counter.count(), 0u) << nameOf (backend) << ", order " << order;
     }
 }
+
+} // namespace SpectrumEngineTests

@@ -11,15 +11,15 @@ namespace
 {
 /** Records every call it receives, in a log shared between sinks so that the
     order of delivery can be checked. */
-struct RecordingSink : IAudioDataSink, IGhostDataSink
+struct RegistryRecordingSink : IAudioDataSink, IGhostDataSink
 {
     struct Call
     {
-        const RecordingSink* sink;
+        const RegistryRecordingSink* sink;
         const juce::AudioBuffer<float>* buffer;
     };
 
-    explicit RecordingSink (std::vector<Call>& sharedLog) : log (sharedLog) {}
+    explicit RegistryRecordingSink (std::vector<Call>& sharedLog) : log (sharedLog) {}
 
     void pushAudio (const juce::AudioBuffer<float>& buffer) override { log.push_back ({this, &buffer}); }
     void setSampleRate (double rate) override { rates.push_back (rate); }
@@ -99,8 +99,8 @@ juce::AudioBuffer<float> makeBlock()
 
 TEST (AudioSinkRegistry, DeliversInRegistrationOrderWithTapRouting)
 {
-    std::vector<RecordingSink::Call> log;
-    RecordingSink analysis (log), monitor (log), unknownTap (log);
+    std::vector<RegistryRecordingSink::Call> log;
+    RegistryRecordingSink analysis (log), monitor (log), unknownTap (log);
     AudioSinkRegistry registry;
     registry.addSink (&analysis, analysisTap);
     registry.addSink (&monitor, monitorTap);
@@ -127,8 +127,8 @@ TEST (AudioSinkRegistry, DeliversInRegistrationOrderWithTapRouting)
 
 TEST (AudioSinkRegistry, DuplicatesAndRemovalKeepTheOrderOfTheRest)
 {
-    std::vector<RecordingSink::Call> log;
-    RecordingSink first (log), twice (log), last (log), stranger (log);
+    std::vector<RegistryRecordingSink::Call> log;
+    RegistryRecordingSink first (log), twice (log), last (log), stranger (log);
     AudioSinkRegistry registry;
     registry.addSink (&first, analysisTap);
     registry.addSink (&twice, analysisTap);
@@ -156,8 +156,8 @@ TEST (AudioSinkRegistry, DuplicatesAndRemovalKeepTheOrderOfTheRest)
 
 TEST (AudioSinkRegistry, SampleRateReachesEverySinkExactlyAsPassed)
 {
-    std::vector<RecordingSink::Call> log;
-    RecordingSink analysis (log), monitor (log), registeredTwice (log);
+    std::vector<RegistryRecordingSink::Call> log;
+    RegistryRecordingSink analysis (log), monitor (log), registeredTwice (log);
     AudioSinkRegistry registry;
     registry.addSink (&analysis, analysisTap);
     registry.addSink (&monitor, monitorTap);
@@ -179,8 +179,8 @@ TEST (AudioSinkRegistry, SampleRateReachesEverySinkExactlyAsPassed)
 
 TEST (AudioSinkRegistry, TransportReachesEverySinkAndGhostsOnlyWithAReference)
 {
-    std::vector<RecordingSink::Call> log;
-    RecordingSink a (log), b (log);
+    std::vector<RegistryRecordingSink::Call> log;
+    RegistryRecordingSink a (log), b (log);
     AudioSinkRegistry registry;
     registry.addSink (&a, analysisTap);
     registry.addSink (&b, monitorTap);
@@ -214,8 +214,8 @@ TEST (AudioSinkRegistry, TransportReachesEverySinkAndGhostsOnlyWithAReference)
 
 TEST (AudioSinkRegistryThreaded, BusyLockSkipsEachDeliveryAndNothingArrivesLate)
 {
-    std::vector<RecordingSink::Call> log;
-    RecordingSink sink (log);
+    std::vector<RegistryRecordingSink::Call> log;
+    RegistryRecordingSink sink (log);
     AudioSinkRegistry registry;
     registry.addSink (&sink, monitorTap);
     registry.addGhostSink (&sink);

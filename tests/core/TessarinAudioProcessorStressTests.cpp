@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TessarinAudioProcessorStressTests
+{
 using namespace ProcessorTestSupport;
 
 namespace
@@ -139,3 +141,5 @@ TEST (ProcessorStress, EveryRateAndBlockSizeGivesFiniteOutput)
     processor.removeAudioSink (&sink);
     processor.removeGhostSink (&sink);
 }
+
+} // namespace TessarinAudioProcessorStressTests

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <thread>
 
+namespace TessarinAudioProcessorTests
+{
 using namespace ProcessorTestSupport;
 
 namespace
@@ -517,3 +519,5 @@ TEST_F (ProcessorTest, CreatesTheProductsEditor)
     EXPECT_NE (dynamic_cast<TessarinAudioProcessorEditor*> (editor.get()), nullptr);
     processor->editorBeingDeleted (editor.get());
 }
+
+} // namespace TessarinAudioProcessorTests

@@ -7,24 +7,24 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+constexpr double auditionSampleRate = 48000.0;
+constexpr int auditionBlockSize = 512;
 
 void prepareFilter (AuditionFilter& filter, int channels = 2)
 {
-    filter.prepare (
-        {sampleRate, static_cast<juce::uint32> (blockSize), static_cast<juce::uint32> (channels)});
+    filter.prepare ({auditionSampleRate, static_cast<juce::uint32> (auditionBlockSize),
+                     static_cast<juce::uint32> (channels)});
 }
 
 /** Runs the whole buffer through the filter in host-sized blocks. */
 void runBlocks (AuditionFilter& filter, juce::AudioBuffer<float>& buffer)
 {
     juce::dsp::AudioBlock<float> whole (buffer);
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    for (int start = 0; start < buffer.getNumSamples(); start += auditionBlockSize)
     {
-        auto block =
-            whole.getSubBlock (static_cast<size_t> (start),
-                               static_cast<size_t> (std::min (blockSize, buffer.getNumSamples() - start)));
+        auto block = whole.getSubBlock (
+            static_cast<size_t> (start),
+            static_cast<size_t> (std::min (auditionBlockSize, buffer.getNumSamples() - start)));
         filter.process (AuditionFilter::Context (block));
     }
 }
@@ -58,11 +58,11 @@ TEST (AuditionFilter, TargetsAreLimitedToTheUsableRange)
         AuditionFilter filter;
         prepareFilter (filter);
         filter.setTargets (true, c.frequency, c.q, false);
-        auto buffer = TestSignals::makeNoise (2, blockSize, 1, 0.1f);
+        auto buffer = TestSignals::makeNoise (2, auditionBlockSize, 1, 0.1f);
         runBlocks (filter, buffer);
         EXPECT_FLOAT_EQ (filter.getActiveCutoff(), c.expectedCutoff);
         EXPECT_FLOAT_EQ (filter.getActiveQ(), c.expectedQ);
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < auditionBlockSize; ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
     }
 }
@@ -90,7 +90,7 @@ TEST (AuditionFilter, BandPassKeepsTheBandAndNotchRemovesIt)
         filter.levelCompensation = false;
         prepareFilter (filter);
         filter.setTargets (true, 1000.0f, 2.0f, c.notch);
-        auto buffer = TestSignals::makeSine (2, 48000, c.toneHz, sampleRate, 0.5f);
+        auto buffer = TestSignals::makeSine (2, 48000, c.toneHz, auditionSampleRate, 0.5f);
         runBlocks (filter, buffer);
         const float gainDb =
             TestSignals::rmsDb (buffer, 0, 24000) - juce::Decibels::gainToDecibels (0.5f / std::sqrt (2.0f));
@@ -130,7 +130,7 @@ TEST (AuditionFilter, CompensationNeverBoostsBeyondItsLimits)
     };
     Case cases[] = {
         // Nothing in the band: the gain wants to be huge and stops at +30 dB.
-        {"tone far outside the band", TestSignals::makeSine (2, 48000, 100.0, sampleRate, 0.5f),
+        {"tone far outside the band", TestSignals::makeSine (2, 48000, 100.0, auditionSampleRate, 0.5f),
          AuditionFilter::maximumGain},
         // Input power at or below 1e-8: nothing is boosted.
         {"silence", juce::AudioBuffer<float> (2, 48000), 1.0f},
@@ -147,9 +147,9 @@ TEST (AuditionFilter, CompensationNeverBoostsBeyondItsLimits)
 
         juce::dsp::AudioBlock<float> whole (c.input);
         float largestApplied = 0.0f;
-        for (int start = 0; start < c.input.getNumSamples(); start += blockSize)
+        for (int start = 0; start < c.input.getNumSamples(); start += auditionBlockSize)
         {
-            const auto length = std::min (blockSize, c.input.getNumSamples() - start);
+            const auto length = std::min (auditionBlockSize, c.input.getNumSamples() - start);
             auto block = whole.getSubBlock (static_cast<size_t> (start), static_cast<size_t> (length));
             filter.process (AuditionFilter::Context (block));
             largestApplied = std::max (largestApplied, filter.getAppliedGain());
@@ -165,12 +165,12 @@ TEST (AuditionFilter, SwitchingToNotchClearsTheCompensation)
     AuditionFilter filter;
     prepareFilter (filter);
     filter.setTargets (true, 10000.0f, 30.0f, false);
-    auto buffer = TestSignals::makeSine (2, 24000, 100.0, sampleRate, 0.5f);
+    auto buffer = TestSignals::makeSine (2, 24000, 100.0, auditionSampleRate, 0.5f);
     runBlocks (filter, buffer);
     ASSERT_GT (filter.getAppliedGain(), 2.0f);
 
     filter.setTargets (true, 10000.0f, 30.0f, true);
-    auto next = TestSignals::makeSine (2, blockSize, 100.0, sampleRate, 0.5f);
+    auto next = TestSignals::makeSine (2, auditionBlockSize, 100.0, auditionSampleRate, 0.5f);
     runBlocks (filter, next);
     EXPECT_EQ (filter.getAppliedGain(), 1.0f);
     EXPECT_EQ (filter.getTargetGain(), 1.0f);
@@ -208,11 +208,13 @@ TEST (AuditionFilter, ChannelsBeyondThePreparedOnesAreLeftAlone)
     AuditionFilter filter;
     prepareFilter (filter, 1);
     filter.setTargets (true, 1000.0f, 2.0f, false);
-    const auto input = TestSignals::makeNoise (2, blockSize, 8, 0.5f);
+    const auto input = TestSignals::makeNoise (2, auditionBlockSize, 8, 0.5f);
     auto output = input;
     runBlocks (filter, output);
-    EXPECT_EQ (std::memcmp (input.getReadPointer (1), output.getReadPointer (1), sizeof (float) * blockSize),
-               0);
-    EXPECT_NE (std::memcmp (input.getReadPointer (0), output.getReadPointer (0), sizeof (float) * blockSize),
-               0);
+    EXPECT_EQ (
+        std::memcmp (input.getReadPointer (1), output.getReadPointer (1), sizeof (float) * auditionBlockSize),
+        0);
+    EXPECT_NE (
+        std::memcmp (input.getReadPointer (0), output.getReadPointer (0), sizeof (float) * auditionBlockSize),
+        0);
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+constexpr double strategySampleRate = 48000.0;
 constexpr int rampSteps = 480; // 10 ms at 48 kHz
 
 /** The values the chain owns and hands to a strategy on every block. */
@@ -54,7 +54,7 @@ juce::AudioBuffer<float> makeStereo (std::function<float (int)> left, std::funct
     return buffer;
 }
 
-float noiseAt (int i, int seed)
+float strategyNoiseAt (int i, int seed)
 {
     return juce::Random (seed * 100003 + i).nextFloat() * 2.0f - 1.0f;
 }
@@ -112,11 +112,13 @@ TEST (ChannelModeStrategies, EnablesShapeTheOutputPerMode)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto input = makeStereo (
-            [&] (int i) { return noiseAt (i, 1); },
-            [&] (int i) {
-                return c.fixture == 1 ? noiseAt (i, 1) : c.fixture == 2 ? -noiseAt (i, 1) : noiseAt (i, 2);
-            });
+        const auto input = makeStereo ([&] (int i) { return strategyNoiseAt (i, 1); },
+                                       [&] (int i)
+                                       {
+                                           return c.fixture == 1   ? strategyNoiseAt (i, 1)
+                                                  : c.fixture == 2 ? -strategyNoiseAt (i, 1)
+                                                                   : strategyNoiseAt (i, 2);
+                                       });
         auto output = input;
         ChainState state (c.primary, c.secondary);
         state.run (*makeStrategy (c.mode), output);

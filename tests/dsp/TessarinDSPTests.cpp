@@ -12,11 +12,11 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 480;        // 10 ms at 48 kHz
+constexpr double dspSampleRate = 48000.0;
+constexpr int dspBlockSize = 480;     // 10 ms at 48 kHz
 constexpr int gainRampSamples = 2400; // 50 ms at 48 kHz
 
-juce::dsp::ProcessSpec makeSpec (int maxBlock = blockSize, int channels = 2, double rate = sampleRate)
+juce::dsp::ProcessSpec makeSpec (int maxBlock = dspBlockSize, int channels = 2, double rate = dspSampleRate)
 {
     return {rate, static_cast<juce::uint32> (maxBlock), static_cast<juce::uint32> (channels)};
 }
@@ -37,7 +37,7 @@ TEST (TessarinDSP, DefaultChainIsBitTransparent)
 {
     auto dsp = makeDsp();
     dsp->prepare (makeSpec());
-    const auto input = TestSignals::makeNoise (2, blockSize, 1, 0.8f);
+    const auto input = TestSignals::makeNoise (2, dspBlockSize, 1, 0.8f);
     auto output = input;
     dsp->process (output);
     EXPECT_TRUE (TestSignals::bitIdentical (input, output));
@@ -52,7 +52,7 @@ TEST (TessarinDSP, BypassIsBitExactAndHoldsTheMeters)
 
     for (int i = 0; i < 10; ++i)
     {
-        auto warmUp = TestSignals::makeNoise (2, blockSize, 100 + i, 0.5f);
+        auto warmUp = TestSignals::makeNoise (2, dspBlockSize, 100 + i, 0.5f);
         dsp->process (warmUp);
     }
     const float mid = dsp->getMidPeakDb();
@@ -63,7 +63,7 @@ TEST (TessarinDSP, BypassIsBitExactAndHoldsTheMeters)
     dsp->setBypassed (true);
     for (int i = 0; i < 10; ++i)
     {
-        const auto input = TestSignals::makeSine (2, blockSize, 3000.0, sampleRate, 0.9f);
+        const auto input = TestSignals::makeSine (2, dspBlockSize, 3000.0, dspSampleRate, 0.9f);
         auto output = input;
         dsp->process (output);
         ASSERT_TRUE (TestSignals::bitIdentical (input, output));
@@ -74,7 +74,7 @@ TEST (TessarinDSP, BypassIsBitExactAndHoldsTheMeters)
     EXPECT_EQ (dsp->loudness.getMomentaryLufs(), momentary);
 
     dsp->setBypassed (false);
-    const auto input = TestSignals::makeNoise (2, blockSize, 9, 0.5f);
+    const auto input = TestSignals::makeNoise (2, dspBlockSize, 9, 0.5f);
     auto output = input;
     dsp->process (output);
     EXPECT_FALSE (TestSignals::bitIdentical (input, output));
@@ -130,14 +130,14 @@ TEST (TessarinDSP, GainChangesAreFiftyMillisecondLinearRamps)
 
         // A constant input through mid/side with both outputs on reads the gain sample by sample.
         std::vector<float> gains;
-        for (int start = 0; start < 4800; start += blockSize)
+        for (int start = 0; start < 4800; start += dspBlockSize)
         {
             for (const auto& step : c.steps)
                 if (step.atSample == start)
                     dsp->setGainDb (step.db);
-            auto buffer = TestSignals::makeConstant (2, blockSize, 0.5f);
+            auto buffer = TestSignals::makeConstant (2, dspBlockSize, 0.5f);
             dsp->process (buffer);
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < dspBlockSize; ++i)
                 gains.push_back (buffer.getSample (0, i) / 0.5f);
         }
 
@@ -171,11 +171,11 @@ TEST (TessarinDSP, DryWetBlendsThePreGainSignal)
         SCOPED_TRACE (testing::Message() << "mix " << c.mix << ", gain " << c.gainDb << " dB");
         auto dsp = makeDsp (c.gainDb, c.mix);
         dsp->prepare (makeSpec());
-        const auto input = TestSignals::makeNoise (2, blockSize, 3, 0.3f);
+        const auto input = TestSignals::makeNoise (2, dspBlockSize, 3, 0.3f);
         auto output = input;
         dsp->process (output);
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < dspBlockSize; ++i)
                 ASSERT_NEAR (output.getSample (ch, i), input.getSample (ch, i) * c.expectedFactor, 1.0e-6f);
     }
 }
@@ -212,14 +212,14 @@ TEST (TessarinDSP, BlocksLongerThanPreparedAreProcessedWhole)
 TEST (TessarinDSP, ChannelsBeyondThePreparedOnesPassUntouched)
 {
     auto dsp = makeDsp (6.0f);
-    dsp->prepare (makeSpec (blockSize, 2));
-    const auto input = TestSignals::makeNoise (4, blockSize, 12, 0.5f);
+    dsp->prepare (makeSpec (dspBlockSize, 2));
+    const auto input = TestSignals::makeNoise (4, dspBlockSize, 12, 0.5f);
     auto output = input;
     dsp->process (output);
     for (int ch : {2, 3})
-        EXPECT_EQ (
-            std::memcmp (input.getReadPointer (ch), output.getReadPointer (ch), sizeof (float) * blockSize),
-            0);
+        EXPECT_EQ (std::memcmp (input.getReadPointer (ch), output.getReadPointer (ch),
+                                sizeof (float) * dspBlockSize),
+                   0);
     EXPECT_NEAR (output.getSample (0, 10), input.getSample (0, 10) * TestSignals::gainOfDb (6.0f), 1.0e-6f);
 }
 
@@ -232,9 +232,9 @@ TEST (TessarinDSP, MonoBuffersPassTheSplittingModesAndKeepTheStereoMeters)
         dsp->setChannelMode (mode);
         dsp->setPrimaryOutputEnabled (false);
         dsp->setSecondaryOutputEnabled (false);
-        dsp->prepare (makeSpec (blockSize, 1));
+        dsp->prepare (makeSpec (dspBlockSize, 1));
 
-        auto stereo = TestSignals::makeSine (2, blockSize, 440.0, sampleRate, 0.5f);
+        auto stereo = TestSignals::makeSine (2, dspBlockSize, 440.0, dspSampleRate, 0.5f);
         dsp->process (stereo);
         const float mid = dsp->getMidPeakDb();
         const float side = dsp->getSidePeakDb();
@@ -242,8 +242,8 @@ TEST (TessarinDSP, MonoBuffersPassTheSplittingModesAndKeepTheStereoMeters)
         for (int i = 0; i < 50; ++i)
         {
             // A tone for the loudness meter (which ignores DC) riding on DC for the DC meter.
-            auto input = TestSignals::makeSine (1, blockSize, 1000.0, sampleRate, 0.25f);
-            for (int s = 0; s < blockSize; ++s)
+            auto input = TestSignals::makeSine (1, dspBlockSize, 1000.0, dspSampleRate, 0.25f);
+            for (int s = 0; s < dspBlockSize; ++s)
                 input.addSample (0, s, 0.25f);
             auto output = input;
             dsp->process (output);
@@ -262,9 +262,9 @@ TEST (TessarinDSP, MetersReadTheBlockBeforeTheGain)
     dsp->prepare (makeSpec());
 
     // L = 0.5, R = 0: mid and side both peak at 0.25 (-12 dB), whatever the gain.
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, dspBlockSize);
     buffer.clear();
-    juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 0.5f, blockSize);
+    juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 0.5f, dspBlockSize);
     dsp->process (buffer);
     EXPECT_NEAR (dsp->getMidPeakDb(), -12.04f, 0.01f);
     EXPECT_NEAR (dsp->getSidePeakDb(), -12.04f, 0.01f);
@@ -276,12 +276,12 @@ TEST (TessarinDSP, MetersReadTheBlockBeforeTheGain)
     EXPECT_EQ (dsp->getSidePeakDb(), -100.0f);
 
     // A NaN or infinity poisons the DC states for one block only.
-    auto poisoned = TestSignals::makeConstant (2, blockSize, 0.5f);
+    auto poisoned = TestSignals::makeConstant (2, dspBlockSize, 0.5f);
     poisoned.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
     poisoned.setSample (1, 7, std::numeric_limits<float>::infinity());
     dsp->process (poisoned);
     EXPECT_EQ (dsp->dcLevelDb.load(), -100.0f);
-    auto clean = TestSignals::makeConstant (2, blockSize, 0.5f);
+    auto clean = TestSignals::makeConstant (2, dspBlockSize, 0.5f);
     dsp->process (clean);
     EXPECT_GT (dsp->dcLevelDb.load(), -100.0f);
 }
@@ -308,17 +308,17 @@ TEST (TessarinDSP, ModeChangesReachTheAudioThread)
         auto dsp = makeDsp();
         dsp->setPrimaryOutputEnabled (false);
         dsp->prepare (makeSpec());
-        auto first = TestSignals::makeNoise (2, blockSize, 5, 0.5f);
+        auto first = TestSignals::makeNoise (2, dspBlockSize, 5, 0.5f);
         dsp->process (first);
 
         for (int mode : c.modes)
             dsp->setChannelMode (mode);
         EXPECT_EQ (dsp->getChannelMode(), c.modes.back());
 
-        auto output = TestSignals::makeNoise (2, blockSize, 6, 0.5f);
+        auto output = TestSignals::makeNoise (2, dspBlockSize, 6, 0.5f);
         dsp->process (output);
-        EXPECT_EQ (output.getMagnitude (0, 0, blockSize) == 0.0f, c.expectLeftSilent);
-        EXPECT_EQ (output.getMagnitude (1, 0, blockSize) == 0.0f, c.expectRightSilent);
+        EXPECT_EQ (output.getMagnitude (0, 0, dspBlockSize) == 0.0f, c.expectLeftSilent);
+        EXPECT_EQ (output.getMagnitude (1, 0, dspBlockSize) == 0.0f, c.expectRightSilent);
     }
 }
 
@@ -482,7 +482,7 @@ TEST (TessarinDSP, TransientLengthFollowsTheSampleRate)
         if (c.setBeforeFirstPrepare)
             dsp.setTransientLengthMs (c.ms);
         for (double rate : c.preparedRates)
-            dsp.prepare (makeSpec (blockSize, 2, rate));
+            dsp.prepare (makeSpec (dspBlockSize, 2, rate));
         if (!c.setBeforeFirstPrepare && c.ms > 0.0f)
         {
             dsp.setTransientLengthMs (c.ms);
@@ -502,8 +502,8 @@ TEST (TessarinDSP, AuditionStagesRunInTheChain)
     float levelDb = 0.0f;
     for (int i = 0; i < 20; ++i)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        TestSignals::fillSine (buffer, 1000.0, sampleRate, 0.5f, static_cast<int64_t> (i) * blockSize);
+        juce::AudioBuffer<float> buffer (2, dspBlockSize);
+        TestSignals::fillSine (buffer, 1000.0, dspSampleRate, 0.5f, static_cast<int64_t> (i) * dspBlockSize);
         dsp->process (buffer);
         levelDb = TestSignals::rmsDb (buffer, 0);
     }

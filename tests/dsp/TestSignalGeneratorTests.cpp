@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr double twoPi = juce::MathConstants<double>::twoPi;
+constexpr double generatorTwoPi = juce::MathConstants<double>::twoPi;
 constexpr float garbage = 7.0f;
 
 // First values of the two seeded noise generators (48-bit LCG, multiplier
@@ -25,8 +25,8 @@ const float whiteB[] {0.44242751598358154f, 0.5152390599250793f,  0.187754750251
 constexpr double firstSeededPhase = 0.1855802269842126;
 constexpr double secondSeededPhase = 1.3982835716661954;
 
-TestSignalGenerator makeGenerator (int type, int stereoMode, float levelDb = -18.0f, float dcPercent = 0.0f,
-                                   double sampleRate = 48000.0)
+TestSignalGenerator makeSignalGenerator (int type, int stereoMode, float levelDb = -18.0f,
+                                         float dcPercent = 0.0f, double sampleRate = 48000.0)
 {
     TestSignalGenerator generator;
     generator.prepare (sampleRate);
@@ -38,7 +38,7 @@ TestSignalGenerator makeGenerator (int type, int stereoMode, float levelDb = -18
     return generator;
 }
 
-juce::AudioBuffer<float> render (TestSignalGenerator& generator, int numSamples, int numChannels = 2)
+juce::AudioBuffer<float> renderGenerator (TestSignalGenerator& generator, int numSamples, int numChannels = 2)
 {
     juce::AudioBuffer<float> bus (numChannels, numSamples);
     for (int ch = 0; ch < numChannels; ++ch)
@@ -55,14 +55,14 @@ double gainOf (float levelDb)
 
 TEST (TestSignalGenerator, SineAtMinus18dBFSPeaksAt0_1259OnBothChannels)
 {
-    auto generator = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono);
-    const auto bus = render (generator, 4800);
+    auto generator = makeSignalGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono);
+    const auto bus = renderGenerator (generator, 4800);
 
     EXPECT_NEAR (bus.getMagnitude (0, 0, 4800), 0.125893, 1.0e-6);
     EXPECT_EQ (std::memcmp (bus.getReadPointer (0), bus.getReadPointer (1), sizeof (float) * 4800), 0);
 
     // The phase advances before the first sample, so it is sin (increment), not 0.
-    const double increment = twoPi * 1000.0 / 48000.0;
+    const double increment = generatorTwoPi * 1000.0 / 48000.0;
     for (int i = 0; i < 100; ++i)
         ASSERT_NEAR (bus.getSample (0, i), gainOf (-18.0f) * std::sin ((i + 1) * increment), 1.0e-7) << i;
 }
@@ -84,11 +84,11 @@ TEST (TestSignalGenerator, SineFrequencyAndSampleRateAreLimited)
 
     for (const auto& c : cases)
     {
-        auto generator =
-            makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono, 0.0f, 0.0f, c.preparedRate);
+        auto generator = makeSignalGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono, 0.0f,
+                                              0.0f, c.preparedRate);
         generator.frequencyHz = c.frequencyHz;
-        const auto bus = render (generator, 64);
-        const double increment = twoPi * c.expectedFrequency / c.expectedRate;
+        const auto bus = renderGenerator (generator, 64);
+        const double increment = generatorTwoPi * c.expectedFrequency / c.expectedRate;
         for (int i = 0; i < 64; ++i)
             ASSERT_NEAR (bus.getSample (0, i), std::sin ((i + 1) * increment), 1.0e-6)
                 << "rate " << c.preparedRate << ", frequency " << c.frequencyHz << ", sample " << i;
@@ -97,11 +97,12 @@ TEST (TestSignalGenerator, SineFrequencyAndSampleRateAreLimited)
 
 TEST (TestSignalGenerator, WhiteNoiseFollowsTheSeededGeneratorsAndSurvivesPrepare)
 {
-    auto generator = makeGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::decorrelated, 0.0f);
+    auto generator =
+        makeSignalGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::decorrelated, 0.0f);
 
-    auto first = render (generator, 4);
+    auto first = renderGenerator (generator, 4);
     generator.prepare (48000.0); // restarts phases, never the noise
-    auto second = render (generator, 4);
+    auto second = renderGenerator (generator, 4);
 
     for (int i = 0; i < 4; ++i)
     {
@@ -116,10 +117,10 @@ TEST (TestSignalGenerator, SecondNoiseRunsOnlyInTheTwoIndependentModes)
 {
     // Mono draws only from the first generator, so the second one is untouched
     // when the user switches to Quadrature.
-    auto generator = makeGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::mono, 0.0f);
-    const auto mono = render (generator, 3);
+    auto generator = makeSignalGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::mono, 0.0f);
+    const auto mono = renderGenerator (generator, 3);
     generator.stereoMode = TestSignalGenerator::quadrature;
-    const auto quadrature = render (generator, 2);
+    const auto quadrature = renderGenerator (generator, 2);
 
     for (int i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ (mono.getSample (1, i), whiteA[i]);
@@ -134,14 +135,14 @@ TEST (TestSignalGenerator, PinkNoiseIsTheFilteredSeededNoise)
     const double expected[] {0.1528596179060959,  0.2082851988696101,  0.30964350827213244,
                              0.26788203254906207, 0.24344496685674055, 0.3039286001236044};
 
-    auto generator = makeGenerator (TestSignalGenerator::pinkNoise, TestSignalGenerator::mono, 0.0f);
-    const auto bus = render (generator, 6);
+    auto generator = makeSignalGenerator (TestSignalGenerator::pinkNoise, TestSignalGenerator::mono, 0.0f);
+    const auto bus = renderGenerator (generator, 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR (bus.getSample (0, i), expected[i], 2.0e-6) << i;
 
     // prepare clears the filter memory but lets the noise run on.
     generator.prepare (48000.0);
-    EXPECT_NEAR (render (generator, 1).getSample (0, 0), -0.07194021708246277, 2.0e-6);
+    EXPECT_NEAR (renderGenerator (generator, 1).getSample (0, 0), -0.07194021708246277, 2.0e-6);
 }
 
 TEST (TestSignalGenerator, EveryStereoModeArrangesTheChannels)
@@ -150,7 +151,7 @@ TEST (TestSignalGenerator, EveryStereoModeArrangesTheChannels)
     constexpr float dcPercent = 5.0f;
     const double a = gainOf (level);
     const double d = 0.05;
-    const double increment = twoPi * 1000.0 / 48000.0;
+    const double increment = generatorTwoPi * 1000.0 / 48000.0;
 
     struct Case
     {
@@ -175,8 +176,8 @@ TEST (TestSignalGenerator, EveryStereoModeArrangesTheChannels)
 
     for (const auto& c : cases)
     {
-        auto generator = makeGenerator (TestSignalGenerator::sine, c.mode, level, dcPercent);
-        const auto bus = render (generator, 200);
+        auto generator = makeSignalGenerator (TestSignalGenerator::sine, c.mode, level, dcPercent);
+        const auto bus = renderGenerator (generator, 200);
         for (int i = 0; i < 200; ++i)
         {
             const double theta = (i + 1) * increment;
@@ -192,12 +193,12 @@ TEST (TestSignalGenerator, EveryStereoModeArrangesTheChannels)
 
 TEST (TestSignalGenerator, DecorrelatedSineStartsAtASeededRandomPhase)
 {
-    auto generator = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::decorrelated, 0.0f);
-    const double increment = twoPi * 1000.0 / 48000.0;
+    auto generator = makeSignalGenerator (TestSignalGenerator::sine, TestSignalGenerator::decorrelated, 0.0f);
+    const double increment = generatorTwoPi * 1000.0 / 48000.0;
 
     for (const double offset : {firstSeededPhase, secondSeededPhase})
     {
-        const auto bus = render (generator, 100);
+        const auto bus = renderGenerator (generator, 100);
         for (int i = 0; i < 100; ++i)
         {
             ASSERT_NEAR (bus.getSample (0, i), std::sin ((i + 1) * increment), 1.0e-6) << i;
@@ -209,9 +210,10 @@ TEST (TestSignalGenerator, DecorrelatedSineStartsAtASeededRandomPhase)
 
 TEST (TestSignalGenerator, QuadratureWhiteNoiseCarriesIndependentChannels)
 {
-    auto generator = makeGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::quadrature, 0.0f);
+    auto generator =
+        makeSignalGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::quadrature, 0.0f);
     const int n = 48000;
-    const auto bus = render (generator, n);
+    const auto bus = renderGenerator (generator, n);
 
     double lr = 0.0, ll = 0.0, rr = 0.0;
     for (int i = 0; i < n; ++i)
@@ -232,8 +234,8 @@ namespace
     pair (left = sin (phase), right = -cos (phase)). */
 std::vector<double> sweepFrequencies (float secondsPerDecade, double seconds, double sampleRate)
 {
-    auto generator =
-        makeGenerator (TestSignalGenerator::sweep, TestSignalGenerator::quadrature, 0.0f, 0.0f, sampleRate);
+    auto generator = makeSignalGenerator (TestSignalGenerator::sweep, TestSignalGenerator::quadrature, 0.0f,
+                                          0.0f, sampleRate);
     generator.sweepSecondsPerDecade = secondsPerDecade;
 
     const int total = static_cast<int> (seconds * sampleRate);
@@ -243,11 +245,12 @@ std::vector<double> sweepFrequencies (float secondsPerDecade, double seconds, do
     for (int done = 0; done < total; done += 4096)
     {
         const int n = std::min (4096, total - done);
-        const auto bus = render (generator, n);
+        const auto bus = renderGenerator (generator, n);
         for (int i = 0; i < n; ++i)
         {
             const double phase = std::atan2 (bus.getSample (0, i), -bus.getSample (1, i));
-            frequencies.push_back (std::remainder (phase - previous, twoPi) * sampleRate / twoPi);
+            frequencies.push_back (std::remainder (phase - previous, generatorTwoPi) * sampleRate /
+                                   generatorTwoPi);
             previous = phase;
         }
     }
@@ -321,8 +324,8 @@ TEST (TestSignalGenerator, SilenceAndLevelFloorLeaveOnlyTheDcOffset)
 
     for (const auto& c : cases)
     {
-        auto generator = makeGenerator (c.type, c.mode, c.levelDb, c.dcPercent);
-        const auto bus = render (generator, 32);
+        auto generator = makeSignalGenerator (c.type, c.mode, c.levelDb, c.dcPercent);
+        const auto bus = renderGenerator (generator, 32);
         for (int i = 0; i < 32; ++i)
         {
             ASSERT_FLOAT_EQ (bus.getSample (0, i), c.left) << "type " << c.type << " mode " << c.mode;
@@ -338,10 +341,10 @@ TEST (TestSignalGenerator, BlocksJoinSeamlesslyAndResetRestartsOscillators)
         for (const int mode :
              {TestSignalGenerator::mono, TestSignalGenerator::decorrelated, TestSignalGenerator::quadrature})
         {
-            auto whole = makeGenerator (type, mode);
-            const auto reference = render (whole, 300);
+            auto whole = makeSignalGenerator (type, mode);
+            const auto reference = renderGenerator (whole, 300);
 
-            auto split = makeGenerator (type, mode);
+            auto split = makeSignalGenerator (type, mode);
             juce::AudioBuffer<float> joined (2, 300);
             juce::AudioBuffer<float> first (joined.getArrayOfWritePointers(), 2, 0, 100);
             juce::AudioBuffer<float> rest (joined.getArrayOfWritePointers(), 2, 100, 200);
@@ -355,10 +358,10 @@ TEST (TestSignalGenerator, BlocksJoinSeamlesslyAndResetRestartsOscillators)
     // Oscillators restart on reset; sweep restarts at 20 Hz too.
     for (const int type : {TestSignalGenerator::sine, TestSignalGenerator::sweep})
     {
-        auto generator = makeGenerator (type, TestSignalGenerator::quadrature);
-        const auto before = render (generator, 500);
+        auto generator = makeSignalGenerator (type, TestSignalGenerator::quadrature);
+        const auto before = renderGenerator (generator, 500);
         generator.reset();
-        EXPECT_TRUE (TestSignals::bitIdentical (before, render (generator, 500))) << "type " << type;
+        EXPECT_TRUE (TestSignals::bitIdentical (before, renderGenerator (generator, 500))) << "type " << type;
     }
 }
 
@@ -366,9 +369,9 @@ TEST (TestSignalGenerator, BusShapes)
 {
     // Inactive or empty: nothing is touched.
     {
-        auto generator = makeGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono);
+        auto generator = makeSignalGenerator (TestSignalGenerator::sine, TestSignalGenerator::mono);
         generator.active = false;
-        const auto bus = render (generator, 16);
+        const auto bus = renderGenerator (generator, 16);
         EXPECT_EQ (bus.getSample (0, 5), garbage);
         EXPECT_EQ (bus.getSample (1, 5), garbage);
 
@@ -382,18 +385,18 @@ TEST (TestSignalGenerator, BusShapes)
     // A mono bus carries the left value of the chosen mode.
     {
         auto rightOnly =
-            makeGenerator (TestSignalGenerator::silence, TestSignalGenerator::rightOnly, 0.0f, 10.0f);
-        EXPECT_EQ (render (rightOnly, 16, 1).getMagnitude (0, 0, 16), 0.0f);
+            makeSignalGenerator (TestSignalGenerator::silence, TestSignalGenerator::rightOnly, 0.0f, 10.0f);
+        EXPECT_EQ (renderGenerator (rightOnly, 16, 1).getMagnitude (0, 0, 16), 0.0f);
         auto antiPhase =
-            makeGenerator (TestSignalGenerator::silence, TestSignalGenerator::antiPhase, 0.0f, 10.0f);
-        EXPECT_FLOAT_EQ (render (antiPhase, 16, 1).getSample (0, 3), 0.1f);
+            makeSignalGenerator (TestSignalGenerator::silence, TestSignalGenerator::antiPhase, 0.0f, 10.0f);
+        EXPECT_FLOAT_EQ (renderGenerator (antiPhase, 16, 1).getSample (0, 3), 0.1f);
     }
 
     // Channels beyond the stereo pair are cleared.
     {
         auto generator =
-            makeGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::mono, 0.0f, 10.0f);
-        const auto bus = render (generator, 64, 4);
+            makeSignalGenerator (TestSignalGenerator::whiteNoise, TestSignalGenerator::mono, 0.0f, 10.0f);
+        const auto bus = renderGenerator (generator, 64, 4);
         EXPECT_GT (bus.getMagnitude (0, 0, 64), 0.0f);
         EXPECT_EQ (bus.getMagnitude (2, 0, 64), 0.0f);
         EXPECT_EQ (bus.getMagnitude (3, 0, 64), 0.0f);

@@ -73,6 +73,18 @@ inline bool holds (const juce::Image& image, juce::Rectangle<int> region, juce::
     return closestDistance (image, region, colour) <= tolerance;
 }
 
+/** The colour of one pixel of the image, in image pixels. */
+inline juce::Colour pixel (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y);
+}
+
+/** A colour as a failure message shows it, alpha first ("FF1A2B3C"). */
+inline juce::String describe (juce::Colour c)
+{
+    return c.toDisplayString (true);
+}
+
 /** The colour at a point of the image, the point given in unscaled component coordinates. */
 inline juce::Colour at (const juce::Image& image, juce::Point<float> point, float scale = 1.0f)
 {

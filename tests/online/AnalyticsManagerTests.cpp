@@ -1,12 +1,13 @@
-#include "online/AnalyticsManager.h"
 #include "ForcedThreadKillDetector.h"
+#include "GenerousWait.h"
 #include "LocalHttpServer.h"
 #include "OnlineServicesConfig.h"
 #include "RawSettings.h"
 #include "SentAnalyticsLog.h"
+#include "TemporaryHome.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
-#include "TemporaryHome.h"
+#include "online/AnalyticsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 
 namespace
 {
-constexpr int generousWaitMs = 10000;
-
 void setConsent (bool consent)
 {
     saveAnalyticsConsent (consent);

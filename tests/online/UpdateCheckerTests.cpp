@@ -1,16 +1,16 @@
 #include "ForcedThreadKillDetector.h"
+#include "GenerousWait.h"
 #include "LocalHttpServer.h"
 #include "MessageLoop.h"
 #include "RawSettings.h"
-#include "core/SettingsStore.h"
 #include "TemporaryHome.h"
+#include "core/SettingsStore.h"
 #include "online/UpdateChecker.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr int generousWaitMs = 10000;
 constexpr const char* runningVersion = "1.3.8";
 
 struct CallbackLog

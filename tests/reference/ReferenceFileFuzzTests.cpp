@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ReferenceFileFuzzTests
+{
 using namespace ReferenceTestFiles;
 
 // Thousands of small damaged files through the analysis and the loop cut: each one must end
@@ -161,3 +163,5 @@ TEST (ReferenceFileFuzz, DamagedSmallFilesEndCleanly)
     EXPECT_GT (analysed, mutationsPerFormat);
     EXPECT_GT (looped, mutationsPerFormat / 2);
 }
+
+} // namespace ReferenceFileFuzzTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ReferenceFileLoaderTests
+{
 using namespace ReferenceTestFiles;
 
 // Every test here runs the loader's own thread beside the test's: the suite name marks them
@@ -228,3 +230,5 @@ TEST_F (ReferenceFileLoaderThreaded, StopsWithinItsTimeoutWhateverItIsDoing)
     }
     EXPECT_FALSE (kills.sawForcedKill());
 }
+
+} // namespace ReferenceFileLoaderTests

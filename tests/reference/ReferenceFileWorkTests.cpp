@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+namespace ReferenceFileWorkTests
+{
 using namespace ReferenceTestFiles;
 
 namespace
@@ -653,3 +655,5 @@ TEST (ReferenceFileWork, StopCheckEndsEveryJobWithNothing)
             << allowedChecks;
     }
 }
+
+} // namespace ReferenceFileWorkTests

@@ -5,6 +5,8 @@
 
 // The reference waveform loaded with a loop and a playhead, tall, and with its messages.
 
+namespace ReferenceGallery
+{
 using namespace ReferenceWaveformStrip;
 
 GALLERY_RENDER (reference, ReferenceWaveform)
@@ -36,3 +38,5 @@ GALLERY_RENDER (reference, ReferenceWaveform)
         gallery.themedSet (empty.waveform, name);
     }
 }
+
+} // namespace ReferenceGallery

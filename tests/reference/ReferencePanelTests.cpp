@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ReferencePanelTests
+{
 using namespace ReferenceTestFiles;
 
 // The panel runs its loader's thread beside the test's: the suite name marks these tests for
@@ -604,3 +606,5 @@ TEST_F (ReferencePanelThreaded, RendersLoadedLoopErrorAndEmpty)
     panel->setSize (640, ReferencePanel::preferredHeight);
     ComponentRender::writeThemedSet (*panel, "ReferencePanel-narrow", retheme, {1.0f});
 }
+
+} // namespace ReferencePanelTests

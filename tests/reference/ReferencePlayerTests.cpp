@@ -41,7 +41,7 @@ struct ReferencePlayerTestAccess
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double playerRate = 48000.0;
 constexpr int fadeSteps = 480;   // 10 ms at 48 kHz
 constexpr int levelSteps = 2400; // 50 ms at 48 kHz
 constexpr int longLoop = 96000;  // long enough that no test below reaches its seam
@@ -77,7 +77,7 @@ struct Block
     std::vector<float> left, right;
 };
 
-Block render (ReferencePlayer& player, int numSamples)
+Block renderPlayer (ReferencePlayer& player, int numSamples)
 {
     juce::AudioBuffer<float> out (2, numSamples);
     out.clear();
@@ -95,7 +95,7 @@ Block renderJoined (ReferencePlayer& player, int numSamples, int blockSize)
     all.produced = true;
     for (int done = 0; done < numSamples; done += blockSize)
     {
-        auto block = render (player, std::min (blockSize, numSamples - done));
+        auto block = renderPlayer (player, std::min (blockSize, numSamples - done));
         all.produced = all.produced && block.produced;
         all.left.insert (all.left.end(), block.left.begin(), block.left.end());
         all.right.insert (all.right.end(), block.right.begin(), block.right.end());
@@ -140,7 +140,7 @@ TEST (ReferencePlayer, RefusesBadCallsWithoutWriting)
     {
         SCOPED_TRACE (c.what);
         ReferencePlayer player;
-        player.prepare (rate);
+        player.prepare (playerRate);
         if (c.loaded)
             player.setBuffer (makeLoop (1000, 0.5f));
 
@@ -157,7 +157,7 @@ TEST (ReferencePlayer, RefusesBadCallsWithoutWriting)
 TEST (ReferencePlayer, SharedFlagsFollowHandOverAndClear)
 {
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
 
     auto loop = makeLoop (1234, 0.5f);
     loop->integratedLufs = -14.5f;
@@ -176,7 +176,7 @@ TEST (ReferencePlayer, SharedFlagsFollowHandOverAndClear)
     EXPECT_FALSE (player.hasLoop());
     EXPECT_EQ (player.bufferLength.load(), 0);
     EXPECT_EQ (player.bufferLufs.load(), -100.0f);
-    EXPECT_FALSE (render (player, 64).produced) << "the cleared loop was never taken and must not play";
+    EXPECT_FALSE (renderPlayer (player, 64).produced) << "the cleared loop was never taken and must not play";
     EXPECT_EQ (ReferencePlayerTestAccess::held (player), 0);
 }
 
@@ -263,7 +263,7 @@ TEST (ReferencePlayer, FadesInOverTenMillisecondsAfterHandOverAndAfterPrepare)
         ReferencePlayer player;
         player.prepare (c.sampleRate);
         player.setBuffer (makeRampLoop (longLoop, 1.0f));
-        const auto first = render (player, c.steps + 100);
+        const auto first = renderPlayer (player, c.steps + 100);
         ASSERT_TRUE (first.produced);
         expectFadeIn (first, 0);
 
@@ -272,7 +272,7 @@ TEST (ReferencePlayer, FadesInOverTenMillisecondsAfterHandOverAndAfterPrepare)
 
         // A prepare mid-playback restarts the fade but keeps the place in the loop.
         player.prepare (c.sampleRate);
-        const auto afterPrepare = render (player, c.steps + 100);
+        const auto afterPrepare = renderPlayer (player, c.steps + 100);
         expectFadeIn (afterPrepare, position);
     }
 }
@@ -280,19 +280,19 @@ TEST (ReferencePlayer, FadesInOverTenMillisecondsAfterHandOverAndAfterPrepare)
 TEST (ReferencePlayer, SwapFadesTheOldLoopOutBeforeTheNewOneFadesIn)
 {
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
     player.setBuffer (makeLoop (longLoop, 0.25f));
-    render (player, 1000);
+    renderPlayer (player, 1000);
 
     player.setBuffer (makeLoop (longLoop, 0.5f));
-    const auto fadeOut = render (player, 1000);
+    const auto fadeOut = renderPlayer (player, 1000);
     ASSERT_TRUE (fadeOut.produced);
     for (int k = 0; k < fadeSteps; ++k)
         ASSERT_NEAR (fadeOut.left[static_cast<size_t> (k)], 0.25 * (1.0 - (k + 1.0) / fadeSteps), 1e-5);
     EXPECT_TRUE (isSilent (fadeOut, fadeSteps)) << "the old loop is silent once faded out";
     EXPECT_EQ (player.playPosition.load(), 0) << "the new loop is ready at its start";
 
-    const auto fadeIn = render (player, 1000);
+    const auto fadeIn = renderPlayer (player, 1000);
     for (int k = 0; k < 1000; ++k)
     {
         const double expected = 0.5 * std::min (1.0, (k + 1.0) / fadeSteps);
@@ -330,13 +330,13 @@ TEST (ReferencePlayer, NewestHandOverWins)
     {
         SCOPED_TRACE (c.what);
         ReferencePlayer player;
-        player.prepare (rate);
+        player.prepare (playerRate);
         for (const auto& op : c.ops)
         {
             if (op.type == 'S')
                 player.setBuffer (makeLoop (longLoop, static_cast<float> (op.arg) / 10.0f));
             else if (op.type == 'R')
-                render (player, op.arg);
+                renderPlayer (player, op.arg);
             else
                 player.clear();
         }
@@ -356,14 +356,14 @@ TEST (ReferencePlayer, NewestHandOverWins)
 TEST (ReferencePlayer, LateHandOverKeepsTheRunningFadeOut)
 {
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
     player.setBuffer (makeLoop (longLoop, 0.1f));
-    render (player, 2000);
+    renderPlayer (player, 2000);
     player.setBuffer (makeLoop (longLoop, 0.2f));
-    render (player, 100);
+    renderPlayer (player, 100);
 
     player.setBuffer (makeLoop (longLoop, 0.3f));
-    const auto block = render (player, 1000);
+    const auto block = renderPlayer (player, 1000);
 
     // 100 of the 480 fade steps were done before; restarting the fade would leave sound at 380.
     EXPECT_GT (block.left[378], 0.0f);
@@ -385,13 +385,13 @@ TEST (ReferencePlayer, LevelRampsOverFiftyMilliseconds)
         SCOPED_TRACE (std::to_string (c.fromDb) + " dB to " + std::to_string (c.toDb) + " dB");
         ReferencePlayer player;
         player.levelDb = c.fromDb;
-        player.prepare (rate); // the level starts where it stands, without a ramp
+        player.prepare (playerRate); // the level starts where it stands, without a ramp
         player.setBuffer (makeLoop (longLoop, 0.5f));
-        const auto settled = render (player, 1000);
+        const auto settled = renderPlayer (player, 1000);
         EXPECT_NEAR (settled.left.back(), 0.5 * gainOf (c.fromDb), 1e-6);
 
         player.levelDb = c.toDb;
-        const auto ramp = render (player, levelSteps + 100);
+        const auto ramp = renderPlayer (player, levelSteps + 100);
         const double from = gainOf (c.fromDb), to = gainOf (c.toDb);
         for (int k : {0, levelSteps / 2 - 1, levelSteps - 2})
             EXPECT_NEAR (ramp.left[static_cast<size_t> (k)],
@@ -439,14 +439,14 @@ TEST (ReferencePlayer, UnplayableLoopIsReplacedAtOnceByTheNextOne)
     {
         SCOPED_TRACE (c.what);
         ReferencePlayer player;
-        player.prepare (rate);
+        player.prepare (playerRate);
         player.setBuffer (makeLoop (c.length, 0.9f, c.channels));
-        EXPECT_FALSE (render (player, 256).produced);
+        EXPECT_FALSE (renderPlayer (player, 256).produced);
 
         // Without the replacement, the good loop would wait forever behind a
         // fade-out that an unplayable loop never runs.
         player.setBuffer (makeLoop (longLoop, 0.5f));
-        const auto block = render (player, 1000);
+        const auto block = renderPlayer (player, 1000);
         ASSERT_TRUE (block.produced);
         EXPECT_NEAR (block.left[0], 0.5f / fadeSteps, 1e-6) << "fades in from silence";
         EXPECT_FLOAT_EQ (block.left.back(), 0.5f);
@@ -461,16 +461,16 @@ TEST (ReferencePlayer, FullParkingDelaysATakeOverInsteadOfDroppingTheWaitingLoop
 {
     using Access = ReferencePlayerTestAccess;
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
     player.setBuffer (makeLoop (longLoop, 0.1f));
-    render (player, 2000);
+    renderPlayer (player, 2000);
     player.setBuffer (makeLoop (longLoop, 0.2f));
-    render (player, 10); // 0.2 waits behind the fade-out of 0.1
+    renderPlayer (player, 10); // 0.2 waits behind the fade-out of 0.1
     player.setBuffer (makeLoop (longLoop, 0.3f));
     Access::fillParking (player, 9.0f);
     const int held = Access::held (player);
 
-    const auto block = render (player, 100);
+    const auto block = renderPlayer (player, 100);
     EXPECT_TRUE (block.produced);
     EXPECT_TRUE (Access::hasUntakenIncoming (player)) << "no place for the loop it would displace";
     EXPECT_EQ (Access::held (player), held);
@@ -480,7 +480,7 @@ TEST (ReferencePlayer, FullParkingDelaysATakeOverInsteadOfDroppingTheWaitingLoop
     for (int tick = 0; tick < 20 && last != 0.3f; ++tick)
     {
         player.freeRetired();
-        last = render (player, 256).left.back();
+        last = renderPlayer (player, 256).left.back();
     }
     EXPECT_FLOAT_EQ (last, 0.3f);
     EXPECT_FALSE (Access::hasUntakenIncoming (player));
@@ -490,23 +490,23 @@ TEST (ReferencePlayer, FullParkingHoldsAFinishedFadeInSilence)
 {
     using Access = ReferencePlayerTestAccess;
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
     player.setBuffer (makeLoop (longLoop, 0.1f));
-    render (player, 2000);
+    renderPlayer (player, 2000);
     player.setBuffer (makeLoop (longLoop, 0.2f));
     Access::fillParking (player, 9.0f);
     const int held = Access::held (player);
 
-    const auto fadeOut = render (player, 1000);
-    const auto held1 = render (player, 500);
+    const auto fadeOut = renderPlayer (player, 1000);
+    const auto held1 = renderPlayer (player, 500);
     EXPECT_TRUE (held1.produced);
     EXPECT_TRUE (isSilent (fadeOut, fadeSteps));
     EXPECT_TRUE (isSilent (held1)) << "the old loop stays silent while it cannot be parked";
     EXPECT_EQ (Access::held (player), held);
 
     player.freeRetired();
-    EXPECT_TRUE (isSilent (render (player, 1))) << "the switch happens at the end of this block";
-    const auto fadeIn = render (player, 1000);
+    EXPECT_TRUE (isSilent (renderPlayer (player, 1))) << "the switch happens at the end of this block";
+    const auto fadeIn = renderPlayer (player, 1000);
     EXPECT_NEAR (fadeIn.left[0], 0.2 / fadeSteps, 1e-6);
     EXPECT_FLOAT_EQ (fadeIn.left.back(), 0.2f);
 }
@@ -515,28 +515,28 @@ TEST (ReferencePlayer, FullParkingKeepsAClearPendingAndSilent)
 {
     using Access = ReferencePlayerTestAccess;
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
     player.setBuffer (makeLoop (longLoop, 0.1f));
-    render (player, 2000);
+    renderPlayer (player, 2000);
     player.setBuffer (makeLoop (longLoop, 0.2f));
-    render (player, 10);
+    renderPlayer (player, 10);
 
     player.clear();
     player.setBuffer (makeLoop (longLoop, 0.3f));
     Access::fillParking (player, 9.0f);
     const int held = Access::held (player);
 
-    EXPECT_FALSE (render (player, 256).produced) << "the cleared loops must not play on";
+    EXPECT_FALSE (renderPlayer (player, 256).produced) << "the cleared loops must not play on";
     EXPECT_TRUE (Access::hasUntakenIncoming (player)) << "the new loop waits until the clear is done";
     EXPECT_EQ (Access::held (player), held);
 
     player.freeRetired(); // room for one of the two cleared loops
-    EXPECT_FALSE (render (player, 256).produced);
+    EXPECT_FALSE (renderPlayer (player, 256).produced);
     EXPECT_TRUE (Access::hasUntakenIncoming (player));
     EXPECT_EQ (Access::held (player), held - 1);
 
     player.freeRetired();
-    const auto block = render (player, 1000);
+    const auto block = renderPlayer (player, 1000);
     ASSERT_TRUE (block.produced);
     EXPECT_NEAR (block.left[0], 0.3f / fadeSteps, 1e-6) << "the new loop starts at 0 with a fade-in";
     EXPECT_FLOAT_EQ (block.left.back(), 0.3f);
@@ -546,7 +546,7 @@ TEST (ReferencePlayer, FullParkingKeepsAClearPendingAndSilent)
 TEST (ReferencePlayer, RapidHandOversWithoutAudioThreadKeepOnlyTheNewest)
 {
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
     for (int i = 1; i <= 5000; ++i)
     {
         player.setBuffer (makeLoop (64 + i % 300, 0.25f));
@@ -564,7 +564,7 @@ TEST (ReferencePlayer, RapidHandOversWithoutAudioThreadKeepOnlyTheNewest)
 TEST (ReferencePlayerThreaded, RapidHandOversWhileTheAudioThreadRuns)
 {
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
 
     std::atomic<bool> stop {false};
     std::atomic<size_t> audioThreadAllocations {0};
@@ -626,7 +626,7 @@ TEST (ReferencePlayerThreaded, RapidHandOversWhileTheAudioThreadRuns)
     for (int tick = 0; tick <= ReferencePlayer::numOverflowSlots; ++tick)
     {
         player.freeRetired();
-        render (player, 64);
+        renderPlayer (player, 64);
     }
     player.freeRetired();
     EXPECT_EQ (ReferencePlayerTestAccess::held (player), 1) << "only the playing loop is left";
@@ -635,7 +635,7 @@ TEST (ReferencePlayerThreaded, RapidHandOversWhileTheAudioThreadRuns)
 TEST (ReferencePlayer, RenderDoesNotAllocate)
 {
     ReferencePlayer player;
-    player.prepare (rate);
+    player.prepare (playerRate);
 
     std::vector<std::unique_ptr<LoopBuffer>> loops;
     for (int i = 0; i < 6 + ReferencePlayer::numOverflowSlots; ++i)

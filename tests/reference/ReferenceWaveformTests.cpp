@@ -16,15 +16,13 @@
 #include <tuple>
 #include <vector>
 
+namespace ReferenceWaveformTests
+{
 using namespace ReferenceWaveformStrip;
+using PixelProbes::pixel;
 
 namespace
 {
-juce::Colour pixel (const juce::Image& image, int x, int y)
-{
-    return image.getPixelAt (x, y);
-}
-
 bool near (juce::Colour a, juce::Colour b, int tolerance)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance &&
@@ -352,3 +350,5 @@ TEST (ReferenceWaveform, ColumnsFillTheHeightAndABorderFramesTheFile)
     EXPECT_TRUE (near (pixel (image, 300, 119), juce::Colour (Theme::outline), 3));
     EXPECT_TRUE (near (pixel (image, 0, 60), juce::Colour (Theme::outline), 3));
 }
+
+} // namespace ReferenceWaveformTests

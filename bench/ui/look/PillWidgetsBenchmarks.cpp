@@ -20,10 +20,10 @@ const char* strokes = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 12
 
 /** A footer-sized row (1076 × 52) of twelve controls, 28 high, as the footer lays them out:
     four drop-down pills (two with icons) and eight toggles (three split with speakers). */
-class FooterRow : public juce::Component
+class PillFooterRow : public juce::Component
 {
 public:
-    FooterRow()
+    PillFooterRow()
     {
         addPill ({"SPEC ", "SCOPE", "WTF  "}, strokes);
         addPill ({"M/S", "L/R", "TRN", "L+R"}, strokes);
@@ -91,7 +91,7 @@ private:
 void paintRow (benchmark::State& state, bool invalidateEachFrame)
 {
     auto look = getSharedLnfHolder();
-    FooterRow row;
+    PillFooterRow row;
     constexpr float scale = 2.0f;
     juce::Image image (juce::Image::ARGB, (int) (row.getWidth() * scale), (int) (row.getHeight() * scale),
                        true);

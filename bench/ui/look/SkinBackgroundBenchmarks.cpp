@@ -6,18 +6,18 @@
 
 namespace
 {
-constexpr int width = 1600;
-constexpr int height = 900;
+constexpr int skinWidth = 1600;
+constexpr int skinHeight = 900;
 
 /** A user picture of the window's size in a temporary file, removed afterwards. */
 struct PictureFile
 {
     PictureFile()
     {
-        juce::Image picture (juce::Image::RGB, width, height, false);
+        juce::Image picture (juce::Image::RGB, skinWidth, skinHeight, false);
         juce::Graphics g (picture);
         g.setGradientFill (juce::ColourGradient (juce::Colours::darkslateblue, 0, 0, juce::Colours::orange,
-                                                 width, height, false));
+                                                 skinWidth, skinHeight, false));
         g.fillAll();
         juce::FileOutputStream out (file.getFile());
         juce::PNGImageFormat().writeImageToStream (picture, out);
@@ -31,7 +31,7 @@ struct Root : public juce::Component
     Root()
     {
         setComponentID (SkinBackground::contentRootId);
-        setSize (width, height);
+        setSize (skinWidth, skinHeight);
     }
 };
 
@@ -46,7 +46,7 @@ void BM_SkinBackground_PaintCached (benchmark::State& state)
     skin.setAnimate (animate);
 
     Root root;
-    juce::Image target (juce::Image::RGB, width, height, false);
+    juce::Image target (juce::Image::RGB, skinWidth, skinHeight, false);
     juce::Graphics g (target);
     SkinBackground::paintBehind (g, root); // fills the cache
 
@@ -91,7 +91,7 @@ void BM_SkinAnimations_Frame (benchmark::State& state)
     skin.setClock (SteppedClock {});
 
     Root root;
-    juce::Image target (juce::Image::RGB, width, height, false);
+    juce::Image target (juce::Image::RGB, skinWidth, skinHeight, false);
     juce::Graphics g (target);
     SkinBackground::paintBehind (g, root);
 
@@ -123,7 +123,7 @@ void BM_SkinBackground_FirstRender (benchmark::State& state)
     skin.setAnimate (false);
 
     Root root;
-    juce::Image target (juce::Image::RGB, width, height, false);
+    juce::Image target (juce::Image::RGB, skinWidth, skinHeight, false);
     juce::Graphics g (target);
 
     // One untimed render first: the process's heap grows to its working size once, as it

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double meteringRate = 48000.0;
 /** One 16 ms display tick at 48 kHz. */
 constexpr int tickFrames = 768;
 
@@ -25,7 +25,7 @@ struct Fixture
         host.addAndMakeVisible (panel);
         panel.resized();
         panel.setGoniometerMode (mode);
-        panel.setSampleRate (rate);
+        panel.setSampleRate (meteringRate);
 
         block.setSize (2, tickFrames);
         juce::Random random (3);

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr float scale = 2.0f;
+constexpr float barScale = 2.0f;
 
 /** Views that do nothing, so that only the footer's own work is timed. */
 struct IdleSpectrum : ISpectrumControls
@@ -72,8 +72,8 @@ struct IdleChannelState : IChannelDisplayState
     otherwise the children composite their cached drawings. */
 void paintBar (benchmark::State& state, juce::Component& bar, bool invalidateEachFrame)
 {
-    juce::Image image (juce::Image::ARGB, (int) ((float) bar.getWidth() * scale),
-                       (int) ((float) bar.getHeight() * scale), true);
+    juce::Image image (juce::Image::ARGB, (int) ((float) bar.getWidth() * barScale),
+                       (int) ((float) bar.getHeight() * barScale), true);
 
     for (auto _ : state)
     {
@@ -82,7 +82,7 @@ void paintBar (benchmark::State& state, juce::Component& bar, bool invalidateEac
                 child->repaint();
 
         juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
+        g.addTransform (juce::AffineTransform::scale (barScale));
         bar.paintEntireComponent (g, false);
         benchmark::DoNotOptimize (image.getPixelAt (10, 10));
     }

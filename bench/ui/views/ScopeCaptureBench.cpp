@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double captureRate = 48000.0;
 constexpr double tempo = 120.0;
 constexpr int tickSamples = 768; // one 16 ms display tick at 48 kHz
 constexpr int historySize = 1 << 20;
@@ -34,7 +34,7 @@ struct LoopRig
         input.main = {left.data(), right.data(), historySize, writePos};
         input.spectralColouring = true;
         input.numNew = numNew;
-        input.sampleRate = rate;
+        input.sampleRate = captureRate;
         input.transport = {ppq, true, loopLength, loopStart};
         capture.process (input);
     }
@@ -49,7 +49,7 @@ struct LoopRig
 void BM_ScopeCapture_LoopJumpTick (benchmark::State& state)
 {
     constexpr double loopStart = 28.0, loopLength = 4.0;
-    const auto beatsPerTick = tickSamples * tempo / (60.0 * rate);
+    const auto beatsPerTick = tickSamples * tempo / (60.0 * captureRate);
     LoopRig rig;
     rig.tick (loopStart + loopLength - beatsPerTick, loopLength, loopStart, historySize); // whole window
 
@@ -68,8 +68,8 @@ BENCHMARK (BM_ScopeCapture_LoopJumpTick)->Iterations (100)->Unit (benchmark::kMi
     nothing is written, so nothing needs colouring. */
 void BM_ScopeCapture_JitterTick (benchmark::State& state)
 {
-    const auto beatsPerTick = tickSamples * tempo / (60.0 * rate);
-    const auto jitter = 32.0 * tempo / (60.0 * rate);
+    const auto beatsPerTick = tickSamples * tempo / (60.0 * captureRate);
+    const auto jitter = 32.0 * tempo / (60.0 * captureRate);
     auto ppq = 20.0; // well into the window, so that much of it lies before the play position
     LoopRig rig;
     rig.tick (ppq, 0.0, 0.0, historySize);
@@ -89,7 +89,7 @@ BENCHMARK (BM_ScopeCapture_JitterTick)->Iterations (200)->Unit (benchmark::kMicr
     while the host plays late in the window. */
 void BM_ScopeCapture_OffsetDragTick (benchmark::State& state)
 {
-    const auto beatsPerTick = tickSamples * tempo / (60.0 * rate);
+    const auto beatsPerTick = tickSamples * tempo / (60.0 * captureRate);
     auto ppq = 20.0;
     auto offset = 0.0;
     LoopRig rig;
@@ -98,7 +98,7 @@ void BM_ScopeCapture_OffsetDragTick (benchmark::State& state)
     for (auto _ : state)
     {
         offset += 32.0 / 1500.0;
-        rig.capture.setTimeOffset (offset, rate);
+        rig.capture.setTimeOffset (offset, captureRate);
         ppq += beatsPerTick;
         rig.tick (ppq, 0.0, 0.0);
     }

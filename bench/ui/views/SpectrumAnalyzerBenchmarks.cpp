@@ -13,8 +13,8 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int samplesPerTick = 768; // 16 ms at 48 kHz
+constexpr double spectrumRate = 48000.0;
+constexpr int spectrumSamplesPerTick = 768; // 16 ms at 48 kHz
 
 /** Blocks of pink noise, left and right from different generators, prepared up front. */
 class PinkBlocks
@@ -26,8 +26,8 @@ public:
         PinkNoiseFilter left, right;
         for (int b = 0; b < count; ++b)
         {
-            auto& buffer = blocks.emplace_back (2, samplesPerTick);
-            for (int i = 0; i < samplesPerTick; ++i)
+            auto& buffer = blocks.emplace_back (2, spectrumSamplesPerTick);
+            for (int i = 0; i < spectrumSamplesPerTick; ++i)
             {
                 buffer.setSample (0, i, gain * left.process (random.nextFloat() * 2.0f - 1.0f));
                 buffer.setSample (1, i, gain * 0.5f * right.process (random.nextFloat() * 2.0f - 1.0f));
@@ -56,14 +56,14 @@ struct BenchView
         view.stopTimer();
         view.setSize (1600, 900);
         view.setVisible (true);
-        view.setSampleRate (rate);
+        view.setSampleRate (spectrumRate);
         view.setFftOrder (order);
         view.setOverlapFactor (overlap);
         view.setInfinitePeak (peakHold);
         view.setGhostVisible (withReference);
         view.setGhostActive (withReference);
         referenceOn = withReference;
-        for (int t = 0; t < (1 << order) / samplesPerTick + 40; ++t)
+        for (int t = 0; t < (1 << order) / spectrumSamplesPerTick + 40; ++t)
             tick();
     }
 
@@ -98,7 +98,7 @@ void BM_SpectrumAnalyzer_Tick (benchmark::State& state)
     std::sort (ms.begin(), ms.end());
     state.counters["p99_ms"] = ms[std::min (ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["mean_ms"] = std::accumulate (ms.begin(), ms.end(), 0.0) / static_cast<double> (ms.size());
-    state.SetItemsProcessed (state.iterations() * samplesPerTick);
+    state.SetItemsProcessed (state.iterations() * spectrumSamplesPerTick);
 }
 BENCHMARK (BM_SpectrumAnalyzer_Tick)
     ->ArgNames ({"order", "overlap", "refAndHold"})

@@ -5,7 +5,7 @@
 
 namespace
 {
-juce::AudioBuffer<float> makeNoiseBlock (int numSamples)
+juce::AudioBuffer<float> makeFifoNoiseBlock (int numSamples)
 {
     juce::AudioBuffer<float> block (2, numSamples);
     juce::Random random (5);
@@ -21,7 +21,7 @@ juce::AudioBuffer<float> makeNoiseBlock (int numSamples)
 static void BM_StereoSampleFifo_Push (benchmark::State& state)
 {
     constexpr int blockLength = 512;
-    const auto block = makeNoiseBlock (blockLength);
+    const auto block = makeFifoNoiseBlock (blockLength);
     StereoSampleFifo fifo (0, 0);
     const auto blocksPerFill = (fifo.getCapacity() - 1) / blockLength;
     int pushed = 0;
@@ -43,7 +43,7 @@ BENCHMARK (BM_StereoSampleFifo_Push)->UseManualTime();
 // A full queue: the block is dropped at once.
 static void BM_StereoSampleFifo_PushIntoFullQueue (benchmark::State& state)
 {
-    const auto block = makeNoiseBlock (512);
+    const auto block = makeFifoNoiseBlock (512);
     StereoSampleFifo fifo (0, 0);
     while (fifo.getNumQueued() < fifo.getCapacity() - 1)
         fifo.push (block);
@@ -58,7 +58,7 @@ BENCHMARK (BM_StereoSampleFifo_PushIntoFullQueue);
 static void BM_StereoSampleFifo_PullIntoHistory (benchmark::State& state)
 {
     constexpr int tickFrames = 3072;
-    const auto block = makeNoiseBlock (tickFrames);
+    const auto block = makeFifoNoiseBlock (tickFrames);
     StereoSampleFifo fifo (0, 8192);
 
     for (auto _ : state)

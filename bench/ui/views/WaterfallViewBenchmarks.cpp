@@ -5,8 +5,8 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int samplesPerTick = 768; // 16 ms at 48 kHz
+constexpr double waterfallSampleRate = 48000.0;
+constexpr int waterfallSamplesPerTick = 768; // 16 ms at 48 kHz
 
 /** A visible view of the given logical size on a display of the given scale, at 48 kHz. */
 struct WaterfallBench
@@ -16,10 +16,10 @@ struct WaterfallBench
         view.setVisible (true);
         view.setTransform (juce::AffineTransform::scale (scale));
         view.setSize (width, height);
-        view.setSampleRate (sampleRate);
+        view.setSampleRate (waterfallSampleRate);
         tick();
 
-        noise.prepare (sampleRate);
+        noise.prepare (waterfallSampleRate);
         noise.active = true;
         noise.type = TestSignalGenerator::pinkNoise;
         noise.levelDb = -12.0f;
@@ -37,7 +37,7 @@ struct WaterfallBench
 
     WaterfallView view;
     TestSignalGenerator noise;
-    juce::AudioBuffer<float> block {2, samplesPerTick};
+    juce::AudioBuffer<float> block {2, waterfallSamplesPerTick};
 };
 
 /** One display tick at 48 kHz and 120 rows per second (two hops of 400 samples in most ticks)
@@ -52,7 +52,7 @@ void BM_WaterfallView_Tick (benchmark::State& state)
     for (auto _ : state)
         bench.feedTick();
 
-    state.SetItemsProcessed (state.iterations() * samplesPerTick);
+    state.SetItemsProcessed (state.iterations() * waterfallSamplesPerTick);
     state.counters["historyWidthPx"] = bench.view.getMainStrip().getImage().getWidth();
 }
 BENCHMARK (BM_WaterfallView_Tick)->ArgName ("reassign")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);

@@ -8,7 +8,7 @@
 
 namespace
 {
-const std::vector<int> defaultOrder {1, 2, 0, 3, 4};
+const std::vector<int> defaultDrawOrder {1, 2, 0, 3, 4};
 }
 
 TEST (CurveDrawOrder, NamesOfTheCurveKinds)
@@ -28,15 +28,19 @@ TEST (CurveDrawOrder, LoadsOnlyStoredOrdersOfFiveKnownIds)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"1,2,0,3,4", defaultOrder},           {"4,3,2,1,0", {4, 3, 2, 1, 0}},
+        {"1,2,0,3,4", defaultDrawOrder},
+        {"4,3,2,1,0", {4, 3, 2, 1, 0}},
         {"1,1,2,0,3", {1, 1, 2, 0, 3}}, // repeats accepted
         {"1,2,x,3,4", {1, 2, 0, 3, 4}}, // no digits read as 0
-        {" 2,1,0,3,4", {2, 1, 0, 3, 4}},       {"2, 1,0,3 ,4", {2, 1, 0, 3, 4}},
-        {"+2,1,0,3,4", {2, 1, 0, 3, 4}},       {"1,2,0,3", defaultOrder}, // four values
-        {"1,2,0,3,4,", defaultOrder},                                     // the empty sixth field reads as 0
-        {"1,2,0,3,9", defaultOrder},                                      // the 9 is dropped
-        {"-1,2,0,3,4", defaultOrder},                                     // the negative is dropped
-        {"99999999999,2,0,3,4", defaultOrder}, {"", defaultOrder},
+        {" 2,1,0,3,4", {2, 1, 0, 3, 4}},
+        {"2, 1,0,3 ,4", {2, 1, 0, 3, 4}},
+        {"+2,1,0,3,4", {2, 1, 0, 3, 4}},
+        {"1,2,0,3", defaultDrawOrder},    // four values
+        {"1,2,0,3,4,", defaultDrawOrder}, // the empty sixth field reads as 0
+        {"1,2,0,3,9", defaultDrawOrder},  // the 9 is dropped
+        {"-1,2,0,3,4", defaultDrawOrder}, // the negative is dropped
+        {"99999999999,2,0,3,4", defaultDrawOrder},
+        {"", defaultDrawOrder},
     };
 
     for (const auto& c : cases)
@@ -71,7 +75,7 @@ TEST (CurveDrawOrder, EveryChangeIsSavedAndAnnounced)
 
     order.resetToDefault();
     EXPECT_EQ (loadCurveDrawOrderText(), "1,2,0,3,4");
-    EXPECT_EQ (order.getOrder(), defaultOrder);
+    EXPECT_EQ (order.getOrder(), defaultDrawOrder);
     EXPECT_EQ (changes, 2);
 
     // A new model reads back what the last one saved.

@@ -1,13 +1,7 @@
+#include "Modifiers.h"
 #include "ui/common/KeyCodes.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-const juce::ModifierKeys noMods;
-const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
-const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
-} // namespace
 
 TEST (KeyCodes, KeyPressesNormaliseToTheStoredCodes)
 {
@@ -19,19 +13,19 @@ TEST (KeyCodes, KeyPressesNormaliseToTheStoredCodes)
     };
 
     const Case cases[] = {
-        {"lower-case letter", juce::KeyPress ('r', noMods, 'r'), 'R'},
-        {"upper-case letter with shift", juce::KeyPress ('R', shift, 'R'), 'R'},
-        {"letter under ctrl", juce::KeyPress ('s', ctrl, 0), 'S'},
-        {"digit", juce::KeyPress ('1', noMods, '1'), '1'},
-        {"shift+1 delivered as its symbol", juce::KeyPress ('!', shift, '!'), '1'},
-        {"shift+2 delivered as its symbol", juce::KeyPress ('@', shift, '@'), '2'},
-        {"shift+0 delivered as its symbol", juce::KeyPress (')', shift, ')'), '0'},
-        {"shifted punctuation", juce::KeyPress (':', shift, ':'), ';'},
-        {"a symbol typed without shift stays itself", juce::KeyPress ('!', noMods, '!'), '!'},
-        {"plain punctuation", juce::KeyPress ('/', noMods, '/'), '/'},
+        {"lower-case letter", juce::KeyPress ('r', Modifiers::none, 'r'), 'R'},
+        {"upper-case letter with shift", juce::KeyPress ('R', Modifiers::shift, 'R'), 'R'},
+        {"letter under ctrl", juce::KeyPress ('s', Modifiers::ctrl, 0), 'S'},
+        {"digit", juce::KeyPress ('1', Modifiers::none, '1'), '1'},
+        {"shift+1 delivered as its symbol", juce::KeyPress ('!', Modifiers::shift, '!'), '1'},
+        {"shift+2 delivered as its symbol", juce::KeyPress ('@', Modifiers::shift, '@'), '2'},
+        {"shift+0 delivered as its symbol", juce::KeyPress (')', Modifiers::shift, ')'), '0'},
+        {"shifted punctuation", juce::KeyPress (':', Modifiers::shift, ':'), ';'},
+        {"a symbol typed without shift stays itself", juce::KeyPress ('!', Modifiers::none, '!'), '!'},
+        {"plain punctuation", juce::KeyPress ('/', Modifiers::none, '/'), '/'},
         {"backspace", juce::KeyPress (juce::KeyPress::backspaceKey), 8},
         {"tab", juce::KeyPress (juce::KeyPress::tabKey), 9},
-        {"shift+tab", juce::KeyPress (juce::KeyPress::tabKey, shift, 0), 9},
+        {"shift+tab", juce::KeyPress (juce::KeyPress::tabKey, Modifiers::shift, 0), 9},
         {"return", juce::KeyPress (juce::KeyPress::returnKey), 13},
         {"escape", juce::KeyPress (juce::KeyPress::escapeKey), 27},
         {"space", juce::KeyPress (juce::KeyPress::spaceKey), 32},
@@ -63,7 +57,7 @@ TEST (KeyCodes, StoredCodesRoundTripThroughThePlatformKeyPress)
         EXPECT_EQ (KeyCodes::fromKeyPress (KeyCodes::toKeyPress (code)), code) << code;
 
     // Modifiers ride along, so a table can build "Shift+1" and compare it with a delivered key.
-    const auto shiftOne = KeyCodes::toKeyPress ('1', shift);
+    const auto shiftOne = KeyCodes::toKeyPress ('1', Modifiers::shift);
     EXPECT_TRUE (shiftOne.getModifiers().isShiftDown());
     EXPECT_EQ (shiftOne.getKeyCode(), '1');
     EXPECT_FALSE (KeyCodes::toKeyPress (0).isValid());

@@ -25,7 +25,7 @@ std::vector<juce::uint8> frameworkBlend (juce::Image::PixelFormat format, const 
                                       : frameworkBlend<juce::PixelARGB> (bytes, colour, offset, count);
 }
 
-std::string describe (juce::Image::PixelFormat format, juce::PixelARGB colour, int length, int offset)
+std::string describeRun (juce::Image::PixelFormat format, juce::PixelARGB colour, int length, int offset)
 {
     return (format == juce::Image::RGB ? "RGB" : "ARGB") + std::string (", colour ")
          + juce::String::toHexString ((int) colour.getNativeARGB()).toStdString() + ", "
@@ -59,7 +59,7 @@ TEST (ColourRunBlend, BlendsAsTheFrameworksPixelBlend)
                     auto actual = start;
                     run.blend (actual.data() + offset * run.pixelSize(), length);
                     EXPECT_EQ (actual, frameworkBlend (format, start, colour, offset, length))
-                        << describe (format, colour, length, offset);
+                        << describeRun (format, colour, length, offset);
                 }
 }
 
@@ -97,7 +97,7 @@ TEST (ColourRunBlend, AWindowBlendsOnlyItsRun)
                     auto actual = start;
                     run.blendWindow (actual.data() + offset * run.pixelSize(), length);
                     EXPECT_EQ (actual, frameworkBlend (format, start, colour, offset, length))
-                        << describe (format, colour, length, offset);
+                        << describeRun (format, colour, length, offset);
                 }
         }
 }

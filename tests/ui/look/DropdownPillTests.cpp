@@ -8,15 +8,12 @@
 
 #include <gtest/gtest.h>
 
+namespace DropdownPillTests
+{
 using namespace WidgetTestSupport;
 
 namespace
 {
-juce::String describe (juce::Colour c)
-{
-    return c.toDisplayString (true);
-}
-
 /** What a shown menu held, one entry per item. */
 struct ShownItem
 {
@@ -316,3 +313,5 @@ TEST (DropdownPill, HoveredFillIsARampAndTextAndMarkerTakeTheColour)
             << describe (at (disabled, textX, 12)) << " faint would be " << describe (faint);
     }
 }
+
+} // namespace DropdownPillTests

@@ -37,14 +37,14 @@ juce::Image noisyTarget (juce::Image::PixelFormat format, juce::int64 seed)
     return target;
 }
 
-struct Case
+struct ResampleCase
 {
     const char* name;
     std::function<void (juce::Graphics&)> setup;
     bool layer = false;
 };
 
-const Case cases[] = {
+const ResampleCase resampleCases[] = {
     {"the whole target", [] (juce::Graphics&) {}},
     {"scale 1.5", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (1.5f)); }},
     {"scale 2", [] (juce::Graphics& g) { g.addTransform (juce::AffineTransform::scale (2.0f)); }},
@@ -106,8 +106,8 @@ const juce::AffineTransform placements[] = {
     juce::AffineTransform::translation (5.0f, 3.0f),
 };
 
-void draw (const juce::Image& target, const Case& c, const juce::Image& source,
-           const juce::AffineTransform& placement, bool framework)
+void drawResampled (const juce::Image& target, const ResampleCase& c, const juce::Image& source,
+                    const juce::AffineTransform& placement, bool framework)
 {
     juce::Graphics g (target);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
@@ -131,15 +131,15 @@ TEST (NearestResampler, DrawsTheFrameworksNearestPixels)
     const auto subsection = whole.getClippedImage ({11, 5, 70, 50});
 
     for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
-        for (const auto& c : cases)
+        for (const auto& c : resampleCases)
             for (const auto& placement : placements)
                 for (const auto* source : {&whole, &subsection})
                 {
                     const auto target = noisyTarget (format, 3);
                     auto expected = target.createCopy();
                     auto actual = target.createCopy();
-                    draw (expected, c, *source, placement, true);
-                    draw (actual, c, *source, placement, false);
+                    drawResampled (expected, c, *source, placement, true);
+                    drawResampled (actual, c, *source, placement, false);
 
                     EXPECT_TRUE (PixelProbes::sameImages (actual, expected))
                         << c.name << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB")

@@ -11,7 +11,7 @@ juce::MemoryBlock encode (const juce::Image& image, juce::ImageFileFormat&& form
     return out.getMemoryBlock();
 }
 
-juce::Image decode (const juce::MemoryBlock& bytes)
+juce::Image decodePicture (const juce::MemoryBlock& bytes)
 {
     return PictureDecoder::decode (bytes.getData(), bytes.getSize());
 }
@@ -33,7 +33,7 @@ TEST (PictureDecoder, DecodesPixelsAsTheFrameworkStoresThem)
             source.setPixelAt (x, y, colours[(x + y) % 4]);
 
     // Half-transparent pixels go through premultiplication twice: a step or two of rounding.
-    const auto png = decode (encode (source, juce::PNGImageFormat()));
+    const auto png = decodePicture (encode (source, juce::PNGImageFormat()));
     ASSERT_TRUE (png.isValid());
     ASSERT_EQ (png.getBounds(), source.getBounds());
     for (int y = 0; y < 3; ++y)
@@ -43,7 +43,7 @@ TEST (PictureDecoder, DecodesPixelsAsTheFrameworkStoresThem)
 
     juce::Image flat (juce::Image::RGB, 32, 16, false);
     flat.clear (flat.getBounds(), juce::Colour (0xFF3366CC));
-    const auto jpeg = decode (encode (flat, juce::JPEGImageFormat()));
+    const auto jpeg = decodePicture (encode (flat, juce::JPEGImageFormat()));
     ASSERT_TRUE (jpeg.isValid());
     EXPECT_EQ (jpeg.getBounds(), flat.getBounds());
     EXPECT_LE (largestChannelDifference (jpeg.getPixelAt (10, 8), juce::Colour (0xFF3366CC)), 4);

@@ -7,15 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace PillButtonTests
+{
 using namespace WidgetTestSupport;
-
-namespace
-{
-juce::String describe (juce::Colour c)
-{
-    return c.toDisplayString (true);
-}
-} // namespace
 
 TEST (PillButton, FillsFollowTheToggleAndEnabledStates)
 {
@@ -62,7 +56,7 @@ TEST (PillButton, FillIsTranslucentWhileASkinPictureShows)
 {
     ScopedThemeState restoreTheme;
     Theme::applyTheme (Theme::light);
-    ScopedSkinPicture skin;
+    ScopedStripedSkinPicture skin;
 
     Sheet sheet;
     sheet.skinned = true;
@@ -232,3 +226,5 @@ TEST (PillButton, HoveredFillRunsFromBrighterAtTheTopToDarkerAtTheBottom)
                 << describe (pixel (image, x, y + 25));
         }
 }
+
+} // namespace PillButtonTests

@@ -88,7 +88,7 @@ const juce::Rectangle<float> rectangles[] = {
     {5.0f, 5.0f, 0.0f, 10.0f},      // empty
 };
 
-const juce::Colour colours[] = {
+const juce::Colour fillColours[] = {
     juce::Colour (0x00336699), juce::Colour (0x01ff8040), juce::Colour (0x1a10181f),
     juce::Colour (0x80c02040), juce::Colour (0xfe7f7f7f), juce::Colour (0xff204060),
     juce::Colour (0xff808080), juce::Colour (0x40808080),
@@ -121,7 +121,7 @@ TEST (SolidColourFill, PaintsWhatFillRectPaints)
         const auto start = PixelProbes::noise (format, 160, 120, 11, false);
         for (const auto& context : contexts)
             for (const auto& area : rectangles)
-                for (const auto colour : colours)
+                for (const auto colour : fillColours)
                     EXPECT_TRUE (PixelProbes::sameImages (fill (start, context, area, colour, true),
                                                           fill (start, context, area, colour, false)))
                         << context.name << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB") << ", "
@@ -197,7 +197,7 @@ TEST (SolidColourFill, PaintsWhatFillRectPaintsForWholePixelRectangles)
             const auto count = table == contexts ? std::size (contexts) : std::size (scaled);
             for (size_t i = 0; i < count; ++i)
                 for (const auto& area : wholeRectangles)
-                    for (const auto colour : colours)
+                    for (const auto colour : fillColours)
                         EXPECT_TRUE (PixelProbes::sameImages (fill (start, table[i], area, colour, true),
                                                               fill (start, table[i], area, colour, false)))
                             << table[i].name << ", into " << (format == juce::Image::ARGB ? "ARGB" : "RGB")

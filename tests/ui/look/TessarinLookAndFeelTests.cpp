@@ -87,7 +87,7 @@ TEST (TessarinLookAndFeel, ColourIdsFollowTheThemeInEveryPalette)
         {Slider::trackColourId, slot (&Theme::Palette::outline)},
         {Slider::backgroundColourId, slot (&Theme::Palette::grid)},
         {Slider::textBoxOutlineColourId, [] (auto&) { return Colours::transparentBlack; }},
-        {ToggleButton::tickDisabledColourId, slot (&Theme::Palette::textDim)},
+        {juce::ToggleButton::tickDisabledColourId, slot (&Theme::Palette::textDim)},
         {ComboBox::backgroundColourId, slot (&Theme::Palette::surface)},
         {ComboBox::buttonColourId, [] (auto& p) { return Colour (p.accent).withAlpha ((uint8) 0x38); }},
         {ComboBox::arrowColourId, [] (auto& p) { return Colour (p.accent).brighter (0.35f); }},

@@ -36,27 +36,26 @@ Colours slotsOf (const Theme::Palette& p)
 
 Colours currentColours()
 {
-    using namespace Theme;
-    return {background,
-            surface,
-            grid,
-            outline,
-            plotFrame,
-            primaryTrace,
-            secondaryTrace,
-            accent,
-            referencePrimaryTrace,
-            referenceSecondaryTrace,
-            textBright,
-            text,
-            textDim,
-            buttonText,
-            buttonFill,
-            headingText,
-            swatchOutline,
-            spectrumHighlight,
-            gridLabel,
-            meterGood};
+    return {Theme::background,
+            Theme::surface,
+            Theme::grid,
+            Theme::outline,
+            Theme::plotFrame,
+            Theme::primaryTrace,
+            Theme::secondaryTrace,
+            Theme::accent,
+            Theme::referencePrimaryTrace,
+            Theme::referenceSecondaryTrace,
+            Theme::textBright,
+            Theme::text,
+            Theme::textDim,
+            Theme::buttonText,
+            Theme::buttonFill,
+            Theme::headingText,
+            Theme::swatchOutline,
+            Theme::spectrumHighlight,
+            Theme::gridLabel,
+            Theme::meterGood};
 }
 } // namespace
 

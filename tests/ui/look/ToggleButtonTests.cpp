@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ToggleButtonTests
+{
 using namespace WidgetTestSupport;
 
 namespace
@@ -43,11 +45,6 @@ struct SplitPill
     ToggleButton button {"MID", juce::Colours::orange, 14.0f};
     int toggles = 0, iconClicks = 0, modifierClicks = 0;
 };
-
-juce::String describe (juce::Colour c)
-{
-    return c.toDisplayString (true);
-}
 } // namespace
 
 TEST (ToggleButton, SplitPillClickZones)
@@ -425,3 +422,5 @@ TEST (ToggleButton, ASurfacePillIsFilledAndOutlined)
         EXPECT_FALSE (near (pixel (image, surface.getX() + 40, surface.getY()), background, 4));
     }
 }
+
+} // namespace ToggleButtonTests

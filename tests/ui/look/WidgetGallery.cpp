@@ -9,6 +9,8 @@
 
 // Every state of the shared widgets side by side, in both themes and over a skin picture.
 
+namespace WidgetGallery
+{
 using namespace WidgetTestSupport;
 
 namespace
@@ -55,7 +57,7 @@ GALLERY_RENDER (look, PillButtonStates)
     };
     gallery.themedSet (sheet, "", retheme);
 
-    ScopedSkinPicture skin;
+    ScopedStripedSkinPicture skin;
     sheet.skinned = true;
     sheet.setComponentID (SkinBackground::contentRootId);
     gallery.themedSet (sheet, "skin", retheme);
@@ -133,7 +135,7 @@ GALLERY_RENDER (look, ToggleButtonStates)
     };
     gallery.themedSet (sheet, "", retheme);
 
-    ScopedSkinPicture skin;
+    ScopedStripedSkinPicture skin;
     sheet.skinned = true;
     sheet.setComponentID (SkinBackground::contentRootId);
     gallery.themedSet (sheet, "skin", retheme);
@@ -174,7 +176,7 @@ GALLERY_RENDER (look, DropdownPillStates)
     };
     gallery.themedSet (sheet, "", retheme);
 
-    ScopedSkinPicture skin;
+    ScopedStripedSkinPicture skin;
     sheet.skinned = true;
     sheet.setComponentID (SkinBackground::contentRootId);
     gallery.themedSet (sheet, "skin", retheme);
@@ -186,3 +188,5 @@ GALLERY_RENDER (look, StockControls)
     StockControls::StockControlSheet sheet;
     gallery.themedSet (sheet, "", [&] { StockControls::retheme (sheet, holder->lookAndFeel); });
 }
+
+} // namespace WidgetGallery

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ComponentRender.h"
+#include "PixelProbes.h"
+#include "RepaintCounter.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/TessarinLnfHolder.h"
 
@@ -90,10 +92,8 @@ private:
     std::vector<std::unique_ptr<juce::Component>> owned;
 };
 
-inline juce::Colour pixel (const juce::Image& image, int x, int y)
-{
-    return image.getPixelAt (x, y);
-}
+using PixelProbes::describe;
+using PixelProbes::pixel;
 
 /** True when every channel differs by at most `tolerance`. */
 inline bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
@@ -104,42 +104,14 @@ inline bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
            std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
-/** Installed as a component's cached image, counts the repaints that reach it: the framework
-    invalidates the cache of a visible component on every repaint. Replaces the component's
-    own cache, so the component is not drawn while it is installed. */
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    /** Installs a counter on the component (which owns it) and returns it. */
-    static RepaintCounter& installOn (juce::Component& component)
-    {
-        auto* counter = new RepaintCounter();
-        component.setCachedComponentImage (counter);
-        counter->count = 0; // installing repaints once
-        return *counter;
-    }
+using ::RepaintCounter;
 
-    int count = 0;
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++count;
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>&) override
-    {
-        ++count;
-        return true;
-    }
-    void releaseResources() override {}
-};
 /** Shows a picture behind the editor for the scope (a striped PNG of its own, still), so
     widget fills are dimmed; puts the shared background's settings back afterwards. */
-class ScopedSkinPicture
+class ScopedStripedSkinPicture
 {
 public:
-    ScopedSkinPicture()
+    ScopedStripedSkinPicture()
     {
         juce::Image picture (juce::Image::RGB, 64, 64, true);
         {
@@ -160,7 +132,7 @@ public:
         skin().setAnimate (false);
     }
 
-    ~ScopedSkinPicture()
+    ~ScopedStripedSkinPicture()
     {
         skin().setBackground (saved.mode, juce::File (saved.path), saved.opacity);
         skin().setAnimate (saved.animate);

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace LoudnessReadoutTests
+{
 using namespace LoudnessReadout;
 
 namespace
@@ -227,3 +229,5 @@ TEST (LoudnessReadout, AfterAResetEveryRowShowsNoValue)
         EXPECT_EQ (rows[3].valueText, "0.0");
     }
 }
+
+} // namespace LoudnessReadoutTests

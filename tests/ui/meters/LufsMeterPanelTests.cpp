@@ -23,9 +23,9 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
 /** A panel over a fake source, laid out at a size of the editor's meter column. */
-struct PanelFixture
+struct LufsPanelFixture
 {
-    explicit PanelFixture (int width = 180, int height = 484)
+    explicit LufsPanelFixture (int width = 180, int height = 484)
     {
         panel.setSize (width, height);
         panel.setVisible (true);
@@ -69,7 +69,7 @@ int pillsOn (LufsMeterPanel& panel)
 
 TEST (LufsMeterPanel, PollsEveryShownValueOnEachTick)
 {
-    PanelFixture f;
+    LufsPanelFixture f;
     f.source.results.shortTerm = -12.0f;
     f.source.results.rmsMax = -3.0f;
     f.panel.timerCallback();
@@ -120,7 +120,7 @@ TEST (LufsMeterPanel, ShowsTheSourcesValuesInTheChosenUnitAndColour)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        PanelFixture f;
+        LufsPanelFixture f;
         f.panel.setUnit (c.unit);
         f.panel.setTarget (c.target);
         f.source.results = c.results;
@@ -148,7 +148,7 @@ TEST (LufsMeterPanel, ShowsTheSourcesValuesInTheChosenUnitAndColour)
 
 TEST (LufsMeterPanel, ResetClearsTheMaximaFromTheNextPoll)
 {
-    PanelFixture f;
+    LufsPanelFixture f;
     f.source.results.momentaryMax = -6.0f, f.source.results.shortTermMax = -8.0f,
     f.source.results.peakMax = -1.5f;
     f.panel.timerCallback();
@@ -186,7 +186,7 @@ TEST (LufsMeterPanel, SettersKeepRangeAndTargetValid)
     };
     for (const auto& r : ranges)
     {
-        PanelFixture f;
+        LufsPanelFixture f;
         f.panel.setScaleRange (r.min, r.max);
         EXPECT_EQ (f.panel.getScaleMin(), r.expectedMin) << r.min << ", " << r.max;
         EXPECT_EQ (f.panel.getScaleMax(), r.expectedMax) << r.min << ", " << r.max;
@@ -196,7 +196,7 @@ TEST (LufsMeterPanel, SettersKeepRangeAndTargetValid)
         {3.0f, 0.0f}, {-41.0f, -40.0f}, {infinity, -7.0f}, {notANumber, -7.0f}, {-14.5f, -14.5f}};
     for (auto [value, expected] : targets)
     {
-        PanelFixture f;
+        LufsPanelFixture f;
         f.panel.setTarget (-20.0f);
         f.panel.setTarget (value);
         EXPECT_EQ (f.panel.getTarget(), expected) << value;
@@ -205,7 +205,7 @@ TEST (LufsMeterPanel, SettersKeepRangeAndTargetValid)
 
 TEST (LufsMeterPanel, OnlyATargetChangeInUnitLuLaysThePanelOutAgain)
 {
-    PanelFixture f;
+    LufsPanelFixture f;
     const juce::Rectangle<int> moved (0, 0, 1, 1);
     auto& reset = f.panel.getResetButton();
 
@@ -225,7 +225,7 @@ TEST (LufsMeterPanel, OnlyATargetChangeInUnitLuLaysThePanelOutAgain)
 
 TEST (LufsMeterPanel, UnitPillsActAsOneChoice)
 {
-    PanelFixture f;
+    LufsPanelFixture f;
     std::vector<LoudnessUnit> reported;
     f.panel.onUnitChanged = [&] (LoudnessUnit u) { reported.push_back (u); };
     ASSERT_EQ (f.panel.getUnit(), LoudnessUnit::lufs);
@@ -251,7 +251,7 @@ TEST (LufsMeterPanel, UnitPillsActAsOneChoice)
 
 TEST (LufsMeterPanel, ResetButtonRequestsAResetFromTheSource)
 {
-    PanelFixture f;
+    LufsPanelFixture f;
     auto& reset = f.panel.getResetButton();
     EXPECT_EQ (reset.getName(), "LufsReset");
     SyntheticMouse::click (reset, centreOf (reset.getLocalBounds()));
@@ -264,7 +264,7 @@ TEST (LufsMeterPanel, DraggingTheTargetLabelMovesTheTargetInHalfSteps)
     for (int width : {180, 320})
     {
         SCOPED_TRACE (width);
-        PanelFixture f (width, 484);
+        LufsPanelFixture f (width, 484);
         HintRecorder hints;
         f.panel.setHintManager (&hints.hints);
         f.panel.setUnit (LoudnessUnit::lu);
@@ -293,7 +293,7 @@ TEST (LufsMeterPanel, DraggingTheTargetLabelMovesTheTargetInHalfSteps)
 
 TEST (LufsMeterPanel, ATargetPinnedAtItsLimitFiresNothing)
 {
-    PanelFixture f (320, 484);
+    LufsPanelFixture f (320, 484);
     HintRecorder hints;
     f.panel.setHintManager (&hints.hints);
     f.panel.setUnit (LoudnessUnit::lu);
@@ -312,7 +312,7 @@ TEST (LufsMeterPanel, ATargetPinnedAtItsLimitFiresNothing)
 
 TEST (LufsMeterPanel, TargetLabelIsDraggableOnlyInUnitLu)
 {
-    PanelFixture f (320, 484);
+    LufsPanelFixture f (320, 484);
     f.panel.setTarget (-14.0f);
     int calls = 0;
     f.panel.onTargetChanged = [&] (float) { ++calls; };
@@ -330,14 +330,14 @@ TEST (LufsMeterPanel, TargetLabelIsDraggableOnlyInUnitLu)
     EXPECT_EQ (calls, 0);
 
     // A column too narrow for even the shortest label: no label, nothing to grab.
-    PanelFixture narrow (30, 484);
+    LufsPanelFixture narrow (30, 484);
     narrow.panel.setUnit (LoudnessUnit::lu);
     EXPECT_FALSE (narrow.panel.isTargetLabelVisible());
 }
 
 TEST (LufsMeterPanel, HoverHintsNameWhatIsUnderThePointer)
 {
-    PanelFixture f (320, 484);
+    LufsPanelFixture f (320, 484);
     HintRecorder hints;
     f.panel.setHintManager (&hints.hints);
     f.panel.setTarget (-16.0f);
@@ -375,7 +375,7 @@ TEST (LufsMeterPanel, DestructionWithdrawsTheHint)
 {
     HintRecorder hints;
     {
-        PanelFixture f;
+        LufsPanelFixture f;
         f.panel.setHintManager (&hints.hints);
         SyntheticMouse::enter (f.panel, {20.0f, 200.0f});
         ASSERT_EQ (hints.hints.getEntries().size(), 1u);
@@ -385,7 +385,7 @@ TEST (LufsMeterPanel, DestructionWithdrawsTheHint)
 
 TEST (LufsMeterPanel, PressingAMaximumRowTogglesItsSelection)
 {
-    PanelFixture f;
+    LufsPanelFixture f;
     const auto row = [&] (int k) { return centreOf (f.panel.getMaxRowArea (k)); };
 
     SyntheticMouse::click (f.panel, row (1));
@@ -417,7 +417,7 @@ TEST (LufsMeterPanel, LayoutGrowsTheRowsWithTheBody)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.height);
-        PanelFixture f (320, c.height);
+        LufsPanelFixture f (320, c.height);
         EXPECT_EQ (f.panel.getMaxRowArea (0).getHeight(), c.maxRow);
         EXPECT_EQ (f.panel.getMaxRowArea (1).getY(), f.panel.getMaxRowArea (0).getY() + c.maxRow + 3);
         EXPECT_EQ (f.panel.getRowArea (0).getHeight(), c.bigRow);
@@ -432,7 +432,7 @@ TEST (LufsMeterPanel, LayoutGrowsTheRowsWithTheBody)
 
 TEST (LufsMeterPanel, HeaderLayout)
 {
-    PanelFixture f (160, 484); // the narrowest meter column
+    LufsPanelFixture f (160, 484); // the narrowest meter column
     const auto& lufs = f.panel.getUnitPill (LoudnessUnit::lufs);
     EXPECT_EQ (f.panel.getResetArea(), juce::Rectangle<int> (136, 8, 18, 18));
     EXPECT_EQ (f.panel.getPillArea (0).getX(), 6);
@@ -451,17 +451,17 @@ TEST (LufsMeterPanel, HeaderLayout)
     EXPECT_EQ (f.panel.getBarArea().getY(), 39 + target.getHeight() + 6);
 
     // A little wider, the shortest variant fits the header beside the pills.
-    PanelFixture wider (180, 484);
+    LufsPanelFixture wider (180, 484);
     wider.panel.setUnit (LoudnessUnit::lu);
     EXPECT_EQ (wider.panel.getTargetArea().getY(), 6);
     EXPECT_EQ (wider.panel.chooseTargetText (wider.panel.getTargetArea().getWidth()), "-7.0");
     EXPECT_EQ (wider.panel.getBarArea().getY(), 45);
-    PanelFixture wide (320, 484);
+    LufsPanelFixture wide (320, 484);
     wide.panel.setUnit (LoudnessUnit::lu);
     EXPECT_EQ (wide.panel.chooseTargetText (wide.panel.getTargetArea().getWidth()), "TARGET -7.0 LUFS");
 
     // Too narrow for the three pills: they shrink in proportion.
-    PanelFixture narrow (120, 484);
+    LufsPanelFixture narrow (120, 484);
     const int available = 120 - 12 - 18 - 8;
     const int total = narrow.panel.getPillArea (0).getWidth() + narrow.panel.getPillArea (1).getWidth() +
                       narrow.panel.getPillArea (2).getWidth();
@@ -487,7 +487,7 @@ TEST (LufsMeterPanel, LevelBarFillsUpToTheValueInTheTraceColour)
 {
     ScopedThemeState restore;
     Theme::applyTheme (Theme::dark);
-    PanelFixture f (180, 484);
+    LufsPanelFixture f (180, 484);
     f.panel.setScaleRange (-20.0f, 0.0f);
     f.source.results.shortTerm = -10.0f; // half way up
     f.source.results.rms = -19.0f;
@@ -608,7 +608,7 @@ TEST (LufsMeterPanel, TargetIsADashedLineInsideTheScaleAndAnArrowOutside)
         {
             SCOPED_TRACE (juce::String (c.name) + ", theme " + juce::String (themeId));
             Theme::applyTheme (themeId);
-            PanelFixture f (180, 484);
+            LufsPanelFixture f (180, 484);
             f.panel.applyThemeColours();
             f.panel.setUnit (LoudnessUnit::lu);
             f.panel.setScaleRange (c.scaleMin, c.scaleMax);
@@ -682,7 +682,7 @@ TEST (LufsMeterPanel, ScaleTicksStepAlongTheTrackAndMakeRoomForTheTargetLabel)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        PanelFixture f (180, 484);
+        LufsPanelFixture f (180, 484);
         f.panel.setUnit (c.unit);
         f.panel.setScaleRange (c.scaleMin, c.scaleMax);
         f.panel.setTarget (c.target);
@@ -718,7 +718,7 @@ TEST (LufsMeterPanel, IntegratedMarkerAndSelectedMaximumSitAtTheirValues)
     {
         SCOPED_TRACE (themeId);
         Theme::applyTheme (themeId);
-        PanelFixture f (180, 484);
+        LufsPanelFixture f (180, 484);
         f.panel.applyThemeColours();
         f.panel.setScaleRange (-20.0f, 0.0f); // 20.75 px per dB on this track
         f.source.results.integrated = -5.0f;
@@ -754,7 +754,7 @@ TEST (LufsMeterPanel, IntegratedMarkerAndSelectedMaximumSitAtTheirValues)
 TEST (LufsMeterPanel, DrawsItsCardsTranslucentOverASkinPicture)
 {
     ScopedSkinPicture picture;
-    PanelFixture f;
+    LufsPanelFixture f;
     f.panel.applyThemeColours();
     f.source.results.shortTerm = -9.0f, f.source.results.integrated = -10.0f,
     f.source.results.momentaryMax = -7.0f;

@@ -10,6 +10,8 @@
 
 // The meter column's two panels at the editor's sizes, in every unit and mode.
 
+namespace MetersGallery
+{
 using namespace StereoPanelFeed;
 
 namespace
@@ -129,3 +131,5 @@ GALLERY_RENDER (meters, StereoMeteringPanelWideMix)
                          host.paint());
         }
 }
+
+} // namespace MetersGallery

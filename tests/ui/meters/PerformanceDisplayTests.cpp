@@ -44,7 +44,7 @@ private:
 
 /** Counts the repaints the component asks for: the framework tells a component's cached
     image about every repaint of a visible component. */
-class RepaintCounter final : public juce::CachedComponentImage
+class DisplayRepaintCounter final : public juce::CachedComponentImage
 {
 public:
     void paint (juce::Graphics&) override {}
@@ -208,7 +208,7 @@ TEST (ProcessCpuSampler, TheSystemClockCountsEveryThreadOfTheProcess)
 
 TEST_F (PerformanceDisplayTest, RepaintsOnlyWhenAShownValueChanges)
 {
-    auto* counter = new RepaintCounter();
+    auto* counter = new DisplayRepaintCounter();
     display.setCachedComponentImage (counter); // owned by the display from here on
     display.setVisible (true);
     tick (0.5);

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double analyserRate = 48000.0;
 constexpr int ringSize = StereoMeteringAnalyser::fftSize;
 constexpr float tickSeconds = 0.016f;
 
@@ -49,11 +49,11 @@ void tick (StereoMeteringAnalyser& analyser, const Rings& rings, int ticks = 1)
     {
         analyser.updatePolarHistogram (rings.history(), tickSeconds);
         analyser.updateCorrelation (rings.history());
-        analyser.updateOctaveCorrelation (rings.history(), rate, tickSeconds);
+        analyser.updateOctaveCorrelation (rings.history(), analyserRate, tickSeconds);
     }
 }
 
-void expectAllFinite (const StereoMeteringAnalyser& analyser)
+void expectAnalyserFinite (const StereoMeteringAnalyser& analyser)
 {
     EXPECT_TRUE (std::isfinite (analyser.getCorrelation()));
     for (auto c : analyser.getOctaveCorrelation())
@@ -156,7 +156,7 @@ TEST (StereoMeteringAnalyser, TonesInPhaseAndOutOfPhaseShowInTheirOwnOctaves)
     // octave out of phase, and broadband they cancel to about 0.
     const auto sample = [] (int i)
     {
-        const auto t = (double) i / rate;
+        const auto t = (double) i / analyserRate;
         const auto low = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * t);
         const auto high = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 8000.0 * t);
         return std::pair {low + high, low - high};
@@ -197,7 +197,7 @@ TEST (StereoMeteringAnalyser, SmoothingFollowsItsTimeConstants)
     EXPECT_NEAR (analyser.getPolarHistogram()[60], 1.0f - std::exp (-dt / 0.12f), 1.0e-5);
 
     // Octaves: 6 / fc seconds, kept within 50..300 ms.
-    analyser.updateOctaveCorrelation (rings.history(), rate, dt);
+    analyser.updateOctaveCorrelation (rings.history(), analyserRate, dt);
     const std::array<float, 10> expectedTau {6.0f / 31.5f, 6.0f / 63.0f, 0.05f, 0.05f, 0.05f,
                                              0.05f,        0.05f,        0.05f, 0.05f, 0.05f};
     for (size_t b = 0; b < expectedTau.size(); ++b)
@@ -257,7 +257,7 @@ TEST (StereoMeteringAnalyser, SilenceAndOneSidedSignalsReadZeroNeverNaN)
         EXPECT_NEAR (analyser.getCorrelation(), 0.85f * 0.9612f, 0.01f); // moved toward 0 by 15 %
 
         tick (analyser, rings, 100);
-        expectAllFinite (analyser);
+        expectAnalyserFinite (analyser);
         EXPECT_NEAR (analyser.getCorrelation(), 0.0f, 1.0e-4);
         for (auto c : analyser.getOctaveCorrelation())
             EXPECT_NEAR (c, 0.0f, 1.0e-3);
@@ -300,7 +300,7 @@ TEST (StereoMeteringAnalyser, NonFiniteSamplesLeaveEverySmootherFiniteAndRecover
     for (int t = 0; t < 5; ++t)
     {
         tick (analyser, rings);
-        expectAllFinite (analyser);
+        expectAnalyserFinite (analyser);
     }
     // The clean rest of the history still measures what it is.
     EXPECT_GT (analyser.getCorrelation(), 0.99f);
@@ -328,7 +328,7 @@ TEST (StereoMeteringAnalyser, SamplesNearTheFloatLimitKeepTheValuesFinite)
 
     StereoMeteringAnalyser analyser;
     tick (analyser, rings, 3);
-    expectAllFinite (analyser);
+    expectAnalyserFinite (analyser);
 }
 
 TEST (StereoMeteringAnalyser, OctaveBinRanges)

@@ -17,6 +17,8 @@
 #include <limits>
 #include <thread>
 
+namespace StereoMeteringPanelTests
+{
 using namespace StereoPanelFeed;
 
 namespace
@@ -604,3 +606,5 @@ TEST (StereoMeteringPanel, ATickRepaintsTheReadingsAndTheScreenStaysWhole)
         EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
     }
 }
+
+} // namespace StereoMeteringPanelTests

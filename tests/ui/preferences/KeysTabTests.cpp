@@ -2,6 +2,8 @@
 #include "ui/common/KeyCodes.h"
 #include "ui/preferences/KeyRemapSettings.h"
 
+namespace KeysTabTests
+{
 using namespace PreferenceTestSupport;
 
 namespace
@@ -221,3 +223,5 @@ TEST_F (KeysTabTest, ACaptureLeftPendingByAClosedPanelTakesNoKey)
     panel.reset();
     EXPECT_FALSE (controller.handleKey (juce::KeyPress ('x')));
 }
+
+} // namespace KeysTabTests

@@ -2,6 +2,8 @@
 #include "PreferenceTestSupport.h"
 #include "ui/look/Theme.h"
 
+namespace LookTabTests
+{
 using namespace PreferenceTestSupport;
 using LookTabTest = PanelTest;
 
@@ -349,3 +351,5 @@ TEST_F (LookTabTest, WithoutAnOscilloscopeTheScopeTogglesReadAndStoreTheirKeys)
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
     EXPECT_FLOAT_EQ (spectrum.getBrightness(), 0.3f);
 }
+
+} // namespace LookTabTests

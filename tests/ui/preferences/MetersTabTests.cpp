@@ -1,5 +1,7 @@
 #include "PreferenceTestSupport.h"
 
+namespace MetersTabTests
+{
 using namespace PreferenceTestSupport;
 using MetersTabTest = PanelTest;
 
@@ -133,3 +135,5 @@ TEST_F (MetersTabTest, CancelStoresAndReportsWhatThePageFoundAndResetTheDefaults
     EXPECT_EQ (log.count ("unit"), 0);
     EXPECT_EQ (log.count ("resetOnPlay"), 0);
 }
+
+} // namespace MetersTabTests

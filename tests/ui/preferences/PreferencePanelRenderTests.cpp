@@ -2,6 +2,8 @@
 #include "PreferenceTestSupport.h"
 #include "ui/look/TessarinLnfHolder.h"
 
+namespace PreferencePanelRenderTests
+{
 using namespace PreferenceTestSupport;
 using PreferencePanelRender = PanelTest;
 
@@ -62,3 +64,5 @@ TEST_F (PreferencePanelRender, PageAreaAndActionRowOnEveryPage)
     }
     p.setLookAndFeel (nullptr);
 }
+
+} // namespace PreferencePanelRenderTests

@@ -3,6 +3,8 @@
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/preferences/SpectrumSettings.h"
 
+namespace PreferencePanelTests
+{
 using namespace PreferenceTestSupport;
 using PreferencePanelTest = PanelTest;
 
@@ -283,3 +285,5 @@ TEST_F (PreferencePanelTest, AfterResetAndCancelTheNextSpectrumLoadsWhatThisOneS
     EXPECT_EQ (spectrumValues (second), spectrumValues (spectrum));
     EXPECT_EQ (second.getMidColour(), juce::Colour (0xff102030));
 }
+
+} // namespace PreferencePanelTests

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace RefLinesTabTests
+{
 using namespace PreferenceTestSupport;
 
 namespace
@@ -289,3 +291,5 @@ TEST_F (RefLinesTabTest, PaintsTheBoxAroundTheRowsAndSwatchesInTheLinesColours)
         }
     }
 }
+
+} // namespace RefLinesTabTests

@@ -8,12 +8,12 @@
 
 namespace
 {
-const Setting<int> theme {"testTheme", 2, ValidRange {0, 9}};
-const Setting<int> order {"testOrder", 13, ClampRange {8, 16}};
-const Setting<double> scale {"testScale", 1.0, ValidRange<double>::aboveZero(), ClampRange {0.5, 2.0}};
-const Setting<float> target {"testTarget", -7.0f, ValidRange<float>::finite()};
-const Setting<bool> flag {"testFlag", true};
-const Setting<juce::Colour> colour {"testColour", juce::Colour()};
+const Setting<int> themeSetting {"testTheme", 2, ValidRange {0, 9}};
+const Setting<int> orderSetting {"testOrder", 13, ClampRange {8, 16}};
+const Setting<double> scaleSetting {"testScale", 1.0, ValidRange<double>::aboveZero(), ClampRange {0.5, 2.0}};
+const Setting<float> targetSetting {"testTarget", -7.0f, ValidRange<float>::finite()};
+const Setting<bool> flagSetting {"testFlag", true};
+const Setting<juce::Colour> colourSetting {"testColour", juce::Colour()};
 
 template <typename T> juce::String show (const std::optional<T>& v)
 {
@@ -51,25 +51,27 @@ TEST (Setting, ReadersApplyTheDeclaredLimitsInBothDialects)
         const char* expected;
     };
     const Case cases[] {
-        {[] { return readAll (theme); }, "testTheme", nullptr, "2 | <none> | <none>"},
-        {[] { return readAll (theme); }, "testTheme", "7", "7 | 7 | 7"},
-        {[] { return readAll (theme); }, "testTheme", "12", "2 | <none> | <none>"},
-        {[] { return readAll (theme); }, "testTheme", "-1", "2 | <none> | <none>"},
-        {[] { return readAll (theme); }, "testTheme", "abc", "0 | 0 | <none>"}, // text reads as 0
-        {[] { return readAll (theme); }, "testTheme", "5abc", "5 | 5 | <none>"},
-        {[] { return readAll (order); }, "testOrder", "30", "16 | 16 | 16"},
-        {[] { return readAll (order); }, "testOrder", "3", "8 | 8 | 8"},
-        {[] { return readAll (scale); }, "testScale", "0", "1 | <none> | <none>"},
-        {[] { return readAll (scale); }, "testScale", "3", "2 | 2 | 2"},
-        {[] { return readAll (scale); }, "testScale", "1e999", "1 | <none> | <none>"},
-        {[] { return readAll (target); }, "testTarget", "-14", "-14 | -14 | -14"},
-        {[] { return readAll (target); }, "testTarget", "1e300", "-7 | <none> | <none>"}, // no float
-        {[] { return readAll (flag); }, "testFlag", "0", "0 | 0 | 0"},
-        {[] { return readAll (flag); }, "testFlag", "true", "0 | 0 | 1"}, // the framework wants a number
-        {[] { return readAll (flag); }, "testFlag", "maybe", "0 | 0 | <none>"},
-        {[] { return readAll (colour); }, "testColour", "-16777216", "ff000000 | ff000000 | ff000000"},
-        {[] { return readAll (colour); }, "testColour", "4278190080", "ff000000 | ff000000 | ff000000"},
-        {[] { return readAll (colour); }, "testColour", "red", "0 | 0 | <none>"}, // transparent black,
+        {[] { return readAll (themeSetting); }, "testTheme", nullptr, "2 | <none> | <none>"},
+        {[] { return readAll (themeSetting); }, "testTheme", "7", "7 | 7 | 7"},
+        {[] { return readAll (themeSetting); }, "testTheme", "12", "2 | <none> | <none>"},
+        {[] { return readAll (themeSetting); }, "testTheme", "-1", "2 | <none> | <none>"},
+        {[] { return readAll (themeSetting); }, "testTheme", "abc", "0 | 0 | <none>"}, // text reads as 0
+        {[] { return readAll (themeSetting); }, "testTheme", "5abc", "5 | 5 | <none>"},
+        {[] { return readAll (orderSetting); }, "testOrder", "30", "16 | 16 | 16"},
+        {[] { return readAll (orderSetting); }, "testOrder", "3", "8 | 8 | 8"},
+        {[] { return readAll (scaleSetting); }, "testScale", "0", "1 | <none> | <none>"},
+        {[] { return readAll (scaleSetting); }, "testScale", "3", "2 | 2 | 2"},
+        {[] { return readAll (scaleSetting); }, "testScale", "1e999", "1 | <none> | <none>"},
+        {[] { return readAll (targetSetting); }, "testTarget", "-14", "-14 | -14 | -14"},
+        {[] { return readAll (targetSetting); }, "testTarget", "1e300", "-7 | <none> | <none>"}, // no float
+        {[] { return readAll (flagSetting); }, "testFlag", "0", "0 | 0 | 0"},
+        {[] { return readAll (flagSetting); }, "testFlag", "true",
+         "0 | 0 | 1"}, // the framework wants a number
+        {[] { return readAll (flagSetting); }, "testFlag", "maybe", "0 | 0 | <none>"},
+        {[] { return readAll (colourSetting); }, "testColour", "-16777216", "ff000000 | ff000000 | ff000000"},
+        {[] { return readAll (colourSetting); }, "testColour", "4278190080",
+         "ff000000 | ff000000 | ff000000"},
+        {[] { return readAll (colourSetting); }, "testColour", "red", "0 | 0 | <none>"}, // transparent black,
     };
 
     for (const auto& c : cases)
@@ -86,13 +88,13 @@ TEST (Setting, AFallbackIsLimitedOnlyWhenItStandsInForAnAbsentKey)
     TemporaryHome home;
 
     // Absent: the fallback is read as if stored, so it is clamped (or replaced when invalid).
-    EXPECT_DOUBLE_EQ (scale.load (5.0), 2.0);
-    EXPECT_DOUBLE_EQ (scale.load (-1.0), -1.0);
+    EXPECT_DOUBLE_EQ (scaleSetting.load (5.0), 2.0);
+    EXPECT_DOUBLE_EQ (scaleSetting.load (-1.0), -1.0);
 
     // Stored but invalid: the fallback as given.
-    RawSettings::write (scale.key, "0");
-    EXPECT_DOUBLE_EQ (scale.load (5.0), 5.0);
-    EXPECT_DOUBLE_EQ (scale.load(), 1.0);
+    RawSettings::write (scaleSetting.key, "0");
+    EXPECT_DOUBLE_EQ (scaleSetting.load (5.0), 5.0);
+    EXPECT_DOUBLE_EQ (scaleSetting.load(), 1.0);
 }
 
 TEST (Setting, SaveWritesAtOnceInTheKeysTypeAndLeavesOtherKeysAlone)
@@ -100,19 +102,19 @@ TEST (Setting, SaveWritesAtOnceInTheKeysTypeAndLeavesOtherKeysAlone)
     TemporaryHome home;
     RawSettings::write ("other", "kept");
 
-    target.save (-14.5f);
-    flag.save (false);
-    colour.save (juce::Colour (0xff102030u));
+    targetSetting.save (-14.5f);
+    flagSetting.save (false);
+    colourSetting.save (juce::Colour (0xff102030u));
 
-    EXPECT_EQ (RawSettings::read (target.key), "-14.5");
-    EXPECT_EQ (RawSettings::read (flag.key), "0");
-    EXPECT_EQ (RawSettings::read (colour.key), juce::String ((int) 0xff102030u))
+    EXPECT_EQ (RawSettings::read (targetSetting.key), "-14.5");
+    EXPECT_EQ (RawSettings::read (flagSetting.key), "0");
+    EXPECT_EQ (RawSettings::read (colourSetting.key), juce::String ((int) 0xff102030u))
         << "opaque colours are negative ints";
     EXPECT_EQ (RawSettings::read ("other"), "kept");
 
-    EXPECT_FLOAT_EQ (target.load(), -14.5f);
-    EXPECT_FALSE (flag.load());
-    EXPECT_EQ (colour.load(), juce::Colour (0xff102030u));
+    EXPECT_FLOAT_EQ (targetSetting.load(), -14.5f);
+    EXPECT_FALSE (flagSetting.load());
+    EXPECT_EQ (colourSetting.load(), juce::Colour (0xff102030u));
 }
 
 TEST (Setting, DeclarationsAgreeWithTheClassesThatOwnTheValues)

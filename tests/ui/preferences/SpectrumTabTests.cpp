@@ -1,6 +1,8 @@
 #include "PreferenceTestSupport.h"
 #include "ui/preferences/SpectrumSettings.h"
 
+namespace SpectrumTabTests
+{
 using namespace PreferenceTestSupport;
 using SpectrumTabTest = PanelTest;
 
@@ -158,3 +160,5 @@ TEST_F (SpectrumTabTest, SaveAndResetMakeTheRangePersistent)
     EXPECT_EQ (stored ("minDb"), "-90.0");
     EXPECT_EQ (stored ("followNyquist"), "1");
 }
+
+} // namespace SpectrumTabTests

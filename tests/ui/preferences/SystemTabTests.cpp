@@ -1,5 +1,7 @@
 #include "PreferenceTestSupport.h"
 
+namespace SystemTabTests
+{
 using namespace PreferenceTestSupport;
 using SystemTabTest = PanelTest;
 
@@ -56,3 +58,5 @@ TEST_F (SystemTabTest, ResetStoresAndAppliesTheDefaults)
     EXPECT_EQ (log.last["highDpi"], "true");
     EXPECT_EQ (log.last["renderer"], "false");
 }
+
+} // namespace SystemTabTests

@@ -6,6 +6,8 @@
 #include "ui/preferences/TraceColourSettings.h"
 #include "ui/preferences/TracesTab.h"
 
+namespace TracesTabTests
+{
 using namespace PreferenceTestSupport;
 
 namespace
@@ -281,3 +283,5 @@ TEST_F (TracesTabTest, PaintsEachSwatchInItsColourInsideItsSection)
         }
     }
 }
+
+} // namespace TracesTabTests

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace AboutPanelTests
+{
 using namespace WidgetTestSupport;
 
 namespace
@@ -169,3 +171,5 @@ TEST_F (AboutPanelTest, PaintsTheAccentStripTheLogoAndTheSeparatorInTheCurrentTh
         }
     }
 }
+
+} // namespace AboutPanelTests

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace BarRenderTests
+{
 using namespace BarTestSupport;
 
 namespace
@@ -199,3 +201,5 @@ TEST (BarRenders, IconsLargeEnoughToJudgeTheirShapes)
     }
     ComponentRender::writePng (sheet, "BarIcons");
 }
+
+} // namespace BarRenderTests

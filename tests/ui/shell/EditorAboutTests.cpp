@@ -17,7 +17,7 @@
 namespace
 {
 /** Stands for the settings or the test-signal panel: counts how it was asked to close. */
-class StandInPanel : public juce::Component
+class AboutStandInPanel : public juce::Component
 {
 public:
     std::function<void()> onClose;
@@ -29,9 +29,9 @@ class EditorAbout : public EditorTest
 protected:
     AboutPanel* about() const { return dynamic_cast<AboutPanel*> (editor->getOverlayHost().get (OverlayKind::about)); }
 
-    StandInPanel* standIn (OverlayKind kind) const
+    AboutStandInPanel* standIn (OverlayKind kind) const
     {
-        return dynamic_cast<StandInPanel*> (editor->getOverlayHost().get (kind));
+        return dynamic_cast<AboutStandInPanel*> (editor->getOverlayHost().get (kind));
     }
 
     /** Puts a stand-in in place of a panel's factory; it closes through `close` as the real
@@ -42,13 +42,13 @@ protected:
         auto description = host.getDefinition (kind);
         description.create = [this, close]
         {
-            auto panel = std::make_unique<StandInPanel>();
+            auto panel = std::make_unique<AboutStandInPanel>();
             panel->onClose = [this, close] { close (*editor); };
             return panel;
         };
         description.dismiss = [] (juce::Component& panel)
         {
-            auto& standInPanel = static_cast<StandInPanel&> (panel);
+            auto& standInPanel = static_cast<AboutStandInPanel&> (panel);
             ++standInPanel.dismissals;
             standInPanel.onClose();
         };
@@ -64,7 +64,7 @@ protected:
     juce::Rectangle<int> content() const { return editor->getContentRoot().getLocalBounds(); }
 };
 
-juce::Point<float> centreOf (const juce::Component& c)
+juce::Point<float> componentCentre (const juce::Component& c)
 {
     return c.getLocalBounds().getCentre().toFloat();
 }
@@ -105,12 +105,16 @@ TEST_F (EditorAbout, EscapeReturnTheBackdropAndClosePillEachCloseIt)
     };
     const std::vector<Route> routes {
         // The card holds the focus, so these keys reach it first.
-        {"Escape", [] (auto&, AboutPanel& p) { EXPECT_TRUE (p.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); }},
-        {"Return", [] (auto&, AboutPanel& p) { EXPECT_TRUE (p.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))); }},
+        {"Escape", [] (auto&, AboutPanel& p)
+         { EXPECT_TRUE (p.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); }},
+        {"Return", [] (auto&, AboutPanel& p)
+         { EXPECT_TRUE (p.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))); }},
         {"backdrop",
-         [] (TessarinAudioProcessorEditor& e, AboutPanel&)
-         { SyntheticMouse::click (*e.getOverlayHost().getBackdrop(), {5.0f, 5.0f}); }},
-        {"Close", [] (auto&, AboutPanel& p) { SyntheticMouse::click (p.closeButton, centreOf (p.closeButton)); }},
+         [] (TessarinAudioProcessorEditor& e, AboutPanel&) {
+             SyntheticMouse::click (*e.getOverlayHost().getBackdrop(), {5.0f, 5.0f});
+         }},
+        {"Close", [] (auto&, AboutPanel& p)
+         { SyntheticMouse::click (p.closeButton, componentCentre (p.closeButton)); }},
     };
 
     auto& e = openEditor();
@@ -147,7 +151,7 @@ TEST_F (EditorAbout, ItsLinkReachesTheInjectedDesktopNotABrowser)
     e.toggleAboutPanel();
     ASSERT_NE (about(), nullptr);
 
-    SyntheticMouse::click (about()->link, centreOf (about()->link));
+    SyntheticMouse::click (about()->link, componentCentre (about()->link));
 
     EXPECT_EQ (desktop.openedPages, (std::vector<juce::String> {"https://" + WebPages::siteHost() + "/"}));
     EXPECT_TRUE (about()->isVisible());
@@ -212,7 +216,7 @@ TEST_F (EditorAbout, TheWindowClosesWithTheCardOpenOrItsDeletionPending)
 
     openEditor();
     editor->toggleAboutPanel();
-    SyntheticMouse::click (about()->closeButton, centreOf (about()->closeButton));
+    SyntheticMouse::click (about()->closeButton, componentCentre (about()->closeButton));
     editor.reset(); // its deletion message now finds no editor
     pumpMessagesFor (30);
 

@@ -1,13 +1,11 @@
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
-#include "ui/common/KeyCodes.h"
+#include "Modifiers.h"
 #include "SyntheticMouse.h"
+#include "ui/common/KeyCodes.h"
 
 namespace
 {
-const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
-const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
-
 /** Sets the framework's notion of the held modifiers for one key-state change. */
 class HeldModifiers
 {
@@ -92,14 +90,14 @@ TEST_F (EditorTest, ShiftWithATraceKeyFlipsThatOutputOnly)
     openEditor();
     ASSERT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
 
-    EXPECT_TRUE (press ('!', shift)); // Shift+1 as Linux delivers it
+    EXPECT_TRUE (press ('!', Modifiers::shift)); // Shift+1 as Linux delivers it
     EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 0.0f);
     EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 1.0f);
-    press ('!', shift);
+    press ('!', Modifiers::shift);
     EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
 
     processor->parameters.getParameter ("outputSecondaryEnable")->setValueNotifyingHost (0.5f);
-    press ('@', shift);
+    press ('@', Modifiers::shift);
     EXPECT_FLOAT_EQ (parameterValue (*processor, "outputSecondaryEnable"), 0.0f)
         << "exactly 0.5 counts as on";
 }
@@ -115,7 +113,7 @@ TEST_F (EditorTest, ReferenceKeyAndCtrlToggleListening)
     EXPECT_FALSE (processor->listenToReference.load());
 
     {
-        HeldModifiers held (ctrl);
+        HeldModifiers held (Modifiers::ctrl);
         e.keyStateChanged (true, &e);
         e.keyStateChanged (true, &e); // another key while Ctrl is held
     }
@@ -124,17 +122,17 @@ TEST_F (EditorTest, ReferenceKeyAndCtrlToggleListening)
     EXPECT_TRUE (processor->listenToReference.load());
 
     {
-        HeldModifiers held (ctrl);
+        HeldModifiers held (Modifiers::ctrl);
         e.keyStateChanged (true, &e);
     }
     EXPECT_FALSE (processor->listenToReference.load());
     e.keyStateChanged (false, &e);
 
-    EXPECT_FALSE (press ('r', ctrl)) << "Ctrl+R goes back to the host";
+    EXPECT_FALSE (press ('r', Modifiers::ctrl)) << "Ctrl+R goes back to the host";
 
     processor->referenceActive = false;
     {
-        HeldModifiers held (ctrl);
+        HeldModifiers held (Modifiers::ctrl);
         e.keyStateChanged (true, &e);
     }
     EXPECT_FALSE (processor->listenToReference.load()) << "nothing to listen to";
@@ -154,7 +152,7 @@ TEST_F (EditorTest, ShortcutsSwitchedOffLetEveryKeyThroughExceptACapture)
         captured = KeyCodes::fromKeyPress (key);
         return true;
     };
-    EXPECT_TRUE (press ('s', ctrl));
+    EXPECT_TRUE (press ('s', Modifiers::ctrl));
     EXPECT_EQ (captured, 'S');
     EXPECT_FALSE (press ('v')) << "the capture was one key";
 }
@@ -171,7 +169,7 @@ TEST_F (EditorTest, InAPluginWindowKeysBelongToTheHostUntilTheUserClicksIn)
     EXPECT_FALSE (e.getHeader()->onAudioSettings) << "a host has its own device settings";
     EXPECT_FALSE (press ('v'));
     {
-        HeldModifiers held (ctrl);
+        HeldModifiers held (Modifiers::ctrl);
         e.keyStateChanged (true, &e);
     }
     EXPECT_FALSE (processor->listenToReference.load());
@@ -220,7 +218,7 @@ TEST_F (EditorTest, TraceKeysFlipTheTracesAndNeverTheOutputs)
     EXPECT_FLOAT_EQ (parameterValue (*processor, "outputPrimaryEnable"), 1.0f);
 
     {
-        HeldModifiers held (shift); // still held from an earlier chord when the key arrives
+        HeldModifiers held (Modifiers::shift); // still held from an earlier chord when the key arrives
         EXPECT_TRUE (press ('1'));
     }
     EXPECT_TRUE (mid.getToggleState());

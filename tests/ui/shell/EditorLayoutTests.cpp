@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace EditorLayoutTests
+{
 using namespace EditorLayout;
 
 namespace
@@ -154,3 +156,5 @@ TEST (EditorLayout, WindowSizeAndLimitsFollowTheScale)
     EXPECT_EQ (clampMeterColumnWidth (330), 320);
     EXPECT_EQ (clampMeterColumnWidth (200), 200);
 }
+
+} // namespace EditorLayoutTests

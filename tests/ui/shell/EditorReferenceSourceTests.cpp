@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int blockSize = 512;
+constexpr int sourceBlockSize = 512;
 constexpr double fileRate = 44100.0;
 constexpr int waitMs = 5000;
 
@@ -35,8 +35,8 @@ protected:
 
     void changeRate (double rate)
     {
-        processor->setRateAndBufferSizeDetails (rate, blockSize);
-        processor->prepareToPlay (rate, blockSize);
+        processor->setRateAndBufferSizeDetails (rate, sourceBlockSize);
+        processor->prepareToPlay (rate, sourceBlockSize);
     }
 
     /** One block as the host hands it over: a channel for every enabled bus, the sidechain
@@ -45,10 +45,10 @@ protected:
     {
         const auto channels =
             juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
-        juce::AudioBuffer<float> block (channels, blockSize);
+        juce::AudioBuffer<float> block (channels, sourceBlockSize);
         block.clear();
         for (int channel = 2; channel < channels; ++channel)
-            juce::FloatVectorOperations::fill (block.getWritePointer (channel), 0.1f, blockSize);
+            juce::FloatVectorOperations::fill (block.getWritePointer (channel), 0.1f, sourceBlockSize);
         juce::MidiBuffer midi;
         processor->processBlock (block, midi);
     }

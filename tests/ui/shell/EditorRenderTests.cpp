@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int samplesPerTick = 768; // 16 ms at 48 kHz, one display tick
+constexpr int editorSamplesPerTick = 768; // 16 ms at 48 kHz, one display tick
 
 /** A mix-like stereo signal: a bass line, a few tones and a pinkish noise bed, the right
     channel a little different from the left so that the side signal is not empty. */
@@ -66,7 +66,7 @@ protected:
     /** Plays `ticks` display ticks of the mix through the processor, ticking every view. */
     void play (int ticks)
     {
-        juce::AudioBuffer<float> buffer (2, samplesPerTick);
+        juce::AudioBuffer<float> buffer (2, editorSamplesPerTick);
         juce::MidiBuffer midi;
         for (int t = 0; t < ticks; ++t)
         {

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <thread>
 
+namespace FooterBarTests
+{
 using namespace BarTestSupport;
 
 namespace
@@ -786,3 +788,5 @@ TEST (FooterBarThreaded, AutomationWhileTheMessageThreadWorksEndsOnTheLastValue)
 
     EXPECT_TRUE (pumpMessagesUntil ([&] { return !controlsOf (*footer).midButton.isShownOn(); }, 2000));
 }
+
+} // namespace FooterBarTests

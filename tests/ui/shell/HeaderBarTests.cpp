@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HeaderBarTests
+{
 using namespace BarTestSupport;
 
 namespace
@@ -479,3 +481,5 @@ TEST (HeaderBar, ButtonsAndTheLogoCallTheirCallbacksOnlyWhenSet)
     EXPECT_EQ (header->menus.size(), 1u);
     EXPECT_FALSE (header->savePreset ("Keys"));
 }
+
+} // namespace HeaderBarTests

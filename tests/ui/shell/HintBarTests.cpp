@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HintBarTests
+{
 using namespace WidgetTestSupport;
 
 namespace
@@ -311,3 +313,5 @@ TEST (HintBar, AnEmptyHintDrawsOnlyTheBackgroundAndLabels)
     EXPECT_GE (firstInk, 12);
     EXPECT_LE (firstInk, 14);
 }
+
+} // namespace HintBarTests

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace LogoTests
+{
 using namespace WidgetTestSupport;
 
 namespace
@@ -198,3 +200,5 @@ TEST (Logo, DrawsBarsSeparatorAndNameInTheirPlacesAndColours)
                 EXPECT_FALSE (holds (image, name, juce::Colour (Theme::primaryTrace), 8));
             }
 }
+
+} // namespace LogoTests

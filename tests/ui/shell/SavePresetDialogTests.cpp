@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SavePresetDialogTests
+{
 using namespace BarTestSupport;
 
 TEST (SavePresetDialog, StartsWithTheCurrentPresetsNameOrEmptyForInit)
@@ -199,3 +201,5 @@ TEST (SavePresetDialog, ADialogThatOutlivesTheHeaderOnlyClosesItself)
     EXPECT_TRUE (dialog->isDismissed());
     EXPECT_FALSE (editor.presets.getPresetsFolder().getChildFile ("Keys.xml").exists());
 }
+
+} // namespace SavePresetDialogTests

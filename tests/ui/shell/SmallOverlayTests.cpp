@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SmallOverlayTests
+{
 using namespace WidgetTestSupport;
 
 TEST (DropOverlay, DimsTheWindowFramesItAndCentresTheNotice)
@@ -169,3 +171,5 @@ TEST (KeyboardEngagement, AClickEngagesUntilTheFocusLeavesTheEditor)
     engagement.globalFocusChanged (nullptr);
     EXPECT_FALSE (engagement.isEngaged()) << "focus went nowhere (the host's window)";
 }
+
+} // namespace SmallOverlayTests

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SnapshotImageTests
+{
 using namespace WidgetTestSupport;
 using SnapshotTestSupport::CornerCutContent;
 
@@ -207,3 +209,5 @@ TEST_F (SnapshotImageTest, TheLogoIsAsWideAsItsDesignForTheHeight)
     EXPECT_EQ (drawSnapshotLogo (g, 0, 30), 110);
     EXPECT_EQ (drawSnapshotLogo (g, 0, 25), 92); // 91.67 rounded
 }
+
+} // namespace SnapshotImageTests

@@ -1,8 +1,9 @@
-#include "ui/common/KeyCodes.h"
-#include "ui/preferences/KeyRemapSettings.h"
+#include "Modifiers.h"
+#include "TemporaryHome.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
-#include "TemporaryHome.h"
+#include "ui/common/KeyCodes.h"
+#include "ui/preferences/KeyRemapSettings.h"
 #include "ui/shell/UIController.h"
 
 #include "ui/views/ISpectrumControls.h"
@@ -13,11 +14,6 @@
 
 namespace
 {
-const juce::ModifierKeys noMods;
-const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
-const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
-const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
-
 /** Keys as Linux delivers them: letters lower case, Shift+digit as the symbol. */
 juce::KeyPress key (int code, juce::ModifierKeys mods = {})
 {
@@ -169,18 +165,29 @@ TEST (UIController, EachActionRunsItsSlotByItsDefaultKey)
         int slot;
     };
     const Case cases[] = {
-        {key ('1'), 5},         {key ('2'), 6},
-        {key ('!', shift), 7}, // Linux delivers Shift+1 as '!'
-        {key ('@', shift), 8},  {key ('r'), 9},
-        {key ('g'), 10},        {key ('z'), 4},
-        {key ('h'), 11},        {juce::KeyPress (juce::KeyPress::tabKey), 13},
-        {key ('s'), 14},        {key ('d'), 15},
-        {key ('o'), 16},        {key ('f'), 17},
-        {key ('w'), 12},        {key ('p'), 19},
-        {key ('v'), 20},        {key ('c'), 21},
-        {key ('x'), 22},        {key ('e'), 23},
-        {key ('b'), 24},        {key ('R', shift), 9}, // Shift changes only the two trace keys
-        {key ('V', shift), 20}, {juce::KeyPress (juce::KeyPress::tabKey, shift, 0), 13},
+        {key ('1'), 5},
+        {key ('2'), 6},
+        {key ('!', Modifiers::shift), 7}, // Linux delivers Shift+1 as '!'
+        {key ('@', Modifiers::shift), 8},
+        {key ('r'), 9},
+        {key ('g'), 10},
+        {key ('z'), 4},
+        {key ('h'), 11},
+        {juce::KeyPress (juce::KeyPress::tabKey), 13},
+        {key ('s'), 14},
+        {key ('d'), 15},
+        {key ('o'), 16},
+        {key ('f'), 17},
+        {key ('w'), 12},
+        {key ('p'), 19},
+        {key ('v'), 20},
+        {key ('c'), 21},
+        {key ('x'), 22},
+        {key ('e'), 23},
+        {key ('b'), 24},
+        {key ('R', Modifiers::shift), 9}, // Shift changes only the two trace keys
+        {key ('V', Modifiers::shift), 20},
+        {juce::KeyPress (juce::KeyPress::tabKey, Modifiers::shift, 0), 13},
     };
 
     for (const auto& c : cases)
@@ -220,7 +227,8 @@ TEST (UIController, ChordsUnknownKeysAndEmptySlots)
     RecordingController r;
     bool handled = true;
 
-    for (auto chord : {key ('r', ctrl), key ('r', alt), key ('s', ctrl), key ('1', ctrl)})
+    for (auto chord : {key ('r', Modifiers::ctrl), key ('r', Modifiers::alt), key ('s', Modifiers::ctrl),
+                       key ('1', Modifiers::ctrl)})
     {
         EXPECT_TRUE (r.actionsOf (chord, &handled).empty()) << chord.getTextDescription();
         EXPECT_FALSE (handled) << "chords go back to the host: " << chord.getTextDescription();
@@ -266,7 +274,8 @@ TEST (UIController, CaptureTakesTheNextKeyWhateverItIsThenEnds)
         return true;
     };
 
-    for (auto k : {key ('s', ctrl), key ('1'), juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress()})
+    for (auto k : {key ('s', Modifiers::ctrl), key ('1'), juce::KeyPress (juce::KeyPress::escapeKey),
+                   juce::KeyPress()})
     {
         r.controller.keyCapture = capture;
         bool handled = false;
@@ -304,29 +313,29 @@ TEST (UIController, EachFreshCtrlPressFlipsListeningWhileAReferenceIsPresent)
     const auto listenCalls = [&r] { return std::count (r.calls.begin(), r.calls.end(), 9); };
 
     r.referencePresent = true;
-    r.controller.handleModifierChange (ctrl);
+    r.controller.handleModifierChange (Modifiers::ctrl);
     EXPECT_EQ (listenCalls(), 1);
     EXPECT_TRUE (r.pills.listening);
 
-    r.controller.handleModifierChange (ctrl);   // still held (another key's state change)
-    r.controller.handleModifierChange (noMods); // released
+    r.controller.handleModifierChange (Modifiers::ctrl); // still held (another key's state change)
+    r.controller.handleModifierChange (Modifiers::none); // released
     EXPECT_EQ (listenCalls(), 1);
 
-    r.controller.handleModifierChange (ctrl);
+    r.controller.handleModifierChange (Modifiers::ctrl);
     EXPECT_EQ (listenCalls(), 2);
     EXPECT_FALSE (r.pills.listening);
-    r.controller.handleModifierChange (noMods);
+    r.controller.handleModifierChange (Modifiers::none);
 
     // No reference: the press is remembered but flips nothing.
     r.referencePresent = false;
-    r.controller.handleModifierChange (ctrl);
+    r.controller.handleModifierChange (Modifiers::ctrl);
     r.referencePresent = true;
-    r.controller.handleModifierChange (ctrl);
+    r.controller.handleModifierChange (Modifiers::ctrl);
     EXPECT_EQ (listenCalls(), 2);
 
     // Forgetting the held Ctrl makes the next state a fresh press.
     r.controller.forgetCtrlState();
-    r.controller.handleModifierChange (ctrl);
+    r.controller.handleModifierChange (Modifiers::ctrl);
     EXPECT_EQ (listenCalls(), 3);
 }
 
@@ -370,7 +379,7 @@ TEST (UIController, RemappedKeysFromASettingsFileOfEitherPlatform)
     loadKeyRemap (r.controller.keyCodes);
 
     EXPECT_EQ (r.actionsOf (key ('q')), std::vector<int> {4});
-    EXPECT_EQ (r.actionsOf (key ('Q', shift)), std::vector<int> {4});
+    EXPECT_EQ (r.actionsOf (key ('Q', Modifiers::shift)), std::vector<int> {4});
     EXPECT_EQ (r.actionsOf (juce::KeyPress (juce::KeyPress::leftKey)), std::vector<int> {14});
     EXPECT_EQ (r.actionsOf (juce::KeyPress (juce::KeyPress::deleteKey)), std::vector<int> {15});
     EXPECT_EQ (r.actionsOf (juce::KeyPress (juce::KeyPress::upKey)), std::vector<int> {20});

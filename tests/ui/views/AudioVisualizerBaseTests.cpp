@@ -1,5 +1,7 @@
 #include "ui/views/AudioVisualizerBase.h"
 
+#include "RepaintCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,38 +34,16 @@ private:
     void sampleRateChanged() override { ++rateChanges; }
 };
 
-/** Counts the repaints that reach a component: the framework hands every repaint of a visible
-    component to its cached image first, even without a window. */
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++count;
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>&) override
-    {
-        ++count;
-        return true;
-    }
-    void releaseResources() override {}
-
-    int count = 0;
-};
-
 /** Installs a counter on the (now visible) component, which owns it. */
 RepaintCounter& countRepaints (juce::Component& component)
 {
-    auto* counter = new RepaintCounter();
-    component.setCachedComponentImage (counter);
+    auto& counter = RepaintCounter::installOn (component);
     component.setVisible (true);
-    counter->count = 0; // becoming visible repaints once
-    return *counter;
+    counter.count = 0; // becoming visible repaints once
+    return counter;
 }
 
-juce::AudioBuffer<float> makeBlock (int numSamples)
+juce::AudioBuffer<float> makeSilentBlock (int numSamples)
 {
     juce::AudioBuffer<float> block (2, numSamples);
     block.clear();
@@ -81,7 +61,7 @@ TEST (AudioVisualizerBase, IsLiveAsSoonAsItExists)
 
     // It is the processor's sink: a block pushed through the interface reaches the history.
     IAudioDataSink& sink = view;
-    sink.pushAudio (makeBlock (300));
+    sink.pushAudio (makeSilentBlock (300));
     view.timerCallback();
     EXPECT_EQ (view.analysedCounts, (std::vector<int> {300}));
 }
@@ -146,7 +126,7 @@ TEST (AudioVisualizerBase, TickRepaintsOnlyWhenSomethingChanged)
     EXPECT_EQ (repaints.count, 0);
     EXPECT_EQ (view.analysedCounts, (std::vector<int> {0, 0})); // the view may still animate
 
-    view.pushAudio (makeBlock (64));
+    view.pushAudio (makeSilentBlock (64));
     view.timerCallback();
     EXPECT_EQ (repaints.count, 1);
 
@@ -235,15 +215,15 @@ TEST (AudioVisualizerBase, HiddenOrFrozenViewsRestAndTheirReferenceQueueIsEmptie
     EXPECT_TRUE (view.isAnalysisPaused (false));
 
     // The main history keeps filling while hidden.
-    view.pushAudio (makeBlock (100));
+    view.pushAudio (makeSilentBlock (100));
     view.timerCallback();
     EXPECT_EQ (view.analysedCounts.back(), 100);
 
     StereoSampleFifo reference (8192, 256);
-    reference.push (makeBlock (500));
+    reference.push (makeSilentBlock (500));
     EXPECT_EQ (ProbeView::drainReferenceQueue (reference, true), 0);
     EXPECT_EQ (reference.getNumQueued(), 0);
-    reference.push (makeBlock (500));
+    reference.push (makeSilentBlock (500));
     EXPECT_EQ (ProbeView::drainReferenceQueue (reference, false), 500);
     EXPECT_EQ (reference.getNumQueued(), 0);
 }

@@ -6,11 +6,11 @@
 
 namespace
 {
-constexpr int size = 100; // centre (50, 50) on an even row
+constexpr int crtImageSize = 100; // centre (50, 50) on an even row
 
 juce::Image makeFilled (juce::Colour colour, juce::Image::PixelFormat format = juce::Image::ARGB)
 {
-    juce::Image image (format, size, size, false);
+    juce::Image image (format, crtImageSize, crtImageSize, false);
     image.clear (image.getBounds(), colour);
     return image;
 }

@@ -8,17 +8,17 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double hopRate = 48000.0;
 
 /** An exponential sweep from 200 Hz to 12 kHz over `length` samples. */
 std::vector<float> chirp (int length)
 {
     std::vector<float> samples (static_cast<size_t> (length));
-    const auto f0 = 200.0, f1 = 12000.0, duration = length / rate;
+    const auto f0 = 200.0, f1 = 12000.0, duration = length / hopRate;
     const auto k = std::log (f1 / f0) / duration;
     for (int i = 0; i < length; ++i)
     {
-        const auto t = i / rate;
+        const auto t = i / hopRate;
         samples[(size_t) i] = 0.5f * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi *
                                                                    f0 * (std::exp (k * t) - 1.0) / k));
     }
@@ -41,7 +41,7 @@ std::vector<int> peaksOfEveryFrame (int order, int hop, int tickSize, bool readA
 
     SpectrumEngine engine;
     engine.setFftOrder (order, -120.0f);
-    engine.setSampleRate (rate);
+    engine.setSampleRate (hopRate);
     engine.channelMode = 1;
     engine.decay = 0.0f;
 

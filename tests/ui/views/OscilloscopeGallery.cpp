@@ -6,6 +6,8 @@
 
 // The oscilloscope at 1600 x 900 in the Dark and the Light theme at scales 1 and 2: the
 // pictures its render tests probe, to be looked at as a whole.
+namespace OscilloscopeGallery
+{
 using namespace ScopeRender;
 
 namespace
@@ -118,3 +120,5 @@ GALLERY_RENDER (oscilloscope, OverTheSynthWavePicture)
     for (auto scale : {1.0f, 2.0f})
         gallery.paint (*rig.view, "skin-synthwave", scale);
 }
+
+} // namespace OscilloscopeGallery

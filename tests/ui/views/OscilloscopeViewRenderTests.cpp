@@ -18,6 +18,8 @@
 // expected pixel is computed from the same picture painted without the part under test, so
 // grid lines under a probe do not matter. The pictures to look at are in the render gallery
 // (OscilloscopeGallery.cpp).
+namespace OscilloscopeViewRenderTests
+{
 using namespace ScopeRender;
 
 namespace
@@ -474,3 +476,7 @@ TEST (OscilloscopeViewRender, TicksRepaintWhatTheSweepChangedAndLeaveTheWholePic
         EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
     }
 }
+
+#undef EXPECT_COLOUR_NEAR
+
+} // namespace OscilloscopeViewRenderTests

@@ -1,11 +1,12 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "ComponentRender.h"
-#include "ui/common/HintManager.h"
+#include "Modifiers.h"
 #include "ScopedThemeState.h"
-#include "core/SettingsKeys.h"
 #include "TemporaryHome.h"
 #include "TestSignals.h"
+#include "core/SettingsKeys.h"
+#include "ui/common/HintManager.h"
 #include "ui/look/Theme.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,6 @@ juce::MouseWheelDetails wheel (float deltaX, float deltaY)
     details.deltaY = deltaY;
     return details;
 }
-
-const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
 
 /** A visible view with its timer stopped, ticked by hand, in a temporary home. */
 class OscilloscopeViewTest : public ::testing::Test
@@ -405,26 +404,26 @@ TEST_F (OscilloscopeViewTest, AltGesturesSetTheWindowStartInHostSyncOnly)
     view->setTimeDivision (4); // one bar
 
     // An Alt click in the middle of a one-bar window at zoom 1 moves the start by two beats.
-    view->mouseDown (mouseEvent (*view, plot.getCentre(), alt));
-    view->mouseUp (mouseEvent (*view, plot.getCentre(), alt));
+    view->mouseDown (mouseEvent (*view, plot.getCentre(), Modifiers::alt));
+    view->mouseUp (mouseEvent (*view, plot.getCentre(), Modifiers::alt));
     EXPECT_DOUBLE_EQ (view->getTimeOffset(), 2.0);
 
     // An Alt drag slides the start against the mouse: a quarter of the plot is one beat.
-    view->mouseDown (mouseEvent (*view, plot.getCentre(), alt));
+    view->mouseDown (mouseEvent (*view, plot.getCentre(), Modifiers::alt));
     const auto to = plot.getCentre().translated (plot.getWidth() / 4.0f, 0.0f);
-    view->mouseDrag (mouseEvent (*view, to, alt, 1, true, plot.getCentre()));
+    view->mouseDrag (mouseEvent (*view, to, Modifiers::alt, 1, true, plot.getCentre()));
     EXPECT_NEAR (view->getTimeOffset(), 1.0, 1e-5);
-    view->mouseUp (mouseEvent (*view, to, alt, 1, true, plot.getCentre()));
+    view->mouseUp (mouseEvent (*view, to, Modifiers::alt, 1, true, plot.getCentre()));
     EXPECT_NEAR (view->getTimeOffset(), 1.0, 1e-5); // a drag is not a click
 
-    view->mouseDoubleClick (mouseEvent (*view, plot.getCentre(), alt, 2));
+    view->mouseDoubleClick (mouseEvent (*view, plot.getCentre(), Modifiers::alt, 2));
     EXPECT_EQ (view->getTimeOffset(), 0.0);
 
     // Free-running: Alt gestures do nothing.
     view->setSyncMode (1);
-    view->mouseDown (mouseEvent (*view, plot.getCentre(), alt));
-    view->mouseUp (mouseEvent (*view, plot.getCentre(), alt));
-    view->mouseDoubleClick (mouseEvent (*view, plot.getCentre(), alt, 2));
+    view->mouseDown (mouseEvent (*view, plot.getCentre(), Modifiers::alt));
+    view->mouseUp (mouseEvent (*view, plot.getCentre(), Modifiers::alt));
+    view->mouseDoubleClick (mouseEvent (*view, plot.getCentre(), Modifiers::alt, 2));
     EXPECT_EQ (view->getTimeOffset(), 0.0);
 }
 
@@ -438,14 +437,14 @@ TEST_F (OscilloscopeViewTest, HoverHintsFollowModeAndAlt)
     EXPECT_EQ (top().keys, "KEY | SCROLL");
     EXPECT_EQ (top().text, "X: Split  |  Wheel: Zoom  |  Alt: Offset");
 
-    view->modifierKeysChanged (alt);
+    view->modifierKeysChanged (Modifiers::alt);
     EXPECT_EQ (top().keys, "CLICK | DRAG");
     EXPECT_EQ (top().text, "Click: Set start  |  Drag: Slide  |  Dbl: Reset");
     EXPECT_EQ (hintManager.getEntries().size(), 1u); // the old hint is replaced, not stacked
 
     view->setSyncMode (1); // the mouse is over the view: the hint follows at once
     EXPECT_EQ (top().text, "X: Split  |  Wheel: Zoom");
-    view->modifierKeysChanged (alt);
+    view->modifierKeysChanged (Modifiers::alt);
     EXPECT_EQ (top().text, "X: Split  |  Wheel: Zoom"); // no Alt variant when free-running
 
     view->mouseExit (mouseEvent (*view, {0.0f, 0.0f}));

@@ -6,10 +6,10 @@ namespace
 {
 using Game = SpaceInvadersGame;
 
-const GameKeys none {};
-const GameKeys left {true, false, false};
-const GameKeys right {false, true, false};
-const GameKeys fire {false, false, true};
+const GameKeys heldNothing {};
+const GameKeys heldLeft {true, false, false};
+const GameKeys heldRight {false, true, false};
+const GameKeys heldFire {false, false, true};
 
 float blockLeft (const Game& game)
 {
@@ -32,7 +32,7 @@ Game immortalGame()
 TEST (SpaceInvadersGame, StartsWithTheFullBlockAndTheCannonCentred)
 {
     Game game;
-    game.step (right);
+    game.step (heldRight);
     game.score = 99;
     game.startLevel();
 
@@ -56,15 +56,15 @@ TEST (SpaceInvadersGame, StartsWithTheFullBlockAndTheCannonCentred)
 TEST (SpaceInvadersGame, CannonMovesWithTheKeysAndStaysOnTheField)
 {
     auto game = immortalGame();
-    game.step (left);
+    game.step (heldLeft);
     EXPECT_FLOAT_EQ (game.cannonX, 103.0f - 2.2f);
     game.step ({true, true, false}); // both held cancel out
     EXPECT_FLOAT_EQ (game.cannonX, 103.0f - 2.2f);
     for (int i = 0; i < 100; ++i)
-        game.step (left);
+        game.step (heldLeft);
     EXPECT_EQ (game.cannonX, 0.0f);
     for (int i = 0; i < 200; ++i)
-        game.step (right);
+        game.step (heldRight);
     EXPECT_EQ (game.cannonX, 224.0f - 18.0f);
 }
 
@@ -79,7 +79,7 @@ TEST (SpaceInvadersGame, TheBlockMarchesToEachMarginThenDropsAndTurns)
     while (game.direction > 0 && game.tickCount < 1000)
     {
         const auto x = game.invaders[0].x;
-        game.step (none);
+        game.step (heldNothing);
         if (game.direction < 0)
         {
             turnTick = game.tickCount;
@@ -91,10 +91,10 @@ TEST (SpaceInvadersGame, TheBlockMarchesToEachMarginThenDropsAndTurns)
     EXPECT_LE (game.invaders[7].x + 12.0f, 224.0f - 8.0f);
 
     const auto xAtTurn = game.invaders[0].x;
-    game.step (none);
+    game.step (heldNothing);
     EXPECT_LT (game.invaders[0].x, xAtTurn); // now marching left
     while (game.direction < 0 && game.tickCount < 2000)
-        game.step (none);
+        game.step (heldNothing);
     EXPECT_EQ (game.direction, 1);
     EXPECT_GE (blockLeft (game), 8.0f);
     EXPECT_EQ (game.invaders[0].y, y0 + 16.0f);
@@ -111,14 +111,14 @@ TEST (SpaceInvadersGame, MarchSpeedFollowsItsFormula)
     for (size_t i = 1; i < game.invaders.size(); ++i)
         game.invaders[i].alive = false;
     const auto x = game.invaders[0].x;
-    game.step (none);
+    game.step (heldNothing);
     EXPECT_NEAR (game.invaders[0].x - x, 0.861875f, 1.0e-5f);
 }
 
 TEST (SpaceInvadersGame, FiringWaitsForTheCooldownAndForTheShotInFlight)
 {
     auto game = immortalGame();
-    game.step (fire);
+    game.step (heldFire);
     ASSERT_TRUE (game.shot.active);
     EXPECT_FLOAT_EQ (game.shot.x, 103.0f + 9.0f - 1.0f);
     EXPECT_FLOAT_EQ (game.shot.y, 256.0f - 18.0f - 6.0f - 6.0f); // fired, then moved once
@@ -129,7 +129,7 @@ TEST (SpaceInvadersGame, FiringWaitsForTheCooldownAndForTheShotInFlight)
     for (int i = 0; i < 40; ++i)
     {
         game.shot.active = false;
-        game.step (fire);
+        game.step (heldFire);
         if (game.shot.active)
             shotTicks.push_back (game.tickCount);
     }
@@ -139,13 +139,13 @@ TEST (SpaceInvadersGame, FiringWaitsForTheCooldownAndForTheShotInFlight)
     game.cannonX = 0.0f; // left of the block: this shot hits nothing
     game.shot.active = false;
     game.fireCooldown = 0;
-    game.step (fire);
+    game.step (heldFire);
     ASSERT_TRUE (game.shot.active);
     const auto firedAt = game.tickCount;
     while (game.shot.active)
     {
         const auto y = game.shot.y;
-        game.step (fire);
+        game.step (heldFire);
         if (game.shot.active)
         {
             ASSERT_FLOAT_EQ (game.shot.y, y - 6.0f);
@@ -163,7 +163,7 @@ TEST (SpaceInvadersGame, HitsScoreByRowAndAFullClearWinsWith800)
     {
         const auto& target = game.invaders[index];
         game.shot = {target.x + 5.0f, target.y + 8.0f + 1.0f, true}; // moves 6 up into it
-        game.step (none);
+        game.step (heldNothing);
     };
     shootAt (39);
     EXPECT_FALSE (game.invaders[39].alive);
@@ -195,7 +195,7 @@ TEST (SpaceInvadersGame, BombsFallFromTheBlockEveryFortyFiveTicksAtMostThreeAtOn
     auto game = immortalGame();
     game.cannonX = 206.0f; // out of the bombs' way for now
 
-    game.step (none);
+    game.step (heldNothing);
     ASSERT_EQ (game.bombs.size(), 1u); // the first bomb falls on the first tick
     const auto& bomb = game.bombs[0];
     const auto fromAnInvader = std::any_of (game.invaders.begin(), game.invaders.end(),
@@ -210,7 +210,7 @@ TEST (SpaceInvadersGame, BombsFallFromTheBlockEveryFortyFiveTicksAtMostThreeAtOn
     auto count = game.bombs.size();
     for (int i = 0; i < 400; ++i)
     {
-        game.step (none);
+        game.step (heldNothing);
         if (game.bombs.size() > count)
             dropTicks.push_back (game.tickCount);
         count = game.bombs.size();
@@ -225,26 +225,26 @@ TEST (SpaceInvadersGame, BombsFallFromTheBlockEveryFortyFiveTicksAtMostThreeAtOn
     game.cannonX = 206.0f;
     for (int i = 0; i < 3; ++i)
         game.bombs.push_back ({0.0f, 100.0f, true});
-    game.step (none);
+    game.step (heldNothing);
     EXPECT_EQ (game.bombs.size(), 3u);
     EXPECT_EQ (game.bombCountdown, 0);
     game.bombs[0].y = 300.0f; // leaves the field in the next tick
-    game.step (none);
+    game.step (heldNothing);
     EXPECT_EQ (game.bombs.size(), 2u);
-    game.step (none);
+    game.step (heldNothing);
     EXPECT_EQ (game.bombs.size(), 3u);
 }
 
 TEST (SpaceInvadersGame, EachHitCostsALifeAndTheThirdEndsTheGame)
 {
     Game game;
-    game.step (none);
+    game.step (heldNothing);
     game.bombs.clear();
     for (int hit = 1; hit <= 3; ++hit)
     {
         game.bombs.push_back ({game.cannonX + 8.0f, Game::cannonTop - 6.0f - 1.0f, true});
         game.bombCountdown = 100; // no new bomb meanwhile
-        game.step (none);
+        game.step (heldNothing);
         EXPECT_EQ (game.lives, 3 - hit);
         EXPECT_TRUE (game.bombs.empty()); // the bomb that hit is gone
     }
@@ -252,7 +252,7 @@ TEST (SpaceInvadersGame, EachHitCostsALifeAndTheThirdEndsTheGame)
 
     // An ended game stands still.
     const auto ticks = game.tickCount;
-    game.step (fire);
+    game.step (heldFire);
     EXPECT_EQ (game.tickCount, ticks);
     EXPECT_FALSE (game.shot.active);
 }
@@ -262,9 +262,9 @@ TEST (SpaceInvadersGame, TheBlockReachingTheCannonRowLoses)
     auto game = immortalGame();
     game.bombCountdown = 100;
     game.invaders[39].y = Game::cannonTop - 8.0f - 1.0f;
-    game.step (none);
+    game.step (heldNothing);
     EXPECT_EQ (game.state, Game::playing);
     game.invaders[39].y = Game::cannonTop - 8.0f;
-    game.step (none);
+    game.step (heldNothing);
     EXPECT_EQ (game.state, Game::lost);
 }

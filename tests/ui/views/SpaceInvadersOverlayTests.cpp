@@ -30,7 +30,7 @@ public:
     int polls = 0;
 };
 
-juce::KeyPress key (int storedCode, juce::ModifierKeys mods = {})
+juce::KeyPress gameKey (int storedCode, juce::ModifierKeys mods = {})
 {
     return KeyCodes::toKeyPress (storedCode, mods);
 }
@@ -89,28 +89,28 @@ TEST_F (SpaceInvadersOverlayTest, EscClosesAndReturnRestartsOnlyAnEndedGame)
     ticks (30);
 
     // Every key is consumed, so the editor's shortcuts stay quiet.
-    EXPECT_TRUE (overlay->keyPressed (key ('Z')));
-    EXPECT_TRUE (overlay->keyPressed (key (KeyCodes::returnKey)));
+    EXPECT_TRUE (overlay->keyPressed (gameKey ('Z')));
+    EXPECT_TRUE (overlay->keyPressed (gameKey (KeyCodes::returnKey)));
     EXPECT_EQ (game.tickCount, 30); // Return during play does nothing
 
-    EXPECT_TRUE (overlay->keyPressed (key (KeyCodes::escape, juce::ModifierKeys::ctrlModifier)));
-    EXPECT_TRUE (overlay->keyPressed (key (KeyCodes::escape, juce::ModifierKeys::shiftModifier)));
+    EXPECT_TRUE (overlay->keyPressed (gameKey (KeyCodes::escape, juce::ModifierKeys::ctrlModifier)));
+    EXPECT_TRUE (overlay->keyPressed (gameKey (KeyCodes::escape, juce::ModifierKeys::shiftModifier)));
     EXPECT_EQ (closeRequests, 0);
-    EXPECT_TRUE (overlay->keyPressed (key (KeyCodes::escape)));
+    EXPECT_TRUE (overlay->keyPressed (gameKey (KeyCodes::escape)));
     EXPECT_EQ (closeRequests, 1);
 
     overlay->getGame().state = SpaceInvadersGame::won;
     overlay->getGame().score = 800;
-    EXPECT_TRUE (overlay->keyPressed (key (KeyCodes::returnKey, juce::ModifierKeys::altModifier)));
+    EXPECT_TRUE (overlay->keyPressed (gameKey (KeyCodes::returnKey, juce::ModifierKeys::altModifier)));
     EXPECT_EQ (game.state, SpaceInvadersGame::won);
-    EXPECT_TRUE (overlay->keyPressed (key (KeyCodes::returnKey)));
+    EXPECT_TRUE (overlay->keyPressed (gameKey (KeyCodes::returnKey)));
     EXPECT_EQ (game.state, SpaceInvadersGame::playing);
     EXPECT_EQ (game.score, 0);
     EXPECT_EQ (game.tickCount, 0);
     EXPECT_EQ (game.countAlive(), 40);
 
     overlay->onClose = nullptr; // Esc without an owner is harmless
-    EXPECT_TRUE (overlay->keyPressed (key (KeyCodes::escape)));
+    EXPECT_TRUE (overlay->keyPressed (gameKey (KeyCodes::escape)));
 }
 
 TEST (SpaceInvadersOverlay, TheFieldIsCentredAtTheSmallerRatio)

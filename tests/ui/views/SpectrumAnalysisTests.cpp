@@ -4,20 +4,12 @@
 
 #include <gtest/gtest.h>
 
+namespace SpectrumAnalysisTests
+{
 using namespace SpectrumViewTest;
 
 namespace
 {
-bool allAt (const std::vector<float>& curve, float level)
-{
-    return std::all_of (curve.begin(), curve.end(), [=] (float v) { return v == level; });
-}
-
-float loudest (const std::vector<float>& curve)
-{
-    return *std::max_element (curve.begin(), curve.end());
-}
-
 /** The pipeline on its own, with the main queue a view would own, at 48 kHz; the curves are
     laid into a 1538 x 850 plot from 20 Hz to Nyquist and -90..3 dB, as in a 1600 x 900 view. */
 struct AnalysisFixture
@@ -390,3 +382,5 @@ TEST (SpectrumAnalysisLevels, FullScaleSineAtABinCentreReadsZeroDecibels)
     EXPECT_GT (range.hi, range.lo);
     EXPECT_NEAR (f.raw()[bin], sum / static_cast<float> (range.hi - range.lo + 1), 0.01f);
 }
+
+} // namespace SpectrumAnalysisTests

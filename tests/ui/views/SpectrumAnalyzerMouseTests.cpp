@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SpectrumAnalyzerMouseTests
+{
 using namespace SpectrumViewTest;
 
 namespace
@@ -334,3 +336,5 @@ TEST (SpectrumAnalyzerMouse, DestroyingTheViewEndsEveryAudition)
     EXPECT_FALSE (auditions.back().active);
     EXPECT_TRUE (hints.getEntries().empty());
 }
+
+} // namespace SpectrumAnalyzerMouseTests

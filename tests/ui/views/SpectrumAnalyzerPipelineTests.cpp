@@ -3,20 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace SpectrumAnalyzerPipelineTests
+{
 using namespace SpectrumViewTest;
-
-namespace
-{
-bool allAt (const std::vector<float>& curve, float level)
-{
-    return std::all_of (curve.begin(), curve.end(), [=] (float v) { return v == level; });
-}
-
-float loudest (const std::vector<float>& curve)
-{
-    return *std::max_element (curve.begin(), curve.end());
-}
-} // namespace
 
 // How the view drives its analysis (SpectrumAnalysis, tested on its own in
 // SpectrumAnalysisTests.cpp): when it rests, what its controls restart, what a new rate moves.
@@ -185,3 +174,5 @@ TEST (SpectrumAnalyzerPipeline, PartialRepaintsLeaveTheSamePictureAsAWholeOne)
         EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
     }
 }
+
+} // namespace SpectrumAnalyzerPipelineTests

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SpectrumAnalyzerRenderTests
+{
 using namespace SpectrumViewTest;
 
 namespace
@@ -151,3 +153,5 @@ TEST (SpectrumAnalyzerRender, BackgroundPictureShowsThroughTheGrid)
     skin.setAnimate (savedAnimate);
     skin.releaseResources();
 }
+
+} // namespace SpectrumAnalyzerRenderTests

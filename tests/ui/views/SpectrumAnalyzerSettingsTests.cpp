@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SpectrumAnalyzerSettingsTests
+{
 using namespace SpectrumViewTest;
 
 namespace
@@ -421,3 +423,5 @@ TEST (SpectrumAnalyzerControls, FullScreenButtonReportsClicksButNotTheEditorsOwn
     ASSERT_TRUE (pumpMessagesUntil ([&] { return calls.size() == 2; }, 2000));
     EXPECT_EQ (calls, (std::vector<bool> {true, true}));
 }
+
+} // namespace SpectrumAnalyzerSettingsTests

@@ -8,6 +8,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -90,6 +91,17 @@ inline std::function<float (int)> sine (double hz, float amplitude)
 inline std::function<float (int)> silence()
 {
     return [] (int) { return 0.0f; };
+}
+
+/** Every point of the curve is exactly `level` (the floor a silent or cleared curve rests on). */
+inline bool allAt (const std::vector<float>& curve, float level)
+{
+    return std::all_of (curve.begin(), curve.end(), [=] (float v) { return v == level; });
+}
+
+inline float loudest (const std::vector<float>& curve)
+{
+    return *std::max_element (curve.begin(), curve.end());
 }
 
 /** Repeatable pink noise, one generator per channel. */

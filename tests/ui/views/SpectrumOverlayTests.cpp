@@ -8,9 +8,9 @@
 
 namespace
 {
-const juce::Rectangle<float> plot {40.0f, 24.0f, 700.0f, 400.0f};
+const juce::Rectangle<float> overlayPlot {40.0f, 24.0f, 700.0f, 400.0f};
 
-FrequencyAxis makeAxis (float minDb = -100.0f, float maxDb = 0.0f)
+FrequencyAxis makeOverlayAxis (float minDb = -100.0f, float maxDb = 0.0f)
 {
     FrequencyAxis axis;
     axis.setFrequencyRange (20.0f, 20000.0f);
@@ -42,11 +42,11 @@ TEST (CursorReadout, ReadsFrequencyAndLevelInTheBandUnderThePointer)
         {24.0f, false, 0.0f},   {224.0f, false, -50.0f}, {424.0f, false, -100.0f}, {524.0f, false, -125.0f},
         {124.0f, true, -50.0f}, {224.0f, true, 0.0f},    {324.0f, true, -50.0f},
     };
-    const auto axis = makeAxis();
+    const auto axis = makeOverlayAxis();
     for (const auto& c : cases)
     {
         CursorReadout readout;
-        readout.update (390.0f, c.y, axis, plot, c.split);
+        readout.update (390.0f, c.y, axis, overlayPlot, c.split);
         EXPECT_TRUE (readout.active);
         EXPECT_NEAR (readout.db, c.expectedDb, 1.0e-3f) << c.y << (c.split ? " split" : "");
         EXPECT_NEAR (readout.hz, axis.xToFrequency (350.0f, 700.0f), 1.0e-2f);
@@ -84,13 +84,13 @@ TEST (MeasureState, CountsAsAMeasurementOnceDraggedThreePixelsAcross)
 
 TEST (MeasureState, OverlayAppearsOnlyOnceMoved)
 {
-    const auto axis = makeAxis();
+    const auto axis = makeOverlayAxis();
     std::vector<float> curve (4097, -40.0f);
     const auto drawWith = [&] (const MeasureState& state)
     {
         juce::Image image (juce::Image::ARGB, 800, 450, true);
         juce::Graphics g (image);
-        drawMeasureOverlay (g, state, plot, axis, 8192, 4097, 48000.0, false, curve, curve,
+        drawMeasureOverlay (g, state, overlayPlot, axis, 8192, 4097, 48000.0, false, curve, curve,
                             juce::Colours::orange);
         return image;
     };

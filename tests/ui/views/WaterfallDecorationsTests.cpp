@@ -8,8 +8,8 @@
 
 namespace
 {
-const juce::Colour grid (0xff405060);
-const juce::Colour label (0xffe0e0e0);
+const juce::Colour axisGridColour (0xff405060);
+const juce::Colour axisLabelColour (0xffe0e0e0);
 
 juce::Image transparentCanvas (int width = 200, int height = 260)
 {
@@ -61,14 +61,15 @@ TEST (WaterfallDecorations, TimeAxisTicksEveryStepDownToTheStripsEnd)
         {
             juce::Graphics g (canvas);
             // 120 rows/s: a tick every 30 rows at y 24, 54, ..., 204; 234 passes 24 + 200 - 4.
-            WaterfallDecorations::drawTimeAxis (g, {40, 24, 100, 200}, 120, labelNow, grid, label);
+            WaterfallDecorations::drawTimeAxis (g, {40, 24, 100, 200}, 120, labelNow, axisGridColour,
+                                                axisLabelColour);
         }
 
         for (int tick = 0; tick < 7; ++tick)
         {
             const auto y = 24 + 30 * tick;
-            EXPECT_EQ (canvas.getPixelAt (36, y), grid) << "tick at " << y;
-            EXPECT_EQ (canvas.getPixelAt (39, y), grid);
+            EXPECT_EQ (canvas.getPixelAt (36, y), axisGridColour) << "tick at " << y;
+            EXPECT_EQ (canvas.getPixelAt (39, y), axisGridColour);
             EXPECT_EQ (canvas.getPixelAt (35, y).getAlpha(), 0);
             EXPECT_TRUE (anyPixelIn (canvas, {0, y - 7, 34, 14}) == (tick > 0 || labelNow))
                 << "label at " << y;
@@ -80,7 +81,7 @@ TEST (WaterfallDecorations, TimeAxisTicksEveryStepDownToTheStripsEnd)
     auto canvas = transparentCanvas();
     {
         juce::Graphics g (canvas);
-        WaterfallDecorations::drawTimeAxis (g, {40, 24, 100, 3}, 120, true, grid, label);
+        WaterfallDecorations::drawTimeAxis (g, {40, 24, 100, 3}, 120, true, axisGridColour, axisLabelColour);
     }
     EXPECT_FALSE (anyPixelIn (canvas, canvas.getBounds())) << "a strip under 4 px gets no axis";
 }
@@ -106,15 +107,16 @@ TEST (WaterfallDecorations, LegendShowsTheColourOfEachLevelAtTheCurrentBrightnes
         auto canvas = transparentCanvas (600, 300);
         {
             juce::Graphics g (canvas);
-            WaterfallDecorations::drawLegend (g, plot, -100.0f, 0.0f, c.brightness, colours, grid, label);
+            WaterfallDecorations::drawLegend (g, plot, -100.0f, 0.0f, c.brightness, colours, axisGridColour,
+                                              axisLabelColour);
         }
         EXPECT_EQ (canvas.getPixelAt (d - 146 + c.column, 11).getARGB(),
                    colours[static_cast<size_t> (c.index)])
             << "column " << c.column << " at brightness " << c.brightness;
-        EXPECT_EQ (canvas.getPixelAt (d - 147, 10), grid) << "frame";
+        EXPECT_EQ (canvas.getPixelAt (d - 147, 10), axisGridColour) << "frame";
         for (auto tickDb : {-100, -80, -20, 0}) // every 20 dB on a 100 dB range
             EXPECT_EQ (canvas.getPixelAt (juce::roundToInt ((tickDb + 100) / 100.0f * 139.0f) + d - 146, 19),
-                       grid)
+                       axisGridColour)
                 << tickDb << " dB tick";
         EXPECT_TRUE (anyPixelIn (canvas, {d, 7, highWidth, 14})) << "upper label";
         EXPECT_FALSE (anyPixelIn (canvas, {0, 24, 600, 276})) << "nothing inside the plot";
@@ -126,7 +128,8 @@ TEST (WaterfallDecorations, LegendShowsTheColourOfEachLevelAtTheCurrentBrightnes
         auto canvas = transparentCanvas (600, 300);
         {
             juce::Graphics g (canvas);
-            WaterfallDecorations::drawLegend (g, tooSmall, -100.0f, 0.0f, 1.0f, colours, grid, label);
+            WaterfallDecorations::drawLegend (g, tooSmall, -100.0f, 0.0f, 1.0f, colours, axisGridColour,
+                                              axisLabelColour);
         }
         EXPECT_FALSE (anyPixelIn (canvas, canvas.getBounds())) << tooSmall.toString();
     }
@@ -142,13 +145,13 @@ TEST (WaterfallDecorations, FrequencyGridRoundsLinesAndLabelsOnlyTheRange)
     auto canvas = transparentCanvas (600, 300);
     {
         juce::Graphics g (canvas);
-        WaterfallDecorations::drawFrequencyGrid (g, axis, plot, grid, label);
+        WaterfallDecorations::drawFrequencyGrid (g, axis, plot, axisGridColour, axisLabelColour);
     }
 
     for (auto hz : {40.0f, 1000.0f, 20000.0f}) // labelled: full grid colour over the whole plot
     {
-        EXPECT_EQ (canvas.getPixelAt (lineX (hz), 24), grid) << hz;
-        EXPECT_EQ (canvas.getPixelAt (lineX (hz), 273), grid) << hz;
+        EXPECT_EQ (canvas.getPixelAt (lineX (hz), 24), axisGridColour) << hz;
+        EXPECT_EQ (canvas.getPixelAt (lineX (hz), 273), axisGridColour) << hz;
         EXPECT_TRUE (anyPixelIn (canvas, {lineX (hz) - 18, 276, 36, 14})) << "label of " << hz;
     }
     for (auto hz : {30.0f, 1500.0f, 23000.0f}) // minor: 72 % of the grid colour's alpha
