@@ -98,6 +98,16 @@ set (TESSARIN_PRECOMPILED_HEADERS
 target_precompile_headers (TessarinAudio PRIVATE ${TESSARIN_PRECOMPILED_HEADERS})
 target_precompile_headers (TessarinUI REUSE_FROM TessarinAudio)
 
+# Even precompiled, the framework's headers cost each translation unit more than most sources do:
+# the sources are compiled a few at a time in one translation unit, so names in a source's
+# anonymous namespace must be distinct across its library. The app's two Standalone files carry
+# switches of their own and stay out of the batches.
+set_target_properties (TessarinAudio TessarinUI PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+set_source_files_properties (
+    "${PROJECT_SOURCE_DIR}/source/ui/shell/StandaloneAudioSettings.cpp"
+    "${PROJECT_SOURCE_DIR}/source/ui/shell/StandaloneWindowPlacement.cpp"
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
 # The layer check: a program made of every object of TessarinAudio and nothing of TessarinUI
 # links only while no audio source calls UI code. It stands in for createEditor itself. Built
 # with the other targets, never run.

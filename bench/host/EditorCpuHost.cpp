@@ -2,13 +2,19 @@
 // thread of its own, and reports what the open editor costs: the process's CPU time minus the audio
 // thread's, as a share of one core, over a measured stretch in steady state (after the FFT plans
 // the views asked for were measured; that one-off wait is reported as plans_ms); the time from
-// creating the editor to its first painted frame; and the process's peak memory. Run it under a display (Xvfb) through
-// scripts/bench-editor-cpu.sh, one process per configuration so that peak memory is its own.
+// creating the editor to its first painted frame; and the process's peak memory. Run it under a display
+// (Xvfb) through scripts/bench-editor-cpu.sh, one process per configuration so that peak memory is its own.
 //
 // Usage: TessarinEditorCpu --view spectrum|oscilloscope|waterfall --width W --height H
 //                          [--scale S] [--meters none|stereo|loudness] [--seconds N]
+//                          [--theme ID] [--set key=value,key=value...]
+//                          [--fast-paths all|none|-name,-name...]
 //                          [--check-screen yes]
 //
+// --theme: the colour theme's id (settings key "uiTheme"); an event theme (3 to 9) shows its
+// animated picture. --set: settings keys stored before the editor opens ("fillMode=1").
+// --fast-paths: the product's own drawing loops to use (see FastPaths): all
+// (the default), none, or all but those named with a minus ("-opaqueBlit,-areaFill").
 // --check-screen: after the measured stretch the audio stops, and the window's pixels as the
 // frames' partial repaints left them on screen are compared with a whole new render of the
 // window; the count of differing pixels and their bounds are reported (screen_diff).
@@ -17,6 +23,7 @@
 #include "core/DisplayStateIds.h"
 #include "core/SettingsStore.h"
 #include "core/TessarinAudioProcessor.h"
+#include "ui/look/FastPaths.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,6 +51,9 @@ struct Options
     juce::String meters = "none";
     double seconds = 10.0;
     bool checkScreen = false;
+    int theme = -1;
+    juce::StringPairArray settings;
+    juce::String fastPaths = "all";
 };
 
 Options parseOptions (int argc, char** argv)
@@ -52,13 +62,28 @@ Options parseOptions (int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const juce::String name (argv[i]), value (argv[i + 1]);
-        if (name == "--view") options.view = value;
-        else if (name == "--width") options.width = value.getIntValue();
-        else if (name == "--height") options.height = value.getIntValue();
-        else if (name == "--scale") options.scale = value.getFloatValue();
-        else if (name == "--meters") options.meters = value;
-        else if (name == "--seconds") options.seconds = value.getDoubleValue();
-        else if (name == "--check-screen") options.checkScreen = value == "yes";
+        if (name == "--view")
+            options.view = value;
+        else if (name == "--width")
+            options.width = value.getIntValue();
+        else if (name == "--height")
+            options.height = value.getIntValue();
+        else if (name == "--scale")
+            options.scale = value.getFloatValue();
+        else if (name == "--meters")
+            options.meters = value;
+        else if (name == "--seconds")
+            options.seconds = value.getDoubleValue();
+        else if (name == "--check-screen")
+            options.checkScreen = value == "yes";
+        else if (name == "--theme")
+            options.theme = value.getIntValue();
+        else if (name == "--set")
+            for (const auto& pair : juce::StringArray::fromTokens (value, ",", ""))
+                options.settings.set (pair.upToFirstOccurrenceOf ("=", false, false),
+                                      pair.fromFirstOccurrenceOf ("=", false, false));
+        else if (name == "--fast-paths")
+            options.fastPaths = value;
     }
     return options;
 }
@@ -94,6 +119,10 @@ public:
         access->setValue ("editorHeight", juce::roundToInt (options.height / options.scale));
         access->setValue ("meteringVisible", options.meters != "none");
         access->setValue ("lufsVisible", options.meters == "loudness");
+        if (options.theme >= 0)
+            access->setValue ("uiTheme", options.theme);
+        for (const auto& key : options.settings.getAllKeys())
+            access->setValue (key, options.settings[key]);
         access->saveIfNeeded();
         SettingsStore::close (access);
     }
@@ -103,6 +132,33 @@ public:
 private:
     juce::File folder;
 };
+
+/** Switches the drawing loops as --fast-paths asks; false for a name it does not know. */
+bool applyFastPaths (const juce::String& choice)
+{
+    if (choice == "all")
+        return true;
+    if (choice == "none")
+    {
+        FastPaths::set (FastPaths::all, false);
+        return true;
+    }
+
+    for (const auto& token : juce::StringArray::fromTokens (choice, ",", ""))
+    {
+        const auto name = token.trim().trimCharactersAtStart ("-");
+        auto found = false;
+        for (unsigned bit = 1; bit < FastPaths::all; bit <<= 1)
+            if (name == FastPaths::nameOf ((FastPaths::Path) bit))
+            {
+                FastPaths::set (bit, false);
+                found = true;
+            }
+        if (!found)
+            return false;
+    }
+    return true;
+}
 
 double threadCpuSeconds()
 {
@@ -190,7 +246,8 @@ private:
             {
                 // Logarithmic sweep over 3 s.
                 const auto position = std::fmod (t, 3.0) / 3.0;
-                sweepPhase += juce::MathConstants<double>::twoPi * 20.0 * std::pow (1000.0, position) / sampleRate;
+                sweepPhase +=
+                    juce::MathConstants<double>::twoPi * 20.0 * std::pow (1000.0, position) / sampleRate;
                 left = right = 0.5f * (float) std::sin (sweepPhase);
             }
             buffer.setSample (0, i, left);
@@ -273,8 +330,8 @@ juce::String compareScreenWithRender (juce::Component& window)
             if (onScreen != inRender)
             {
                 ++differing;
-                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                          : bounds.getUnion ({x, y, 1, 1});
+                bounds =
+                    bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({x, y, 1, 1});
             }
         }
     XDestroyImage (shown);
@@ -286,6 +343,11 @@ juce::String compareScreenWithRender (juce::Component& window)
 int main (int argc, char** argv)
 {
     const auto options = parseOptions (argc, argv);
+    if (!applyFastPaths (options.fastPaths))
+    {
+        std::fprintf (stderr, "unknown --fast-paths choice: %s\n", options.fastPaths.toRawUTF8());
+        return 2;
+    }
     juce::ScopedJuceInitialiser_GUI juce;
     // As a host does: X errors are not fatal (a display without a window manager lacks atoms
     // such as WM_STATE that the window code asks for).
@@ -334,18 +396,13 @@ int main (int argc, char** argv)
     const auto audioSeconds = audio.getCpuSinceMark() - audioStart;
 
     const auto* content = window->getContentComponent();
-    std::printf ("view=%s window=%dx%d scale=%.2f meters=%s editor_pct=%.1f audio_pct=%.1f "
-                 "open_ms=%.0f plans_ms=%.0f peak_mb=%.0f\n",
-                 options.view.toRawUTF8(),
-                 content != nullptr ? content->getWidth() : 0,
-                 content != nullptr ? content->getHeight() : 0,
-                 options.scale,
-                 options.meters.toRawUTF8(),
-                 100.0 * (processSeconds - audioSeconds) / wallSeconds,
-                 100.0 * audioSeconds / wallSeconds,
-                 openMs,
-                 settleMs,
-                 peakMemoryMegabytes());
+    std::printf ("view=%s window=%dx%d scale=%.2f meters=%s theme=%d fast_paths=%s editor_pct=%.1f "
+                 "audio_pct=%.1f open_ms=%.0f plans_ms=%.0f peak_mb=%.0f\n",
+                 options.view.toRawUTF8(), content != nullptr ? content->getWidth() : 0,
+                 content != nullptr ? content->getHeight() : 0, options.scale, options.meters.toRawUTF8(),
+                 options.theme, options.fastPaths.toRawUTF8(),
+                 100.0 * (processSeconds - audioSeconds) / wallSeconds, 100.0 * audioSeconds / wallSeconds,
+                 openMs, settleMs, peakMemoryMegabytes());
 
     audio.stopThread (2000);
     if (options.checkScreen)

@@ -8,8 +8,8 @@
 
 namespace
 {
-constexpr int connectTimeoutMs = 5000;
-constexpr int stopTimeoutMs = 2000;
+constexpr int updateCheckerConnectTimeoutMs = 5000;
+constexpr int updateCheckerStopTimeoutMs = 2000;
 constexpr const char* versionDocumentPath = "/plugins/tessarin/version.json";
 
 // Reads like atoi (leading blanks, a sign, digits up to the first non-digit) but
@@ -97,7 +97,7 @@ UpdateChecker::~UpdateChecker()
             activeStream->cancel();
     }
 
-    stopThread (stopTimeoutMs);
+    stopThread (updateCheckerStopTimeoutMs);
     cancelPendingUpdate();
 }
 
@@ -161,7 +161,7 @@ void UpdateChecker::run()
 juce::String UpdateChecker::fetchBody()
 {
     auto stream = std::make_unique<juce::WebInputStream> (getVersionDocumentUrl(), false);
-    stream->withConnectionTimeout (connectTimeoutMs);
+    stream->withConnectionTimeout (updateCheckerConnectTimeoutMs);
 
     {
         // Published under the lock after checking the exit flag, so the destructor

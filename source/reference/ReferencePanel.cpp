@@ -15,7 +15,7 @@ namespace
 constexpr float buttonFontHeight = 14.0f;
 constexpr float readoutFontHeight = 12.0f;
 constexpr float controlHeight = 28.0f;
-constexpr float gap = 8.0f;
+constexpr float referencePanelGap = 8.0f;
 constexpr float dividerWidth = 12.0f;
 constexpr float trimGap = 64.0f;
 constexpr int sideMargin = 12;
@@ -520,23 +520,23 @@ void ReferencePanel::resized()
 
     row.items.add (item (scButton, (float) scButton.getIdealWidth()));
     row.items.add (item (fileButton, (float) fileButton.getIdealWidth()));
-    row.items.add (space (gap));
+    row.items.add (space (referencePanelGap));
     row.items.add (item (leftDivider, dividerWidth));
-    row.items.add (space (gap));
+    row.items.add (space (referencePanelGap));
     row.items.add (item (filePill, (float) filePill.getIdealWidth()));
     if (clearButton.isVisible())
     {
-        row.items.add (space (gap));
+        row.items.add (space (referencePanelGap));
         row.items.add (item (clearButton, controlHeight));
     }
-    row.items.add (space (gap));
+    row.items.add (space (referencePanelGap));
     row.items.add (item (waveform, 0.0f).withFlex (1.0f));
-    row.items.add (space (gap));
+    row.items.add (space (referencePanelGap));
     row.items.add (item (matchButton, (float) matchButton.getIdealWidth()));
     row.items.add (space (trimGap));
-    row.items.add (space (gap));
+    row.items.add (space (referencePanelGap));
     row.items.add (item (rightDivider, dividerWidth));
-    row.items.add (space (gap));
+    row.items.add (space (referencePanelGap));
     row.items.add (item (closeButton, controlHeight));
 
     row.performLayout (area);

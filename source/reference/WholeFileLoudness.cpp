@@ -7,13 +7,13 @@ namespace
 {
 // BS.1770: loudness = 10 log10 (power) - 0.691; gates at -70 LUFS and 10 LU below the
 // absolute-gated mean.
-constexpr double loudnessOffset = -0.691;
+constexpr double wholeFileLoudnessLoudnessOffset = -0.691;
 constexpr double relativeGateFactor = 0.1;
-const double absoluteGatePower = std::pow (10.0, (-70.0 - loudnessOffset) / 10.0);
+const double wholeFileLoudnessAbsoluteGatePower = std::pow (10.0, (-70.0 - wholeFileLoudnessLoudnessOffset) / 10.0);
 
 double powerOfLoudness (float lufs)
 {
-    return lufs > LoudnessMeter::silenceDb ? std::pow (10.0, (lufs - loudnessOffset) / 10.0) : 0.0;
+    return lufs > LoudnessMeter::silenceDb ? std::pow (10.0, (lufs - wholeFileLoudnessLoudnessOffset) / 10.0) : 0.0;
 }
 
 /** Mean power of the blocks at or above the gate, and how many there are. */
@@ -71,12 +71,12 @@ void WholeFileLoudness::takeGatingBlock()
 
 float WholeFileLoudness::getIntegratedLufs() const
 {
-    const auto [absoluteMean, absoluteCount] = gatedMean (blockPowers, absoluteGatePower);
+    const auto [absoluteMean, absoluteCount] = gatedMean (blockPowers, wholeFileLoudnessAbsoluteGatePower);
     if (absoluteCount == 0)
         return LoudnessMeter::silenceDb;
 
-    const auto relativeGate = std::max (absoluteMean * relativeGateFactor, absoluteGatePower);
+    const auto relativeGate = std::max (absoluteMean * relativeGateFactor, wholeFileLoudnessAbsoluteGatePower);
     const auto [mean, count] = gatedMean (blockPowers, relativeGate);
     const auto power = count > 0 ? mean : absoluteMean;
-    return (float) (10.0 * std::log10 (power) + loudnessOffset);
+    return (float) (10.0 * std::log10 (power) + wholeFileLoudnessLoudnessOffset);
 }

@@ -2,6 +2,7 @@
 #include "Gallery.h"
 #include "OfflineHome.h"
 #include "ScopedThemeState.h"
+#include "ui/look/FastPaths.h"
 
 #include <juce_events/juce_events.h>
 
@@ -11,7 +12,9 @@
 
 // Runs every registered render (or those whose "area/name" contains the filter), writes the
 // pictures as PNG under the output folder and one contact sheet per area.
-//   TessarinGallery [--out FOLDER] [--filter TEXT] [--list]
+//   TessarinGallery [--out FOLDER] [--filter TEXT] [--list] [--fast-paths off]
+// With --fast-paths off everything is drawn through the framework alone, so that two galleries
+// show the product's own drawing loops beside the framework's.
 
 namespace
 {
@@ -131,9 +134,15 @@ int main (int argc, char** argv)
             filter = argv[++i];
         else if (arg == "--list")
             listOnly = true;
+        else if (arg == "--fast-paths" && i + 1 < argc && juce::String (argv[i + 1]) == "off")
+        {
+            FastPaths::set (FastPaths::all, false);
+            ++i;
+        }
         else
         {
-            std::cerr << "usage: TessarinGallery [--out FOLDER] [--filter TEXT] [--list]\n";
+            std::cerr
+                << "usage: TessarinGallery [--out FOLDER] [--filter TEXT] [--list] [--fast-paths off]\n";
             return 2;
         }
     }

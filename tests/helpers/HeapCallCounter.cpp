@@ -17,7 +17,9 @@ namespace
 {
 // Plain thread-locals of the executable: reading them never allocates.
 thread_local bool watched = false;
+#if TESSARIN_HEAP_SHIM
 thread_local bool inShim = false; // backtrace may allocate on its first use
+#endif
 std::atomic<std::size_t> calls {0};
 Stack recorded[maxStacks];
 } // namespace

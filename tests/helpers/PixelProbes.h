@@ -106,6 +106,49 @@ inline bool sameImages (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+/** How far two pictures of the same size lie apart, byte by byte over the colour bytes and
+    alpha of every pixel, in 1/255 steps: the mean, and the largest. */
+struct Difference
+{
+    double mean = 0.0;
+    int largest = 0;
+};
+
+inline Difference difference (const juce::Image& a, const juce::Image& b)
+{
+    jassert (a.getBounds() == b.getBounds() && a.getFormat() == b.getFormat());
+    Difference result;
+    juce::int64 sum = 0, count = 0;
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pa.height; ++y)
+    {
+        const auto* la = pa.getLinePointer (y);
+        const auto* lb = pb.getLinePointer (y);
+        for (int i = 0; i < pa.width * pa.pixelStride; ++i)
+        {
+            const auto d = std::abs ((int) la[i] - (int) lb[i]);
+            sum += d;
+            result.largest = juce::jmax (result.largest, d);
+        }
+        count += pa.width * pa.pixelStride;
+    }
+    result.mean = count > 0 ? (double) sum / (double) count : 0.0;
+    return result;
+}
+
+/** The largest difference of the stored (premultiplied) bytes of one pixel of two images of the
+    same format. */
+inline int bytesApart (const juce::Image& a, const juce::Image& b, int x, int y)
+{
+    const juce::Image::BitmapData pa (a, x, y, 1, 1);
+    const juce::Image::BitmapData pb (b, x, y, 1, 1);
+    int largest = 0;
+    for (int i = 0; i < pa.pixelStride; ++i)
+        largest = juce::jmax (largest, std::abs ((int) pa.data[i] - (int) pb.data[i]));
+    return largest;
+}
+
 /** Random pixels, repeatable from the seed, so that a pixel in the wrong place or blended
     differently shows: opaque ones, or (ARGB) of every alpha, premultiplied. */
 inline juce::Image noise (juce::Image::PixelFormat format, int width, int height, juce::int64 seed,

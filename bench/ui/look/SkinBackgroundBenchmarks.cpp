@@ -1,3 +1,4 @@
+#include "ui/look/FastPaths.h"
 #include "ui/look/SkinAnimations.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
@@ -79,10 +80,13 @@ struct SteppedClock
 constexpr int animationFrames = 720;
 
 /** An animated full-window frame of an event theme: the cached picture drifting, its live
-    overlay and the veil, at scale 1, on a stepped clock (see SteppedClock). Target: < 4 ms. */
+    overlay and the veil, at scale 1, on a stepped clock (see SteppedClock), with the product's
+    own drawing loops (fast 1: the DnB colour field stretched and made into the frame the skin
+    draws) or through the framework alone (fast 0). Target: < 4 ms. */
 void BM_SkinAnimations_Frame (benchmark::State& state)
 {
     const auto themeId = (int) state.range (0);
+    const FastPaths::ScopedSetting paths (FastPaths::all, state.range (1) != 0);
     const auto previousTheme = Theme::currentThemeId;
     Theme::applyTheme (themeId);
     auto& skin = SkinBackground::instance();
@@ -106,8 +110,8 @@ void BM_SkinAnimations_Frame (benchmark::State& state)
     Theme::applyTheme (previousTheme);
 }
 BENCHMARK (BM_SkinAnimations_Frame)
-    ->ArgName ("theme")
-    ->DenseRange (3, 9)
+    ->ArgNames ({"theme", "fast"})
+    ->ArgsProduct ({benchmark::CreateDenseRange (3, 9, 1), {1, 0}})
     ->Iterations (animationFrames)
     ->Unit (benchmark::kMicrosecond);
 

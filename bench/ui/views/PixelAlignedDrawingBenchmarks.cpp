@@ -1,5 +1,4 @@
 #include "ui/views/PixelAlignedDrawing.h"
-#include "ui/views/StrokeRasteriser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,20 +54,17 @@ struct StripedCurve
 } // namespace
 
 // One curve of the spectrum stroked strip by strip into its 3200 x 1800 RGB layer (scale 2: two
-// passes right, one down), one pixel wide and translucent, as each new frame strokes it, with
-// the rasteriser the view keeps.
+// passes right, one down), one pixel wide and translucent, as each new frame strokes it.
 static void BM_PixelAlignedDrawing_StrokeCurveStrips (benchmark::State& state)
 {
     const StripedCurve curve;
     juce::Image layer (juce::Image::RGB, 3200, 1800, true);
     const auto colour = juce::Colour (0xcc7fd0ff);
     const auto toPixels = juce::AffineTransform::scale (StripedCurve::scale);
-    StrokeRasteriser rasteriser;
     for (auto _ : state)
     {
         for (size_t i = 0; i < curve.strips.size(); ++i)
-            strokePathPixelAligned (rasteriser, layer, curve.clips[i], toPixels, curve.strips[i], colour, {},
-                                    1.0f);
+            strokePathPixelAligned (layer, curve.clips[i], toPixels, curve.strips[i], colour, {}, 1.0f);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed (state.iterations());

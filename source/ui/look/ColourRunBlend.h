@@ -4,15 +4,9 @@
 
 #include <cstdint>
 
-/** Blends one premultiplied colour over runs of RGB or ARGB pixels, byte for byte as the
-    framework's `PixelRGB::blend` and `PixelARGB::blend` do, in a loop the compiler vectorises.
-
-    The framework blends each pixel on its own through packed 32-bit arithmetic; the result is,
-    for every byte, `min (255, colour + byte * (256 - colour's alpha) / 256)` (the division
-    truncating). Here that is written over a 48-byte period (16 pixels of 3 bytes, 12 of 4) in
-    16-bit lanes. An alpha of 255 gives the colour itself, as the framework's replacing fill.
-    A colour that is not premultiplied (a component above its alpha, which no `juce::Colour`
-    gives) is blended by the framework's own pixel blend instead.
+/** Blends one colour over runs of RGB or ARGB pixels with the blend of `PixelBlend`, in a loop
+    the compiler vectorises: the colour is laid out over a 48-byte period (16 pixels of 3 bytes,
+    12 of 4) and the run blended byte by byte against it. An alpha of 255 gives the colour itself.
     Any thread; an object is read-only once made.
 */
 class ColourRunBlend
@@ -20,7 +14,7 @@ class ColourRunBlend
 public:
     /** For a target of `format`: RGB (3 bytes a pixel) or ARGB (4 bytes); any other format
         blends nothing. */
-    ColourRunBlend (juce::PixelARGB colourToBlend, juce::Image::PixelFormat format) noexcept;
+    ColourRunBlend (juce::PixelARGB colour, juce::Image::PixelFormat format) noexcept;
 
     /** Blends over `numPixels` pixels stored one after another from `firstPixel`. */
     void blend (juce::uint8* firstPixel, int numPixels) const noexcept;
@@ -40,8 +34,6 @@ private:
     static constexpr int period = 48;
 
     alignas (16) juce::uint8 pattern[period] {};
-    juce::PixelARGB colour;
-    bool premultiplied = true;
     std::uint16_t inverseAlpha = 256;
     int bytesPerPixel = 0;
 };

@@ -230,8 +230,8 @@ juce::Image makeImage (const std::vector<juce::uint8>& indices, const ColourTabl
                        int height, bool interlaced, int transparentIndex)
 {
     const auto hasTransparency = transparentIndex >= 0;
-    juce::Image image (hasTransparency ? juce::Image::ARGB : juce::Image::RGB, width, height,
-                       hasTransparency);
+    juce::Image image (hasTransparency ? juce::Image::ARGB : juce::Image::RGB, width, height, hasTransparency,
+                       juce::SoftwareImageType());
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
     const juce::PixelARGB black (255, 0, 0, 0);
 

@@ -46,7 +46,8 @@ juce::Image decodePng (const void* data, size_t size)
     if (png_image_finish_read (&png, nullptr, pixels.data(), 0, nullptr) == 0)
         return {};
 
-    juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false);
+    juce::Image image (juce::Image::ARGB, (int) png.width, (int) png.height, false,
+                       juce::SoftwareImageType());
     const juce::Image::BitmapData dest (image, juce::Image::BitmapData::writeOnly);
     const auto* src = pixels.data();
 
@@ -143,7 +144,8 @@ juce::Image decodeJpeg (const void* data, size_t size)
 
         if (readJpegRows (info, pixels.data(), rowBytes) && !errors.endedEarly)
         {
-            image = juce::Image (juce::Image::RGB, (int) info.output_width, (int) info.output_height, false);
+            image = juce::Image (juce::Image::RGB, (int) info.output_width, (int) info.output_height, false,
+                                 juce::SoftwareImageType());
             const juce::Image::BitmapData dest (image, juce::Image::BitmapData::writeOnly);
             const auto* src = pixels.data();
 

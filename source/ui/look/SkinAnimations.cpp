@@ -1,6 +1,6 @@
 #include "ui/look/SkinAnimations.h"
 
-#include "ui/look/NearestResampler.h"
+#include "ui/look/FastPaths.h"
 #include "ui/look/SmoothResampler.h"
 
 #include <cmath>
@@ -125,18 +125,18 @@ float strobe (float tau)
 //==============================================================================
 // DnB
 
-struct ColourField
+struct FieldBlob
 {
     juce::uint32 colour;
     float x, y, ax, ay, tx, ty, radius, alphaFactor, sway;
 };
 
-constexpr ColourField colourFields[] {{0x0F6B3A, 1300, 220, 220, 160, 25, 21, 820, 0.45f, 0.25f},
-                                      {0x00A6B4, 700, 160, 300, 120, 23, 19, 760, 0.38f, 0.3f},
-                                      {0xFF5A1F, 260, 760, 240, 160, 21, 24, 700, 0.36f, 0.35f},
-                                      {0xFFB000, 420, 320, 320, 200, 17, 22, 560, 0.55f, 0.8f},
-                                      {0x00FF9C, 1150, 580, 300, 220, 19, 15, 520, 0.48f, 0.9f},
-                                      {0xFFB000, 1350, 760, 220, 140, 16, 20, 420, 0.4f, 0.85f}};
+constexpr FieldBlob colourFields[] {{0x0F6B3A, 1300, 220, 220, 160, 25, 21, 820, 0.45f, 0.25f},
+                                    {0x00A6B4, 700, 160, 300, 120, 23, 19, 760, 0.38f, 0.3f},
+                                    {0xFF5A1F, 260, 760, 240, 160, 21, 24, 700, 0.36f, 0.35f},
+                                    {0xFFB000, 420, 320, 320, 200, 17, 22, 560, 0.55f, 0.8f},
+                                    {0x00FF9C, 1150, 580, 300, 220, 19, 15, 520, 0.48f, 0.9f},
+                                    {0xFFB000, 1350, 760, 220, 140, 16, 20, 420, 0.4f, 0.85f}};
 
 constexpr juce::uint32 glowColours[] {0x00FF9C, 0xFFB000, 0xFFD27A};
 constexpr int numGlows = 10;
@@ -171,6 +171,7 @@ struct ColourFieldLayer
     juce::Image smoothed; // the layer smoothly enlarged to half the canvas, once per render
     float time = -1.0f;
     float opacity = -1.0f;
+    juce::uint32 generation = 0;
 };
 
 constexpr int smoothedWidth = 800;
@@ -230,13 +231,10 @@ void renderColourFields (juce::Image& image, float tau, float opacity)
     }
 }
 
-/** As g.drawImage (image, area, stretchToFit), the same pixels, faster where the context
-    resamples with low quality, as the skin draws its overlays. */
 void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
 {
-    NearestResampler::drawTransformed (g, image,
-                                       juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                                           .getTransformToFit (image.getBounds().toFloat(), area));
+    g.drawImageTransformed (image, juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                       .getTransformToFit (image.getBounds().toFloat(), area));
 }
 
 void drawSweepBand (juce::Graphics& g, float age, bool downward, float duration, juce::uint32 colour,
@@ -335,6 +333,45 @@ void drawBeatGroup (juce::Graphics& g, int n, float tau, float opacity)
         drawSweepBand (g, tau - start, true, 0.45f, dnbGreen, opacity);
         drawSweepBand (g, tau - start, false, 0.45f, dnbAmber, opacity);
     }
+}
+
+/** The shared layer, drawn anew when the time moved by 1/30 s or more or the opacity changed. */
+ColourFieldLayer& updatedColourFieldLayer (float tau, float opacity)
+{
+    auto& layer = colourFieldLayer();
+
+    if (!layer.image.isValid())
+    {
+        layer.image =
+            juce::Image (juce::Image::ARGB, layerWidth, layerHeight, true, juce::SoftwareImageType());
+        layer.smoothed =
+            juce::Image (juce::Image::ARGB, smoothedWidth, smoothedHeight, true, juce::SoftwareImageType());
+    }
+
+    if (std::abs (tau - layer.time) >= 1.0f / 30.0f || opacity != layer.opacity)
+    {
+        renderColourFields (layer.image, tau, opacity);
+        layer.time = tau;
+        layer.opacity = opacity;
+        ++layer.generation;
+
+        // The smooth enlargement is made once here for every picture that shows this frame;
+        // each then only enlarges it further, which on a blur this soft shows no steps.
+        if (FastPaths::uses (FastPaths::smoothStretch))
+        {
+            SmoothResampler::stretch (layer.image, layer.smoothed);
+        }
+        else
+        {
+            layer.smoothed.clear (layer.smoothed.getBounds());
+            juce::Graphics smoothed (layer.smoothed);
+            smoothed.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+            smoothed.drawImage (layer.image, layer.smoothed.getBounds().toFloat(),
+                                juce::RectanglePlacement::stretchToFit);
+        }
+    }
+
+    return layer;
 }
 
 //==============================================================================
@@ -474,7 +511,7 @@ bool isAnimatedTheme (int themeId) noexcept
     return themeId >= 3 && themeId <= 9;
 }
 
-void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity)
+void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity, PaintOptions options)
 {
     if (!(opacity > 0.0f))
         return;
@@ -493,7 +530,7 @@ void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity)
             paintTechno (g, tau, opacity);
             break;
         case 6:
-            paintDnB (g, tau, opacity);
+            paintDnB (g, tau, opacity, options);
             break;
         case 7:
             paintHipHop (g, tau, opacity);
@@ -575,30 +612,22 @@ void paintTechno (juce::Graphics& g, float tau, float opacity)
     }
 }
 
-void paintDnB (juce::Graphics& g, float tau, float opacity)
+ColourField colourField (int themeId, double timeSeconds, float opacity)
 {
-    auto& layer = colourFieldLayer();
+    if (themeId != 6 || !(opacity > 0.0f))
+        return {};
 
-    if (!layer.image.isValid())
+    const auto tau = (float) std::fmod (timeSeconds, secondsPerDay);
+    auto& layer = updatedColourFieldLayer (tau, opacity);
+    return {&layer.smoothed, layer.generation};
+}
+
+void paintDnB (juce::Graphics& g, float tau, float opacity, PaintOptions options)
+{
+    const auto& layer = updatedColourFieldLayer (tau, opacity);
+
+    if (!options.colourFieldDrawn)
     {
-        layer.image = juce::Image (juce::Image::ARGB, layerWidth, layerHeight, true);
-        layer.smoothed = juce::Image (juce::Image::ARGB, smoothedWidth, smoothedHeight, true);
-    }
-
-    if (std::abs (tau - layer.time) >= 1.0f / 30.0f || opacity != layer.opacity)
-    {
-        renderColourFields (layer.image, tau, opacity);
-        layer.time = tau;
-        layer.opacity = opacity;
-
-        // The smooth enlargement is made once here for every component that paints this
-        // frame; each then only doubles it, which on a blur this soft shows no steps.
-        SmoothResampler::stretch (layer.image, layer.smoothed);
-    }
-
-    {
-        // Drawn at a new sub-pixel offset on every frame as the picture drifts, so the enlarged
-        // field cannot be kept; it is drawn with the framework's pixels, faster.
         juce::Graphics::ScopedSaveState state (g);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
         drawStretched (g, layer.smoothed, {0.0f, 0.0f, canvasWidth, canvasHeight});
@@ -725,6 +754,10 @@ void paintCorvalune (juce::Graphics& g, float tau, float opacity)
 
 void releaseResources()
 {
-    colourFieldLayer() = {};
+    // The count goes on, so that a field made after the release never passes for an older one.
+    auto& layer = colourFieldLayer();
+    const auto generation = layer.generation;
+    layer = {};
+    layer.generation = generation;
 }
 } // namespace SkinAnimations

@@ -9,8 +9,9 @@
 
     Pure functions of theme, time and opacity: particles are placed by `hash01` each frame
     instead of being stored. The one exception is the DnB colour-field layer, a small image
-    shared by every caller and re-rendered at most 30 times a second. The caller supplies
-    the transform from the design canvas to its device. Message thread.
+    shared by every caller and re-rendered at most 30 times a second, which a caller may also
+    draw into a picture of its own (colourField). The caller supplies the transform from the
+    design canvas to its device. Message thread.
 */
 namespace SkinAnimations
 {
@@ -18,9 +19,27 @@ namespace SkinAnimations
 constexpr float canvasWidth = 1600.0f;
 constexpr float canvasHeight = 900.0f;
 
+/** What a caller that drew part of the overlay itself wants of the rest. */
+struct PaintOptions
+{
+    /** The DnB colour field is already in the caller's picture (see colourField). */
+    bool colourFieldDrawn = false;
+};
+
 /** Draws the overlay of `themeId` at `timeSeconds` (taken modulo one day) with every alpha
     multiplied by `opacity`; nothing for opacity <= 0 or a theme without animation. */
-void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity);
+void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity, PaintOptions options = {});
+
+/** The DnB colour field as the overlay draws it at that time and opacity: its layer smoothly
+    enlarged to half the design canvas, to be drawn stretched over the whole canvas before the
+    rest of the overlay. `image` is null for any other theme or an opacity <= 0; `generation`
+    changes whenever the field is drawn anew (at most 30 times a second). */
+struct ColourField
+{
+    const juce::Image* image = nullptr;
+    juce::uint32 generation = 0;
+};
+ColourField colourField (int themeId, double timeSeconds, float opacity);
 
 /** True for the event themes 3 to 9. */
 bool isAnimatedTheme (int themeId) noexcept;
@@ -36,7 +55,7 @@ float wrap (float a, float m) noexcept;
 void paintHalloween (juce::Graphics& g, float tau, float opacity);
 void paintChristmas (juce::Graphics& g, float tau, float opacity);
 void paintTechno (juce::Graphics& g, float tau, float opacity);
-void paintDnB (juce::Graphics& g, float tau, float opacity);
+void paintDnB (juce::Graphics& g, float tau, float opacity, PaintOptions options = {});
 void paintHipHop (juce::Graphics& g, float tau, float opacity);
 void paintSynthWave (juce::Graphics& g, float tau, float opacity);
 void paintCorvalune (juce::Graphics& g, float tau, float opacity);

@@ -1,9 +1,10 @@
 #include "ui/look/SkinBackground.h"
 
 #include "BinaryData.h"
+#include "ui/look/FastPaths.h"
 #include "ui/look/PictureDecoder.h"
 #include "ui/look/SkinAnimations.h"
-#include "ui/look/SolidColourFill.h"
+#include "ui/look/SkinFrame.h"
 #include "ui/look/Theme.h"
 
 #include <cmath>
@@ -36,6 +37,14 @@ std::unique_ptr<juce::Drawable> loadSvg (const juce::File& file)
 bool hasSvgExtension (const juce::File& file)
 {
     return file.hasFileExtension ("svg");
+}
+
+/** While animating: the render with the DnB colour field in it, which every paint draws. One,
+    as the object it belongs to. */
+SkinFrame& animatedFrame()
+{
+    static SkinFrame frame;
+    return frame;
 }
 
 /** Releases what the picture holds when the framework shuts down (a plug-in module's last
@@ -244,6 +253,7 @@ void SkinBackground::clearRenderCache()
 {
     for (auto& slot : slots)
         slot = {};
+    animatedFrame().release();
 }
 
 //==============================================================================
@@ -311,18 +321,40 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
         getRender (juce::jlimit (1, maxRenderSide, juce::roundToInt (placement.getWidth() * scale)),
                    juce::jlimit (1, maxRenderSide, juce::roundToInt (placement.getHeight() * scale)));
 
-    juce::Graphics::ScopedSaveState state (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (render, placement, juce::RectanglePlacement::stretchToFit);
-
     if (!animate)
-        return;
-
-    if (hasAnimatedOverlay())
     {
+        drawPicture (g, render, placement);
+        return;
+    }
+
+    // The DnB colour field goes into the frame that every paint draws, made once when it
+    // changes, rather than over the window by each component.
+    const auto overlay = hasAnimatedOverlay();
+    SkinFrame::Layers layers;
+    if (overlay && FastPaths::uses (FastPaths::skinEnlargement))
+    {
+        const auto field = SkinAnimations::colourField (loadedTheme, time, opacity);
+        if (field.image != nullptr)
+        {
+            layers.field = field.image;
+            layers.fieldGeneration = field.generation;
+            layers.fieldToRender =
+                juce::AffineTransform::scale (SkinAnimations::canvasWidth / (float) field.image->getWidth(),
+                                              SkinAnimations::canvasHeight / (float) field.image->getHeight())
+                    .followedBy (
+                        coverPlacement.getTransformToFit (designCanvas, render.getBounds().toFloat()));
+        }
+    }
+    drawPicture (g, animatedFrame().compose (render, layers), placement);
+
+    if (overlay)
+    {
+        SkinAnimations::PaintOptions options;
+        options.colourFieldDrawn = layers.field != nullptr;
+
         juce::Graphics::ScopedSaveState overlayState (g);
         g.addTransform (coverPlacement.getTransformToFit (designCanvas, placement));
-        SkinAnimations::paint (g, loadedTheme, time, opacity);
+        SkinAnimations::paint (g, loadedTheme, time, opacity, options);
     }
 
     // A veil of the theme background breathes over the picture, up to 10 % every 14 s.
@@ -334,9 +366,17 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
     if (veilAlpha == 0)
         return;
 
-    // The same pixels as g.fillRect, whose software renderer blends them one by one.
+    juce::Graphics::ScopedSaveState veilState (g);
     g.setColour (juce::Colour (Theme::background).withAlpha (veilAlpha));
-    SolidColourFill::fillRect (g, rootArea);
+    g.fillRect (rootArea);
+}
+
+void SkinBackground::drawPicture (juce::Graphics& g, const juce::Image& picture,
+                                  juce::Rectangle<float> placement)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImage (picture, placement, juce::RectanglePlacement::stretchToFit);
 }
 
 //==============================================================================
@@ -383,7 +423,8 @@ const juce::Image& SkinBackground::getRender (int width, int height)
 
 juce::Image SkinBackground::renderImage (int width, int height) const
 {
-    juce::Image render (juce::Image::RGB, width, height, false);
+    // Read through BitmapData when the animated frame is made from it: an image in main memory.
+    juce::Image render (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
     juce::Graphics g (render);
     const juce::Rectangle<float> area (0.0f, 0.0f, (float) width, (float) height);
 

@@ -14,7 +14,8 @@
     one continuous picture laid out over the editor's content root; widgets pass their
     fills through `dimAlpha` so the picture shows through. Renders of the picture at
     device-pixel size are kept in a three-slot cache, so a paint is normally one blit
-    (plus the live overlay and veil while animating).
+    (plus the live overlay and veil while animating, the DnB colour field being made into a
+    frame of the render's size when it changes).
 
     Lifetime: the object itself is never destroyed while the process runs, so a paint can
     never reach a dangling one. Its decoded picture and renders are released when the last
@@ -139,6 +140,7 @@ private:
     const juce::Image& getRender (int width, int height);
     juce::Image renderImage (int width, int height) const;
     void paintPicture (juce::Graphics& g, juce::Component& component);
+    static void drawPicture (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> placement);
     void addUser();
     void removeUser();
 

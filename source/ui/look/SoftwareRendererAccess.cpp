@@ -1,5 +1,7 @@
 #include "ui/look/SoftwareRendererAccess.h"
 
+#if TESSARIN_RENDERER_INTERNALS
+
 namespace
 {
 /** A pointer to the renderer's protected state stack, formed through this derived class, may
@@ -19,3 +21,4 @@ SoftwareRendererAccess::State* SoftwareRendererAccess::stateOf (juce::Graphics& 
     auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
     return renderer == nullptr ? nullptr : StateStack::of (*renderer);
 }
+#endif

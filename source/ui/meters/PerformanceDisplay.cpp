@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr float fontHeight = 12.0f;
+constexpr float performanceDisplayFontHeight = 12.0f;
 constexpr int lineHeight = 14;
 constexpr int firstLineY = 5, lineStep = 14, textInset = 5;
 
@@ -121,7 +121,7 @@ void PerformanceDisplay::paint (juce::Graphics& g)
     g.setColour (greyColour);
     g.drawRect (bounds, 1);
 
-    g.setFont (Typography::makeFont (fontHeight * Theme::textScale));
+    g.setFont (Typography::makeFont (performanceDisplayFontHeight * Theme::textScale));
     const auto lines = getLines();
     if (loadStats == nullptr)
     {

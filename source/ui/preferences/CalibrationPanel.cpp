@@ -10,7 +10,7 @@
 namespace
 {
 constexpr int margin = 8;
-constexpr int titleHeight = 30;
+constexpr int calibrationPanelTitleHeight = 30;
 constexpr int rowHeight = 30;
 constexpr int rowGap = 4;
 constexpr int labelWidth = 120;
@@ -18,7 +18,7 @@ constexpr int toggleIndent = 112;
 constexpr int firstRowY = 72;
 constexpr int closeWidth = 74;
 constexpr int readingTextHeight = 90;
-constexpr float fontHeight = 14.0f;
+constexpr float calibrationPanelFontHeight = 14.0f;
 constexpr int timerMs = 100;
 
 juce::Colour themeColour (juce::uint32 argb)
@@ -43,7 +43,7 @@ juce::Rectangle<int> cutAt (int x, int y, int width, int height, int bottom)
 } // namespace
 
 CalibrationPanel::CalibrationPanel (juce::AudioProcessorValueTreeState& tree)
-    : closeButton ("Close", themeColour (Theme::buttonText), fontHeight), parameters (tree)
+    : closeButton ("Close", themeColour (Theme::buttonText), calibrationPanelFontHeight), parameters (tree)
 {
     buildControls();
     attachControls();
@@ -184,7 +184,7 @@ void CalibrationPanel::updateExpectedReading()
 
 void CalibrationPanel::applyThemeColours()
 {
-    const auto font = Typography::makeFont (fontHeight * Theme::textScale);
+    const auto font = Typography::makeFont (calibrationPanelFontHeight * Theme::textScale);
     const auto bright = themeColour (Theme::textBright);
     const auto surface = themeColour (Theme::surface);
 
@@ -233,8 +233,8 @@ void CalibrationPanel::paint (juce::Graphics& g)
     g.fillAll (themeColour (Theme::surface));
 
     g.setColour (themeColour (Theme::headingText));
-    g.setFont (Typography::makeFont (fontHeight * Theme::textScale).boldened());
-    g.drawText ("Calibration", juce::Rectangle<int> (0, 0, getWidth(), std::min (getHeight(), titleHeight)),
+    g.setFont (Typography::makeFont (calibrationPanelFontHeight * Theme::textScale).boldened());
+    g.drawText ("Calibration", juce::Rectangle<int> (0, 0, getWidth(), std::min (getHeight(), calibrationPanelTitleHeight)),
                 juce::Justification::centred, true);
 
     if (enableToggle.getToggleState())
@@ -251,7 +251,7 @@ void CalibrationPanel::resized()
     const auto bottom = margin + std::max (getHeight() - 2 * margin, 0);
     const auto labelW = std::min (a, labelWidth);
 
-    enableToggle.setBounds (cutAt (margin + std::min (a, toggleIndent), margin + titleHeight, a - std::min (a, toggleIndent),
+    enableToggle.setBounds (cutAt (margin + std::min (a, toggleIndent), margin + calibrationPanelTitleHeight, a - std::min (a, toggleIndent),
                                    rowHeight, bottom));
 
     const std::pair<juce::Label*, juce::Component*> rows[] {

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int labelWidth = 120;
+constexpr int keysTabLabelWidth = 120;
 constexpr int listRowLabelWidth = 120;
 constexpr int masterBoxHeight = 30;
 constexpr int actionRowClearance = 38; // the panel's action row lies over the page's bottom
@@ -262,7 +262,7 @@ void KeysTab::resized()
     auto area = getLocalBounds();
 
     auto master = addSectionBox (area, masterBoxHeight);
-    layoutRow (master, masterLabel, masterSwitch, labelWidth);
+    layoutRow (master, masterLabel, masterSwitch, keysTabLabelWidth);
 
     cutTop (area, rowGap);
     hintLabel.setBounds (cutTop (area, rowHeight));

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int labelWidth = 110;
+constexpr int lookTabLabelWidth = 110;
 constexpr int sliderBoxWidth = 50;
 constexpr int sliderBoxHeight = 20;
 constexpr int columnGap = 12;
@@ -530,8 +530,8 @@ void LookTab::resized()
         auto left = content.removeFromLeft (juce::jmax (0, (content.getWidth() - columnGap) / 2));
         content.removeFromLeft (juce::jmin (columnGap, content.getWidth()));
         auto right = content;
-        layoutRows (left, {{&l1, &c1}, {&l2, &c2}}, labelWidth);
-        layoutRows (right, {{&r1, &d1}, {&r2, &d2}}, labelWidth);
+        layoutRows (left, {{&l1, &c1}, {&l2, &c2}}, lookTabLabelWidth);
+        layoutRows (right, {{&r1, &d1}, {&r2, &d2}}, lookTabLabelWidth);
     };
 
     twoColumnBox (skinHeading, themeLabel, themeBox, opacityLabel, opacitySlider, backgroundLabel,
@@ -551,7 +551,7 @@ void LookTab::resized()
         auto content = addSectionBoxAt (box);
         heading.setBounds (cutTop (content, rowHeight));
         cutTop (content, rowGap);
-        layoutRows (content, rows, labelWidth);
+        layoutRows (content, rows, lookTabLabelWidth);
     };
 
     toggleBox (leftBox, layoutHeading,

@@ -5,12 +5,12 @@
 
 namespace
 {
-constexpr int labelWidth = 120;
+constexpr int metersTabLabelWidth = 120;
 constexpr int valueBoxWidth = 90;
 constexpr int valueBoxHeight = 24;
 constexpr int loudnessBoxHeight = 30 + 5 * (4 + 30);
 constexpr int goniometerBoxHeight = 30 + 4 + 30;
-constexpr int sectionGap = 4;
+constexpr int metersTabSectionGap = 4;
 constexpr float minTarget = -40.0f;
 constexpr float maxTarget = 0.0f;
 
@@ -248,11 +248,11 @@ void MetersTab::resized()
                  {&targetLabel, &targetSlider},
                  {&unitLabel, &unitBox},
                  {&resetOnPlayLabel, &resetOnPlayToggle}},
-                labelWidth);
+                metersTabLabelWidth);
 
-    cutTop (area, sectionGap);
+    cutTop (area, metersTabSectionGap);
     auto goniometer = addSectionBox (area, goniometerBoxHeight);
     goniometerHeading.setBounds (cutTop (goniometer, rowHeight));
     cutTop (goniometer, rowGap);
-    layoutRow (goniometer, goniometerLabel, goniometerBox, labelWidth);
+    layoutRow (goniometer, goniometerLabel, goniometerBox, metersTabLabelWidth);
 }

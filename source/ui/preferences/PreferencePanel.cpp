@@ -11,10 +11,10 @@
 
 namespace
 {
-constexpr float buttonFontHeight = 14.0f;
+constexpr float preferencePanelButtonFontHeight = 14.0f;
 constexpr float titleFontHeight = 14.0f;
-constexpr int margin = 8;
-constexpr int titleHeight = 30;
+constexpr int preferencePanelMargin = 8;
+constexpr int preferencePanelTitleHeight = 30;
 constexpr int buttonRowY = 42;
 constexpr int buttonRowHeight = 28;
 constexpr int pageTop = 78;
@@ -50,18 +50,18 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse,
                  &onGoniometerModeChanged, &onLufsUnitChanged)
     , systemTab (&onHighDpiChanged, &onRendererChanged)
     , pages {&spectrumTab, &tracesTab, &refLinesTab, &lookTab, &metersTab, &systemTab, &keysTab}
-    , analyzerButton ("Analyzer", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , tracesButton ("Traces", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , guidelinesButton ("Guidelines", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , displayButton ("Display", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , metersButton ("Meters", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , systemButton ("System", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , keysButton ("Keys", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , analyzerButton ("Analyzer", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , tracesButton ("Traces", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , guidelinesButton ("Guidelines", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , displayButton ("Display", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , metersButton ("Meters", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , systemButton ("System", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , keysButton ("Keys", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
     , pageButtons {&analyzerButton, &tracesButton, &guidelinesButton, &displayButton,
                    &metersButton,   &systemButton, &keysButton}
-    , saveButton ("Save", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , cancelButton ("Cancel", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , resetButton ("Reset", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , saveButton ("Save", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , cancelButton ("Cancel", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
+    , resetButton ("Reset", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
     , traceColoursAtOpening (StoredKeySnapshot::capture (traceColourKeys()))
 {
     setOpaque (true);
@@ -234,22 +234,22 @@ void PreferencePanel::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (Theme::headingText));
     g.setFont (Typography::makeBoldFont (titleFontHeight));
-    g.drawText ("Settings", juce::Rectangle<int> (0, 0, getWidth(), juce::jmin (getHeight(), titleHeight)),
+    g.drawText ("Settings", juce::Rectangle<int> (0, 0, getWidth(), juce::jmin (getHeight(), preferencePanelTitleHeight)),
                 juce::Justification::centred, true);
 }
 
 void PreferencePanel::resized()
 {
-    const auto innerWidth = juce::jmax (getWidth() - 2 * margin, 0);
-    const auto innerHeight = juce::jmax (getHeight() - 2 * margin, 0);
-    const auto rowWidth = innerWidth - juce::jmin (innerWidth, margin);
+    const auto innerWidth = juce::jmax (getWidth() - 2 * preferencePanelMargin, 0);
+    const auto innerHeight = juce::jmax (getHeight() - 2 * preferencePanelMargin, 0);
+    const auto rowWidth = innerWidth - juce::jmin (innerWidth, preferencePanelMargin);
 
-    const auto pageHeight = innerHeight - (buttonRowY + buttonRowHeight - margin) - margin;
+    const auto pageHeight = innerHeight - (buttonRowY + buttonRowHeight - preferencePanelMargin) - preferencePanelMargin;
     for (auto* page : pages)
-        page->setBounds (margin, pageTop, rowWidth, juce::jmax (0, pageHeight));
+        page->setBounds (preferencePanelMargin, pageTop, rowWidth, juce::jmax (0, pageHeight));
 
     layOutPageButtons (rowWidth);
-    layOutActionRow (rowWidth, innerHeight - actionRowHeight + margin);
+    layOutActionRow (rowWidth, innerHeight - actionRowHeight + preferencePanelMargin);
 }
 
 void PreferencePanel::layOutPageButtons (int rowWidth)
@@ -262,14 +262,14 @@ void PreferencePanel::layOutPageButtons (int rowWidth)
     {
         const auto width = juce::jmax (0, (rowWidth - 24) / numPages);
         for (int i = 0; i < numPages; ++i)
-            pageButtons[(size_t) i]->setBounds (margin + i * (width + minPageButtonGap), buttonRowY, width,
+            pageButtons[(size_t) i]->setBounds (preferencePanelMargin + i * (width + minPageButtonGap), buttonRowY, width,
                                                 buttonRowHeight);
         return;
     }
 
     const auto gap =
         juce::jlimit (minPageButtonGap, maxPageButtonGap, (rowWidth - idealSum) / (numPages - 1));
-    auto x = margin + (rowWidth - (numPages - 1) * gap - idealSum) / 2;
+    auto x = preferencePanelMargin + (rowWidth - (numPages - 1) * gap - idealSum) / 2;
     for (auto* button : pageButtons)
     {
         const auto width = button->getIdealWidth();
@@ -282,7 +282,7 @@ void PreferencePanel::layOutActionRow (int rowWidth, int y)
 {
     // The row lies over the bottom of the page area; each width is cut to what is left.
     auto left = juce::jmax (0, rowWidth - actionRowIndent);
-    auto x = margin + actionRowIndent;
+    auto x = preferencePanelMargin + actionRowIndent;
 
     const auto place = [&] (PillButton& button, int wanted)
     {

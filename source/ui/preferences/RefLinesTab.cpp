@@ -5,10 +5,10 @@
 
 namespace
 {
-constexpr float pageFontHeight = 14.0f;
-constexpr int valueBoxWidth = 46;
-constexpr int valueBoxHeight = 20;
-constexpr int headerHeight = 18;
+constexpr float refLinesTabPageFontHeight = 14.0f;
+constexpr int refLinesTabValueBoxWidth = 46;
+constexpr int refLinesTabValueBoxHeight = 20;
+constexpr int refLinesTabHeaderHeight = 18;
 constexpr int rowPitchGap = 8;
 constexpr int addButtonWidth = 74;
 // Headers, the gap below them and "+ Add"; each line adds a row and its gap.
@@ -69,7 +69,7 @@ RefLinesTab::Row::Row() : removeButton ("x", juce::Colour (Theme::textBright), 1
     for (auto* slider : {&slopeSlider, &anchorSlider})
     {
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
-        slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, valueBoxWidth, valueBoxHeight);
+        slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, refLinesTabValueBoxWidth, refLinesTabValueBoxHeight);
     }
     slopeSlider.setNumDecimalPlacesToDisplay (1);
     labelEditor.setMultiLine (false);
@@ -208,7 +208,7 @@ void RefLinesTab::closeColourSelectors()
 //==============================================================================
 void RefLinesTab::applyThemeColours()
 {
-    const auto font = Typography::makeFont (pageFontHeight * Theme::textScale);
+    const auto font = Typography::makeFont (refLinesTabPageFontHeight * Theme::textScale);
     for (auto* header : {&slopeHeader, &anchorHeader, &labelHeader})
     {
         if (header->getFont() != font)
@@ -273,7 +273,7 @@ void RefLinesTab::resized()
     auto area = getLocalBounds();
     auto content = addSectionBox (area, fixedContentHeight + contentPerLine * count);
 
-    const auto headerRow = cutTop (content, headerHeight);
+    const auto headerRow = cutTop (content, refLinesTabHeaderHeight);
     slopeHeader.setBounds (headerBounds (headerRow, slopeHeaderX, headerWidth));
     anchorHeader.setBounds (headerBounds (headerRow, anchorHeaderX, headerWidth));
     labelHeader.setBounds (headerBounds (headerRow, labelHeaderX, headerRow.getWidth()));

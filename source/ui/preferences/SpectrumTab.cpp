@@ -6,10 +6,10 @@
 
 namespace
 {
-constexpr int labelWidth = 120;
-constexpr int valueBoxWidth = 90;
-constexpr int valueBoxHeight = 24;
-constexpr int sectionGap = 8;
+constexpr int spectrumTabLabelWidth = 120;
+constexpr int spectrumTabValueBoxWidth = 90;
+constexpr int spectrumTabValueBoxHeight = 24;
+constexpr int spectrumTabSectionGap = 8;
 constexpr int optionsBoxHeight = 4 * 30 + 3 * 4;
 constexpr int frequencyBoxHeight = 4 * 30 + 3 * 4;
 constexpr int levelBoxHeight = 3 * 30 + 2 * 4;
@@ -17,7 +17,7 @@ constexpr int levelBoxHeight = 3 * 30 + 2 * 4;
 void makeRangeSlider (juce::Slider& slider, double min, double max, double step, const juce::String& suffix)
 {
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
-    slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, valueBoxWidth, valueBoxHeight);
+    slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, spectrumTabValueBoxWidth, spectrumTabValueBoxHeight);
     slider.setRange (min, max, step);
     slider.setTextValueSuffix (suffix);
 }
@@ -243,9 +243,9 @@ void SpectrumTab::resized()
                  {&simplifyLabel, &simplifyToggle},
                  {&frequencyScaleLabel, &frequencyScaleBox},
                  {&transientLengthLabel, &transientLengthSlider}},
-                labelWidth);
+                spectrumTabLabelWidth);
 
-    cutTop (area, sectionGap);
+    cutTop (area, spectrumTabSectionGap);
     auto frequency = addSectionBox (area, frequencyBoxHeight);
     frequencyTitle.setBounds (cutTop (frequency, rowHeight));
     cutTop (frequency, rowGap);
@@ -253,11 +253,11 @@ void SpectrumTab::resized()
                 {{&followNyquistLabel, &followNyquistToggle},
                  {&minHzLabel, &minHzSlider},
                  {&maxHzLabel, &maxHzSlider}},
-                labelWidth);
+                spectrumTabLabelWidth);
 
-    cutTop (area, sectionGap);
+    cutTop (area, spectrumTabSectionGap);
     auto level = addSectionBox (area, levelBoxHeight);
     levelTitle.setBounds (cutTop (level, rowHeight));
     cutTop (level, rowGap);
-    layoutRows (level, {{&minDbLabel, &minDbSlider}, {&maxDbLabel, &maxDbSlider}}, labelWidth);
+    layoutRows (level, {{&minDbLabel, &minDbSlider}, {&maxDbLabel, &maxDbSlider}}, spectrumTabLabelWidth);
 }

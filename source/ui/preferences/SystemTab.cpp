@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int labelWidth = 120;
+constexpr int systemTabLabelWidth = 120;
 constexpr int boxContentHeight = 3 * 30 + 2 * 4;
 
 void fillOffOn (juce::ComboBox& box)
@@ -105,5 +105,5 @@ void SystemTab::resized()
     layoutRows (
         content,
         {{&analyticsLabel, &analyticsBox}, {&highDpiLabel, &highDpiBox}, {&rendererLabel, &rendererBox}},
-        labelWidth);
+        systemTabLabelWidth);
 }

@@ -8,11 +8,11 @@
 
 namespace
 {
-constexpr int labelWidth = 120;
+constexpr int tracesTabLabelWidth = 120;
 constexpr int coloursContentHeight = 30 + TracesTab::traceCount * (4 + 30);
-constexpr int sectionGap = 8;
+constexpr int tracesTabSectionGap = 8;
 // The panel's Save/Cancel/Reset row lies over the bottom of the page.
-constexpr int actionRowClearance = 38;
+constexpr int tracesTabActionRowClearance = 38;
 
 /** How each swatch reads and writes its trace, in swatch order. */
 struct Trace
@@ -139,11 +139,11 @@ void TracesTab::resized()
     for (size_t k = 0; k < swatches.size(); ++k)
     {
         cutTop (colours, rowGap);
-        layoutRow (colours, colourLabels[k], swatches[k], labelWidth);
+        layoutRow (colours, colourLabels[k], swatches[k], tracesTabLabelWidth);
     }
 
-    cutTop (area, sectionGap);
-    auto stacking = addSectionBoxAt (area.withTrimmedBottom (juce::jmin (actionRowClearance, area.getHeight())));
+    cutTop (area, tracesTabSectionGap);
+    auto stacking = addSectionBoxAt (area.withTrimmedBottom (juce::jmin (tracesTabActionRowClearance, area.getHeight())));
     stackingTitle.setBounds (cutTop (stacking, rowHeight));
     cutTop (stacking, rowGap);
     if (stackingPanel != nullptr)

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int margin = 12;
+constexpr int aboutPanelMargin = 12;
 
 // Bands from the top of the content area, in order; the heading and the logo are painted into
 // the first two.
@@ -30,7 +30,7 @@ constexpr int accentStripHeight = 2;
 constexpr int headingAreaHeight = 30;
 const juce::Rectangle<float> logoArea {0.0f, 30.0f, 0.0f, 60.0f}; // full width
 
-constexpr int closeWidth = 74;
+constexpr int aboutPanelCloseWidth = 74;
 constexpr int closeHeight = 28;
 constexpr float closeFontHeight = 14.0f;
 
@@ -125,7 +125,7 @@ void AboutPanel::paint (juce::Graphics& g)
 
 void AboutPanel::resized()
 {
-    const auto content = getLocalBounds().reduced (margin);
+    const auto content = getLocalBounds().reduced (aboutPanelMargin);
     auto area = content;
 
     area.removeFromTop (headingBand);
@@ -145,7 +145,7 @@ void AboutPanel::resized()
     separator = {separatorInset, separatorRow.getY(), juce::jmax (0, getWidth() - 2 * separatorInset),
                  separatorRow.getHeight() > 0 ? 1 : 0};
 
-    closeButton.setBounds (content.getCentreX() - closeWidth / 2, content.getBottom() - closeHeight, closeWidth,
+    closeButton.setBounds (content.getCentreX() - aboutPanelCloseWidth / 2, content.getBottom() - closeHeight, aboutPanelCloseWidth,
                            closeHeight);
 }
 

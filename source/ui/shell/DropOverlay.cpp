@@ -10,7 +10,7 @@ constexpr juce::uint8 frameFillAlpha = 20;
 constexpr int frameInset = 6;
 constexpr float frameCorner = 4.0f;
 constexpr float frameThickness = 2.0f;
-constexpr float fontHeight = 14.0f;
+constexpr float dropOverlayFontHeight = 14.0f;
 } // namespace
 
 DropOverlay::DropOverlay()
@@ -35,6 +35,6 @@ void DropOverlay::paint (juce::Graphics& g)
     g.drawRoundedRectangle (frame, frameCorner, frameThickness);
 
     g.setColour (juce::Colour (Theme::textBright));
-    g.setFont (Typography::makeFont (fontHeight * Theme::textScale).boldened());
+    g.setFont (Typography::makeFont (dropOverlayFontHeight * Theme::textScale).boldened());
     g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
 }

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr float fontHeight = FooterRow::fontHeight;
+constexpr float footerBarFontHeight = FooterRow::fontHeight;
 constexpr float iconWidth = FooterRow::iconWidth;
 constexpr float dotWidth = FooterRow::dotWidth;
 constexpr float dividerVerticalInset = FooterRow::dividerVerticalInset;
@@ -91,11 +91,11 @@ FooterBar::FooterBar (IChannelDisplayState& channelState, juce::AudioProcessorVa
     : viewPill (viewItems(), juce::Colour (Theme::accent))
     , viewDivider (dividerVerticalInset, dividerHorizontalInset)
     , channelPill (channelItems(), juce::Colour (Theme::accent))
-    , midButton ("MID  ", juce::Colour (Theme::primaryTrace), fontHeight)
-    , sideButton ("SIDE ", juce::Colour (Theme::secondaryTrace), fontHeight)
+    , midButton ("MID  ", juce::Colour (Theme::primaryTrace), footerBarFontHeight)
+    , sideButton ("SIDE ", juce::Colour (Theme::secondaryTrace), footerBarFontHeight)
     , channelDivider (dividerVerticalInset, dividerHorizontalInset)
-    , lufsButton ("LUFS", juce::Colour (Theme::accent), fontHeight)
-    , stereoButton ("STEREO", juce::Colour (Theme::primaryTrace), fontHeight)
+    , lufsButton ("LUFS", juce::Colour (Theme::accent), footerBarFontHeight)
+    , stereoButton ("STEREO", juce::Colour (Theme::primaryTrace), footerBarFontHeight)
     , referenceGroup (spectrum, scope)
     , scopeGroup (spectrum, scope)
     , channelDisplayState (channelState)

@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr float fontHeight = 14.0f;
-constexpr float dividerWidth = 12.0f;
+constexpr float headerBarFontHeight = 14.0f;
+constexpr float headerBarDividerWidth = 12.0f;
 constexpr float iconButtonSide = 28.0f;
 constexpr float iconButtonGap = 8.0f;
 
@@ -35,11 +35,11 @@ juce::String quoted (const juce::String& name)
 } // namespace
 
 HeaderBar::HeaderBar (std::function<void()> onSettings, std::function<void()> onCalibration)
-    : presetButton (PresetManager::initName, juce::Colour (Theme::buttonText), fontHeight)
-    , calibrationButton ("CAL", juce::Colour (Theme::buttonText), fontHeight)
-    , snapshotButton ("SNAPSHOT", juce::Colour (Theme::buttonText), fontHeight)
-    , settingsButton ("SETTINGS", juce::Colour (Theme::buttonText), fontHeight)
-    , helpButton ("Help", juce::Colour (Theme::buttonText), fontHeight)
+    : presetButton (PresetManager::initName, juce::Colour (Theme::buttonText), headerBarFontHeight)
+    , calibrationButton ("CAL", juce::Colour (Theme::buttonText), headerBarFontHeight)
+    , snapshotButton ("SNAPSHOT", juce::Colour (Theme::buttonText), headerBarFontHeight)
+    , settingsButton ("SETTINGS", juce::Colour (Theme::buttonText), headerBarFontHeight)
+    , helpButton ("Help", juce::Colour (Theme::buttonText), headerBarFontHeight)
 {
     // The logo's callbacks read the members when they run, so later assignments count.
     addAndMakeVisible (logo);
@@ -380,7 +380,7 @@ void HeaderBar::resized()
 
     row.items.add (juce::FlexItem (logo).withFlex (1.0f).withHeight (height));
     item (presetButton, (float) presetButton.getIdealWidth());
-    item (divider, dividerWidth);
+    item (divider, headerBarDividerWidth);
     item (snapshotButton, iconButtonSide);
     row.items.add (juce::FlexItem (iconButtonGap, height));
     if (calibrationButton.isVisible())

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr float fontHeight = 12.0f;
+constexpr float hintBarFontHeight = 12.0f;
 constexpr juce::uint8 backgroundAlpha = 0xF2;
 
 // Layout from the right edge: each group is a divider, a label, a gap and a pill.
@@ -15,10 +15,10 @@ constexpr int rightMargin = 20;
 constexpr int pillWidth = 64;
 constexpr int pillHeight = 20;
 constexpr int labelGap = 4;
-constexpr int labelWidth = 28;
-constexpr int dividerWidth = 12;
+constexpr int hintBarLabelWidth = 28;
+constexpr int hintBarDividerWidth = 12;
 constexpr int groupGap = 8;
-constexpr int groupWidth = dividerWidth + labelWidth + labelGap + pillWidth + groupGap; // 116
+constexpr int groupWidth = hintBarDividerWidth + hintBarLabelWidth + labelGap + pillWidth + groupGap; // 116
 
 // The hint line's margins: from the left edge and before the first label.
 constexpr int hintLineLeft = 12;
@@ -160,12 +160,12 @@ void HintBar::resized()
     {
         const auto groupRight = w - rightMargin - (int) i * groupWidth; // right edge of pill i
         const auto pillX = groupRight - pillWidth;
-        const auto labelX = pillX - labelGap - labelWidth;
+        const auto labelX = pillX - labelGap - hintBarLabelWidth;
         pills()[i]->setBounds (pillX, pillY, pillWidth, pillHeight);
-        labelAreas[i] = {labelX, 0, labelWidth, h};
+        labelAreas[i] = {labelX, 0, hintBarLabelWidth, h};
 
         if (i < dividers.size())
-            dividers[i].setBounds (labelX - dividerWidth, 0, dividerWidth, h);
+            dividers[i].setBounds (labelX - hintBarDividerWidth, 0, hintBarDividerWidth, h);
     }
 
     // A divider stands only between two visible pills.
@@ -198,7 +198,7 @@ void HintBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (Theme::background).withAlpha (backgroundAlpha));
 
-    const auto regular = Typography::makeFont (fontHeight * Theme::textScale);
+    const auto regular = Typography::makeFont (hintBarFontHeight * Theme::textScale);
     const auto bold = regular.boldened();
 
     juce::AttributedString line;

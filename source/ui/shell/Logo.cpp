@@ -18,13 +18,13 @@ struct Bar
 constexpr std::array<Bar, 5> bars {
     {{0, 14, 9, 35}, {15, 7, 9, 48}, {30, 36, 9, 19}, {45, 8, 9, 41}, {60, 36, 9, 19}}};
 constexpr float barCorner = 3.5f;
-const juce::Rectangle<float> separator {85.0f, 10.0f, 2.0f, 38.0f};
-constexpr juce::uint8 separatorAlpha = 38; // 0.15
+const juce::Rectangle<float> separatorBar {85.0f, 10.0f, 2.0f, 38.0f};
+constexpr juce::uint8 logoSeparatorAlpha = 38; // 0.15
 constexpr float textLeft = 102.0f;         // after the separator and a gap
 constexpr float nameWidth = 150.0f;
 
 // The text is 24 px high whatever the logo's size.
-constexpr float fontHeight = 24.0f;
+constexpr float logoFontHeight = 24.0f;
 
 constexpr float wobbleAmplitude = 6.0f;    // design units
 constexpr float wobbleStepPerBar = 1.2f;   // radians between neighbouring bars
@@ -33,11 +33,11 @@ constexpr float phaseWrap = 628.31854f;    // 200π keeps the phase small withou
 constexpr int tickMs = 16;
 
 const char* mark = "t";
-const char* name = "/Quillon";
+const char* productName = "/Quillon";
 
 juce::Font markFont()
 {
-    return Typography::makeFont (fontHeight).boldened();
+    return Typography::makeFont (logoFontHeight).boldened();
 }
 } // namespace
 
@@ -85,8 +85,8 @@ void Logo::paint (juce::Graphics& g)
         g.fillRoundedRectangle (bar.x * s, bar.y * s + dy, bar.width * s, bar.height * s, barCorner * s);
     }
 
-    g.setColour (bright.withAlpha (separatorAlpha));
-    g.fillRect (separator * s);
+    g.setColour (bright.withAlpha (logoSeparatorAlpha));
+    g.fillRect (separatorBar * s);
 
     const auto x0 = textLeft * s;
     const auto markWidth = textWidthOfMark();
@@ -96,7 +96,7 @@ void Logo::paint (juce::Graphics& g)
     g.setColour (trace);
     g.drawText (mark, hotspot, juce::Justification::centredLeft, false);
     g.setColour (bright);
-    g.drawText (name, juce::Rectangle<float> (x0 + markWidth + 1.0f, 0.0f, nameWidth, (float) getHeight()),
+    g.drawText (productName, juce::Rectangle<float> (x0 + markWidth + 1.0f, 0.0f, nameWidth, (float) getHeight()),
                 juce::Justification::centredLeft, false);
 }
 

@@ -6,17 +6,17 @@
 
 namespace
 {
-constexpr float buttonFontHeight = 14.0f;
-constexpr float titleFontHeight = 15.0f;
+constexpr float savePresetDialogButtonFontHeight = 14.0f;
+constexpr float savePresetDialogTitleFontHeight = 15.0f;
 constexpr float promptFontHeight = 13.0f;
 constexpr float fieldFontHeight = 14.0f;
 constexpr float refusalFontHeight = 12.0f;
 
 constexpr int padding = 16;
-constexpr int titleHeight = 20;
-constexpr int lineHeight = 16;
+constexpr int savePresetDialogTitleHeight = 20;
+constexpr int savePresetDialogLineHeight = 16;
 constexpr int fieldHeight = 28;
-constexpr int rowGap = 6;
+constexpr int savePresetDialogRowGap = 6;
 constexpr int buttonGap = 8;
 constexpr float boxCorner = 6.0f;
 
@@ -32,13 +32,13 @@ BoxRows layoutBox (juce::Rectangle<int> box)
 {
     auto area = box.reduced (padding);
     BoxRows rows;
-    rows.title = area.removeFromTop (titleHeight);
-    area.removeFromTop (rowGap);
-    rows.prompt = area.removeFromTop (lineHeight);
-    area.removeFromTop (rowGap);
+    rows.title = area.removeFromTop (savePresetDialogTitleHeight);
+    area.removeFromTop (savePresetDialogRowGap);
+    rows.prompt = area.removeFromTop (savePresetDialogLineHeight);
+    area.removeFromTop (savePresetDialogRowGap);
     rows.field = area.removeFromTop (fieldHeight);
-    area.removeFromTop (rowGap);
-    rows.refusal = area.removeFromTop (lineHeight);
+    area.removeFromTop (savePresetDialogRowGap);
+    rows.refusal = area.removeFromTop (savePresetDialogLineHeight);
     rows.buttons = area.removeFromBottom (fieldHeight);
     return rows;
 }
@@ -46,8 +46,8 @@ BoxRows layoutBox (juce::Rectangle<int> box)
 
 SavePresetDialog::SavePresetDialog (const juce::String& currentPresetName)
     : nameEditor ("name")
-    , saveButton ("Save", juce::Colour (Theme::buttonText), buttonFontHeight)
-    , cancelButton ("Cancel", juce::Colour (Theme::buttonText), buttonFontHeight)
+    , saveButton ("Save", juce::Colour (Theme::buttonText), savePresetDialogButtonFontHeight)
+    , cancelButton ("Cancel", juce::Colour (Theme::buttonText), savePresetDialogButtonFontHeight)
 {
     setWantsKeyboardFocus (true);
 
@@ -162,7 +162,7 @@ void SavePresetDialog::paint (juce::Graphics& g)
     g.drawRoundedRectangle (box.toFloat().reduced (0.5f), boxCorner, 1.0f);
 
     g.setColour (juce::Colour (Theme::textBright));
-    g.setFont (Typography::makeBoldFont (titleFontHeight));
+    g.setFont (Typography::makeBoldFont (savePresetDialogTitleFontHeight));
     g.drawText ("Save Preset", rows.title, juce::Justification::centredLeft, true);
 
     g.setColour (juce::Colour (Theme::text));

@@ -31,7 +31,7 @@ juce::Image renderSnapshotImage (juce::Component& content, const SnapshotInfo& i
     const auto width = shot.getWidth();
     const auto height = shot.getHeight();
 
-    juce::Image picture (juce::Image::RGB, width, height + bandHeight, false);
+    juce::Image picture (juce::Image::RGB, width, height + bandHeight, false, juce::SoftwareImageType());
     juce::Graphics g (picture);
 
     // The capture keeps the content's transparency: what it leaves uncovered must show the

@@ -7,7 +7,7 @@
 
 namespace
 {
-const char* const separator = "  |  ";
+const char* const snapshotInfoSeparator = "  |  ";
 
 juce::String channelModeName (int mode)
 {
@@ -32,8 +32,8 @@ juce::String viewName (int mode)
 
 juce::String spectrumDetails (const IFftSettings& fft, const IRangeSettings& range)
 {
-    return "FFT " + juce::String (1 << fft.getFftOrder()) + separator + "Slope " +
-           juce::String (fft.getSlope(), 1) + " dB/oct" + separator + juce::String (juce::roundToInt (range.getMinDb())) +
+    return "FFT " + juce::String (1 << fft.getFftOrder()) + snapshotInfoSeparator + "Slope " +
+           juce::String (fft.getSlope(), 1) + " dB/oct" + snapshotInfoSeparator + juce::String (juce::roundToInt (range.getMinDb())) +
            ".." + juce::String (juce::roundToInt (range.getMaxDb())) + " dB";
 }
 } // namespace
@@ -45,7 +45,7 @@ juce::String joinSnapshotInfo (const SnapshotInfo& info)
         if (part->isNotEmpty())
             parts.add (*part);
 
-    return parts.joinIntoString (separator);
+    return parts.joinIntoString (snapshotInfoSeparator);
 }
 
 SnapshotInfo makeSnapshotInfo (int viewMode, int channelMode, const IFftSettings& fft, const IRangeSettings& range)

@@ -81,7 +81,7 @@ void AudioVisualizerBase::paint (juce::Graphics& g)
     }
 
     if (!crtImage.isValid() || crtImage.getWidth() != getWidth() || crtImage.getHeight() != getHeight())
-        crtImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false, juce::NativeImageType());
+        crtImage = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), false, juce::SoftwareImageType());
 
     crtImage.clear (crtImage.getBounds());
     {
@@ -109,10 +109,10 @@ float AudioVisualizerBase::getPhysicalScale() const
 
 juce::Image AudioVisualizerBase::createCacheImage (int width, int height)
 {
-    // The framework used here keeps native images in main memory: there is no separate
-    // graphics-device copy whose pixel backup could be switched off.
+    // Layers are written through BitmapData as well as drawn into: they live in main memory,
+    // whatever kind of image the window's renderer would make.
     return juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true,
-                        juce::NativeImageType());
+                        juce::SoftwareImageType());
 }
 
 bool AudioVisualizerBase::updateCachedScale (float& stored) const

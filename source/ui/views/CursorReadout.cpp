@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr float textHeight = 14.0f;
+constexpr float cursorReadoutTextHeight = 14.0f;
 constexpr int minBoxWidth = 146;
 constexpr float pointerGapX = 12.0f;
 constexpr float pointerGapY = 8.0f;
@@ -84,7 +84,7 @@ void drawCursorReadoutBox (juce::Graphics& g, const CursorReadout& readout, juce
 {
     const juce::String lines[] = {readoutFrequencyText (readout.hz), juce::String (readout.db, 1) + " dB",
                                   noteNameForFrequency (readout.hz)};
-    const auto font = Typography::makeFont (textHeight * Theme::textScale);
+    const auto font = Typography::makeFont (cursorReadoutTextHeight * Theme::textScale);
     const auto lineHeight = (int) std::ceil (font.getHeight());
 
     int widest = 0;

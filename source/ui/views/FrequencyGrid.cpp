@@ -1,9 +1,9 @@
 #include "ui/views/FrequencyGrid.h"
 
-#include "ui/views/PianoKeyboard.h"
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/PianoKeyboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,7 +259,7 @@ juce::Image renderGridImage (const GridContext& context, float width, float heig
                              juce::Point<float> phase)
 {
     const auto size = getBackingImageSize (width, height, scale, phase);
-    juce::Image image (juce::Image::ARGB, size.x, size.y, true, juce::NativeImageType());
+    juce::Image image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale).translated (phase));
 

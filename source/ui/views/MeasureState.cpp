@@ -25,9 +25,9 @@ bool MeasureState::update (juce::Point<float> p)
 
 namespace
 {
-constexpr float textHeight = 14.0f;
-constexpr float pointerGapX = 12.0f;
-constexpr float pointerGapY = 8.0f;
+constexpr float measureStateTextHeight = 14.0f;
+constexpr float measureStatePointerGapX = 12.0f;
+constexpr float measureStatePointerGapY = 8.0f;
 
 juce::String pointText (float hz, float db)
 {
@@ -38,15 +38,15 @@ juce::String pointText (float hz, float db)
     always inside the plot. */
 juce::Point<float> placeBox (juce::Point<float> end, float x1, float w, float h, juce::Rectangle<float> plot)
 {
-    auto x = x1 <= end.x ? end.x + pointerGapX : end.x - w - pointerGapX;
+    auto x = x1 <= end.x ? end.x + measureStatePointerGapX : end.x - w - measureStatePointerGapX;
     if (x + w > plot.getRight())
-        x = end.x - w - pointerGapX;
+        x = end.x - w - measureStatePointerGapX;
     if (x < plot.getX())
-        x = end.x + pointerGapX >= plot.getX() ? end.x + pointerGapX : plot.getX();
+        x = end.x + measureStatePointerGapX >= plot.getX() ? end.x + measureStatePointerGapX : plot.getX();
     x = std::min (x, std::max (plot.getX(), plot.getRight() - w));
 
     const auto y =
-        juce::jlimit (plot.getY(), std::max (plot.getY(), plot.getBottom() - h), end.y - h - pointerGapY);
+        juce::jlimit (plot.getY(), std::max (plot.getY(), plot.getBottom() - h), end.y - h - measureStatePointerGapY);
     return {x, y};
 }
 } // namespace
@@ -103,7 +103,7 @@ void drawMeasureOverlay (juce::Graphics& g, const MeasureState& state, juce::Rec
     const juce::String lines[] = {pointText (f1, l1), pointText (f2, l2),
                                   "Diff  " + formatSignedDb (l2 - l1, " dB"),
                                   "Slope  " + formatSignedDb (slopeBetween (f1, l1, f2, l2), " dB/oct")};
-    const auto font = Typography::makeFont (textHeight * Theme::textScale);
+    const auto font = Typography::makeFont (measureStateTextHeight * Theme::textScale);
     const auto lineHeight = (int) std::ceil (font.getHeight());
     int widest = 0;
     for (const auto& line : lines)

@@ -1,10 +1,12 @@
 #include "ui/views/OpaqueImageBlit.h"
 
+#include "ui/look/FastPaths.h"
 #include "ui/look/SoftwareRendererAccess.h"
 
 #include <cstring>
 #include <optional>
 
+#if TESSARIN_RENDERER_INTERNALS
 namespace
 {
 using SoftwareState = SoftwareRendererAccess::State;
@@ -89,7 +91,7 @@ template <class DestPixel, class SourcePixel> struct OpaqueRowFill
                          static_cast<size_t> (width * dest.pixelStride));
             return;
         }
-       #if JUCE_LITTLE_ENDIAN && ! JUCE_MAC
+#if JUCE_LITTLE_ENDIAN && !JUCE_MAC
         if (dest.pixelFormat == juce::Image::ARGB && source.pixelFormat == juce::Image::RGB &&
             dest.pixelStride == 4 && source.pixelStride == 3)
         {
@@ -97,7 +99,7 @@ template <class DestPixel, class SourcePixel> struct OpaqueRowFill
                        reinterpret_cast<const juce::uint8*> (sourceAt (x)), width);
             return;
         }
-       #endif
+#endif
         for (int i = 0; i < width; ++i)
             destAt (x + i)->blend (*sourceAt (x + i));
     }
@@ -141,16 +143,21 @@ void fillFrom (const juce::EdgeTable& covered, const juce::Image::BitmapData& de
 }
 } // namespace
 
+#endif
+
 namespace OpaqueImageBlit
 {
 void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y)
 {
-    drawTransformed (g, source, juce::AffineTransform::translation (static_cast<float> (x), static_cast<float> (y)));
+    drawTransformed (g, source,
+                     juce::AffineTransform::translation (static_cast<float> (x), static_cast<float> (y)));
 }
+
+#if TESSARIN_RENDERER_INTERNALS
 
 void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
 {
-    auto* state = SoftwareRendererAccess::stateOf (g);
+    auto* state = FastPaths::uses (FastPaths::opaqueBlit) ? SoftwareRendererAccess::stateOf (g) : nullptr;
     if (state == nullptr || !source.isValid() || !isCopyableFormat (source.getFormat()) ||
         !isCopyableFormat (state->image.getFormat()))
     {
@@ -196,7 +203,8 @@ void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::
 
 juce::Image::PixelFormat copyTargetFormat (juce::Graphics& g)
 {
-    const auto* state = SoftwareRendererAccess::stateOf (g);
+    const auto* state =
+        FastPaths::uses (FastPaths::opaqueBlit) ? SoftwareRendererAccess::stateOf (g) : nullptr;
     if (state == nullptr || !isCopyableFormat (state->image.getFormat()))
         return juce::Image::UnknownFormat;
 
@@ -206,4 +214,15 @@ juce::Image::PixelFormat copyTargetFormat (juce::Graphics& g)
 
     return state->image.getFormat();
 }
+#else
+void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
+{
+    g.drawImageTransformed (source, placement);
+}
+
+juce::Image::PixelFormat copyTargetFormat (juce::Graphics&)
+{
+    return juce::Image::UnknownFormat;
+}
+#endif
 } // namespace OpaqueImageBlit

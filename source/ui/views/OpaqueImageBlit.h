@@ -13,8 +13,10 @@
     opacity below 1) goes to `drawImageAt` itself.
 
     The software renderer's target image, clip and transform are not part of its public
-    interface: they are read as the framework version the product is built with lays them out.
-    The tests compare every path with `drawImageAt`, so a framework that changes them shows.
+    interface: they are read only when built against the framework release they were written
+    for (TESSARIN_RENDERER_INTERNALS) and while the opaqueBlit fast path is on (FastPaths);
+    otherwise, and with any other renderer, every call is the framework's own drawing. The tests
+    compare every path with `drawImageAt`.
     Message thread (as any paint).
 */
 namespace OpaqueImageBlit
@@ -31,6 +33,7 @@ void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y);
 void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement);
 
 /** The pixel format of the image the context draws into when drawAt can copy rows into it
-    (the software renderer at a whole-pixel translation): RGB or ARGB. UnknownFormat otherwise. */
+    (the software renderer at a whole-pixel translation, the fast path on): RGB or ARGB.
+    UnknownFormat otherwise. */
 juce::Image::PixelFormat copyTargetFormat (juce::Graphics& g);
 } // namespace OpaqueImageBlit

@@ -1,9 +1,9 @@
 #include "ui/views/OscilloscopeView.h"
 
+#include "core/SettingsKeys.h"
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-#include "core/SettingsKeys.h"
 #include "ui/views/ScopeOverlayPainter.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ const char* const altHintKeys = "CLICK | DRAG";
 const char* const altHintText = "Click: Set start  |  Drag: Slide  |  Dbl: Reset";
 const char* const syncHintText = "X: Split  |  Wheel: Zoom  |  Alt: Offset";
 
-juce::Colour themeColour (juce::uint32 argb)
+juce::Colour oscilloscopeViewThemeColour (juce::uint32 argb)
 {
     return juce::Colour (argb);
 }
@@ -29,10 +29,10 @@ juce::Colour themeColour (juce::uint32 argb)
 
 OscilloscopeView::OscilloscopeView()
     : AudioVisualizerBase (fifoCapacity, 0)
-    , primaryColour (themeColour (Theme::primaryTrace))
-    , secondaryColour (themeColour (Theme::secondaryTrace))
-    , referencePrimaryColour (themeColour (Theme::referencePrimaryTrace))
-    , referenceSecondaryColour (themeColour (Theme::referenceSecondaryTrace))
+    , primaryColour (oscilloscopeViewThemeColour (Theme::primaryTrace))
+    , secondaryColour (oscilloscopeViewThemeColour (Theme::secondaryTrace))
+    , referencePrimaryColour (oscilloscopeViewThemeColour (Theme::referencePrimaryTrace))
+    , referenceSecondaryColour (oscilloscopeViewThemeColour (Theme::referenceSecondaryTrace))
     , ghostFifo (fifoCapacity, 0)
 {
     capture.onColumnsWritten = [this] (int from, int to) { renderTraceColumns (from, to); };
@@ -294,10 +294,10 @@ void OscilloscopeView::traceSettingChanged()
 //==============================================================================
 void OscilloscopeView::applyThemeColours()
 {
-    ghostBaseColour = themeColour (Theme::textDim);
-    labelColour = themeColour (Theme::textDim);
-    backgroundColour = themeColour (Theme::background);
-    gridColour = themeColour (Theme::grid).withAlpha (gridAlpha);
+    ghostBaseColour = oscilloscopeViewThemeColour (Theme::textDim);
+    labelColour = oscilloscopeViewThemeColour (Theme::textDim);
+    backgroundColour = oscilloscopeViewThemeColour (Theme::background);
+    gridColour = oscilloscopeViewThemeColour (Theme::grid).withAlpha (gridAlpha);
     needsRender = true;
     updateLayout();
     repaint();
@@ -439,8 +439,9 @@ void OscilloscopeView::updateLayout()
     // Over a flat background the grid image is opaque, background included, so the paint
     // copies it instead of blending it.
     const auto size = getBackingImageSize ((float) getWidth(), (float) getHeight(), cacheScale, pixelPhase);
-    gridImage = opaqueTraces ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::NativeImageType())
-                             : createCacheImage (size.x, size.y);
+    gridImage = opaqueTraces
+                    ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::SoftwareImageType())
+                    : createCacheImage (size.x, size.y);
 
     juce::Graphics g (gridImage);
     if (opaqueTraces)

@@ -1,8 +1,5 @@
 #include "ui/views/PixelAlignedDrawing.h"
 
-#include "ui/views/SolidColourBlend.h"
-#include "ui/views/StrokeRasteriser.h"
-
 #include <cmath>
 
 namespace
@@ -15,10 +12,6 @@ struct StrokePasses
     float width = 0.0f;
     juce::Colour colour;
 };
-
-// Up to here a clip's right side less 1/256 pixel is exact in a float, as the framework's
-// moved-right clip computes it.
-constexpr int widestExactClip = 1 << 15;
 
 StrokePasses passesFor (float scale, float thickness, juce::Colour colour)
 {
@@ -38,21 +31,6 @@ StrokePasses passesFor (float scale, float thickness, juce::Colour colour)
     const auto passAlpha =
         alpha >= 1.0f ? 1.0f : 1.0f - std::pow (1.0f - alpha, 1.0f / (0.7f * (float) passes));
     return {passes, 1.0f / scale, colour.withAlpha (passAlpha)};
-}
-
-void blendEdgeTable (const juce::Image::BitmapData& data, const juce::EdgeTable& table,
-                     juce::PixelARGB colour)
-{
-    if (data.pixelFormat == juce::Image::RGB)
-    {
-        SolidColourBlend<juce::PixelRGB> blend (data, colour);
-        table.iterate (blend);
-    }
-    else
-    {
-        SolidColourBlend<juce::PixelARGB> blend (data, colour);
-        table.iterate (blend);
-    }
 }
 } // namespace
 
@@ -99,59 +77,15 @@ void strokePathPixelAligned (juce::Image& image, juce::Rectangle<int> clip,
                              const juce::AffineTransform& toPixels, const juce::Path& path,
                              juce::Colour colour, const juce::AffineTransform& transform, float thickness)
 {
-    StrokeRasteriser rasteriser;
-    strokePathPixelAligned (rasteriser, image, clip, toPixels, path, colour, transform, thickness);
-}
-
-void strokePathPixelAligned (StrokeRasteriser& rasteriser, juce::Image& image, juce::Rectangle<int> clip,
-                             const juce::AffineTransform& toPixels, const juce::Path& path,
-                             juce::Colour colour, const juce::AffineTransform& transform, float thickness)
-{
     const auto format = image.getFormat();
     clip = clip.getIntersection (image.getBounds());
     if (path.isEmpty() || clip.isEmpty() || (format != juce::Image::RGB && format != juce::Image::ARGB))
         return;
 
-    const auto scale = std::sqrt (std::abs (toPixels.getDeterminant()));
-    const auto passes = passesFor (scale, thickness, colour);
-    if (passes.count == 0)
-        return;
-
-    juce::Path outline;
-    juce::PathStrokeType (passes.width).createStrokedPath (outline, path, transform, scale);
-
-    // One table reaches as far left and up as the passes take the outline from; each pass is it
-    // moved by whole pixels and cut to the clip. A context's table for a pass moved to the right
-    // ends a 1/256 pixel before its clip's right side (it pins the edges beyond there): so do
-    // these, for the same pixels in the clip's last column.
-    const auto reach = passes.count - 1;
-    const auto area = clip.withLeft (clip.getX() - reach).withTop (clip.getY() - reach);
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
-    const auto pixel = passes.colour.getPixelARGB();
-
-    if (clip.getRight() < widestExactClip && rasteriser.rasterise (area, outline, toPixels))
-    {
-        rasteriser.blendPasses (data, pixel, passes.count, clip);
-        return;
-    }
-
-    const juce::EdgeTable table (area, outline, toPixels);
-    const juce::EdgeTable movedRightClip (clip.toFloat().withRight ((float) clip.getRight() - 1.0f / 256.0f));
-    auto fillPass = [&] (int dx, int dy)
-    {
-        auto pass = table;
-        pass.translate ((float) dx, dy);
-        if (dx > 0)
-            pass.clipToEdgeTable (movedRightClip);
-        else
-            pass.clipToRectangle (clip);
-        blendEdgeTable (data, pass, pixel);
-    };
-
-    for (int i = 0; i < passes.count; ++i)
-        fillPass (i, 0);
-    for (int i = 1; i < passes.count; ++i)
-        fillPass (0, i);
+    juce::Graphics g (image);
+    g.reduceClipRegion (clip);
+    g.addTransform (toPixels);
+    strokePathPixelAligned (g, path, colour, transform, thickness);
 }
 
 juce::AffineTransform contextTransformFor (const juce::AffineTransform& transform)

@@ -10,7 +10,7 @@ namespace
 {
 constexpr juce::uint8 strongLineAlpha = 204, fullScaleAlpha = 191;
 constexpr juce::uint8 minorTimeAlpha = 76, majorTimeAlpha = 128;
-constexpr float labelFontHeight = 12.0f;
+constexpr float scopeGridPainterLabelFontHeight = 12.0f;
 constexpr float majorTimeSteps = 8.0f, minorPerMajor = 4.0f;
 constexpr float gridEpsilon = 1.0e-4f;
 } // namespace
@@ -108,7 +108,7 @@ void ScopeGridPainter::paintTimeGrid (juce::Graphics& g) const
         line ((float) j * major);
 
     g.setColour (gridLabel);
-    g.setFont (Typography::makeLightFont (labelFontHeight));
+    g.setFont (Typography::makeLightFont (scopeGridPainterLabelFontHeight));
     for (const auto& label : getTimeLabels())
     {
         const auto x = xOf (label.ms);
@@ -129,7 +129,7 @@ void ScopeGridPainter::paintLabels (juce::Graphics& g) const
     };
 
     g.setColour (juce::Colour (Theme::gridLabel));
-    g.setFont (Typography::makeLightFont (labelFontHeight));
+    g.setFont (Typography::makeLightFont (scopeGridPainterLabelFontHeight));
     if (layout.splitView)
     {
         label (1.0f, top);

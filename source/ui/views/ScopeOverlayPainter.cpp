@@ -11,7 +11,7 @@
 namespace
 {
 constexpr juce::uint8 scrollTrackAlpha = 89;
-constexpr float labelFontHeight = 12.0f, cursorFontHeight = 14.0f;
+constexpr float scopeOverlayPainterLabelFontHeight = 12.0f, cursorFontHeight = 14.0f;
 constexpr float silentAmplitude = 1.0e-5f;
 // The band right of the play cursor, as a fraction of the plot's width.
 constexpr float playBandFraction = 0.02f;
@@ -106,7 +106,7 @@ void ScopeOverlayPainter::paintOffsetLabel (juce::Graphics& g) const
 
     const auto value = ms < 100.0 ? juce::String (ms, 1) : juce::String (juce::roundToInt (ms));
     g.setColour (state.labelColour);
-    g.setFont (Typography::makeLightFont (labelFontHeight));
+    g.setFont (Typography::makeLightFont (scopeOverlayPainterLabelFontHeight));
     g.drawText ("Offset " + value + " ms", offsetLabelArea(), juce::Justification::centredLeft, false);
 }
 

@@ -71,7 +71,7 @@ bool ScopeTraceRenderer::rebuildTraceImage (const juce::Image& gridImage, juce::
     if (!traceImage.isValid() || traceImage.getFormat() != plotBackground.getFormat() ||
         traceImage.getBounds() != plotBackground.getBounds())
         traceImage = juce::Image (plotBackground.getFormat(), plotBackground.getWidth(),
-                                  plotBackground.getHeight(), false, juce::NativeImageType());
+                                  plotBackground.getHeight(), false, juce::SoftwareImageType());
     clearTraceRegion (traceImage.getBounds());
 
     renderTraceColumns (0, capture.getDrawnExtent(), look);

@@ -1,8 +1,8 @@
 #include "ui/views/SpaceInvadersOverlay.h"
 
+#include "ui/common/KeyCodes.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
-#include "ui/common/KeyCodes.h"
 #include "ui/views/SystemGameInput.h"
 
 #include <cstring>
@@ -34,7 +34,7 @@ constexpr float drawnCannonHeight = spriteRows * SpaceInvadersGame::cannonWidth 
 juce::Image makeSprite (const char* const (&rows)[8], juce::Colour colour)
 {
     const auto width = (int) std::strlen (rows[0]);
-    juce::Image sprite (juce::Image::ARGB, width, 8, true);
+    juce::Image sprite (juce::Image::ARGB, width, 8, true, juce::SoftwareImageType());
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < width; ++x)
             if (rows[y][x] == '1')
@@ -133,8 +133,8 @@ juce::RectangleList<int> SpaceInvadersOverlay::getChangingAreas() const
             block = block.isEmpty()
                         ? juce::Rectangle<float> (invader.x, invader.y, SpaceInvadersGame::invaderWidth,
                                                   drawnInvaderHeight)
-                        : block.getUnion ({invader.x, invader.y, SpaceInvadersGame::invaderWidth,
-                                           drawnInvaderHeight});
+                        : block.getUnion (
+                              {invader.x, invader.y, SpaceInvadersGame::invaderWidth, drawnInvaderHeight});
     if (!block.isEmpty())
         areas.add (toComponent (field, block));
 
@@ -214,8 +214,7 @@ void SpaceInvadersOverlay::drawField (juce::Graphics& g, FieldPlacement field) c
     for (const auto& invader : game.invaders)
     {
         const auto topLeft = at (invader.x, invader.y);
-        const auto size =
-            juce::Point<float> (SpaceInvadersGame::invaderWidth, drawnInvaderHeight) * s;
+        const auto size = juce::Point<float> (SpaceInvadersGame::invaderWidth, drawnInvaderHeight) * s;
         if (invader.alive && clip.intersects (juce::Rectangle<float> (topLeft.x, topLeft.y, size.x, size.y)))
             drawSprite (g, pose, topLeft, invaderScale);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/IGhostDataSink.h"
-#include "ui/look/ToggleButton.h"
 #include "ui/common/CurveDrawOrder.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/ToggleButton.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/AuditionOverlay.h"
 #include "ui/views/CursorReadout.h"
@@ -14,7 +14,6 @@
 #include "ui/views/MeasureState.h"
 #include "ui/views/ReferenceLineSet.h"
 #include "ui/views/SpectrumAnalysis.h"
-#include "ui/views/StrokeRasteriser.h"
 
 #include <algorithm>
 #include <array>
@@ -247,9 +246,11 @@ private:
         juce::Image& image;
         juce::AffineTransform transform;
     };
-    void drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform, juce::Image& layer);
+    void drawCurveKinds (juce::Image& layer, const juce::AffineTransform& layerTransform);
     juce::Rectangle<float> curveBand (bool secondary) const;
     void layFill (const CurveLayer& target, const juce::Path& curve, juce::Rectangle<float> band);
+    void fillAreaThroughFramework (const CurveLayer& target, const juce::Path& curve,
+                                   juce::Rectangle<float> band, const juce::FillType& fill);
     juce::Rectangle<int> bandClip (juce::Rectangle<float> band, const juce::AffineTransform& toPixels) const;
     void drawCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
                     juce::Rectangle<float> band);
@@ -307,7 +308,6 @@ private:
     CurveAreaFill areaFill;
     std::vector<CurvePiece> curvePieces;
     juce::Path stripPath;
-    StrokeRasteriser strokeRasteriser;
     bool primaryVisible = true, secondaryVisible = true;
     bool ghostShown = false, ghostVisible = false, ghostActive = false;
     float gridScale = 0.0f;

@@ -1,5 +1,6 @@
 #include "ui/views/SpectrumAnalyzer.h"
 
+#include "ui/look/FastPaths.h"
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
@@ -17,8 +18,8 @@ constexpr float plotLeft = 40.0f;
 constexpr float plotTop = 24.0f;
 constexpr float plotRightMargin = 22.0f;  // view width - plot left - plot width
 constexpr float plotBottomMargin = 26.0f; // room for the frequency labels
-constexpr float bandStripTop = 3.0f;
-constexpr float bandStripHeight = 16.0f;
+constexpr float spectrumAnalyzerDrawingBandStripTop = 3.0f;
+constexpr float spectrumAnalyzerDrawingBandStripHeight = 16.0f;
 constexpr int fadeStripWidth = 1; // the fade fill reads one colour per row
 
 const juce::Colour infrasoundColour {255, 68, 0};
@@ -181,7 +182,7 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque)
     if (opaque)
     {
         juce::Image withBackground (juce::Image::RGB, gridImage.getWidth(), gridImage.getHeight(), false,
-                                    juce::NativeImageType());
+                                    juce::SoftwareImageType());
         juce::Graphics g (withBackground);
         g.fillAll (juce::Colour (Theme::background));
         g.drawImageAt (gridImage, 0, 0);
@@ -217,7 +218,7 @@ void SpectrumAnalyzer::renderFrameLayer()
                           frameImage.getFormat() == gridImage.getFormat();
     if (!sameSize)
         frameImage = juce::Image (gridImage.getFormat(), gridImage.getWidth(), gridImage.getHeight(), false,
-                                  juce::NativeImageType());
+                                  juce::SoftwareImageType());
 
     const auto area = sameSize ? plotPixelArea (frameImage) : frameImage.getBounds();
     if (!area.isEmpty())
@@ -231,14 +232,13 @@ void SpectrumAnalyzer::renderFrameLayer()
             std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);
     }
 
+    const auto layerTransform = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
     {
         juce::Graphics g (frameImage);
-        const auto layerTransform = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
         g.addTransform (layerTransform);
         drawInfrasoundGlow (g);
-        g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
-        drawCurveKinds (g, layerTransform, frameImage);
     }
+    drawCurveKinds (frameImage, layerTransform);
     frameGlowLevel = analysis.getInfrasoundLevel();
     frameDirty = false;
     curvesDirty = false;
@@ -265,20 +265,14 @@ void SpectrumAnalyzer::renderCurvesLayer()
     else
         curvesImage = createCacheImage (width, height);
 
-    {
-        juce::Graphics g (curvesImage);
-        const auto layerTransform =
-            juce::AffineTransform::scale (layerScale).translated (phase - curvesOrigin);
-        g.addTransform (layerTransform);
-        g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
-        drawCurveKinds (g, layerTransform, curvesImage);
-    }
+    drawCurveKinds (curvesImage, juce::AffineTransform::scale (layerScale).translated (phase - curvesOrigin));
     curvesDirty = false;
 }
 
-void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTransform& layerTransform,
-                                       juce::Image& layer)
+void SpectrumAnalyzer::drawCurveKinds (juce::Image& layer, const juce::AffineTransform& layerTransform)
 {
+    // The curves are written into the layer's pixels; only the guide lines go through a context,
+    // opened for them alone, so that no context holds the image while its pixels are written.
     const CurveLayer target {layer, layerTransform};
     const auto& ghost = analysis.getReference();
     const auto& peakHold = analysis.getPeakHold();
@@ -327,9 +321,14 @@ void SpectrumAnalyzer::drawCurveKinds (juce::Graphics& g, const juce::AffineTran
                 break;
 
             case CurveId::referenceLines:
+            {
+                juce::Graphics g (layer);
+                g.addTransform (layerTransform);
+                g.reduceClipRegion (plotArea.getSmallestIntegerContainer());
                 drawReferenceLines (settings.referenceLines, g, plotArea, axis, settings.slopeDbPerOct,
                                     settings.splitSpectrum);
                 break;
+            }
 
             default:
                 break;
@@ -367,6 +366,21 @@ void SpectrumAnalyzer::layFill (const CurveLayer& target, const juce::Path& curv
                        bandClip (band, target.transform));
 }
 
+void SpectrumAnalyzer::fillAreaThroughFramework (const CurveLayer& target, const juce::Path& curve,
+                                                 juce::Rectangle<float> band, const juce::FillType& fill)
+{
+    const auto bounds = curve.getBounds();
+    juce::Path area (curve);
+    area.lineTo (bounds.getRight(), band.getBottom());
+    area.lineTo (bounds.getX(), band.getBottom());
+    area.closeSubPath();
+
+    juce::Graphics g (target.image);
+    g.reduceClipRegion (bandClip (band, target.transform));
+    g.setFillType (fill);
+    g.fillPath (area, plotTransform().followedBy (target.transform));
+}
+
 void SpectrumAnalyzer::drawCurve (const CurveLayer& target, const juce::Path& path, juce::Colour colour,
                                   juce::Rectangle<float> band)
 {
@@ -378,8 +392,16 @@ void SpectrumAnalyzer::drawCurve (const CurveLayer& target, const juce::Path& pa
 
     if (settings.fillMode == 2)
     {
-        layFill (target, path, band);
-        areaFill.fill (target.image, drawColour.withAlpha (std::min (settings.brightness * 0.5f, 1.0f)));
+        const auto fillColour = drawColour.withAlpha (std::min (settings.brightness * 0.5f, 1.0f));
+        if (FastPaths::uses (FastPaths::areaFill))
+        {
+            layFill (target, path, band);
+            areaFill.fill (target.image, fillColour);
+        }
+        else
+        {
+            fillAreaThroughFramework (target, path, band, fillColour);
+        }
     }
     else if (settings.fillMode == 1)
     {
@@ -434,8 +456,8 @@ void SpectrumAnalyzer::strokeCurve (const CurveLayer& target, const juce::Path& 
     constexpr int stripPixels = 256;
     constexpr float overlap = 4.0f; // in the view's units: beyond a joint's mitre
 
-    // The stroke goes straight into the layer's pixels, clipped as a context on it would clip
-    // the band.
+    // Each stroke goes into the layer through a context of its own, clipped to the band in the
+    // layer's pixels.
     const auto toPixels = plotTransform().followedBy (target.transform);
     const auto contextTransform = contextTransformFor (target.transform);
     const auto clip = bandClip (band, contextTransform);
@@ -443,8 +465,7 @@ void SpectrumAnalyzer::strokeCurve (const CurveLayer& target, const juce::Path& 
     if (!splitIntoPieces (path, curvePieces) || !(pixelsPerUnit > 0.0f) ||
         path.getBounds().getWidth() * pixelsPerUnit <= (float) stripPixels)
     {
-        strokePathPixelAligned (strokeRasteriser, target.image, clip, contextTransform, path, colour,
-                                plotTransform(), 1.0f);
+        strokePathPixelAligned (target.image, clip, contextTransform, path, colour, plotTransform(), 1.0f);
         return;
     }
 
@@ -483,8 +504,8 @@ void SpectrumAnalyzer::strokeCurve (const CurveLayer& target, const juce::Path& 
         const auto rows = stripPath.getBoundsTransformed (toPixels).getSmallestIntegerContainer().expanded (
             0, strokeMarginPixels);
         const juce::Rectangle<int> strip (stripLeft, rows.getY(), stripPixels, rows.getHeight());
-        strokePathPixelAligned (strokeRasteriser, target.image, clip.getIntersection (strip),
-                                contextTransform, stripPath, colour, plotTransform(), 1.0f);
+        strokePathPixelAligned (target.image, clip.getIntersection (strip), contextTransform, stripPath,
+                                colour, plotTransform(), 1.0f);
     }
 }
 
@@ -496,6 +517,16 @@ void SpectrumAnalyzer::drawFadeFill (const CurveLayer& target, const juce::Path&
     const auto bottom = juce::roundToInt (plotArea.getBottomRight().transformedBy (target.transform).y);
     if (bottom <= top)
         return;
+
+    if (!FastPaths::uses (FastPaths::areaFill))
+    {
+        const auto topColour = drawColour.withAlpha (std::min (settings.brightness * 0.3f, 1.0f));
+        fillAreaThroughFramework (target, curve, band,
+                                  juce::ColourGradient (topColour, 0.0f, (float) top,
+                                                        topColour.withAlpha (0.0f), 0.0f, (float) bottom,
+                                                        false));
+        return;
+    }
 
     const auto& strip = getFadeStrip (drawColour, bottom - top);
     const juce::Image::BitmapData fade (strip, juce::Image::BitmapData::readOnly);
@@ -544,8 +575,15 @@ void SpectrumAnalyzer::drawReferenceCurve (const CurveLayer& target, const juce:
     if (path.isEmpty())
         return;
 
-    layFill (target, path, band);
-    areaFill.fill (target.image, colour.withAlpha (0.08f));
+    if (FastPaths::uses (FastPaths::areaFill))
+    {
+        layFill (target, path, band);
+        areaFill.fill (target.image, colour.withAlpha (0.08f));
+    }
+    else
+    {
+        fillAreaThroughFramework (target, path, band, colour.withAlpha (0.08f));
+    }
     strokeCurve (target, path, colour.withAlpha (0.35f), band);
 }
 
@@ -589,7 +627,7 @@ void SpectrumAnalyzer::drawBandHighlights (juce::Graphics& g) const
         {
             g.setColour (juce::Colour (Theme::accent).withAlpha (static_cast<juce::uint8> (46)));
             g.fillRect (
-                juce::Rectangle<float> (xOf (lo), bandStripTop, xOf (hi) - xOf (lo), bandStripHeight));
+                juce::Rectangle<float> (xOf (lo), spectrumAnalyzerDrawingBandStripTop, xOf (hi) - xOf (lo), spectrumAnalyzerDrawingBandStripHeight));
         }
     }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float bandStripTop = 3.0f;
+constexpr float spectrumAnalyzerMouseBandStripTop = 3.0f;
 constexpr float bandStripBottom = 19.0f;
 
 constexpr int zoneElsewhere = 0;
@@ -53,7 +53,7 @@ int SpectrumAnalyzer::bandAt (float x) const
 
 bool SpectrumAnalyzer::isOnBandStrip (juce::Point<float> p) const
 {
-    return bandHints && p.y >= bandStripTop && p.y <= bandStripBottom && p.x >= plotArea.getX() &&
+    return bandHints && p.y >= spectrumAnalyzerMouseBandStripTop && p.y <= bandStripBottom && p.x >= plotArea.getX() &&
            p.x <= plotArea.getRight();
 }
 
@@ -65,7 +65,7 @@ juce::Rectangle<int> SpectrumAnalyzer::plotRepaintArea() const
 
 void SpectrumAnalyzer::repaintBandStrip()
 {
-    repaint (juce::Rectangle<float> (plotArea.getX(), bandStripTop, plotArea.getWidth(), 16.0f)
+    repaint (juce::Rectangle<float> (plotArea.getX(), spectrumAnalyzerMouseBandStripTop, plotArea.getWidth(), 16.0f)
                  .getSmallestIntegerContainer());
 }
 

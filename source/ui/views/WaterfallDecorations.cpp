@@ -1,29 +1,28 @@
 #include "ui/views/WaterfallDecorations.h"
 
-#include "ui/views/FrequencyGrid.h"
-#include "ui/views/ReadoutFormatting.h"
-#include "ui/look/SolidColourFill.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
+#include "ui/views/FrequencyGrid.h"
+#include "ui/views/ReadoutFormatting.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float labelFontHeight = 12.0f;
-constexpr float readoutFontHeight = 14.0f;
+constexpr float waterfallDecorationsLabelFontHeight = 12.0f;
+constexpr float waterfallDecorationsReadoutFontHeight = 14.0f;
 constexpr int minTickSpacingRows = 28;
 constexpr int legendColumns = 140;
 
 juce::Font labelFont()
 {
-    return Typography::makeFont (labelFontHeight * Theme::textScale);
+    return Typography::makeFont (waterfallDecorationsLabelFontHeight * Theme::textScale);
 }
 
 juce::Font readoutFont()
 {
-    return Typography::makeFont (readoutFontHeight * Theme::textScale);
+    return Typography::makeFont (waterfallDecorationsReadoutFontHeight * Theme::textScale);
 }
 } // namespace
 
@@ -55,14 +54,14 @@ void drawFrequencyGrid (juce::Graphics& g, const FrequencyAxis& axis, juce::Rect
 
     g.setColour (gridColour.withMultipliedAlpha (0.72f));
     for (auto hz : minorGridFrequencies (axis))
-        SolidColourFill::fillRect (g, juce::Rectangle<int> (lineX (hz), plot.getY(), 1, plot.getHeight()));
+        g.fillRect (juce::Rectangle<int> (lineX (hz), plot.getY(), 1, plot.getHeight()));
 
     g.setFont (labelFont());
 
     for (const auto& label : labelledGridFrequencies (axis))
     {
         g.setColour (gridColour);
-        SolidColourFill::fillRect (g, juce::Rectangle<int> (lineX (label.hz), plot.getY(), 1, plot.getHeight()));
+        g.fillRect (juce::Rectangle<int> (lineX (label.hz), plot.getY(), 1, plot.getHeight()));
 
         const auto labelX = static_cast<int> (axis.frequencyToX (label.hz, width) + plot.getX()) - 18;
         g.setColour (labelColour);

@@ -93,7 +93,7 @@ void WaterfallRowStrip::layout (juce::Rectangle<int> bounds, float physicalScale
         return;
     }
 
-    image = juce::Image (format, width, height, false, juce::NativeImageType());
+    image = juce::Image (format, width, height, false, juce::SoftwareImageType());
     pixelIndex.assign (static_cast<size_t> (width) * static_cast<size_t> (height), std::int16_t (-1));
     rowGain.assign (static_cast<size_t> (height), 1.0f);
     fill (background);
@@ -227,7 +227,7 @@ void WaterfallRowStrip::adoptPaintedFormat()
         return;
 
     // Opaque pixels convert both ways without a change of colour.
-    juce::Image converted (format, image.getWidth(), image.getHeight(), false, juce::NativeImageType());
+    juce::Image converted (format, image.getWidth(), image.getHeight(), false, juce::SoftwareImageType());
     {
         const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
         juce::Image::BitmapData to (converted, juce::Image::BitmapData::writeOnly);

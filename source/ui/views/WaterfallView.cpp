@@ -19,10 +19,10 @@ constexpr int initialFftOrder = 12;
 
 // Plot margins in logical pixels: level-free left column for the time axis, legend above,
 // frequency labels below.
-constexpr int plotLeft = 40;
-constexpr int plotTop = 24;
-constexpr int plotRightMargin = 22;
-constexpr int plotBottomMargin = 26;
+constexpr int waterfallViewPlotLeft = 40;
+constexpr int waterfallViewPlotTop = 24;
+constexpr int waterfallViewPlotRightMargin = 22;
+constexpr int waterfallViewPlotBottomMargin = 26;
 constexpr int stripGap = 4;
 
 // Values that reach the engines and buffers from stored settings are kept inside what
@@ -220,8 +220,8 @@ void WaterfallView::updateLayout()
     updateCachedScale (physicalScale);
     updatePixelPhase (pixelPhase);
 
-    plotBounds = {plotLeft, plotTop, std::max (0, getWidth() - plotLeft - plotRightMargin),
-                  std::max (0, getHeight() - plotTop - plotBottomMargin)};
+    plotBounds = {waterfallViewPlotLeft, waterfallViewPlotTop, std::max (0, getWidth() - waterfallViewPlotLeft - waterfallViewPlotRightMargin),
+                  std::max (0, getHeight() - waterfallViewPlotTop - waterfallViewPlotBottomMargin)};
 
     auto mainBounds = plotBounds;
     juce::Rectangle<int> referenceBounds;

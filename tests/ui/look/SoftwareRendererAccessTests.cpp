@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#if TESSARIN_RENDERER_INTERNALS
+
 // The state read is the one the context draws with: its target image, its transform (an
 // origin and a scale) and its clip, in the target's pixels.
 TEST (SoftwareRendererAccess, ReadsTheStateTheContextDrawsWith)

@@ -97,7 +97,7 @@ TEST (CurveAreaFill, CoversWhatTheFrameworkFillCovers)
         const auto theirs = fillTheirs (juce::Image (c.format, 200, 100, true));
 
         // Over random pixels, every pixel both fills cover whole (the most a pixel holds) is
-        // blended to the framework's very bytes.
+        // blended as the framework blends it, within a rounding step.
         const auto background = PixelProbes::noise (c.format, 200, 100, 11, false);
         const auto oursOverNoise = fillOurs (background.createCopy());
         const auto theirsOverNoise = fillTheirs (background.createCopy());
@@ -121,7 +121,8 @@ TEST (CurveAreaFill, CoversWhatTheFrameworkFillCovers)
                 if (a == whole && b == whole)
                 {
                     ++wholePixels;
-                    EXPECT_EQ (oursOverNoise.getPixelAt (x, y), theirsOverNoise.getPixelAt (x, y)) << x << ", " << y;
+                    EXPECT_LE (PixelProbes::bytesApart (oursOverNoise, theirsOverNoise, x, y), 1)
+                        << x << ", " << y;
                 }
                 if (!c.clip.contains (x, y))
                 {

@@ -1,6 +1,7 @@
 #include "ui/views/OpaqueImageBlit.h"
 
 #include "PixelProbes.h"
+#include "ui/look/FastPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -95,46 +96,53 @@ void draw (juce::Graphics& g, const Case& c, const juce::Image& source, bool fra
 }
 } // namespace
 
-// The copy paints exactly what the framework's own blit paints, whatever the target, the image's
-// format (an RGB image, or an ARGB one whose pixels are all opaque), the clip, the transform and
-// the placement.
+// The copy paints what the framework's own blit paints, whatever the target, the image's format
+// (an RGB image, or an ARGB one whose pixels are all opaque), the clip, the transform and the
+// placement: opaque pixels copied are the very bytes they blend to, in the very places. Both
+// with the copy and with the framework drawing alone (the fast path off, or a framework release
+// it is not built for).
 TEST (OpaqueImageBlit, PaintsWhatDrawImageAtPaints)
 {
-    for (const auto targetFormat : {juce::Image::RGB, juce::Image::ARGB})
-        for (const auto sourceFormat : {juce::Image::RGB, juce::Image::ARGB})
-            for (const auto& c : cases)
-                for (const auto subsection : {false, true})
-                {
-                    auto source = PixelProbes::noise (sourceFormat, 97, 61, 7, true);
-                    if (subsection)
-                        source = source.getClippedImage ({11, 5, 70, 50});
+    for (const auto fast : {true, false})
+        for (const auto targetFormat : {juce::Image::RGB, juce::Image::ARGB})
+            for (const auto sourceFormat : {juce::Image::RGB, juce::Image::ARGB})
+                for (const auto& c : cases)
+                    for (const auto subsection : {false, true})
+                    {
+                        auto source = PixelProbes::noise (sourceFormat, 97, 61, 7, true);
+                        if (subsection)
+                            source = source.getClippedImage ({11, 5, 70, 50});
 
-                    const auto target = PixelProbes::noise (targetFormat, 160, 120, 3, true);
-                    auto expected = target.createCopy();
-                    auto actual = target.createCopy();
-                    {
-                        juce::Graphics g (expected);
-                        c.setup (g);
-                        draw (g, c, source, true);
-                        if (c.layer)
-                            g.endTransparencyLayer();
+                        const FastPaths::ScopedSetting path (FastPaths::opaqueBlit, fast);
+                        const auto target = PixelProbes::noise (targetFormat, 160, 120, 3, true);
+                        auto expected = target.createCopy();
+                        auto actual = target.createCopy();
+                        {
+                            juce::Graphics g (expected);
+                            c.setup (g);
+                            draw (g, c, source, true);
+                            if (c.layer)
+                                g.endTransparencyLayer();
+                        }
+                        {
+                            juce::Graphics g (actual);
+                            c.setup (g);
+                            draw (g, c, source, false);
+                            if (c.layer)
+                                g.endTransparencyLayer();
+                        }
+                        EXPECT_TRUE (PixelProbes::sameImages (expected, actual))
+                            << c.name << ", into " << (targetFormat == juce::Image::ARGB ? "ARGB" : "RGB")
+                            << " from " << (sourceFormat == juce::Image::ARGB ? "ARGB" : "RGB")
+                            << (subsection ? ", a subsection" : "")
+                            << (fast ? "" : ", through the framework");
                     }
-                    {
-                        juce::Graphics g (actual);
-                        c.setup (g);
-                        draw (g, c, source, false);
-                        if (c.layer)
-                            g.endTransparencyLayer();
-                    }
-                    EXPECT_TRUE (PixelProbes::sameImages (expected, actual))
-                        << c.name << ", into " << (targetFormat == juce::Image::ARGB ? "ARGB" : "RGB")
-                        << " from " << (sourceFormat == juce::Image::ARGB ? "ARGB" : "RGB")
-                        << (subsection ? ", a subsection" : "");
-                }
 }
 
+#if TESSARIN_RENDERER_INTERNALS
 TEST (OpaqueImageBlit, CopyTargetIsTheSoftwareRenderersImageAtWholePixels)
 {
+    const FastPaths::ScopedSetting path (FastPaths::opaqueBlit, true);
     for (const auto format : {juce::Image::RGB, juce::Image::ARGB})
     {
         juce::Image image (format, 20, 20, true);
@@ -151,4 +159,11 @@ TEST (OpaqueImageBlit, CopyTargetIsTheSoftwareRenderersImageAtWholePixels)
     juce::Image single (juce::Image::SingleChannel, 8, 8, true);
     juce::Graphics g (single);
     EXPECT_EQ (OpaqueImageBlit::copyTargetFormat (g), juce::Image::UnknownFormat);
+
+    const FastPaths::ScopedSetting framework (FastPaths::opaqueBlit, false);
+    juce::Image image (juce::Image::RGB, 20, 20, true);
+    juce::Graphics off (image);
+    EXPECT_EQ (OpaqueImageBlit::copyTargetFormat (off), juce::Image::UnknownFormat)
+        << "no reading the renderer";
 }
+#endif

@@ -44,24 +44,6 @@ juce::Path noisyCurve (float width, float height)
     return path;
 }
 
-/** The largest difference of any channel between the images, and how many pixels differ. */
-std::pair<int, int> difference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0, count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y).getARGB(), q = b.getPixelAt (x, y).getARGB();
-            int channel = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                channel =
-                    std::max (channel, std::abs ((int) ((p >> shift) & 0xff) - (int) ((q >> shift) & 0xff)));
-            largest = std::max (largest, channel);
-            count += channel > 0 ? 1 : 0;
-        }
-    return {largest, count};
-}
-
 juce::Image strokeAt (float scale, float thickness, juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, (int) (32 * scale), (int) (24 * scale), true);
@@ -169,11 +151,7 @@ TEST (PixelAlignedDrawing, ImageRegionStretchesTheWholeImageIntoTheRectangle)
 
 TEST (PixelAlignedDrawing, StrokeIntoAnImageDrawsWhatTheContextDraws)
 {
-    // The image stroke moves one rasterised outline by whole pixels where the context fills the
-    // outline moved in its own units, and cuts a moved pass 1/256 pixel before its clip's right
-    // side where the context's table pins the edges beyond it. For these curves the pixels are
-    // the same; on other curves a moved edge may round to the neighbouring 1/256 pixel and
-    // change a rare pixel by 1/255.
+    // The clip is in the image's pixels; the caller's transform goes under the pixel transform.
     struct Case
     {
         const char* name;
@@ -215,8 +193,7 @@ TEST (PixelAlignedDrawing, StrokeIntoAnImageDrawsWhatTheContextDraws)
         strokePathPixelAligned (direct, c.clip, juce::AffineTransform::scale (c.scale), curve, c.colour,
                                 c.transform, c.thickness);
 
-        const auto [largest, count] = difference (viaContext, direct);
-        EXPECT_EQ (count, 0) << c.name << ": differences up to " << largest << "/255";
+        EXPECT_TRUE (PixelProbes::sameImages (viaContext, direct)) << c.name;
         EXPECT_GT (PixelProbes::inkCount (direct, direct.getBounds(), background, 2), width) << c.name;
     }
 }

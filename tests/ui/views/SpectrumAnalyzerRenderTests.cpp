@@ -1,7 +1,9 @@
 #include "SpectrumAnalyzerTestSupport.h"
 
 #include "ComponentRender.h"
+#include "PixelProbes.h"
 #include "ScopedThemeState.h"
+#include "ui/look/FastPaths.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 
@@ -65,6 +67,45 @@ TEST (SpectrumAnalyzerRender, PinkNoiseInEachFillMode)
     EXPECT_LT (distance (probes[0]), 24);
     EXPECT_GT (distance (probes[1]), distance (probes[0]));
     EXPECT_GT (distance (probes[2]), distance (probes[1]));
+}
+
+// The area fills written into the curve layer (sampled four times across a pixel column, one
+// colour a row) look as the framework fills the curves closed down to the plot's bottom: the
+// same pixels but for steps on the antialiased edges.
+TEST (SpectrumAnalyzerRender, CurvesLookAsTheFrameworkDrawsThem)
+{
+    ScopedThemeState restoreTheme;
+    ViewFixture f;
+    f.view.setInfinitePeak (true);
+    f.view.setGhostVisible (true);
+    f.view.setGhostActive (true);
+    const auto [referenceLeft, referenceRight] = stereoPinkNoise (3, 0.3f, 0.3f);
+    f.feedReference (f.ticksToSettle() + 20, referenceLeft, referenceRight);
+    feedPinkNoise (f);
+    feedPinkNoise (f, 0.15f);
+
+    for (const auto themeId : {Theme::dark, Theme::light})
+        for (const auto mode : {1, 2})
+            for (const auto scale : {1.0f, 2.0f})
+            {
+                SCOPED_TRACE ("theme " + std::to_string (themeId) + ", fill " + std::to_string (mode) +
+                              ", scale " + std::to_string (scale));
+                Theme::applyTheme (themeId);
+                f.view.applyThemeColours();
+                juce::Image framework;
+                {
+                    const FastPaths::ScopedSetting off (FastPaths::all, false);
+                    f.view.setFillMode (mode);
+                    framework = ComponentRender::paint (f.view, scale);
+                }
+                const FastPaths::ScopedSetting on (FastPaths::all, true);
+                f.view.setFillMode (mode);
+                const auto ours = ComponentRender::paint (f.view, scale);
+
+                const auto apart = PixelProbes::difference (ours, framework);
+                EXPECT_LT (apart.mean, 0.3);
+                EXPECT_LE (apart.largest, 48);
+            }
 }
 
 TEST (SpectrumAnalyzerRender, SplitViewReferenceTracePeakHoldAndGuideLines)

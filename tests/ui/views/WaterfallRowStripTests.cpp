@@ -1,5 +1,7 @@
 #include "ui/views/WaterfallRowStrip.h"
 
+#include "ui/look/FastPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -266,6 +268,10 @@ void drawRamp (WaterfallRowStrip& strip, float scale)
 // rows), with the same picture and the same stored levels; a paint that resamples does not count.
 TEST (WaterfallRowStrip, TakesThePaintedFormatWithTheSamePicture)
 {
+    if (!TESSARIN_RENDERER_INTERNALS)
+        GTEST_SKIP() << "the painted format is read from the software renderer's state";
+
+    const FastPaths::ScopedSetting reading (FastPaths::opaqueBlit, true);
     for (auto scale : {1.0f, 2.0f})
     {
         auto strip = makeStrip (30, 12, scale);
@@ -299,6 +305,10 @@ TEST (WaterfallRowStrip, TakesThePaintedFormatWithTheSamePicture)
 // scale exactly as an RGB one does, and keeps its format through all of it.
 TEST (WaterfallRowStrip, AnARGBHistoryDrawsRecoloursAndRebuildsAsAnRGBOne)
 {
+    if (!TESSARIN_RENDERER_INTERNALS)
+        GTEST_SKIP() << "the painted format is read from the software renderer's state";
+
+    const FastPaths::ScopedSetting reading (FastPaths::opaqueBlit, true);
     auto rgb = makeStrip (30, 12);
     auto argb = makeStrip (30, 12);
     paintInto (argb, juce::Image::ARGB, 1.0f, 1.0f);

@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "ui/look/FastPaths.h"
 #include "ui/views/OpaqueImageBlit.h"
 #include "ui/views/WaterfallView.h"
 
@@ -42,6 +43,8 @@ TEST (WaterfallViewOnScreen, HistoryTakesThePixelFormatOfTheWindow)
 {
     if (!prepareRealDisplay())
         GTEST_SKIP() << "needs a display";
+    if (!FastPaths::uses (FastPaths::opaqueBlit))
+        GTEST_SKIP() << "the window's format is read from the renderer only with the opaque copy";
 
     juce::DocumentWindow window ("waterfall", juce::Colours::black, 0);
     auto* content = new Content();

@@ -1,7 +1,9 @@
 #include "ComponentRender.h"
+#include "PixelProbes.h"
 #include "RepaintRecorder.h"
 #include "ScopedThemeState.h"
 #include "WaterfallViewTestSupport.h"
+#include "ui/look/FastPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -291,12 +293,46 @@ TEST (WaterfallViewRender, AnARGBWindowShowsWhatAnRGBWindowShows)
             EXPECT_EQ (countDifferences (rgb, renderInto (driver.view, juce::Image::ARGB, scale)), 0)
                 << "an RGB history into ARGB";
 
+            // The window's format is read from the renderer only while that fast path is on.
             driver.tick();
-            EXPECT_EQ (driver.view.getMainStrip().getImage().getFormat(), juce::Image::ARGB);
-            EXPECT_EQ (driver.view.getReferenceStrip().getImage().getFormat(), juce::Image::ARGB);
+            const auto taken = FastPaths::uses (FastPaths::opaqueBlit) ? juce::Image::ARGB : juce::Image::RGB;
+            EXPECT_EQ (driver.view.getMainStrip().getImage().getFormat(), taken);
+            EXPECT_EQ (driver.view.getReferenceStrip().getImage().getFormat(), taken);
             EXPECT_EQ (countDifferences (rgb, renderInto (driver.view, juce::Image::ARGB, scale)), 0)
                 << "an ARGB history into ARGB";
             EXPECT_EQ (countDifferences (renderInto (driver.view, juce::Image::RGB, scale), rgb), 0)
                 << "an ARGB history into RGB";
+        }
+}
+
+// With its history strips copied row by row into the window, the waterfall looks as the
+// framework draws it alone.
+TEST (WaterfallViewRender, LooksAsTheFrameworkDrawsIt)
+{
+    ScopedThemeState restoreTheme;
+    for (auto [themeId, themeName] : {std::pair {Theme::dark, "dark"}, std::pair {Theme::light, "light"}})
+        for (auto scale : {1.0f, 1.5f, 2.0f})
+        {
+            SCOPED_TRACE (juce::String (themeName) + " @" + juce::String (scale));
+            Theme::applyTheme (themeId);
+            WaterfallDriver driver (800, 450, 48000.0, scale);
+            driver.view.applyThemeColours();
+            driver.view.setGhostVisible (true);
+            driver.view.setGhostActive (true);
+            auto sweep = makeGenerator (TestSignalGenerator::sweep);
+            driver.feedGenerator (sweep, 2.0);
+
+            juce::Image framework;
+            {
+                const FastPaths::ScopedSetting off (FastPaths::all, false);
+                framework = ComponentRender::paint (driver.view, scale);
+            }
+            const FastPaths::ScopedSetting on (FastPaths::all, true);
+            const auto ours = ComponentRender::paint (driver.view, scale);
+
+            // An opaque copy either way: the same bytes.
+            const auto apart = PixelProbes::difference (ours, framework);
+            EXPECT_LT (apart.mean, 0.05);
+            EXPECT_LE (apart.largest, 1);
         }
 }

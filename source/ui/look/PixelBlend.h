@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TESSARIN_PIXEL_BLEND_SSE2 1
+#else
+#define TESSARIN_PIXEL_BLEND_SSE2 0
+#endif
+
+/** The one blend formula of the product's own drawing loops: a premultiplied source over a
+    target, byte by byte, as the framework's pixel blend computes it.
+
+    Each byte (a colour byte or alpha) becomes `source + target * (256 - source alpha) / 256`,
+    the division truncating. With a premultiplied source (no colour byte above its alpha) the
+    sum never passes 255: s + t (256 - a) / 256 <= a + 255 (256 - a) / 256 < 256; a source
+    that breaks that rule is clamped. A byte times at most 256 fits 16 bits, so the vector form
+    works on eight 16-bit lanes at a time.
+    Any thread (plain arithmetic).
+*/
+namespace PixelBlend
+{
+/** What a source alpha leaves of the target, in 1/256: 256 - alpha. */
+constexpr std::uint16_t inverseOf (juce::uint8 alpha) noexcept
+{
+    return static_cast<std::uint16_t> (256 - alpha);
+}
+
+/** One byte of the blend. */
+inline juce::uint8 over (juce::uint8 target, juce::uint8 source, std::uint16_t inverseAlpha) noexcept
+{
+    const auto kept = static_cast<unsigned> (target * inverseAlpha) >> 8;
+    return static_cast<juce::uint8> (juce::jmin (255u, source + kept));
+}
+
+#if TESSARIN_PIXEL_BLEND_SSE2
+/** Sixteen bytes of the blend, each with its own source byte and inverse alpha, the inverse
+    alphas of the low and the high eight bytes given as 16-bit lanes. */
+inline __m128i over (__m128i target, __m128i source, __m128i inverseLow, __m128i inverseHigh) noexcept
+{
+    const auto zero = _mm_setzero_si128();
+    const auto kept = [] (__m128i bytes, __m128i inverse)
+    { return _mm_srli_epi16 (_mm_mullo_epi16 (bytes, inverse), 8); };
+    const auto keptBytes = _mm_packus_epi16 (kept (_mm_unpacklo_epi8 (target, zero), inverseLow),
+                                             kept (_mm_unpackhi_epi8 (target, zero), inverseHigh));
+    return _mm_adds_epu8 (source, keptBytes);
+}
+#endif
+
+/** Blends `numBytes` source bytes over as many target bytes, each source byte with the alpha
+    of its own pixel beside it in `alphas` (so a run of pixels of any layout is blended as it
+    is stored). */
+inline void overRun (juce::uint8* __restrict target, const juce::uint8* __restrict sources,
+                     const juce::uint8* __restrict alphas, int numBytes) noexcept
+{
+    int i = 0;
+#if TESSARIN_PIXEL_BLEND_SSE2
+    const auto zero = _mm_setzero_si128();
+    const auto whole = _mm_set1_epi16 (256);
+    for (; i + 16 <= numBytes; i += 16)
+    {
+        const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (alphas + i));
+        const auto blended = over (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (target + i)),
+                                   _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sources + i)),
+                                   _mm_sub_epi16 (whole, _mm_unpacklo_epi8 (a, zero)),
+                                   _mm_sub_epi16 (whole, _mm_unpackhi_epi8 (a, zero)));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (target + i), blended);
+    }
+#endif
+    for (; i < numBytes; ++i)
+        target[i] = over (target[i], sources[i], inverseOf (alphas[i]));
+}
+} // namespace PixelBlend

@@ -1,0 +1,141 @@
+#include "ui/look/SkinFrame.h"
+
+#include "ui/look/PixelBlend.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+bool isFrameFormat (juce::Image::PixelFormat format) noexcept
+{
+    return format == juce::Image::RGB || format == juce::Image::ARGB;
+}
+
+/** The source pixel holding a position (in source pixels), or -1 outside the source. A target
+    pixel takes the source pixel under its top-left corner, as the framework's low-quality
+    image drawing does, so that both put the field's steps in the same places. */
+int nearestSource (float position, int size) noexcept
+{
+    const auto index = (int) std::floor (position);
+    return juce::isPositiveAndBelow (index, size) ? index : -1;
+}
+} // namespace
+
+const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& layers)
+{
+    const auto hasField = layers.field != nullptr && layers.field->isValid() &&
+                          layers.field->getFormat() == juce::Image::ARGB &&
+                          !layers.fieldToRender.isSingularity();
+
+    if (!hasField || !render.isValid() || !isFrameFormat (render.getFormat()))
+    {
+        release();
+        return render;
+    }
+
+    if (isUpToDate (render, layers))
+        return frame;
+
+    const auto width = render.getWidth(), height = render.getHeight();
+    if (!frame.isValid() || frame.getBounds() != render.getBounds() ||
+        frame.getFormat() != render.getFormat())
+        frame = juce::Image (render.getFormat(), width, height, false, juce::SoftwareImageType());
+
+    {
+        const juce::Image::BitmapData source (render, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData target (frame, juce::Image::BitmapData::writeOnly);
+        const auto rowBytes = (size_t) (width * target.pixelStride);
+        const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
+        const auto toField = layers.fieldToRender.inverted();
+        layOutColumns (field, toField, width);
+
+        // Row by row, so that each row is copied and blended while it is in the cache.
+        for (int y = 0; y < height; ++y)
+        {
+            auto* row = target.getLinePointer (y);
+            std::memcpy (row, source.getLinePointer (y), rowBytes);
+
+            const auto fieldRow =
+                nearestSource (juce::Point<float> (0.0f, (float) y).transformedBy (toField).y, field.height);
+            if (fieldRow >= 0)
+            {
+                layOutFieldRow (field, fieldRow, target.pixelStride);
+                PixelBlend::overRun (row, fieldSources.data(), fieldAlphas.data(), (int) rowBytes);
+            }
+        }
+    }
+
+    composedRender = render;
+    composed = layers;
+    ++composeCount;
+    return frame;
+}
+
+void SkinFrame::release()
+{
+    frame = {};
+    composedRender = {};
+    composed = {};
+    laidOutRow = -1;
+}
+
+bool SkinFrame::isUpToDate (const juce::Image& render, const Layers& layers) const noexcept
+{
+    // The frame holds on to the render it was made from, so an image made later cannot reuse
+    // its pixel data's address.
+    return frame.isValid() && composedRender.getPixelData() == render.getPixelData() &&
+           frame.getBounds() == render.getBounds() && layers.field == composed.field &&
+           layers.fieldGeneration == composed.fieldGeneration &&
+           layers.fieldToRender == composed.fieldToRender;
+}
+
+void SkinFrame::layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,
+                               int width)
+{
+    fieldColumns.resize ((size_t) width);
+    for (int x = 0; x < width; ++x)
+    {
+        const auto column =
+            nearestSource (juce::Point<float> ((float) x, 0.0f).transformedBy (toField).x, field.width);
+        fieldColumns[(size_t) x] = column < 0 ? -1 : column * field.pixelStride;
+    }
+
+    fieldSources.resize ((size_t) width * 4);
+    fieldAlphas.resize (fieldSources.size());
+    laidOutRow = -1;
+}
+
+void SkinFrame::layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride)
+{
+    if (row == laidOutRow)
+        return;
+
+    laidOutRow = row;
+    const auto* line = field.getLinePointer (row);
+    auto* sources = fieldSources.data();
+    auto* alphas = fieldAlphas.data();
+
+    // A pixel the field does not reach gets a clear source: blended, it changes nothing.
+    static constexpr juce::uint8 clear[4] {};
+    for (const auto column : fieldColumns)
+    {
+        const auto* pixel = column < 0 ? clear : line + column;
+        const auto alpha = pixel[juce::PixelARGB::indexA];
+
+        if (pixelStride == 4)
+        {
+            std::memcpy (sources, pixel, 4);
+        }
+        else
+        {
+            sources[juce::PixelRGB::indexR] = pixel[juce::PixelARGB::indexR];
+            sources[juce::PixelRGB::indexG] = pixel[juce::PixelARGB::indexG];
+            sources[juce::PixelRGB::indexB] = pixel[juce::PixelARGB::indexB];
+        }
+        std::memset (alphas, alpha, (size_t) pixelStride);
+
+        sources += pixelStride;
+        alphas += pixelStride;
+    }
+}
