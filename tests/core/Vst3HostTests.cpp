@@ -7,8 +7,13 @@
 
 // The plug-in's view is driven through the plug-in interfaces themselves, as a host's window
 // code would: attached to a real window, its messages run by the host's own run loop.
+// JUCE 8 moved the plug-in interfaces into its headless processors module.
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#if __has_include(<juce_audio_processors_headless/format_types/juce_VST3Headers.h>)
+#include <juce_audio_processors_headless/format_types/juce_VST3Headers.h>
+#else
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#endif
 #undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@ constexpr auto sheetColour = 0xff808080; // neither theme's background, so both 
 juce::Font captionFont (float height)
 {
     if (auto face = Typography::getRegularTypeface())
-        return juce::Font (face).withHeight (height);
-    return juce::Font (height);
+        return Typography::fontOfTypeface (face, height);
+    return Typography::fontOf ({}, height);
 }
 
 struct Placed

@@ -66,6 +66,13 @@ public:
         void setAlpha (float) override {}
         void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
 
+#if JUCE_MAJOR_VERSION >= 8
+        bool isShowing() const override
+        {
+            return true;
+        }
+#endif
+
     private:
         juce::StringArray engines;
         int currentEngine = 0;
@@ -78,7 +85,10 @@ public:
     {
     }
 
-    ~HeadlessWindow() override { removeFromDesktop(); }
+    ~HeadlessWindow() override
+    {
+        removeFromDesktop();
+    }
 
     /** Opens the window around `content` (which must outlive the window or leave it first),
         as a host's window shows the editor. */
@@ -90,7 +100,10 @@ public:
         addToDesktop (0);
     }
 
-    Peer& peer() { return *static_cast<Peer*> (getPeer()); }
+    Peer& peer()
+    {
+        return *static_cast<Peer*> (getPeer());
+    }
 
 protected:
     juce::ComponentPeer* createNewPeer (int styleFlags, void*) override

@@ -18,7 +18,7 @@ juce::Font boldFont (float fontHeight)
 
 float textWidth (const juce::Font& font, const juce::String& text)
 {
-    return font.getStringWidthFloat (text);
+    return Typography::stringWidth (font, text);
 }
 
 juce::Colour dimmedFill()

@@ -159,13 +159,13 @@ void TessarinLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& compo
 
 juce::Font TessarinLookAndFeel::getPopupMenuFont()
 {
-    juce::Font font (17.0f);
+    const auto font = Typography::fontOf ({}, 17.0f);
     return font.withHeight (font.getHeight() * Theme::textScale);
 }
 
 juce::Font TessarinLookAndFeel::getComboBoxFont (juce::ComboBox& box)
 {
-    return juce::Font (juce::jmin ((float) box.getHeight() * 0.85f, 16.0f * Theme::textScale));
+    return Typography::fontOf ({}, juce::jmin ((float) box.getHeight() * 0.85f, 16.0f * Theme::textScale));
 }
 
 void TessarinLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,

@@ -73,9 +73,38 @@ juce::String getMonospaceFamilyName()
     return name;
 }
 
+juce::Font fontOf (const juce::String& family, float height, int styleFlags)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    const juce::FontOptions options (height, styleFlags);
+    return juce::Font (family.isEmpty() ? options : options.withName (family));
+#else
+    return family.isEmpty() ? juce::Font (height, styleFlags) : juce::Font (family, height, styleFlags);
+#endif
+}
+
+juce::Font fontOfTypeface (juce::Typeface::Ptr typeface, float height)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (typeface).withHeight (height));
+#else
+    return juce::Font (typeface).withHeight (height);
+#endif
+}
+
+float stringWidth (const juce::Font& font, const juce::String& text)
+{
+    // The font's own measure is deprecated from JUCE 8.0.2, which measures a laid-out line instead.
+#if JUCE_VERSION >= 0x080002
+    return juce::GlyphArrangement::getStringWidth (font, text);
+#else
+    return font.getStringWidthFloat (text);
+#endif
+}
+
 juce::Font makeFont (float height)
 {
-    juce::Font font (height, juce::Font::plain);
+    auto font = fontOf ({}, height, juce::Font::plain);
     font.setTypefaceName (getMonospaceFamilyName());
     return font;
 }

@@ -35,6 +35,19 @@ juce::String getMonospaceFamilyName();
 /** The preference rule of `getMonospaceFamilyName` over a list of installed families. */
 juce::String pickMonospaceFamily (const juce::StringArray& installedFamilies);
 
+/** A font of `family` (empty: the framework's default sans-serif family) of exactly `height`
+    logical pixels with the framework's style flags (`juce::Font::plain`, `bold`, `italic`).
+    JUCE 8 builds fonts from `juce::FontOptions` and deprecates the older constructors, which
+    are all JUCE 7 has: every font the product makes from a family or a typeface comes from
+    here or `fontOfTypeface`. */
+juce::Font fontOf (const juce::String& family, float height, int styleFlags = juce::Font::plain);
+
+/** A font set in `typeface` at exactly `height` logical pixels. */
+juce::Font fontOfTypeface (juce::Typeface::Ptr typeface, float height);
+
+/** The width of `text` laid out on one line in `font`, in logical pixels (fractional). */
+float stringWidth (const juce::Font& font, const juce::String& text);
+
 /** A plain font of exactly `height` logical pixels (not multiplied by the text scale). */
 juce::Font makeFont (float height);
 

@@ -31,7 +31,7 @@ juce::Font targetLabelFont()
 
 int ceilWidth (const juce::Font& font, const juce::String& text)
 {
-    return (int) std::ceil (font.getStringWidthFloat (text));
+    return (int) std::ceil (Typography::stringWidth (font, text));
 }
 } // namespace
 
@@ -307,7 +307,7 @@ juce::String LufsMeterPanel::chooseTargetText (int width) const
     const auto font = targetLabelFont();
     const auto value = juce::String (target, 1);
     for (const auto& candidate : {"TARGET " + value + " LUFS", "TARGET " + value, value + " LUFS", value})
-        if (font.getStringWidthFloat (candidate) <= (float) width)
+        if (Typography::stringWidth (font, candidate) <= (float) width)
             return candidate;
     return {};
 }

@@ -454,8 +454,9 @@ void StereoMeteringPanel::drawCorrelationSection (juce::Graphics& g, const Plain
     g.setFont (font);
     g.setColour (juce::Colour (Theme::textDim));
     const int stripY = area.getBottom() - strip;
-    const int labelW = std::max (
-        0, (int) std::ceil (std::max (font.getStringWidthFloat ("+1"), font.getStringWidthFloat ("-1"))) + 1);
+    const auto labelText =
+        std::max (Typography::stringWidth (font, "+1"), Typography::stringWidth (font, "-1"));
+    const int labelW = std::max (0, (int) std::ceil (labelText) + 1);
     g.drawText ("-1", area.getX(), stripY, labelW, strip, juce::Justification::centredLeft, false);
     g.drawText ("0", area.getX(), stripY, area.getWidth(), strip, juce::Justification::centred, false);
     g.drawText ("+1", area.getRight() - labelW, stripY, labelW, strip, juce::Justification::centredRight,

@@ -50,7 +50,7 @@ juce::Image renderSnapshotImage (juce::Component& content, const SnapshotInfo& i
     if (info.version.isNotEmpty())
     {
         const auto text = "v" + info.version;
-        const auto textWidth = (int) std::ceil (font.getStringWidthFloat (text));
+        const auto textWidth = (int) std::ceil (Typography::stringWidth (font, text));
         g.setColour (juce::Colour (Theme::buttonText));
         g.drawText (text, x, height, textWidth, bandHeight, juce::Justification::centredLeft, false);
         x += textWidth + textGap;

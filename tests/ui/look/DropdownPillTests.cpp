@@ -244,7 +244,7 @@ TEST (DropdownPill, SeparatorAndDisabledOutlineColours)
     // through its centre from y 8 to y 16 in the colour at alpha 0x40. The centre need not
     // sit on a pixel centre, so the line's coverage is summed over the two columns it can touch.
     const auto markerWidth =
-        Typography::makeBoldFont (14.0f).getStringWidthFloat (juce::String::fromUTF8 ("\xe2\x96\xbe"));
+        Typography::stringWidth (Typography::makeBoldFont (14.0f), juce::String::fromUTF8 ("\xe2\x96\xbe"));
     const auto centre = (float) origin.x + 100.0f - 8.0f - markerWidth - 8.0f - 0.5f;
     const auto firstColumn = (int) std::floor (centre - 0.5f);
     auto image = ComponentRender::paint (sheet);
@@ -300,7 +300,7 @@ TEST (DropdownPill, HoveredFillIsARampAndTextAndMarkerTakeTheColour)
         EXPECT_TRUE (near (at (hovered, 50, 22), ramp (22.25f), 3)) << describe (at (hovered, 50, 22));
 
         // The text (left, after 8) and the marker (right) in the colour; faint when disabled.
-        const auto textX = 8 + (int) Typography::makeBoldFont (14.0f).getStringWidthFloat (block) / 2;
+        const auto textX = 8 + (int) Typography::stringWidth (Typography::makeBoldFont (14.0f), block) / 2;
         EXPECT_TRUE (near (at (normal, textX, 12), colour, 6)) << describe (at (normal, textX, 12));
         EXPECT_TRUE (PixelProbes::holds (image, (normal.getBounds().withTrimmedLeft (90)) * 2, colour, 24))
             << "the marker";

@@ -164,7 +164,7 @@ TEST (PillButton, SetIconKeepsOrDropsTheIconByWhatTheTextIs)
     pill.setIcon ("<note>xml, but not a drawing</note>");
     EXPECT_FALSE (pill.hasIcon()) << "XML that is not SVG returns the button to its text";
 
-    const auto textWidth = Typography::makeBoldFont (13.0f).getStringWidthFloat ("TEXT");
+    const auto textWidth = Typography::stringWidth (Typography::makeBoldFont (13.0f), "TEXT");
     EXPECT_EQ (pill.getIdealWidth(), (int) std::ceil (textWidth + 16.0f));
 }
 

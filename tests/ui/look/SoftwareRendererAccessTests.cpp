@@ -30,6 +30,9 @@ TEST (SoftwareRendererAccess, ReadsTheStateTheContextDrawsWith)
                juce::Rectangle<int> (7, 5, 4, 4));
 }
 
+// JUCE 8 has no renderer besides the software one that draws without a window (its PostScript
+// renderer is gone).
+#if JUCE_MAJOR_VERSION < 8
 TEST (SoftwareRendererAccess, NothingBehindAnotherRenderer)
 {
     juce::MemoryOutputStream out;

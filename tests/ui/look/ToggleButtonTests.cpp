@@ -308,7 +308,7 @@ TEST (ToggleButton, TrailingIconStandsInWhileShownOff)
 
 TEST (ToggleButton, IdealAndIconZoneWidths)
 {
-    const auto textWidth = Typography::makeBoldFont (14.0f).getStringWidthFloat ("GHOST");
+    const auto textWidth = Typography::stringWidth (Typography::makeBoldFont (14.0f), "GHOST");
 
     struct Case
     {

@@ -147,6 +147,6 @@ TEST (Typography, FontsRenderInTheEmbeddedWeightWhileTheLookAndFeelIsInstalled)
     EXPECT_EQ (fontWithStyle ("Italic").getTypefacePtr(), Typography::getRegularTypeface());
 
     // Whatever family a component asks for, it gets the embedded face.
-    EXPECT_EQ (juce::Font ("Liberation Serif", 15.0f, juce::Font::bold).getTypefacePtr(),
+    EXPECT_EQ (Typography::fontOf ("Liberation Serif", 15.0f, juce::Font::bold).getTypefacePtr(),
                Typography::getBoldTypeface());
 }

@@ -543,8 +543,8 @@ TEST (FooterBar, PillWidthFollowsItsTextAndIcon)
     ScopedThemeState restoreTheme;
     DropdownPill pill (juce::StringArray {"SPEC ", "SCOPE"}, juce::Colours::white);
     const auto font = Typography::makeFont (14.0f).boldened();
-    const auto text = font.getStringWidthFloat ("SPEC ");
-    const auto marker = font.getStringWidthFloat (juce::String::fromUTF8 ("\xe2\x96\xbe"));
+    const auto text = Typography::stringWidth (font, "SPEC ");
+    const auto marker = Typography::stringWidth (font, juce::String::fromUTF8 ("\xe2\x96\xbe"));
 
     EXPECT_EQ (FooterBar::pillWidth (pill, 0.0f), (int) std::ceil (8 + text + 8 + 1 + 8 + marker + 8));
     EXPECT_EQ (FooterBar::pillWidth (pill, 10.0f), (int) std::ceil (8 + text + 8 + 1 + 8 + marker + 8 + 18));

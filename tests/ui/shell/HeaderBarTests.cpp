@@ -168,7 +168,7 @@ TEST (HeaderBar, ButtonsSitAgainstTheRightEdgeAndTheLogoTakesTheRest)
     header.setGain (0.9f);
     header->refreshPresetLabel();
     EXPECT_EQ (header->presetButton.getButtonText(), "Init*");
-    const auto starWidth = Typography::makeFont (14.0f).boldened().getStringWidthFloat ("*");
+    const auto starWidth = Typography::stringWidth (Typography::makeFont (14.0f).boldened(), "*");
     EXPECT_NEAR (header->presetButton.getWidth() - plainWidth, starWidth, 1.0f);
     EXPECT_EQ (header->presetButton.getRight(), snapshotX - 12);
 }

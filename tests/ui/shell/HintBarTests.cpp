@@ -248,8 +248,8 @@ TEST (HintBar, DrawsKeysBrightTextDimAndOnlyTheLabelsOfVisiblePills)
 
                 // The key label and its two blanks, in the bold face, then the text.
                 const auto bold = Typography::makeFont (12.0f * Theme::textScale).boldened();
-                const auto keysWidth = bold.getStringWidthFloat (c.hint.keys);
-                const auto textStart = 12.0f + bold.getStringWidthFloat (c.hint.keys + "  ");
+                const auto keysWidth = Typography::stringWidth (bold, c.hint.keys);
+                const auto textStart = 12.0f + Typography::stringWidth (bold, c.hint.keys + "  ");
                 const auto keys = region (12.0f, keysWidth);
                 const auto text = region (textStart + 1.0f, 300.0f);
 

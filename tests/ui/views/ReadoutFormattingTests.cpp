@@ -82,5 +82,5 @@ TEST (ReadoutFormatting, TextWidthGrowsWithTheText)
     const auto four = measureTextWidth (font, "0000");
     EXPECT_GT (one, 0);
     EXPECT_GT (four, 3 * one);
-    EXPECT_LE (four, (int) std::ceil (font.getStringWidthFloat ("0000")) + 1);
+    EXPECT_LE (four, (int) std::ceil (Typography::stringWidth (font, "0000")) + 1);
 }
