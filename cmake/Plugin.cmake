@@ -26,6 +26,7 @@ juce_add_plugin (Tessarin
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+target_sources (Tessarin PRIVATE "${PROJECT_SOURCE_DIR}/cmake/PluginSharedCode.cpp")
 target_link_libraries (Tessarin PRIVATE TessarinProduct juce::juce_recommended_warning_flags)
 
 # Where the JUCE modules carry the tests' VST3 hosting (juce-modules/CMakeLists.txt), the VST3

@@ -41,3 +41,4 @@ TEST (SoftwareRendererAccess, NothingBehindAnotherRenderer)
     EXPECT_EQ (SoftwareRendererAccess::stateOf (g), nullptr);
 }
 #endif
+#endif
