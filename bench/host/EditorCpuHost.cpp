@@ -280,12 +280,16 @@ public:
 
 } // namespace
 
+// The message loop's own step (juce_Messaging_linux.cpp): dispatches one message, waiting for it
+// when asked to. JUCE 8 keeps it in its detail namespace.
+#if JUCE_MAJOR_VERSION >= 8
+namespace juce::detail
+#else
 namespace juce
+#endif
 {
-// The message loop's own step (juce_linux_Messaging.cpp): dispatches one message, waiting for it
-// when asked to.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+}
 
 namespace
 {
@@ -297,7 +301,13 @@ void pump (double milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
     while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+#if JUCE_MAJOR_VERSION >= 8
+        juce::detail::dispatchNextMessageOnSystemQueue (false);
+#else
         juce::dispatchNextMessageOnSystemQueue (false);
+#endif
+    }
 }
 
 /** Compares what the window shows (read back from the display) with a whole new render of it:
