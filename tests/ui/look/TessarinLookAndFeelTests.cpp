@@ -184,7 +184,9 @@ TEST (TessarinLookAndFeel, DisabledToggleDrawsItsLabelAtHalfOpacity)
     toggle.setEnabled (false);
     const auto disabled = labelAlpha();
 
-    EXPECT_GE (enabled, 250);
+    // A stem of the label covers nearly whole pixels (how nearly depends on the framework's
+    // glyph rasteriser: 255 with JUCE 7, 244 with JUCE 8); the disabled label has half of it.
+    EXPECT_GE (enabled, 224);
     EXPECT_NEAR (disabled, enabled / 2, 2);
 }
 
