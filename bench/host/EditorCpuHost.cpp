@@ -281,8 +281,10 @@ public:
 } // namespace
 
 // The message loop's own step (juce_Messaging_linux.cpp): dispatches one message, waiting for it
-// when asked to. JUCE 8 keeps it in its detail namespace.
-#if JUCE_MAJOR_VERSION >= 8
+// when asked to. JUCE after 7.0.5 (7.0.12, 8) keeps it in its detail namespace.
+#define TESSARIN_JUCE_MESSAGE_STEP_IN_DETAIL                                                                 \
+    (JUCE_MAJOR_VERSION * 10000 + JUCE_MINOR_VERSION * 100 + JUCE_BUILDNUMBER > 70005)
+#if TESSARIN_JUCE_MESSAGE_STEP_IN_DETAIL
 namespace juce::detail
 #else
 namespace juce
@@ -302,7 +304,7 @@ void pump (double milliseconds)
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
     while (juce::Time::getMillisecondCounterHiRes() < end)
     {
-#if JUCE_MAJOR_VERSION >= 8
+#if TESSARIN_JUCE_MESSAGE_STEP_IN_DETAIL
         juce::detail::dispatchNextMessageOnSystemQueue (false);
 #else
         juce::dispatchNextMessageOnSystemQueue (false);
