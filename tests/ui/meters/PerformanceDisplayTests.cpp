@@ -2,6 +2,7 @@
 
 #include "ComponentRender.h"
 #include "MessageLoop.h"
+#include "RepaintCounter.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
 #include "core/ProcessingLoadStats.h"
@@ -40,27 +41,6 @@ public:
 
 private:
     std::shared_ptr<Time> time;
-};
-
-/** Counts the repaints the component asks for: the framework tells a component's cached
-    image about every repaint of a visible component. */
-class DisplayRepaintCounter final : public juce::CachedComponentImage
-{
-public:
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++count;
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>&) override
-    {
-        ++count;
-        return false;
-    }
-    void releaseResources() override {}
-
-    int count = 0;
 };
 
 constexpr int64_t tickNs = 100'000'000;
@@ -208,8 +188,7 @@ TEST (ProcessCpuSampler, TheSystemClockCountsEveryThreadOfTheProcess)
 
 TEST_F (PerformanceDisplayTest, RepaintsOnlyWhenAShownValueChanges)
 {
-    auto* counter = new DisplayRepaintCounter();
-    display.setCachedComponentImage (counter); // owned by the display from here on
+    auto* counter = &RepaintCounter::installOn (display); // owned by the display from here on
     display.setVisible (true);
     tick (0.5);
     tick (0.5);

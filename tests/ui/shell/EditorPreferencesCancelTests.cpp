@@ -3,6 +3,7 @@
 #include "FindControl.h"
 #include "MessageLoop.h"
 #include "SentAnalyticsLog.h"
+#include "SettingsPanelAccess.h"
 #include "core/DisplayStateIds.h"
 #include "ui/common/ShortcutAction.h"
 #include "ui/preferences/PreferenceCapture.h"
@@ -158,17 +159,9 @@ protected:
         return keys;
     }
 
-    PreferencePanel* panel()
-    {
-        return dynamic_cast<PreferencePanel*> (editor->getOverlayHost().get (OverlayKind::preferences));
-    }
+    PreferencePanel* panel() { return SettingsPanelAccess::panelOf (*editor); }
 
-    PreferencePanel& clickSettings()
-    {
-        auto& button = editor->getHeader()->settingsButton;
-        SyntheticMouse::click (button, button.getLocalBounds().getCentre().toFloat());
-        return *panel();
-    }
+    PreferencePanel& clickSettings() { return SettingsPanelAccess::clickSettings (*editor); }
 
     void clickAndWaitForClose (juce::Component& button)
     {

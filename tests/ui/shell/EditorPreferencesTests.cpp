@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "FindControl.h"
 #include "MessageLoop.h"
+#include "SettingsPanelAccess.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/PanelBackdrop.h"
 
@@ -25,18 +26,9 @@ void selectItem (juce::ComboBox& box, const juce::String& text)
 class EditorPreferences : public EditorTest
 {
 protected:
-    PreferencePanel* panel()
-    {
-        return dynamic_cast<PreferencePanel*> (editor->getOverlayHost().get (OverlayKind::preferences));
-    }
+    PreferencePanel* panel() { return SettingsPanelAccess::panelOf (*editor); }
 
-    /** Opens the panel through the header's settings button, as a click does. */
-    PreferencePanel& clickSettings()
-    {
-        auto& button = editor->getHeader()->settingsButton;
-        SyntheticMouse::click (button, button.getLocalBounds().getCentre().toFloat());
-        return *panel();
-    }
+    PreferencePanel& clickSettings() { return SettingsPanelAccess::clickSettings (*editor); }
 
     /** Everything the window shows that a page can change, as text. */
     std::vector<std::string> viewValues()
