@@ -222,7 +222,7 @@ void FooterBar::showTrace (ToggleButton& button, bool secondary)
     button.setToggleState (visible, juce::dontSendNotification);
 
     for (auto* view : viewControls())
-        secondary ? view->setSecondaryVisible (visible) : view->setPrimaryVisible (visible);
+        secondary ? view->setSecondaryVisible (isSecondaryShown()) : view->setPrimaryVisible (visible);
 
     if (secondary)
         channelDisplayState.setSecondaryVisible (visible);
@@ -261,6 +261,12 @@ bool FooterBar::isSideHidden() const noexcept
     return state.getChannelMode() == monoSumMode;
 }
 
+bool FooterBar::isSecondaryShown() const noexcept
+{
+    // Mono (L+R) has no secondary signal: its curve stays hidden whatever the trace switch says.
+    return !isSideHidden() && state.isSecondaryVisible();
+}
+
 void FooterBar::showChannelLabels()
 {
     const auto mode = state.getChannelMode();
@@ -283,7 +289,7 @@ void FooterBar::showChannelMode()
     for (auto* view : viewControls())
     {
         view->setChannelMode (mode);
-        view->setSecondaryVisible (!isSideHidden() && state.isSecondaryVisible());
+        view->setSecondaryVisible (isSecondaryShown());
     }
 
     channelDisplayState.setChannelMode (mode);

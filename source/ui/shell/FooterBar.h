@@ -164,6 +164,10 @@ public:
     /** True while the channel mode is "L+R" and SIDE is hidden. */
     bool isSideHidden() const noexcept;
 
+    /** Whether the views draw the secondary curve: its trace switch is on and the channel mode
+        has a secondary signal (not "L+R"). */
+    bool isSecondaryShown() const noexcept;
+
     //==============================================================================
     /** The width the layout gives a pill showing its current item: `FooterRow::pillWidth`. */
     static int pillWidth (const DropdownPill& pill, float iconWidth)

@@ -56,6 +56,9 @@ public:
     // IVisualizerControls and ISpectrumControls
     void setPrimaryVisible (bool visible) override;
     void setSecondaryVisible (bool visible) override;
+    /** Whether the primary and the secondary curve are drawn, as last set. */
+    bool isPrimaryVisible() const noexcept { return primaryVisible; }
+    bool isSecondaryVisible() const noexcept { return secondaryVisible; }
     void setGhostVisible (bool visible) override;
     void setFrozen (bool shouldFreeze) override;
     bool isFrozen() const override { return frozen; }

@@ -2,6 +2,7 @@
 #include "FooterControls.h"
 #include "MessageLoop.h"
 #include "SentAnalyticsLog.h"
+#include "SyntheticMouse.h"
 #include "online/AnalyticsManager.h"
 
 #include <algorithm>
@@ -110,6 +111,57 @@ TEST_F (EditorChannelModeThreaded, EveryChoiceIsReportedAndOnlyANewModeRestartsT
     EXPECT_EQ (reportedModes(),
                (std::vector<juce::String> {"Mid/Side", "Left/Right", "Left/Right", "Tonal/Transient",
                                            "Mono (L+R)", "Left/Right", "Mid/Side"}));
+}
+
+TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndClicksDo)
+{
+    auto& e = openEditor();
+    e.setSize (1600, 900);
+    auto& state = e.getDisplayState();
+    auto& mid = controlsOf (e.getFooter()).midButton;
+    const auto clickMid = [&mid] { SyntheticMouse::click (mid, {(float) mid.getWidth() - 4.0f, 14.0f}); };
+    const auto pressKey = [this] (int code) { return [this, code] { EXPECT_TRUE (press (code)); }; };
+
+    e.getFooter().setChannelMode (3);
+    const auto secondaryAtStart = state.isSecondaryVisible();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] {
+        {"2", pressKey ('2')},           {"2 again", pressKey ('2')},
+        {"1", pressKey ('1')},           {"2 with 1 off", pressKey ('2')},
+        {"MID clicked", clickMid},       {"2", pressKey ('2')},
+        {"MID clicked again", clickMid}, {"1", pressKey ('1')},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.act();
+        for (const auto* view : {"spectrum", "scope"})
+        {
+            SCOPED_TRACE (view);
+            const auto secondary = std::string (view) == "spectrum" ? e.getSpectrum().isSecondaryVisible()
+                                                                    : e.getScope().isSecondaryVisible();
+            const auto primary = std::string (view) == "spectrum" ? e.getSpectrum().isPrimaryVisible()
+                                                                  : e.getScope().isPrimaryVisible();
+            EXPECT_FALSE (secondary) << "Mono has no secondary curve";
+            EXPECT_EQ (primary, state.isPrimaryVisible());
+        }
+    }
+    EXPECT_EQ (state.isSecondaryVisible(), secondaryAtStart) << "the switch ends where it started";
+
+    // Leaving Mono shows the secondary curve as its switch says, for either state of the switch.
+    for (const auto switchOn : {true, false})
+    {
+        e.getFooter().setChannelMode (3);
+        state.setSecondaryVisible (switchOn);
+        e.getFooter().setChannelMode (1);
+        EXPECT_EQ (e.getSpectrum().isSecondaryVisible(), switchOn);
+        EXPECT_EQ (e.getScope().isSecondaryVisible(), switchOn);
+    }
 }
 
 } // namespace EditorChannelModeTests
