@@ -53,13 +53,6 @@ void clickBody (ToggleButton& button)
     SyntheticMouse::click (button, {(float) button.getWidth() - 4.0f, (float) button.getHeight() * 0.5f});
 }
 
-/** A toggle's click only when it shows the other state. */
-void clickUntil (ToggleButton& button, bool wanted)
-{
-    if (button.getToggleState() != wanted)
-        clickBody (button);
-}
-
 void pick (DropdownPill& pill, int index)
 {
     pill.setSelectedIndex (index);
@@ -245,14 +238,6 @@ ToggleButton& sharp (FooterControls& c)
 ToggleButton& ref (FooterControls& c)
 {
     return c.refButton;
-}
-ToggleButton& stereo (FooterControls& c)
-{
-    return c.stereoButton;
-}
-ToggleButton& lufs (FooterControls& c)
-{
-    return c.lufsButton;
 }
 DropdownPill& viewPill (FooterControls& c)
 {
