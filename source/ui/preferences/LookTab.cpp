@@ -441,10 +441,17 @@ int LookTab::idForTextScale (float scale)
 //==============================================================================
 void LookTab::revertChanges()
 {
-    // An open dialog's answer and a slider drag still under way would land after the panel
-    // put the opening values back.
+    // An open dialog's answer would land after the panel closed: it is dropped.
     ++pictureRequest;
     backgroundChooser.reset();
+
+    // Brightness and opacity are kept by "Cancel", and a drag still under way already shows
+    // its value: it ends here, stored, so that the file holds what the window shows.
+    if (draggingBrightness)
+        saveDisplayBrightness ((float) brightnessSlider.getValue());
+    if (draggingOpacity)
+        saveBackground();
+
     for (auto* slider : {&brightnessSlider, &opacitySlider})
     {
         slider->onValueChange = nullptr;

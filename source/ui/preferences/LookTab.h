@@ -14,7 +14,9 @@
     `DisplayState`'s: the page shows them from the model, follows it (a key may change a split
     while the page is open) and writes them there. The theme, fill and tooltip are stored by the
     panel's "Save" and "Reset"; every other control stores its key at once. "Cancel" is the
-    panel's: it puts back what it captured at opening. Message thread. */
+    panel's: it puts back the theme, fill, tooltip, split layouts and dB cursor and keeps the
+    rest (everything goes back after a "Reset"); the page only ends what is under way. Message
+    thread. */
 class LookTab : public PreferenceTab, private DisplayState::Listener
 {
 public:

@@ -16,14 +16,19 @@ juce::StringArray join (juce::StringArray a, const juce::StringArray& b)
     return a;
 }
 
-/** The display model's values the settings panel sets: the rest (the view, the traces, the
-    analysis, ...) belong to the footer, the hint bar and the keys, which stay usable while it is
-    open. */
-constexpr DisplayState::Value panelDisplayValues[] {
-    DisplayState::Value::scopeSplitView, DisplayState::Value::spectrumSplit,
-    DisplayState::Value::brightness,     DisplayState::Value::bandHints,
-    DisplayState::Value::pianoKeyboard,  DisplayState::Value::highDpiSpectrum,
-    DisplayState::Value::scopeDbCursor};
+/** The display model's values the Display page's "Cancel" puts back: the split layouts and the
+    dB cursor. */
+constexpr DisplayState::Value displayValuesRevertedByCancel[] {DisplayState::Value::scopeSplitView,
+                                                               DisplayState::Value::spectrumSplit,
+                                                               DisplayState::Value::scopeDbCursor};
+
+/** The display model's values the Display and System pages set and keep, stored the moment they
+    change: only a "Cancel" after a "Reset" puts them back. The rest of the model (the view, the
+    traces, the analysis, ...) belongs to the footer, the hint bar and the keys, which stay usable
+    while the panel is open. */
+constexpr DisplayState::Value displayValuesKeptByCancel[] {
+    DisplayState::Value::brightness, DisplayState::Value::bandHints, DisplayState::Value::pianoKeyboard,
+    DisplayState::Value::highDpiSpectrum};
 
 /** The spectrum's values as `capture` holds them, but those it takes from elsewhere as they are
     now: the analysis (the panel never changes it, and the hint bar's keys may have while it was
@@ -48,6 +53,16 @@ bool sameTraceColours (const SpectrumDisplaySettings& a, const SpectrumDisplaySe
            a.refSideColour == b.refSideColour;
 }
 
+/** The hint bar's pills and keys store the whole analysis the moment one of its values changes:
+    once the window's analysis differs from `opening`, the file holds what the window shows
+    there, and keeps it. */
+bool analysisChangedSince (const SpectrumDisplaySettings& opening, const SpectrumDisplaySettings& now)
+{
+    return now.fftOrder != opening.fftOrder || now.overlapFactor != opening.overlapFactor ||
+           now.smoothingMode != opening.smoothingMode || now.curveDecay != opening.curveDecay ||
+           now.slopeDbPerOct != opening.slopeDbPerOct;
+}
+
 void notify (const std::function<void()>& callback)
 {
     if (callback)
@@ -56,23 +71,37 @@ void notify (const std::function<void()>& callback)
 } // namespace
 
 //==============================================================================
-juce::StringArray PreferenceCapture::keysStoredAtOnce()
+juce::StringArray PreferenceCapture::keysRevertedByCancel()
+{
+    using namespace SettingsKeys;
+    juce::StringArray keys;
+    for (const auto* key : {// Display page: the split layouts and the dB cursor
+                            &splitView.key, &splitSpectrum.key, &scopeDbCursor.key,
+                            // Meters page, and the last used unit its "Default Unit" sets through the owner
+                            &lufsScaleMin.key, &lufsScaleMax.key, &lufsTarget.key, &lufsStartupUnit.key,
+                            &lufsResetOnPlay.key, &goniometerMode.key, &lufsUnit.key, &lufsRelative.key})
+        keys.add (*key);
+    return keys;
+}
+
+juce::StringArray PreferenceCapture::keysKeptByCancel()
 {
     using namespace SettingsKeys;
     juce::StringArray keys;
     for (const auto* key :
          {// Display page
           &uiScale.key, &SettingsKeys::textScale.key, &displayBrightness.key, &skinBgMode.key,
-          &skinBgPath.key, &skinBgOpacity.key, &skinBgAnimate.key, &splitView.key, &splitSpectrum.key,
-          &scopeDbCursor.key, &bandHints.key, &pianoKeyboard.key,
-          // Meters page, and the last used unit its "Default Unit" sets through the owner
-          &lufsScaleMin.key, &lufsScaleMax.key, &lufsTarget.key, &lufsStartupUnit.key, &lufsResetOnPlay.key,
-          &goniometerMode.key, &lufsUnit.key, &lufsRelative.key,
+          &skinBgPath.key, &skinBgOpacity.key, &skinBgAnimate.key, &bandHints.key, &pianoKeyboard.key,
           // System page, the shortcuts' master switch and the stacking list
           &analyticsConsent.key, &highDpiSpectrum.key, &softwareRenderer.key, &keyboardShortcutsEnabled.key,
           &curveDrawOrder.key})
         keys.add (*key);
     return keys;
+}
+
+juce::StringArray PreferenceCapture::keysStoredAtOnce()
+{
+    return join (keysRevertedByCancel(), keysKeptByCancel());
 }
 
 juce::StringArray PreferenceCapture::keysStoredBySaveOrReset()
@@ -142,7 +171,7 @@ void PreferenceCapture::restore (const Notifications& tell)
         notify (tell.themeChanged);
     }
 
-    if (Theme::textScale != textScale)
+    if (resetSinceOpening && Theme::textScale != textScale)
     {
         Theme::setTextScale (textScale);
         notify (tell.textScaleChanged);
@@ -152,10 +181,11 @@ void PreferenceCapture::restore (const Notifications& tell)
     if (restoreSpectrum() || themeChanged)
         notify (tell.traceColoursChanged);
 
-    restoreCurveOrder();
+    if (resetSinceOpening)
+        restoreCurveOrder();
     restoreTransientLength();
 
-    if (restoreBackground())
+    if (resetSinceOpening && restoreBackground())
         notify (tell.backgroundChanged);
 
     restoreKeyTable();
@@ -163,9 +193,16 @@ void PreferenceCapture::restore (const Notifications& tell)
 
 void PreferenceCapture::restoreStoredKeys() const
 {
-    const auto atOnce = keysStoredAtOnce();
-    const auto putBack = storedKeys.restoreWhere ([this, &atOnce] (const juce::String& key)
-                                                  { return resetSinceOpening || atOnce.contains (key); });
+    const auto reverted = keysRevertedByCancel();
+    const auto analysisKept = analysisChangedSince (spectrum, targets.spectrum.getDisplaySettings());
+    const auto analysisKeys = analysisSettingsKeys();
+    const auto putBack = storedKeys.restoreWhere (
+        [this, &reverted, &analysisKeys, analysisKept] (const juce::String& key)
+        {
+            if (analysisKept && analysisKeys.contains (key))
+                return false;
+            return resetSinceOpening || reverted.contains (key);
+        });
 
     // The switch is read on every key press from a cache the file does not refresh.
     if (putBack.contains (SettingsKeys::keyboardShortcutsEnabled.key))
@@ -176,8 +213,14 @@ void PreferenceCapture::restoreDisplayValues()
 {
     auto& model = targets.displayState;
     auto wanted = model.createSnapshot();
-    for (const auto value : panelDisplayValues)
-        wanted.values[(size_t) value] = display.values[(size_t) value];
+    const auto takeOpening = [this, &wanted] (DisplayState::Value value)
+    { wanted.values[(size_t) value] = display.values[(size_t) value]; };
+
+    for (const auto value : displayValuesRevertedByCancel)
+        takeOpening (value);
+    if (resetSinceOpening)
+        for (const auto value : displayValuesKeptByCancel)
+            takeOpening (value);
 
     // Only the values that differ reach the model's listeners.
     model.restore (wanted);

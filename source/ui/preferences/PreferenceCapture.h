@@ -24,9 +24,17 @@ class UIController;
     display model's values the Display and System pages set (split layouts, brightness, dB
     cursor, band hints, piano keys, high-DPI drawing), the spectrum's display values (not its
     analysis, which the hint bar owns), the curve stacking order, the transient length and the
-    live key table. Putting back touches only what differs, so a panel left untouched writes
-    and re-applies nothing; what the panel's callbacks changed in its owner's window the owner
-    puts back itself. Message thread. */
+    live key table.
+
+    "Cancel" puts back what the pages' revert lists name: the Analyzer, Traces and Guidelines
+    values, the theme, the fill, the tooltip, the split layouts, the dB cursor and the Meters
+    page. What the pages store the moment it changes and keep (the scales, brightness,
+    background, band hints, piano keys, the System page, the shortcuts' master switch, the
+    stacking order) stays as chosen, in the window and the file, unless a "Reset" came since the
+    panel opened: then everything goes back. Analysis keys the hint bar stored while the panel
+    was open stay as the window shows them. Putting back touches only what differs, so a panel
+    left untouched writes and re-applies nothing; what the panel's callbacks changed in its
+    owner's window the owner puts back itself. Message thread. */
 class PreferenceCapture
 {
 public:
@@ -62,15 +70,28 @@ public:
     };
 
     /** Puts back, where it differs from the capture: first the stored keys in one store access
-        (those the pages store at once, and after a "Reset" every key it wrote; a capture made
-        without a readable store writes nothing), then the theme, the text scale, the display
-        model's values, the spectrum, the stacking order, the transient length (as one gesture),
-        the background picture and the live key table, telling `notify` as it goes. */
+        (those in `keysRevertedByCancel`, and after a "Reset" every key it wrote; a capture made
+        without a readable store writes nothing), then the theme, the text scale (after a
+        "Reset"), the display model's values, the spectrum, the stacking order (after a
+        "Reset"), the transient length (as one gesture), the background picture (after a
+        "Reset") and the live key table, telling `notify` as it goes. */
     void restore (const Notifications& notify);
 
+    /** True once "Reset" was pressed since the panel opened. */
+    bool wasReset() const noexcept { return resetSinceOpening; }
+
     /** The keys the pages and the owner's handlers of their callbacks store the moment a
-        control changes ("uiScale", "lufsTarget", "keyboardShortcutsEnabled", ...). */
+        control changes: those "Cancel" puts back and those it keeps. */
     static juce::StringArray keysStoredAtOnce();
+
+    /** Stored at once and put back by every "Cancel": the Display page's split and dB-cursor
+        toggles, the Meters page and the last used unit its "Default Unit" sets. */
+    static juce::StringArray keysRevertedByCancel();
+
+    /** Stored at once and kept by a "Cancel" without a "Reset": the Display page's scales,
+        brightness, background, band hints and piano keys, the System page, the shortcuts'
+        master switch and the stacking order. */
+    static juce::StringArray keysKeptByCancel();
 
     /** The keys only "Save" and "Reset" write: the theme, the spectrum's settings, the trace
         colours of every theme and the key table. */

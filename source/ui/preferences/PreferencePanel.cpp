@@ -169,7 +169,7 @@ void PreferencePanel::cancel()
     opening.restore (tell);
 
     if (onRestoreWindow)
-        onRestoreWindow();
+        onRestoreWindow (opening.wasReset());
     if (onClose)
         onClose();
 }

@@ -29,9 +29,12 @@ class UIController;
     Changes are live while the panel is open. The Analyzer, Traces and Guidelines pages,
     the theme and the Display page's fill and tooltip become persistent by "Save" (with the
     key table) or "Reset"; the other controls store their keys at once. "Cancel" puts back
-    what the pages captured when the panel was built, and after a "Reset" it also writes
-    those values back, so that the settings file holds what the window shows again. Every way
-    out calls `onClose`; the owner hides the panel and deletes it later.
+    what the pages' revert lists name (the Analyzer, Traces colours, Guidelines, the theme,
+    fill, tooltip, split and dB-cursor toggles, the Meters page) and keeps what the pages store
+    at once and keep (scales, brightness, background, band hints, piano keys, System, the
+    shortcuts' switch, the stacking order); after a "Reset" it puts back everything the panel
+    and the Reset changed. Either way the settings file and the window agree afterwards. Every
+    way out calls `onClose`; the owner hides the panel and deletes it later.
     Message thread only. */
 class PreferencePanel : public juce::Component
 {
@@ -81,9 +84,10 @@ public:
     std::function<void (int)> onLufsUnitChanged;                  ///< Meters: -1 "Last used", else a unit
     /** "Cancel", after the panel put back the settings file, the display model's values it
         edits and what it edits itself: the owner puts back what the callbacks above changed in
-        its window (scale, meters, the waterfall's range), as it was when it built the panel,
-        where it differs. */
-    std::function<void()> onRestoreWindow;
+        its window, as it was when it built the panel, where it differs: the meters and the
+        waterfall's range always, the UI scale only when `afterReset` (a "Reset" came since the
+        panel opened; a scale chosen directly stays). */
+    std::function<void (bool afterReset)> onRestoreWindow;
 
     //==============================================================================
     /** "Save": ends a key capture, stores the spectrum settings, the theme and the key table
@@ -91,13 +95,15 @@ public:
     void save();
 
     /** "Cancel" (also the backdrop, Esc, the settings button again, another overlay): every
-        page lets go of edits under way, the capture made at opening is put back (file, then
-        window), onRestoreWindow, then onClose. After a Save or an earlier Cancel only onClose:
+        page lets go of edits under way, what Cancel reverts (everything after a "Reset") is put
+        back from the capture made at opening (file, then window), onRestoreWindow, then
+        onClose. After a Save or an earlier Cancel only onClose:
         what the window shows then is what was kept. */
     void cancel();
 
     /** "Reset": every page applies its defaults, then the spectrum settings and the theme
-        are stored. The panel stays open; a later "Cancel" puts back every key it wrote. */
+        are stored. The panel stays open; a later "Cancel" puts back every key it wrote and
+        every value it changed in the window. */
     void resetAll();
 
     /** Shows page `index` (0..6; other values are ignored). */

@@ -192,6 +192,12 @@ juce::StringArray spectrumSettingsKeys()
     return keys;
 }
 
+juce::StringArray analysisSettingsKeys()
+{
+    return {Key::smoothingMode.key, Key::fftOrder.key, Key::overlapFactor.key, Key::curveDecay.key,
+            Key::slopeDb.key};
+}
+
 void saveAnalysisSettings (const ISpectrumDisplaySettings& settings)
 {
     auto access = SettingsStore::open();

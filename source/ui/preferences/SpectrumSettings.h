@@ -56,6 +56,10 @@ juce::StringArray spectrumSettingsKeys();
     the current theme's palette colour removes its key. Nothing when the store is unavailable. */
 void saveSpectrumSettings (const ISpectrumDisplaySettings& settings);
 
+/** The analysis keys `saveAnalysisSettings` writes: FFT order, overlap, decay, slope and
+    smoothing. */
+juce::StringArray analysisSettingsKeys();
+
 /** Writes only the analysis keys the hint bar sets (FFT order, overlap, decay, slope and
     smoothing) and saves the file when one changed. A pill or its key changes one of these
     while the settings panel may hold other values in preview: those must not reach the file

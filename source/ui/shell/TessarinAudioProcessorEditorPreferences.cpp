@@ -38,13 +38,15 @@ struct CallbackDrivenState
     }
 
     /** Puts each value that differs back through the operation its callback uses; the
-        settings file is the panel's, nothing here writes it. */
-    void restoreIn (TessarinAudioProcessorEditor& editor, TessarinAudioProcessor& processor) const
+        settings file is the panel's, nothing here writes it. The UI scale, stored the moment it
+        is chosen and kept by a plain "Cancel", goes back only after a "Reset". */
+    void restoreIn (TessarinAudioProcessorEditor& editor, TessarinAudioProcessor& processor,
+                    bool afterReset) const
     {
         const auto now = of (editor, processor);
         auto& lufs = editor.getLufsPanel();
 
-        if (now.uiScale != uiScale)
+        if (afterReset && now.uiScale != uiScale)
             editor.setUiScale (uiScale);
         if (now.waterfallFollowsNyquist != waterfallFollowsNyquist)
             editor.getWaterfall().setFollowNyquist (waterfallFollowsNyquist);
@@ -92,8 +94,8 @@ void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& pan
     // Taken now, as the panel opens; the panel puts back the file and what it edits itself
     // (theme, text size, the display model's values, the spectrum's and oscilloscope's settings,
     // keys), this the rest.
-    panel.onRestoreWindow = [this, opening = CallbackDrivenState::of (*this, processorRef)]
-    { opening.restoreIn (*this, processorRef); };
+    panel.onRestoreWindow = [this, opening = CallbackDrivenState::of (*this, processorRef)] (bool afterReset)
+    { opening.restoreIn (*this, processorRef, afterReset); };
 }
 
 PreferencePanel* TessarinAudioProcessorEditor::getOpenPreferencePanel() const

@@ -211,15 +211,23 @@ TEST_F (KeysTabTest, ResetStoresTheDefaultsAndMakesThemLiveWithoutSave)
     EXPECT_TRUE (loadKeyboardShortcutsEnabled());
 }
 
-TEST_F (KeysTabTest, TheMasterSwitchIsStoredAtOnceAndCancelPutsItBack)
+TEST_F (KeysTabTest, TheMasterSwitchIsStoredAtOnceAndCancelKeepsIt)
 {
     auto& t = openKeys();
     FindControl::comboBox (t, "Shortcuts").setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled.key), "0");
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
     panel->cancel();
-    EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled.key), "<absent>");
-    EXPECT_TRUE (loadKeyboardShortcutsEnabled()) << "the cached switch follows the file";
+    EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled.key), "0");
+    EXPECT_FALSE (loadKeyboardShortcutsEnabled());
+
+    // After a Reset, Cancel gives back what the Reset changed, and the cached switch follows.
+    openKeys();
+    panel->resetAll();
+    EXPECT_TRUE (loadKeyboardShortcutsEnabled());
+    panel->cancel();
+    EXPECT_EQ (stored (SettingsKeys::keyboardShortcutsEnabled.key), "0");
+    EXPECT_FALSE (loadKeyboardShortcutsEnabled()) << "the cached switch follows the file";
 }
 
 TEST_F (KeysTabTest, WithoutALiveTableTheDefaultsShowAndNothingCaptures)

@@ -267,7 +267,7 @@ TEST_F (LookTabTest, PictureNamesAreTheTextAfterTheLastSeparator)
     EXPECT_EQ (LookTab::pictureDisplayName ("/home/me/"), "");
 }
 
-TEST_F (LookTabTest, CancelPutsEveryChoiceBackInTheViewsAndTheFile)
+TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipSplitsAndDbCursorAndKeepsTheRest)
 {
     Theme::applyTheme (Theme::dark);
     spectrum.setFillMode (1);
@@ -275,9 +275,6 @@ TEST_F (LookTabTest, CancelPutsEveryChoiceBackInTheViewsAndTheFile)
     const auto fileBefore = storedSettings();
     const auto viewBefore = spectrumValues (spectrum);
     const auto modelBefore = displayState.createSnapshot();
-    const auto skinBefore =
-        std::tuple {SkinBackground::instance().getMode(), SkinBackground::instance().getOpacity(),
-                    SkinBackground::instance().getAnimate()};
     auto& p = openPanel();
     auto& t = p.getLookTab();
 
@@ -301,7 +298,7 @@ TEST_F (LookTabTest, CancelPutsEveryChoiceBackInTheViewsAndTheFile)
     auto& opacity = FindControl::slider (t, "Image Opacity");
     opacity.onDragStart();
     opacity.setValue (0.9, juce::sendNotificationSync);
-    ASSERT_NE (storedSettings(), fileBefore);
+    const auto animate = SkinBackground::instance().getAnimate();
     log = {};
     themeHandlerCalls = 0;
 
@@ -310,26 +307,52 @@ TEST_F (LookTabTest, CancelPutsEveryChoiceBackInTheViewsAndTheFile)
     if (opacity.onDragEnd)
         opacity.onDragEnd();
 
+    // Put back: the theme, the fill, the tooltip, the two splits and the dB cursor, in the views
+    // and the file; the theme is re-applied through its handler and the trace colours follow.
     EXPECT_EQ (Theme::currentThemeId, Theme::dark);
-    EXPECT_EQ (Theme::textScale, 1.0f);
-    EXPECT_EQ (spectrumValues (spectrum), viewBefore);
-    EXPECT_TRUE (displayState.createSnapshot() == modelBefore)
-        << "splits, brightness, band hints, piano keys";
+    EXPECT_EQ (spectrum.getFillMode(), 1);
+    EXPECT_TRUE (spectrum.getShowTooltip());
+    EXPECT_FALSE (spectrum.getSplitSpectrum());
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
-    EXPECT_EQ (scope.getBrightness(), 1.0f);
-    EXPECT_EQ (waterfall.brightness, 1.0f);
-    EXPECT_EQ ((std::tuple {SkinBackground::instance().getMode(), SkinBackground::instance().getOpacity(),
-                            SkinBackground::instance().getAnimate()}),
-               skinBefore);
-    EXPECT_EQ (storedSettings(), fileBefore);
-    // The theme and the text size are re-applied through their handlers, the trace colours
-    // follow the theme; the owner puts back its own scale.
+    for (const auto value : {DisplayState::Value::scopeSplitView, DisplayState::Value::spectrumSplit,
+                             DisplayState::Value::scopeDbCursor})
+        EXPECT_EQ (displayState.createSnapshot().values[(size_t) value], modelBefore.values[(size_t) value]);
+    for (const auto& key : {SettingsKeys::splitView.key, SettingsKeys::splitSpectrum.key,
+                            SettingsKeys::scopeDbCursor.key, SettingsKeys::uiTheme.key})
+        EXPECT_EQ (stored (key), fileBefore.count (key) != 0 ? fileBefore.at (key) : "<absent>") << key;
     EXPECT_EQ (themeHandlerCalls, 1);
-    EXPECT_EQ (log.last["textScale"], "1.00");
     EXPECT_EQ (log.count ("traceColours"), 1);
     EXPECT_EQ (log.count ("restoreWindow"), 1);
+    EXPECT_EQ (log.last["restoreWindow"], "");
+
+    // Kept, in the window and the file: UI scale, text size, brightness, background (the drag
+    // under way ends with its value), band hints and piano keys. Nothing re-applies them.
+    EXPECT_EQ (Theme::textScale, 1.3f);
+    EXPECT_EQ (spectrum.getBrightness(), 0.4f);
+    EXPECT_EQ (scope.getBrightness(), 0.4f);
+    EXPECT_EQ (waterfall.brightness, 0.4f);
+    EXPECT_EQ (displayState.getBandHints(), !modelBefore.values[(size_t) DisplayState::Value::bandHints]);
+    EXPECT_EQ (displayState.getPianoKeyboard(),
+               !modelBefore.values[(size_t) DisplayState::Value::pianoKeyboard]);
+    EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::none);
+    EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), 0.9f);
+    EXPECT_EQ (SkinBackground::instance().getAnimate(), animate);
+    EXPECT_NE (SkinBackground::instance().getPath(), home.path().getChildFile ("late.png").getFullPathName())
+        << "the dialog's late answer does not land";
+    for (const auto& [key, value] :
+         {std::pair {SettingsKeys::uiScale.key, 1.5},
+          {SettingsKeys::textScale.key, 1.3},
+          {SettingsKeys::displayBrightness.key, 0.4},
+          {SettingsKeys::skinBgMode.key, (double) SkinBackground::none},
+          {SettingsKeys::skinBgOpacity.key, 0.9},
+          {SettingsKeys::skinBgAnimate.key, animate ? 1.0 : 0.0},
+          {SettingsKeys::bandHints.key, displayState.getBandHints() ? 1.0 : 0.0},
+          {SettingsKeys::pianoKeyboard.key, displayState.getPianoKeyboard() ? 1.0 : 0.0}})
+        EXPECT_NEAR (stored (key).getDoubleValue(), value, 1.0e-6) << key;
+    EXPECT_EQ (log.count ("textScale"), 0);
     EXPECT_EQ (log.count ("uiScale"), 0);
+    EXPECT_NE (spectrumValues (spectrum), viewBefore) << "the brightness stayed";
 }
 
 TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
@@ -395,7 +418,7 @@ TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
     EXPECT_NEAR (FindControl::slider (t, "Brightness").getValue(), 0.7, 1.0e-6);
 
     // A key switches the spectrum's split while the page is open: the page shows it, and
-    // Cancel puts back what the page found.
+    // Cancel puts back what the page found; band hints changed meanwhile stay.
     displayState.setSpectrumSplit (true);
     EXPECT_TRUE (FindControl::button (t, "Split Spectrum").getToggleState());
     displayState.setBandHints (false);
@@ -409,7 +432,7 @@ TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
     EXPECT_TRUE (displayState.isScopeSplitView());
     EXPECT_FALSE (displayState.isSpectrumSplit());
     EXPECT_FALSE (spectrum.getSplitSpectrum());
-    EXPECT_TRUE (displayState.getBandHints());
+    EXPECT_FALSE (displayState.getBandHints());
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "<absent>") << "as the file was when the panel opened";
 }
 

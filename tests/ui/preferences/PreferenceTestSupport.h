@@ -159,7 +159,8 @@ struct CallbackLog
         panel.onLufsTargetChanged = [this] (float t) { note ("lufsTarget", arg (t)); };
         panel.onLufsResetOnPlayChanged = [this] (bool v) { note ("resetOnPlay", arg (v)); };
         panel.onLufsUnitChanged = [this] (int u) { note ("unit", arg (u)); };
-        panel.onRestoreWindow = [this] { note ("restoreWindow", ""); };
+        panel.onRestoreWindow = [this] (bool afterReset)
+        { note ("restoreWindow", afterReset ? "after reset" : ""); };
         panel.onSave = [this] { note ("save", ""); };
         panel.onClose = [this] { note ("close", ""); };
     }

@@ -22,9 +22,8 @@ TEST_F (SystemTabTest, AFreshFileShowsAnalyticsOffHighDpiOnAndTheDefaultRenderer
 #endif
 }
 
-TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelPutsItBack)
+TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelKeepsIt)
 {
-    const auto before = storedSettings();
     auto& p = openPanel();
     auto& t = p.getSystemTab();
 
@@ -36,11 +35,13 @@ TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelPutsItBack)
     EXPECT_EQ (stored (SettingsKeys::softwareRenderer.key), "1");
     EXPECT_EQ (log.last["highDpi"], "false");
     EXPECT_EQ (log.last["renderer"], "true");
+    const auto chosen = storedSettings();
 
+    // Cancel changes nothing on this page: consent given stays given.
     p.cancel();
-    EXPECT_EQ (storedSettings(), before);
-    EXPECT_FALSE (loadAnalyticsConsent());
-    EXPECT_TRUE (spectrum.getDisplaySettings().highDpi);
+    EXPECT_EQ (storedSettings(), chosen);
+    EXPECT_TRUE (loadAnalyticsConsent());
+    EXPECT_EQ (log.count ("highDpi"), 1) << "nothing told the window to draw otherwise";
 }
 
 TEST_F (SystemTabTest, ResetStoresAndAppliesTheDefaults)

@@ -141,12 +141,11 @@ TEST_F (TracesTabTest, APickIsLiveAtOnceAndStoredOnlyBySaveWhileItDiffersFromThe
     EXPECT_EQ (next.getMidColour().getARGB(), Theme::getPalette (Theme::dark).primaryTrace);
 }
 
-TEST_F (TracesTabTest, CancelPutsTheColoursAndTheStackingBack)
+TEST_F (TracesTabTest, CancelPutsTheColoursBackAndKeepsTheStacking)
 {
     spectrum.setRefMidColour (juce::Colour (0x80ff0000)); // half-transparent, from an edited file
     auto& t = openTraces();
     const auto atOpening = colours (spectrum);
-    const auto orderAtOpening = scope.drawOrder;
 
     pick (t, 2, picked[2]);
     auto& list = *t.getStackingPanel();
@@ -154,14 +153,18 @@ TEST_F (TracesTabTest, CancelPutsTheColoursAndTheStackingBack)
     SyntheticMouse::drag (list, {50.0f, 10.0f});
     SyntheticMouse::up (list, {50.0f, 10.0f});
     EXPECT_EQ (stored ("curveDrawOrder"), "0,2,1,3,4");
+    const auto reordered = spectrum.getDrawOrder().getOrder();
+    const auto scopeReordered = scope.drawOrder;
+    ASSERT_NE (reordered, CurveDrawOrder::makeDefaultOrder());
     log = {};
 
     click (panel->getCancelButton());
     EXPECT_EQ (colours (spectrum), atOpening);
     EXPECT_EQ (log.calls["traceColours"], 1); // the oscilloscope follows the revert
-    EXPECT_EQ (spectrum.getDrawOrder().getOrder(), CurveDrawOrder::makeDefaultOrder());
-    EXPECT_EQ (stored ("curveDrawOrder"), "<absent>");
-    EXPECT_EQ (scope.drawOrder, orderAtOpening);
+    // The stacking saves itself on every change and stays, in the views and the file.
+    EXPECT_EQ (spectrum.getDrawOrder().getOrder(), reordered);
+    EXPECT_EQ (stored ("curveDrawOrder"), "0,2,1,3,4");
+    EXPECT_EQ (scope.drawOrder, scopeReordered);
 }
 
 TEST_F (TracesTabTest, ResetForgetsEveryThemesColoursAndRestacks)

@@ -371,4 +371,229 @@ TEST_F (EditorPreferencesCancel, MeterValuesOffTheSlidersGridSurviveCancel)
     }
 }
 
+namespace
+{
+void flip (juce::Button& button)
+{
+    button.setToggleState (!button.getToggleState(), juce::sendNotificationSync);
+}
+
+/** The first item that is not the one shown. */
+void chooseAnother (juce::ComboBox& box)
+{
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (const auto id = box.getItemId (i); id != box.getSelectedId())
+        {
+            box.setSelectedId (id, juce::sendNotificationSync);
+            return;
+        }
+}
+
+/** A value a third of the way along the slider's range (or two thirds, where it already is),
+    taken as a click on the track sets it. */
+void moveSlider (juce::Slider& slider)
+{
+    const auto range = slider.getRange();
+    auto value = slider.snapValue (range.getStart() + range.getLength() * 0.37, juce::Slider::absoluteDrag);
+    if (value == slider.getValue())
+        value = range.getStart() + range.getLength() * 0.63;
+    slider.setValue (value, juce::sendNotificationSync);
+}
+
+enum class OnCancel
+{
+    goesBack,
+    stays
+};
+
+/** One control of the panel, the change a user makes with it, and what a plain "Cancel" does
+    with that change, as the page's revert list says. */
+struct PanelControl
+{
+    const char* name;
+    PreferencePanel::Page page;
+    std::function<void (PreferenceTab& page)> change;
+    OnCancel onCancel;
+};
+
+std::vector<PanelControl> panelControls (std::function<void (int)> pressKeyInEditor)
+{
+    using P = PreferencePanel;
+    const auto toggle = [] (const char* title)
+    { return [title] (PreferenceTab& t) { flip (FindControl::button (t, title)); }; };
+    const auto combo = [] (const char* title)
+    { return [title] (PreferenceTab& t) { chooseAnother (FindControl::comboBox (t, title)); }; };
+    const auto slide = [] (const char* title)
+    { return [title] (PreferenceTab& t) { moveSlider (FindControl::slider (t, title)); }; };
+    const auto back = OnCancel::goesBack;
+    const auto stays = OnCancel::stays;
+
+    return {
+        {"Min dB", P::analyzerPage, slide ("Min dB"), back},
+        {"Max dB", P::analyzerPage, slide ("Max dB"), back},
+        {"Min Hz", P::analyzerPage, slide ("Min Hz"), back},
+        {"Max Hz", P::analyzerPage, slide ("Max Hz"), back},
+        {"To Nyquist", P::analyzerPage, toggle ("To Nyquist"), back},
+        {"Freq Scale", P::analyzerPage, combo ("Freq Scale"), back},
+        {"Interpolation", P::analyzerPage, toggle ("Interpolation"), back},
+        {"Simplify Curve", P::analyzerPage, toggle ("Simplify Curve"), back},
+        {"Trans Len", P::analyzerPage, slide ("Trans Len"), back},
+        {"a trace colour", P::tracesPage,
+         [] (PreferenceTab& t)
+         { PreferenceTestSupport::traceSwatch (t, 1).onColourChanged (juce::Colour (0xff405060)); },
+         back},
+        {"the stacking list", P::tracesPage,
+         [] (PreferenceTab& t)
+         {
+             auto& list = *dynamic_cast<TracesTab&> (t).getStackingPanel();
+             SyntheticMouse::down (list, {50.0f, 90.0f}); // the bottom row to the top
+             SyntheticMouse::drag (list, {50.0f, 10.0f});
+             SyntheticMouse::up (list, {50.0f, 10.0f});
+         },
+         stays},
+        {"a guide line", P::guidelinesPage,
+         [] (PreferenceTab& t)
+         { flip (FindControl::button (PreferenceTestSupport::guideLineRow (t, 0), "Enabled")); },
+         back},
+        {"Theme", P::displayPage, combo ("Theme"), back},
+        {"Fill", P::displayPage, combo ("Fill"), back},
+        {"Show Tooltip", P::displayPage, toggle ("Show Tooltip"), back},
+        {"Split Scope", P::displayPage, toggle ("Split Scope"), back},
+        {"Scope dB Cursor", P::displayPage, toggle ("Scope dB Cursor"), back},
+        {"Split Spectrum", P::displayPage, toggle ("Split Spectrum"), back},
+        {"UI Scale", P::displayPage, combo ("UI Scale"), stays},
+        {"Text Size", P::displayPage, combo ("Text Size"), stays},
+        {"Brightness", P::displayPage, slide ("Brightness"), stays},
+        {"Background", P::displayPage,
+         [] (PreferenceTab& t) {
+             FindControl::comboBox (t, "Background")
+                 .setSelectedId (LookTab::noneChoice, juce::sendNotificationSync);
+         },
+         stays},
+        {"Image Opacity", P::displayPage, slide ("Image Opacity"), stays},
+        {"Animate", P::displayPage, toggle ("Animate"), stays},
+        {"Band Hints", P::displayPage, toggle ("Band Hints"), stays},
+        {"Piano Keys", P::displayPage, toggle ("Piano Keys"), stays},
+        {"LUFS Min", P::metersPage, slide ("LUFS Min"), back},
+        {"LUFS Max", P::metersPage, slide ("LUFS Max"), back},
+        {"LU Target", P::metersPage, slide ("LU Target"), back},
+        {"Default Unit", P::metersPage, combo ("Default Unit"), back},
+        {"Reset On Play", P::metersPage, toggle ("Reset On Play"), back},
+        {"goniometer Display", P::metersPage, combo ("Display"), back},
+        {"Analytics", P::systemPage, combo ("Analytics"), stays},
+        {"High-DPI Spectrum", P::systemPage, combo ("High-DPI Spectrum"), stays},
+        {"Renderer", P::systemPage, combo ("Renderer"), stays},
+        {"Shortcuts", P::keysPage, combo ("Shortcuts"), stays},
+        {"a key binding", P::keysPage,
+         [pressKeyInEditor] (PreferenceTab& t)
+         {
+             auto& button = PreferenceTestSupport::keyButton (t, primaryAction);
+             SyntheticMouse::click (button, button.getLocalBounds().getCentre().toFloat());
+             pressKeyInEditor ('7');
+             EXPECT_EQ (button.getButtonText(), "7");
+         },
+         back},
+    };
+}
+} // namespace
+
+TEST_F (EditorPreferencesCancel, EachControlThenCancelKeepsOrPutsBackItsChoiceAndAfterResetEverythingGoesBack)
+{
+    const auto controls = panelControls ([this] (int code) { press (code); });
+    for (const auto reset : {false, true})
+    {
+        for (const auto& control : controls)
+        {
+            SCOPED_TRACE (std::string (control.name) + (reset ? ", Reset, Cancel" : ", Cancel"));
+            OfflineHome userHome;
+            writeUserFile (userHome.path());
+            openEditor();
+            const auto fileBefore = storedSettings();
+            const auto windowBefore = windowState();
+
+            auto& opened = clickSettings();
+            opened.selectPage (control.page);
+            control.change (opened.getPage (control.page));
+            const auto fileChanged = storedSettings();
+            const auto windowChanged = windowState();
+            if (control.page != PreferencePanel::keysPage || control.onCancel == OnCancel::stays)
+            {
+                EXPECT_TRUE (fileChanged != fileBefore || windowChanged != windowBefore) << "nothing changed";
+            }
+
+            if (reset)
+                SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
+            clickAndWaitForClose (opened.getCancelButton());
+
+            const auto kept = !reset && control.onCancel == OnCancel::stays;
+            EXPECT_EQ (storedSettings(), kept ? fileChanged : fileBefore);
+            EXPECT_EQ (windowState(), kept ? windowChanged : windowBefore);
+
+            // The file holds what the window shows: the next window opens the same.
+            const auto windowAfter = windowState();
+            editor.reset();
+            openEditor();
+            EXPECT_EQ (windowState(), windowAfter);
+            editor.reset();
+        }
+    }
+}
+
+TEST_F (EditorPreferencesCancel,
+        DisplayKeysWhileThePanelIsOpenFollowTheDisplayPagesRevertAndWindowAndFileAgree)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        bool reset;
+        OnCancel onCancel;
+    };
+    // X switches the spectrum's split (the Display page puts it back); S, D, O and F step the
+    // analysis, which the hint bar owns and stores at once: it stays, a Reset or not.
+    const Case cases[] {
+        {"X", 'x', false, OnCancel::goesBack},    {"X, Reset", 'x', true, OnCancel::goesBack},
+        {"F", 'f', false, OnCancel::stays},       {"F, Reset", 'f', true, OnCancel::stays},
+        {"S, Reset", 's', true, OnCancel::stays}, {"D, Reset", 'd', true, OnCancel::stays},
+        {"O, Reset", 'o', true, OnCancel::stays},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OfflineHome userHome;
+        openEditor();
+        const auto fileBefore = storedSettings();
+        const auto windowBefore = windowState();
+
+        auto& opened = clickSettings();
+        ASSERT_TRUE (press (c.key));
+        const auto fileAfterKey = storedSettings();
+        const auto windowAfterKey = windowState();
+        ASSERT_NE (windowAfterKey, windowBefore);
+        if (c.reset)
+            SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
+        clickAndWaitForClose (opened.getCancelButton());
+
+        EXPECT_EQ (windowState(), c.onCancel == OnCancel::stays ? windowAfterKey : windowBefore);
+        if (c.onCancel == OnCancel::goesBack)
+        {
+            EXPECT_EQ (storedSettings(), fileBefore);
+        }
+        else
+        {
+            // The analysis as the key left it, in the window and the file.
+            for (const auto* key : {"fftOrder", "overlapFactor", "curveDecay", "slopeDb"})
+            {
+                EXPECT_EQ (storedSettings()[key], fileAfterKey.at (key)) << key;
+            }
+        }
+
+        const auto windowAfter = windowState();
+        editor.reset();
+        openEditor();
+        EXPECT_EQ (windowState(), windowAfter) << "the next window opens as this one shows";
+        editor.reset();
+    }
+}
+
 } // namespace EditorPreferencesCancelTests
