@@ -1,3 +1,4 @@
+#include "TemporaryHome.h"
 #include "ui/look/FastPaths.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ int main (int argc, char** argv)
             std::cout << "Fast drawing paths off: everything is drawn through the framework.\n";
         }
 
+    // Whatever a test writes without a home of its own lands in a folder of this run's, never in
+    // the user's settings.
+    TemporaryHome runHome;
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/BinRange.h"
 #include "analysis/ISmoothingStrategy.h"
+#include "analysis/SpectrumLimits.h"
 #include "analysis/SpectrumTransform.h"
 
 #include <array>
@@ -81,7 +82,7 @@ public:
     float slopeDbPerOct = 0.0f;
 
     /** Release factor of the ballistics per frame, 0..1; 0 shows every frame as computed. */
-    float decay = 0.95f;
+    float decay = SpectrumLimits::defaultDecay;
 
 private:
     void fillInputs (const float* left, const float* right, int ringLength, int start) noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/SpectrumLimits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -25,10 +27,8 @@
 /** Shared arithmetic of the spectrum engines. Pure functions, any thread. */
 namespace SpectrumMath
 {
-/** FFT orders the engines accept; anything else (a stale value from a stored file, say)
-    is clamped before it can reach juce::dsp::FFT. */
-constexpr int minFftOrder = 8;
-constexpr int maxFftOrder = 16;
+using SpectrumLimits::maxFftOrder;
+using SpectrumLimits::minFftOrder;
 
 inline int clampFftOrder (int order) noexcept
 {

@@ -1,38 +1,47 @@
 #include "core/DisplayStateIds.h"
 
+#include "core/DisplayValues.h"
+
 juce::ValueTree makeDefaultDisplayState()
 {
     using namespace DisplayStateIds;
+    namespace V = DisplayValues;
+
+    const auto defaultOf = [] (const auto& value) { return value.toVar (value.defaultValue()); };
 
     juce::ValueTree tree (type);
-    tree.setProperty (channelMode, 0, nullptr);
-    tree.setProperty (viewMode, 0, nullptr);
-    tree.setProperty (vScale, 1, nullptr);
-    tree.setProperty (timeDivision, 2, nullptr);
-    tree.setProperty (timeOffset, 0.0, nullptr);
-    tree.setProperty (scopeSync, 0, nullptr);
-    tree.setProperty (scopeFreeWindow, 1, nullptr);
-    tree.setProperty (spectralColoring, false, nullptr);
-    tree.setProperty (primaryVisible, true, nullptr);
-    tree.setProperty (secondaryVisible, true, nullptr);
-    tree.setProperty (ghostVisible, true, nullptr);
-    tree.setProperty (infinitePeak, false, nullptr);
-    tree.setProperty (wtfFftIndex, 1, nullptr);
-    tree.setProperty (wtfScrollSpeed, 2, nullptr);
-    tree.setProperty (wtfReassign, true, nullptr);
-    tree.setProperty (wtfColorScheme, 0, nullptr);
-    tree.setProperty (fftOrder, 13, nullptr);
-    tree.setProperty (overlapFactor, 4, nullptr);
+    const auto set = [&tree] (const juce::Identifier& id, const juce::var& value)
+    { tree.setProperty (id, value, nullptr); };
+
+    // The canonical order; the display values' defaults are their declarations'.
+    set (channelMode, defaultOf (V::channelMode));
+    set (viewMode, defaultOf (V::viewMode));
+    set (vScale, defaultOf (V::verticalScale));
+    set (timeDivision, defaultOf (V::timeDivision));
+    set (timeOffset, 0.0);
+    set (scopeSync, defaultOf (V::syncMode));
+    set (scopeFreeWindow, defaultOf (V::freeWindow));
+    set (spectralColoring, defaultOf (V::spectralColouring));
+    set (primaryVisible, defaultOf (V::primaryVisible));
+    set (secondaryVisible, defaultOf (V::secondaryVisible));
+    set (ghostVisible, defaultOf (V::ghostVisible));
+    set (infinitePeak, defaultOf (V::infinitePeak));
+    set (wtfFftIndex, defaultOf (V::waterfallFftSize));
+    set (wtfScrollSpeed, defaultOf (V::waterfallScrollSpeed));
+    set (wtfReassign, defaultOf (V::waterfallSharpen));
+    set (wtfColorScheme, defaultOf (V::waterfallColourScheme));
+    set (fftOrder, defaultOf (V::fftOrder));
+    set (overlapFactor, defaultOf (V::overlapFactor));
     // The spectrum engine's decay is a float; the tree keeps that float widened to double.
-    tree.setProperty (curveDecay, static_cast<double> (0.95f), nullptr);
-    tree.setProperty (slope, 0.0, nullptr);
-    tree.setProperty (smoothing, 0, nullptr);
-    tree.setProperty (refPanelVisible, false, nullptr);
-    tree.setProperty (refFilePath, juce::String(), nullptr);
-    tree.setProperty (refLoopStart, 0.0, nullptr);
-    tree.setProperty (refLoopEnd, 20.0, nullptr);
-    tree.setProperty (refMatchLoudness, true, nullptr);
-    tree.setProperty (refTrimDb, 0.0, nullptr);
-    tree.setProperty (refSource, 0, nullptr);
+    set (curveDecay, defaultOf (V::curveDecay));
+    set (slope, defaultOf (V::slope));
+    set (smoothing, defaultOf (V::smoothingMode));
+    set (refPanelVisible, defaultOf (V::referencePanelShown));
+    set (refFilePath, juce::String());
+    set (refLoopStart, 0.0);
+    set (refLoopEnd, 20.0);
+    set (refMatchLoudness, true);
+    set (refTrimDb, 0.0);
+    set (refSource, 0);
     return tree;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SpectrumLimits.h"
 #include "core/Setting.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -43,6 +44,18 @@ inline const Setting<bool> bandHints {"bandHints", true};
 inline const Setting<bool> pianoKeyboard {"pianoKeyboard", false};
 inline const Setting<bool> highDpiSpectrum {"highDpiSpectrum", true};
 inline const Setting<bool> softwareRenderer {"softwareRenderer", false};
+
+// The spectrum's analysis: the user's choices for the next window (a project keeps its own in
+// its "Display" tree). The display model clamps the overlap (2..64), the decay (0..1) and the
+// slope (-9..9) as it takes them.
+inline const Setting<int> fftOrder {"fftOrder", SpectrumLimits::defaultFftOrder,
+                                    ClampRange {SpectrumLimits::minFftOrder, SpectrumLimits::maxFftOrder}};
+inline const Setting<int> overlapFactor {"overlapFactor", SpectrumLimits::defaultOverlap};
+inline const Setting<float> curveDecay {"curveDecay", SpectrumLimits::defaultDecay};
+inline const Setting<float> slopeDb {"slopeDb", 0.0f};
+/** Values outside 0..3 are ignored. */
+inline const Setting<int> smoothingMode {"smoothingMode", 0,
+                                         ValidRange {0, SpectrumLimits::numSmoothingModes - 1}};
 
 // Meters. The scale and target readers take the caller's values as fallbacks; the declared
 // defaults are the loudness panel's own.

@@ -16,59 +16,6 @@ namespace
 constexpr float barScale = 2.0f;
 
 /** Views that do nothing, so that only the footer's own work is timed. */
-struct IdleSpectrum : ISpectrumControls
-{
-    void setPrimaryVisible (bool) override {}
-    void setSecondaryVisible (bool) override {}
-    void setGhostVisible (bool) override {}
-    void setFrozen (bool) override {}
-    bool isFrozen() const override { return false; }
-    void setChannelMode (int) override {}
-    void setGhostActive (bool) override {}
-    void setInfinitePeak (bool) override {}
-    bool getInfinitePeak() const override { return false; }
-    void requestBandListen (bool, float, float, bool) override {}
-};
-
-struct IdleScope : IOscilloscopeControls
-{
-    void setPrimaryVisible (bool) override {}
-    void setSecondaryVisible (bool) override {}
-    void setGhostVisible (bool) override {}
-    void setFrozen (bool) override {}
-    bool isFrozen() const override { return false; }
-    void setChannelMode (int) override {}
-    void setGhostActive (bool) override {}
-    void setVerticalScale (float) override {}
-    void setTimeDivision (int) override {}
-    void setSyncMode (int) override {}
-    int getSyncMode() const override { return 0; }
-    void setFreeWindow (int) override {}
-    float getWindowMs() const override { return 500.0f; }
-    void setTimeOffset (double) override {}
-    double getTimeOffset() const override { return 0.0; }
-    void setTempo (double) override {}
-    void setSpectralColouring (bool) override {}
-    bool getSpectralColouring() const override { return false; }
-    void setSplitView (bool) override {}
-    bool getSplitView() const override { return false; }
-    void setDbCursor (bool) override {}
-    bool getDbCursor() const override { return true; }
-    void setBrightness (float) override {}
-    float getBrightness() const override { return 1.0f; }
-    void setCurveOrder (const std::vector<int>&) override {}
-    std::vector<int> getCurveOrder() const override { return {0, 1, 2}; }
-};
-
-struct IdleChannelState : IChannelDisplayState
-{
-    void setChannelMode (int) override {}
-    void setPrimaryVisible (bool) override {}
-    bool isPrimaryVisible() const override { return true; }
-    void setSecondaryVisible (bool) override {}
-    bool isSecondaryVisible() const override { return true; }
-};
-
 /** Paints the bar with its children into an image at display scale 2, as a HiDPI window would;
     with `invalidateEachFrame` every child is drawn anew (a theme change, a resize, a relabel),
     otherwise the children composite their cached drawings. */
@@ -103,12 +50,9 @@ struct Footer
     }
 
     std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
-    IdleSpectrum spectrum;
-    IdleScope scope;
-    IdleChannelState channelState;
     ParameterHost host;
     DisplayState state;
-    FooterBar bar {state, channelState, host.parameters, spectrum, scope};
+    FooterBar bar {state, host.parameters};
 };
 
 struct Header

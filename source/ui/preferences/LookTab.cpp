@@ -75,13 +75,10 @@ LookTab::LookTab (ISpectrumDisplaySettings& settingsToUse, DisplayState& display
 
     // After every initial value is in place: building the page changes nothing.
     installHandlers();
-    displayState.addListener (this);
+    followModel();
 }
 
-LookTab::~LookTab()
-{
-    displayState.removeListener (this);
-}
+LookTab::~LookTab() = default;
 
 void LookTab::buildControls()
 {
@@ -145,14 +142,18 @@ void LookTab::showInitialValues()
     animateToggle.setToggleState (background.getAnimate(), juce::dontSendNotification);
     uiScaleBox.setSelectedId (idForUiScale (loadUiScale (1.0f)), juce::dontSendNotification);
     showTextScale();
-    brightnessSlider.setValue (displayState.getBrightness(), juce::dontSendNotification);
+    brightnessSlider.setValue (displayState.get (DisplayValues::brightness), juce::dontSendNotification);
     fillBox.setSelectedId (itemForFillMode (settings.getFillMode()), juce::dontSendNotification);
-    splitScopeToggle.setToggleState (displayState.isScopeSplitView(), juce::dontSendNotification);
-    splitSpectrumToggle.setToggleState (displayState.isSpectrumSplit(), juce::dontSendNotification);
-    pianoKeysToggle.setToggleState (displayState.getPianoKeyboard(), juce::dontSendNotification);
+    splitScopeToggle.setToggleState (displayState.get (DisplayValues::scopeSplitView),
+                                     juce::dontSendNotification);
+    splitSpectrumToggle.setToggleState (displayState.get (DisplayValues::spectrumSplit),
+                                        juce::dontSendNotification);
+    pianoKeysToggle.setToggleState (displayState.get (DisplayValues::pianoKeyboard),
+                                    juce::dontSendNotification);
     tooltipToggle.setToggleState (settings.getShowTooltip(), juce::dontSendNotification);
-    dbCursorToggle.setToggleState (displayState.getScopeDbCursor(), juce::dontSendNotification);
-    bandHintsToggle.setToggleState (displayState.getBandHints(), juce::dontSendNotification);
+    dbCursorToggle.setToggleState (displayState.get (DisplayValues::scopeDbCursor),
+                                   juce::dontSendNotification);
+    bandHintsToggle.setToggleState (displayState.get (DisplayValues::bandHints), juce::dontSendNotification);
 }
 
 void LookTab::installHandlers()
@@ -226,22 +227,51 @@ void LookTab::installHandlers()
             notify (onThemeChanged);
     };
 
+    // The model stores the brightness once, when a drag ends.
     brightnessSlider.onValueChange = [this]
-    { applyBrightness ((float) brightnessSlider.getValue(), !draggingBrightness); };
+    {
+        const auto brightness = (float) brightnessSlider.getValue();
+        if (draggingBrightness)
+            displayState.preview (DisplayValues::brightness, brightness);
+        else
+            displayState.set (DisplayValues::brightness, brightness);
+    };
     brightnessSlider.onDragStart = [this] { draggingBrightness = true; };
     brightnessSlider.onDragEnd = [this]
     {
         draggingBrightness = false;
-        saveDisplayBrightness ((float) brightnessSlider.getValue());
+        displayState.set (DisplayValues::brightness, (float) brightnessSlider.getValue());
     };
 
     fillBox.onChange = [this] { settings.setFillMode (fillModeForItem (fillBox.getSelectedId())); };
-    splitScopeToggle.onClick = [this] { setSplitScope (splitScopeToggle.getToggleState()); };
-    splitSpectrumToggle.onClick = [this] { setSplitSpectrum (splitSpectrumToggle.getToggleState()); };
-    pianoKeysToggle.onClick = [this] { setPianoKeys (pianoKeysToggle.getToggleState()); };
     tooltipToggle.onClick = [this] { settings.setShowTooltip (tooltipToggle.getToggleState()); };
-    dbCursorToggle.onClick = [this] { setDbCursor (dbCursorToggle.getToggleState()); };
-    bandHintsToggle.onClick = [this] { setBandHints (bandHintsToggle.getToggleState()); };
+
+    // The model stores each of these, and the views' binders follow it.
+    const std::pair<juce::ToggleButton*, const DisplayValue<bool>*> modelToggles[] {
+        {&splitScopeToggle, &DisplayValues::scopeSplitView},
+        {&splitSpectrumToggle, &DisplayValues::spectrumSplit},
+        {&pianoKeysToggle, &DisplayValues::pianoKeyboard},
+        {&dbCursorToggle, &DisplayValues::scopeDbCursor},
+        {&bandHintsToggle, &DisplayValues::bandHints}};
+    for (const auto& [toggle, value] : modelToggles)
+        toggle->onClick = [this, button = toggle, value = value]
+        { displayState.set (*value, button->getToggleState()); };
+}
+
+void LookTab::followModel()
+{
+    // A key may change a split while the page is open: the page shows what the model holds.
+    bindings.follow (DisplayValues::brightness, [this] (float brightness)
+                     { brightnessSlider.setValue (brightness, juce::dontSendNotification); });
+    const std::pair<juce::ToggleButton*, const DisplayValue<bool>*> shown[] {
+        {&splitScopeToggle, &DisplayValues::scopeSplitView},
+        {&splitSpectrumToggle, &DisplayValues::spectrumSplit},
+        {&dbCursorToggle, &DisplayValues::scopeDbCursor},
+        {&bandHintsToggle, &DisplayValues::bandHints},
+        {&pianoKeysToggle, &DisplayValues::pianoKeyboard}};
+    for (const auto& [toggle, value] : shown)
+        bindings.follow (*value, [button = toggle] (bool on)
+                         { button->setToggleState (on, juce::dontSendNotification); });
 }
 
 //==============================================================================
@@ -251,77 +281,6 @@ void LookTab::applyTheme (int themeId)
     themeBox.setSelectedId (themeItemId (themeId), juce::dontSendNotification);
     if (onThemeChanged)
         onThemeChanged();
-}
-
-// Each of these writes the model, which the views and this page's control follow, and stores its
-// key (the brightness once a drag ends).
-
-void LookTab::applyBrightness (float brightness, bool store)
-{
-    displayState.setBrightness (brightness);
-    if (store)
-        saveDisplayBrightness (brightness);
-}
-
-void LookTab::setSplitScope (bool split)
-{
-    displayState.setScopeSplitView (split);
-    saveSplitView (split);
-}
-
-void LookTab::setDbCursor (bool show)
-{
-    displayState.setScopeDbCursor (show);
-    saveScopeDbCursor (show);
-}
-
-void LookTab::setSplitSpectrum (bool split)
-{
-    displayState.setSpectrumSplit (split);
-    saveSplitSpectrum (split);
-}
-
-void LookTab::setBandHints (bool show)
-{
-    displayState.setBandHints (show);
-    saveBandHints (show);
-}
-
-void LookTab::setPianoKeys (bool show)
-{
-    displayState.setPianoKeyboard (show);
-    savePianoKeyboard (show);
-}
-
-void LookTab::displayValueChanged (DisplayState::Value which)
-{
-    using Value = DisplayState::Value;
-
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
-    switch (which)
-    {
-        case Value::brightness:
-            brightnessSlider.setValue (displayState.getBrightness(), juce::dontSendNotification);
-            break;
-        case Value::scopeSplitView:
-            splitScopeToggle.setToggleState (displayState.isScopeSplitView(), juce::dontSendNotification);
-            break;
-        case Value::spectrumSplit:
-            splitSpectrumToggle.setToggleState (displayState.isSpectrumSplit(), juce::dontSendNotification);
-            break;
-        case Value::scopeDbCursor:
-            dbCursorToggle.setToggleState (displayState.getScopeDbCursor(), juce::dontSendNotification);
-            break;
-        case Value::bandHints:
-            bandHintsToggle.setToggleState (displayState.getBandHints(), juce::dontSendNotification);
-            break;
-        case Value::pianoKeyboard:
-            pianoKeysToggle.setToggleState (displayState.getPianoKeyboard(), juce::dontSendNotification);
-            break;
-        default:
-            break;
-    }
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void LookTab::showTextScale()
@@ -448,7 +407,7 @@ void LookTab::revertChanges()
     // Brightness and opacity are kept by "Cancel", and a drag still under way already shows
     // its value: it ends here, stored, so that the file holds what the window shows.
     if (draggingBrightness)
-        saveDisplayBrightness ((float) brightnessSlider.getValue());
+        displayState.set (DisplayValues::brightness, (float) brightnessSlider.getValue());
     if (draggingOpacity)
         saveBackground();
 
@@ -471,9 +430,9 @@ void LookTab::resetToDefaults()
     const auto tooltip = SpectrumKeys::showTooltip.defaultValue;
     settings.setShowTooltip (tooltip);
     tooltipToggle.setToggleState (tooltip, juce::dontSendNotification);
-    setSplitScope (splitView.defaultValue);
-    setDbCursor (scopeDbCursor.defaultValue);
-    setSplitSpectrum (splitSpectrum.defaultValue);
+    for (const auto* value :
+         {&DisplayValues::scopeSplitView, &DisplayValues::scopeDbCursor, &DisplayValues::spectrumSplit})
+        displayState.set (*value, value->defaultValue());
 
     const auto text = (float) textScale.defaultValue;
     saveTextScale (text);
@@ -488,8 +447,8 @@ void LookTab::resetToDefaults()
     notify (onUiScaleChanged, scale);
     notify (onTextScaleChanged, text);
 
-    setBandHints (bandHints.defaultValue);
-    setPianoKeys (pianoKeyboard.defaultValue);
+    for (const auto* value : {&DisplayValues::bandHints, &DisplayValues::pianoKeyboard})
+        displayState.set (*value, value->defaultValue());
 
     auto& background = SkinBackground::instance();
     background.setBackground (skinBgMode.defaultValue, juce::File(), skinBgOpacity.defaultValue);
@@ -500,7 +459,7 @@ void LookTab::resetToDefaults()
     saveBackground();
     repaintWindow();
 
-    applyBrightness (displayBrightness.defaultValue, true);
+    displayState.set (DisplayValues::brightness, DisplayValues::brightness.defaultValue());
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/DisplayState.h"
+#include "ui/common/DisplayBindings.h"
 #include "ui/preferences/PreferenceTab.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
@@ -17,7 +17,7 @@
     panel's: it puts back the theme, fill, tooltip, split layouts and dB cursor and keeps the
     rest (everything goes back after a "Reset"); the page only ends what is under way. Message
     thread. */
-class LookTab : public PreferenceTab, private DisplayState::Listener
+class LookTab : public PreferenceTab
 {
 public:
     /** `displayState` must outlive the page. */
@@ -84,13 +84,7 @@ private:
     void setBackgroundMode (int mode, const juce::String& path);
     void repaintWindow();
     void applyTheme (int themeId);
-    void applyBrightness (float brightness, bool store);
-    void setSplitScope (bool split);
-    void setDbCursor (bool show);
-    void setSplitSpectrum (bool split);
-    void setBandHints (bool show);
-    void setPianoKeys (bool show);
-    void displayValueChanged (DisplayState::Value which) override;
+    void followModel();
 
     ISpectrumDisplaySettings& settings;
     DisplayState& displayState;
@@ -123,6 +117,8 @@ private:
     // Counts the dialogs the page stopped listening to: an answer carries the count it was
     // asked under, and only the latest question's answer is taken.
     int pictureRequest = 0;
+    // Destroyed first: nothing reaches the controls once they go.
+    DisplayBindings bindings {displayState};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookTab)
 };

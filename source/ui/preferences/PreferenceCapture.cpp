@@ -53,14 +53,23 @@ bool sameTraceColours (const SpectrumDisplaySettings& a, const SpectrumDisplaySe
            a.refSideColour == b.refSideColour;
 }
 
-/** The hint bar's pills and keys store the whole analysis the moment one of its values changes:
-    once the window's analysis differs from `opening`, the file holds what the window shows
-    there, and keeps it. */
-bool analysisChangedSince (const SpectrumDisplaySettings& opening, const SpectrumDisplaySettings& now)
+/** The analysis keys whose value the window changed since `opening`: the display model stores
+    each choice of the hint bar's pills and keys at once, so the file holds what the window
+    shows there, and keeps it. */
+juce::StringArray analysisKeysChangedSince (const SpectrumDisplaySettings& opening,
+                                            const SpectrumDisplaySettings& now)
 {
-    return now.fftOrder != opening.fftOrder || now.overlapFactor != opening.overlapFactor ||
-           now.smoothingMode != opening.smoothingMode || now.curveDecay != opening.curveDecay ||
-           now.slopeDbPerOct != opening.slopeDbPerOct;
+    juce::StringArray keys;
+    const std::pair<bool, const juce::String*> analysis[] {
+        {now.fftOrder != opening.fftOrder, &SettingsKeys::fftOrder.key},
+        {now.overlapFactor != opening.overlapFactor, &SettingsKeys::overlapFactor.key},
+        {now.smoothingMode != opening.smoothingMode, &SettingsKeys::smoothingMode.key},
+        {now.curveDecay != opening.curveDecay, &SettingsKeys::curveDecay.key},
+        {now.slopeDbPerOct != opening.slopeDbPerOct, &SettingsKeys::slopeDb.key}};
+    for (const auto& [changed, key] : analysis)
+        if (changed)
+            keys.add (*key);
+    return keys;
 }
 
 void notify (const std::function<void()>& callback)
@@ -194,15 +203,10 @@ void PreferenceCapture::restore (const Notifications& tell)
 void PreferenceCapture::restoreStoredKeys() const
 {
     const auto reverted = keysRevertedByCancel();
-    const auto analysisKept = analysisChangedSince (spectrum, targets.spectrum.getDisplaySettings());
-    const auto analysisKeys = analysisSettingsKeys();
+    const auto keptByWindow = analysisKeysChangedSince (spectrum, targets.spectrum.getDisplaySettings());
     const auto putBack = storedKeys.restoreWhere (
-        [this, &reverted, &analysisKeys, analysisKept] (const juce::String& key)
-        {
-            if (analysisKept && analysisKeys.contains (key))
-                return false;
-            return resetSinceOpening || reverted.contains (key);
-        });
+        [this, &reverted, &keptByWindow] (const juce::String& key)
+        { return !keptByWindow.contains (key) && (resetSinceOpening || reverted.contains (key)); });
 
     // The switch is read on every key press from a cache the file does not refresh.
     if (putBack.contains (SettingsKeys::keyboardShortcutsEnabled.key))

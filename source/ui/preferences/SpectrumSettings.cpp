@@ -192,25 +192,6 @@ juce::StringArray spectrumSettingsKeys()
     return keys;
 }
 
-juce::StringArray analysisSettingsKeys()
-{
-    return {Key::smoothingMode.key, Key::fftOrder.key, Key::overlapFactor.key, Key::curveDecay.key,
-            Key::slopeDb.key};
-}
-
-void saveAnalysisSettings (const ISpectrumDisplaySettings& settings)
-{
-    auto access = SettingsStore::open();
-    if (!access)
-        return;
-
-    auto& file = *access.get();
-    writeAnalysisKeys (file, settings);
-
-    const juce::ScopedLock lock (file.getLock());
-    file.saveIfNeeded();
-}
-
 void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
 {
     auto access = SettingsStore::open();
@@ -248,7 +229,7 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
     file.saveIfNeeded();
 }
 
-void loadSpectrumSettings (ISpectrumDisplaySettings& settings)
+void loadSpectrumSettings (ISpectrumDisplaySettings& settings, bool includeAnalysis)
 {
     auto access = SettingsStore::open();
     if (!access)
@@ -257,7 +238,8 @@ void loadSpectrumSettings (ISpectrumDisplaySettings& settings)
     auto& file = *access.get();
     loadRanges (file, settings);
     loadTraceColours (file, settings);
-    loadAnalysis (file, settings);
+    if (includeAnalysis)
+        loadAnalysis (file, settings);
     loadDisplayOptions (file, settings);
     loadGuideLines (file, settings);
 }

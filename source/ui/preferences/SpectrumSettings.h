@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Setting.h"
+#include "core/SettingsKeys.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -20,13 +21,12 @@ inline const Setting<float> maxDb {"maxDb", 3.0f, ClampRange {-24.0f, 12.0f}};
 inline const Setting<float> minFreq {"minFreq", 20.0f, ClampRange {1.0f, 200.0f}};
 inline const Setting<float> maxFreq {"maxFreq", 20000.0f};
 inline const Setting<bool> followNyquist {"followNyquist", true};
-/** Values outside 0..3 are ignored. */
-inline const Setting<int> smoothingMode {"smoothingMode", 0, ValidRange {0, 3}};
-inline const Setting<int> fftOrder {"fftOrder", 13, ClampRange {8, 16}};
-/** The view's setters clamp the overlap (2..64), the decay (0..1) and the slope (-9..9). */
-inline const Setting<int> overlapFactor {"overlapFactor", 4};
-inline const Setting<float> curveDecay {"curveDecay", 0.95f};
-inline const Setting<float> slopeDb {"slopeDb", 0.0f};
+// The analysis keys are the display model's (see `DisplayValues`), declared with the others.
+inline const Setting<int>& smoothingMode = SettingsKeys::smoothingMode;
+inline const Setting<int>& fftOrder = SettingsKeys::fftOrder;
+inline const Setting<int>& overlapFactor = SettingsKeys::overlapFactor;
+inline const Setting<float>& curveDecay = SettingsKeys::curveDecay;
+inline const Setting<float>& slopeDb = SettingsKeys::slopeDb;
 /** A stored value outside 0..2 (or no integer) gives 0. */
 inline const Setting<int> fillMode {"fillMode", 0, ValidRange {0, 2}};
 /** Older form of "fillMode" (true for 2), read only without it and never written. */
@@ -56,19 +56,10 @@ juce::StringArray spectrumSettingsKeys();
     the current theme's palette colour removes its key. Nothing when the store is unavailable. */
 void saveSpectrumSettings (const ISpectrumDisplaySettings& settings);
 
-/** The analysis keys `saveAnalysisSettings` writes: FFT order, overlap, decay, slope and
-    smoothing. */
-juce::StringArray analysisSettingsKeys();
-
-/** Writes only the analysis keys the hint bar sets (FFT order, overlap, decay, slope and
-    smoothing) and saves the file when one changed. A pill or its key changes one of these
-    while the settings panel may hold other values in preview: those must not reach the file
-    before the panel's Save. Nothing when the store is unavailable. */
-void saveAnalysisSettings (const ISpectrumDisplaySettings& settings);
-
 /** Applies every stored spectrum key to the view. A stored value that is not a number (or not
     an integer, or not a flag) where one is expected counts as absent, and out-of-range values
     are clamped (the FFT order to 8..16, the level bounds to -120..-12 and -24..12 dB, the lowest
-    frequency to 1..200 Hz, the fill mode to 0..2, the guide-line count to 0..6). Nothing when
-    the store is unavailable. */
-void loadSpectrumSettings (ISpectrumDisplaySettings& settings);
+    frequency to 1..200 Hz, the fill mode to 0..2, the guide-line count to 0..6). Without
+    `includeAnalysis` the view's analysis is left alone: the editor's display model holds it
+    and hands it to the view. Nothing when the store is unavailable. */
+void loadSpectrumSettings (ISpectrumDisplaySettings& settings, bool includeAnalysis = true);

@@ -37,12 +37,8 @@ SystemTab::SystemTab()
 
     // After every initial value is in place: building the page changes nothing.
     analyticsBox.onChange = [this] { saveAnalyticsConsent (analyticsBox.getSelectedId() == 2); };
-    highDpiBox.onChange = [this]
-    {
-        const auto on = highDpiBox.getSelectedId() == 2;
-        saveHighDpiSpectrum (on);
-        notify (onHighDpiChanged, on);
-    };
+    // The owner's display model holds and stores the high-resolution drawing.
+    highDpiBox.onChange = [this] { notify (onHighDpiChanged, highDpiBox.getSelectedId() == 2); };
     rendererBox.onChange = [this]
     {
         const auto software = rendererBox.getSelectedId() == 2;
@@ -75,7 +71,6 @@ void SystemTab::resetToDefaults()
     analyticsBox.setSelectedId (consent ? 2 : 1, juce::dontSendNotification);
 
     const auto highDpi = SettingsKeys::highDpiSpectrum.defaultValue;
-    saveHighDpiSpectrum (highDpi);
     highDpiBox.setSelectedId (highDpi ? 2 : 1, juce::dontSendNotification);
     notify (onHighDpiChanged, highDpi);
 

@@ -5,9 +5,10 @@
 #include <functional>
 
 /** The "System" page: consent to usage analytics, the spectrum's high-resolution drawing and
-    the window's renderer. Each switch stores its key at once; the two display switches also
-    tell the owner. "Reset" stores analytics off, high-DPI on and the hardware renderer;
-    "Cancel" is the panel's. Message thread. */
+    the window's renderer. Each switch is stored at once: consent and the renderer by the page,
+    the high-resolution drawing by the owner's display model, which holds it. "Reset" applies
+    analytics off, high-DPI on and the hardware renderer; "Cancel" is the panel's. Message
+    thread. */
 class SystemTab : public PreferenceTab
 {
 public:
@@ -15,8 +16,8 @@ public:
     SystemTab();
     ~SystemTab() override;
 
-    /** "High-DPI Spectrum" and "Renderer" (true for the software renderer), each after the
-        page stored it; the owner fills them, either may be empty. */
+    /** "High-DPI Spectrum" (for the owner to apply and store) and "Renderer" (true for the
+        software renderer, after the page stored it); the owner fills them, either may be empty. */
     std::function<void (bool)> onHighDpiChanged;
     std::function<void (bool)> onRendererChanged;
 

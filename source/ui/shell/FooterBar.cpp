@@ -1,7 +1,7 @@
 #include "ui/shell/FooterBar.h"
 
 #include "core/ParameterIds.h"
-#include "dsp/ChannelMode.h"
+#include "ui/common/DisplayRules.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/shell/BarIcons.h"
@@ -71,14 +71,10 @@ const juce::String& viewIcon (int mode)
     return BarIcons::spectrum();
 }
 
-constexpr int monoSumMode = static_cast<int> (ChannelMode::monoSum);
-
 } // namespace
 
 //==============================================================================
-FooterBar::FooterBar (DisplayState& stateToShow, IChannelDisplayState& channelState,
-                      juce::AudioProcessorValueTreeState& parameterTree, ISpectrumControls& spectrum,
-                      IOscilloscopeControls& scope)
+FooterBar::FooterBar (DisplayState& stateToShow, juce::AudioProcessorValueTreeState& parameterTree)
     : viewPill (viewItems(), juce::Colour (Theme::accent))
     , viewDivider (dividerVerticalInset, dividerHorizontalInset)
     , channelPill (channelItems(), juce::Colour (Theme::accent))
@@ -87,40 +83,30 @@ FooterBar::FooterBar (DisplayState& stateToShow, IChannelDisplayState& channelSt
     , channelDivider (dividerVerticalInset, dividerHorizontalInset)
     , lufsButton ("LUFS", juce::Colour (Theme::accent), footerBarFontHeight)
     , stereoButton ("STEREO", juce::Colour (Theme::primaryTrace), footerBarFontHeight)
-    , referenceGroup (stateToShow, spectrum, scope)
-    , scopeGroup (stateToShow, spectrum, scope)
+    , referenceGroup (stateToShow)
+    , scopeGroup (stateToShow)
     , waterfallGroup (stateToShow)
     , state (stateToShow)
-    , channelDisplayState (channelState)
     , parameters (parameterTree)
-    , spectrumControls (spectrum)
-    , scopeControls (scope)
     , hoverHints ([this] (const juce::Component& control) { return fixedHintFor (control); },
                   [this] (const juce::Component& control, int x) { return zonedHintFor (control, x); })
+    , bindings (stateToShow)
 {
-    FooterRow::buildDropdown (viewPill, state.getViewMode(), [this] (int index) { setViewMode (index); });
-    viewPill.setIcon (viewIcon (state.getViewMode()), iconWidth);
+    namespace V = DisplayValues;
+    FooterRow::buildDropdown (viewPill, state.get (V::viewMode), [this] (int index) { setViewMode (index); });
+    viewPill.setIcon (viewIcon (state.get (V::viewMode)), iconWidth);
     addAndMakeVisible (viewPill);
     addAndMakeVisible (viewDivider);
     addAndMakeVisible (channelDivider);
 
-    FooterRow::buildDropdown (channelPill, state.getChannelMode(),
+    FooterRow::buildDropdown (channelPill, state.get (V::channelMode),
                               [this] (int index) { setChannelMode (index); });
     addAndMakeVisible (channelPill);
 
-    // The traces start as the processor last showed them.
-    state.setPrimaryVisible (channelDisplayState.isPrimaryVisible());
-    state.setSecondaryVisible (channelDisplayState.isSecondaryVisible());
-    buildTracePill (midButton, false, state.isPrimaryVisible());
-    buildTracePill (sideButton, true, state.isSecondaryVisible());
+    buildTracePill (midButton, false, state.get (V::primaryVisible));
+    buildTracePill (sideButton, true, state.get (V::secondaryVisible));
     showChannelLabels();
     syncOutputEnables();
-
-    for (auto* view : viewControls())
-    {
-        view->setPrimaryVisible (state.isPrimaryVisible());
-        view->setSecondaryVisible (state.isSecondaryVisible());
-    }
 
     parameters.addParameterListener (primaryOutputId, this);
     parameters.addParameterListener (secondaryOutputId, this);
@@ -130,8 +116,6 @@ FooterBar::FooterBar (DisplayState& stateToShow, IChannelDisplayState& channelSt
         meterButton->setLeadingIcon (BarIcons::dot(), 0.0f, dotWidth);
         addAndMakeVisible (*meterButton);
     }
-    lufsButton.setToggleState (state.isLufsPanelShown(), juce::dontSendNotification);
-    stereoButton.setToggleState (state.isStereoPanelShown(), juce::dontSendNotification);
     lufsButton.onClick = [this] { state.setLufsPanelShown (lufsButton.getToggleState()); };
     stereoButton.onClick = [this] { state.setStereoPanelShown (stereoButton.getToggleState()); };
 
@@ -153,7 +137,21 @@ FooterBar::FooterBar (DisplayState& stateToShow, IChannelDisplayState& channelSt
     applyThemeColours();
     updateVisibility();
 
-    state.addListener (this);
+    const auto showToggle = [] (ToggleButton& button)
+    { return [&button] (bool on) { button.setToggleState (on, juce::dontSendNotification); }; };
+    bindings.follow (V::viewMode, [this] (int) { showViewMode(); });
+    bindings.follow (V::channelMode, [this] (int) { showChannelMode(); });
+    bindings.follow (V::primaryVisible, showToggle (midButton));
+    bindings.follow (V::secondaryVisible, showToggle (sideButton));
+    bindings.show ({V::meterColumn.id},
+                   [this]
+                   {
+                       lufsButton.setToggleState (state.isLufsPanelShown(), juce::dontSendNotification);
+                       stereoButton.setToggleState (state.isStereoPanelShown(), juce::dontSendNotification);
+                   });
+    // The zone hints of MID, SIDE and GHOST come again at the next move.
+    bindings.follow (V::referenceAvailable, [this] (bool) { hoverHints.forgetZone(); });
+
     startTimer (outputPollIntervalMs);
 }
 
@@ -162,7 +160,6 @@ FooterBar::~FooterBar()
     // No listener call can be running once these return, and none is made later.
     parameters.removeParameterListener (primaryOutputId, this);
     parameters.removeParameterListener (secondaryOutputId, this);
-    state.removeListener (this);
     stopTimer();
 }
 
@@ -171,78 +168,24 @@ void FooterBar::buildTracePill (ToggleButton& button, bool secondary, bool visib
     FooterRow::buildSpeakerPill (button, visible);
     button.onToggle = [this, secondary, &button]
     {
-        if (secondary)
-            state.setSecondaryVisible (button.getToggleState());
-        else
-            state.setPrimaryVisible (button.getToggleState());
+        state.set (secondary ? DisplayValues::secondaryVisible : DisplayValues::primaryVisible,
+                   button.getToggleState());
     };
     button.onIconClick = [this, secondary] { toggleOutput (secondary); };
     button.onModifierClick = [this, secondary] { toggleOutput (secondary); };
     addAndMakeVisible (button);
 }
 
-std::array<IVisualizerControls*, 2> FooterBar::viewControls() const noexcept
-{
-    return {&spectrumControls, &scopeControls};
-}
-
-//==============================================================================
-void FooterBar::displayValueChanged (DisplayState::Value which)
-{
-    using Value = DisplayState::Value;
-
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
-    switch (which)
-    {
-        case Value::viewMode:
-            showViewMode();
-            break;
-        case Value::channelMode:
-            showChannelMode();
-            break;
-        case Value::primaryVisible:
-            showTrace (midButton, false);
-            break;
-        case Value::secondaryVisible:
-            showTrace (sideButton, true);
-            break;
-        case Value::meterColumn:
-            lufsButton.setToggleState (state.isLufsPanelShown(), juce::dontSendNotification);
-            stereoButton.setToggleState (state.isStereoPanelShown(), juce::dontSendNotification);
-            break;
-        default:
-            break;
-    }
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-}
-
-void FooterBar::showTrace (ToggleButton& button, bool secondary)
-{
-    const auto visible = secondary ? state.isSecondaryVisible() : state.isPrimaryVisible();
-    button.setToggleState (visible, juce::dontSendNotification);
-
-    for (auto* view : viewControls())
-        secondary ? view->setSecondaryVisible (isSecondaryShown()) : view->setPrimaryVisible (visible);
-
-    if (secondary)
-        channelDisplayState.setSecondaryVisible (visible);
-    else
-        channelDisplayState.setPrimaryVisible (visible);
-}
-
 void FooterBar::setViewMode (int mode)
 {
-    state.setViewMode (mode);
+    state.set (DisplayValues::viewMode, mode);
 }
 
 void FooterBar::showViewMode()
 {
-    const auto mode = state.getViewMode();
+    const auto mode = state.get (DisplayValues::viewMode);
     viewPill.setSelectedIndex (mode);
     viewPill.setIcon (viewIcon (mode), iconWidth);
-
-    if (mode == oscilloscopeView)
-        scopeGroup.reapplyVerticalScale();
 
     updateVisibility();
     resized();
@@ -250,26 +193,20 @@ void FooterBar::showViewMode()
 
 void FooterBar::setChannelMode (int mode)
 {
-    state.setChannelMode (mode);
+    state.set (DisplayValues::channelMode, mode);
 
     if (onChannelModeChanged)
-        onChannelModeChanged (state.getChannelMode());
+        onChannelModeChanged (state.get (DisplayValues::channelMode));
 }
 
-bool FooterBar::isSideHidden() const noexcept
+bool FooterBar::isSideHidden() const
 {
-    return state.getChannelMode() == monoSumMode;
-}
-
-bool FooterBar::isSecondaryShown() const noexcept
-{
-    // Mono (L+R) has no secondary signal: its curve stays hidden whatever the trace switch says.
-    return !isSideHidden() && state.isSecondaryVisible();
+    return !DisplayRules::hasSecondarySignal (state.get (DisplayValues::channelMode));
 }
 
 void FooterBar::showChannelLabels()
 {
-    const auto mode = state.getChannelMode();
+    const auto mode = state.get (DisplayValues::channelMode);
     channelPill.setSelectedIndex (mode);
 
     const auto labels = channelLabels (mode);
@@ -284,20 +221,11 @@ void FooterBar::showChannelMode()
     showChannelLabels();
     updateVisibility();
     resized();
-
-    const auto mode = state.getChannelMode();
-    for (auto* view : viewControls())
-    {
-        view->setChannelMode (mode);
-        view->setSecondaryVisible (isSecondaryShown());
-    }
-
-    channelDisplayState.setChannelMode (mode);
 }
 
 void FooterBar::updateVisibility()
 {
-    const auto viewMode = state.getViewMode();
+    const auto viewMode = state.get (DisplayValues::viewMode);
     const auto waterfallShown = viewMode == waterfallView;
 
     scopeGroup.updateVisibility (viewMode);
@@ -404,10 +332,7 @@ void FooterBar::setReferenceSource (ReferenceSource source, const juce::String& 
 
 void FooterBar::setReferenceAvailable (bool available)
 {
-    referenceGroup.setAvailable (available);
-
-    // The zone hints of MID, SIDE and GHOST come again at the next move.
-    hoverHints.forgetZone();
+    state.set (DisplayValues::referenceAvailable, available);
 }
 
 void FooterBar::setListening (bool listening)
@@ -428,7 +353,7 @@ void FooterBar::toggleReferencePanel()
 //==============================================================================
 void FooterBar::resized()
 {
-    const auto viewMode = state.getViewMode();
+    const auto viewMode = state.get (DisplayValues::viewMode);
     FooterRow row;
     row.addPill (viewPill, iconWidth);
     row.addDivider (viewDivider);

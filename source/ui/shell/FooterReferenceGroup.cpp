@@ -11,39 +11,33 @@ juce::String makeReferenceLabel (const juce::String& name)
 }
 
 //==============================================================================
-FooterReferenceGroup::FooterReferenceGroup (DisplayState& stateToShow, IVisualizerControls& spectrum,
-                                            IVisualizerControls& scope)
+FooterReferenceGroup::FooterReferenceGroup (DisplayState& stateToShow)
     : refButton ("REF", juce::Colour (Theme::accent), FooterRow::fontHeight)
     , ghostButton ("GHOST", juce::Colour (Theme::referencePrimaryTrace), FooterRow::fontHeight)
     , referenceDivider (FooterRow::dividerVerticalInset, FooterRow::dividerHorizontalInset)
     , state (stateToShow)
-    , views {&spectrum, &scope}
+    , bindings (stateToShow)
 {
+    namespace V = DisplayValues;
     refButton.setExternalState (true);
     refButton.setClickingTogglesState (false);
-    refButton.setToggleState (state.isReferencePanelShown(), juce::dontSendNotification);
     refButton.setLeadingIcon (BarIcons::mergingArrows(), 0.0f, FooterRow::iconWidth);
     refButton.setButtonText (makeReferenceLabel ("NO SOURCE"));
     refButton.onClick = [this] { togglePanel(); };
 
     buildGhostPill();
 
-    // The views start without the reference trace: they take the switch GHOST shows.
-    for (auto* view : views)
-        view->setGhostVisible (state.isGhostVisible());
-
-    state.addListener (this);
-}
-
-FooterReferenceGroup::~FooterReferenceGroup()
-{
-    state.removeListener (this);
+    bindings.show (V::referencePanelShown,
+                   [this] (bool shown) { refButton.setToggleState (shown, juce::dontSendNotification); });
+    bindings.follow (V::ghostVisible, [this] (bool visible)
+                     { ghostButton.setToggleState (visible, juce::dontSendNotification); });
+    bindings.show (V::referenceAvailable, [this] (bool available) { refButton.setShownOn (available); });
 }
 
 void FooterReferenceGroup::buildGhostPill()
 {
-    FooterRow::buildSpeakerPill (ghostButton, state.isGhostVisible());
-    ghostButton.onToggle = [this] { state.setGhostVisible (ghostButton.getToggleState()); };
+    FooterRow::buildSpeakerPill (ghostButton, state.get (DisplayValues::ghostVisible));
+    ghostButton.onToggle = [this] { state.set (DisplayValues::ghostVisible, ghostButton.getToggleState()); };
     ghostButton.onIconClick = [this] { onGhostSpeakerClicked(); };
 }
 
@@ -90,7 +84,7 @@ std::optional<HintManager::HintContent> FooterReferenceGroup::hintFor (const juc
     if (&control != &refButton)
         return std::nullopt;
 
-    return HintManager::HintContent {"CLICK | KEY B", referenceAvailable
+    return HintManager::HintContent {"CLICK | KEY B", isAvailable()
                                                           ? "Reference panel  |  Source, file, loop"
                                                           : "Reference panel  |  Load a file to compare"};
 }
@@ -108,26 +102,10 @@ std::optional<FooterHoverHints::ZonedHint> FooterReferenceGroup::zonedHintFor (c
                                         {"CLICK | KEY G", "Show / hide the reference trace"}};
 }
 
-//==============================================================================
-void FooterReferenceGroup::displayValueChanged (DisplayState::Value which)
-{
-    if (which == DisplayState::Value::ghostVisible)
-    {
-        const auto visible = state.isGhostVisible();
-        ghostButton.setToggleState (visible, juce::dontSendNotification);
-        for (auto* view : views)
-            view->setGhostVisible (visible);
-    }
-    else if (which == DisplayState::Value::referencePanelShown)
-    {
-        refButton.setToggleState (state.isReferencePanelShown(), juce::dontSendNotification);
-    }
-}
-
 void FooterReferenceGroup::onGhostSpeakerClicked()
 {
     // Listening needs a reference; stopping is always possible.
-    if (!referenceAvailable && !ghostButton.isShownOn())
+    if (!isAvailable() && !ghostButton.isShownOn())
         return;
 
     const auto listening = !ghostButton.isShownOn();
@@ -144,14 +122,8 @@ void FooterReferenceGroup::setSource (ReferenceSource source, const juce::String
                               FooterRow::iconWidth);
 
     const auto name =
-        !referenceAvailable ? juce::String ("NO SOURCE") : (fromFile ? fileName : juce::String ("SIDECHAIN"));
+        !isAvailable() ? juce::String ("NO SOURCE") : (fromFile ? fileName : juce::String ("SIDECHAIN"));
     refButton.setButtonText (makeReferenceLabel (name));
-}
-
-void FooterReferenceGroup::setAvailable (bool available)
-{
-    referenceAvailable = available;
-    refButton.setShownOn (available);
 }
 
 void FooterReferenceGroup::setListening (bool listening)
@@ -166,5 +138,5 @@ bool FooterReferenceGroup::isListening() const noexcept
 
 void FooterReferenceGroup::togglePanel()
 {
-    state.setReferencePanelShown (!state.isReferencePanelShown());
+    state.toggle (DisplayValues::referencePanelShown);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/ReferenceSource.h"
-#include "ui/common/DisplayState.h"
+#include "ui/common/DisplayBindings.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/look/VerticalDivider.h"
 #include "ui/shell/FooterHoverHints.h"
 #include "ui/shell/FooterRow.h"
-#include "ui/views/IVisualizerControls.h"
 
 #include <array>
 #include <functional>
@@ -22,18 +21,17 @@ juce::String makeReferenceLabel (const juce::String& name);
     which opens the reference panel and names where the reference comes from, and GHOST, whose
     body shows the reference trace on both views and whose speaker listens to the reference.
 
-    It owns these controls and the reference's availability. The trace switch and the panel's
-    open state are the editor's `DisplayState`'s: the group shows them, follows them (driving
-    the two views through their controls interfaces) and writes them on a click. Listening
-    leaves through the callback, which the footer fills and which is called only when set. The
-    footer shows the controls as its own children and places them in its row. The model and both
-    views are kept by reference and must outlive the group. Message thread.
+    It owns these controls. The trace switch, the panel's open state and whether a reference
+    exists are the editor's `DisplayState`'s: the group shows them, follows them and writes the
+    first two on a click (the views' binders take them from the model). Listening leaves through
+    the callback, which the footer fills and which is called only when set. The footer shows the
+    controls as its own children and places them in its row. The model is kept by reference and
+    must outlive the group. Message thread.
 */
-class FooterReferenceGroup : private DisplayState::Listener
+class FooterReferenceGroup
 {
 public:
-    FooterReferenceGroup (DisplayState& state, IVisualizerControls& spectrum, IVisualizerControls& scope);
-    ~FooterReferenceGroup() override;
+    explicit FooterReferenceGroup (DisplayState& state);
 
     /** GHOST's speaker zone clicked; argument: the new listening state. */
     std::function<void (bool)> onListenChanged;
@@ -67,9 +65,8 @@ public:
         available and comes from the file. The caller lays the row out again. */
     void setSource (ReferenceSource source, const juce::String& fileName);
 
-    /** Whether a reference signal exists: REF's mark and hint follow it. */
-    void setAvailable (bool available);
-    bool isAvailable() const noexcept { return referenceAvailable; }
+    /** Whether a reference signal exists, as the model holds it: REF's mark and hint follow it. */
+    bool isAvailable() const { return state.get (DisplayValues::referenceAvailable); }
 
     /** GHOST's listening mark. */
     void setListening (bool listening);
@@ -88,12 +85,8 @@ private:
 
     void buildGhostPill();
     void onGhostSpeakerClicked();
-    void displayValueChanged (DisplayState::Value which) override;
-
     DisplayState& state;
-    std::array<IVisualizerControls*, 2> views;
-
-    bool referenceAvailable = false;
+    DisplayBindings bindings;
 
     JUCE_DECLARE_NON_COPYABLE (FooterReferenceGroup)
 };

@@ -30,15 +30,10 @@ const juce::StringArray& freeWindowItems()
     return items;
 }
 
-bool isVerticalScaleIndex (int index)
-{
-    return juce::isPositiveAndBelow (index, (int) FooterScopeGroup::verticalScales.size());
-}
 } // namespace
 
 //==============================================================================
-FooterScopeGroup::FooterScopeGroup (DisplayState& stateToShow, ISpectrumControls& spectrum,
-                                    IOscilloscopeControls& scope)
+FooterScopeGroup::FooterScopeGroup (DisplayState& stateToShow)
     : freezeButton ("FREEZE", juce::Colour (Theme::accent), FooterRow::fontHeight)
     , holdButton ("HOLD", juce::Colour (Theme::accent), FooterRow::fontHeight)
     , scopeDivider (FooterRow::dividerVerticalInset, FooterRow::dividerHorizontalInset)
@@ -48,33 +43,46 @@ FooterScopeGroup::FooterScopeGroup (DisplayState& stateToShow, ISpectrumControls
     , freeWindowPill (freeWindowItems(), juce::Colour (Theme::accent))
     , spectralButton ("SPECTRAL", juce::Colour (Theme::primaryTrace), FooterRow::fontHeight)
     , state (stateToShow)
-    , spectrumControls (spectrum)
-    , scopeControls (scope)
+    , bindings (stateToShow)
 {
+    namespace V = DisplayValues;
     freezeButton.setLeadingIcon (BarIcons::star(), 0.0f, FooterRow::iconWidth);
-    freezeButton.setToggleState (state.isFrozen(), juce::dontSendNotification);
-    freezeButton.onClick = [this] { state.setFrozen (freezeButton.getToggleState()); };
+    freezeButton.onClick = [this] { state.set (V::frozen, freezeButton.getToggleState()); };
     holdButton.setLeadingIcon (BarIcons::padlock(), 0.0f, FooterRow::iconWidth);
-    holdButton.setToggleState (state.isInfinitePeak(), juce::dontSendNotification);
-    holdButton.onClick = [this] { state.setInfinitePeak (holdButton.getToggleState()); };
+    holdButton.onClick = [this] { state.set (V::infinitePeak, holdButton.getToggleState()); };
 
-    FooterRow::buildDropdown (verticalScalePill, state.getVerticalScaleIndex(),
-                              [this] (int index) { setVerticalScaleIndex (index); });
-    FooterRow::buildDropdown (syncPill, state.getSyncMode(), [this] (int index) { setSyncMode (index); });
-    FooterRow::buildDropdown (timeDivisionPill, state.getTimeDivisionIndex(),
-                              [this] (int index) { setTimeDivisionIndex (index); });
-    FooterRow::buildDropdown (freeWindowPill, state.getFreeWindowIndex(),
-                              [this] (int index) { setFreeWindowIndex (index); });
+    // A pill offers only its own items: an index outside them (a programmatic call) is ignored.
+    const auto buildPill = [this] (DropdownPill& pill, const DisplayValue<int>& value)
+    {
+        FooterRow::buildDropdown (pill, state.get (value),
+                                  [this, &pill, &value] (int index)
+                                  {
+                                      if (juce::isPositiveAndBelow (index, pill.getItems().size()))
+                                          state.set (value, index);
+                                  });
+    };
+    buildPill (verticalScalePill, V::verticalScale);
+    buildPill (syncPill, V::syncMode);
+    buildPill (timeDivisionPill, V::timeDivision);
+    buildPill (freeWindowPill, V::freeWindow);
     spectralButton.setLeadingIcon (BarIcons::dot(), 0.0f, FooterRow::dotWidth);
-    spectralButton.setToggleState (state.isSpectralColouring(), juce::dontSendNotification);
-    spectralButton.onClick = [this] { state.setSpectralColouring (spectralButton.getToggleState()); };
+    spectralButton.onClick = [this] { state.set (V::spectralColouring, spectralButton.getToggleState()); };
 
-    state.addListener (this);
-}
-
-FooterScopeGroup::~FooterScopeGroup()
-{
-    state.removeListener (this);
+    const auto showToggle = [] (ToggleButton& button)
+    { return [&button] (bool on) { button.setToggleState (on, juce::dontSendNotification); }; };
+    bindings.show (V::frozen, showToggle (freezeButton));
+    bindings.show (V::infinitePeak, showToggle (holdButton));
+    bindings.show (V::spectralColouring, showToggle (spectralButton));
+    bindings.follow (V::verticalScale, [this] (int index) { verticalScalePill.setSelectedIndex (index); });
+    bindings.follow (V::syncMode,
+                     [this] (int mode)
+                     {
+                         syncPill.setSelectedIndex (mode);
+                         if (onLayoutChanged)
+                             onLayoutChanged();
+                     });
+    bindings.follow (V::timeDivision, [this] (int index) { timeDivisionPill.setSelectedIndex (index); });
+    bindings.follow (V::freeWindow, [this] (int index) { freeWindowPill.setSelectedIndex (index); });
 }
 
 void FooterScopeGroup::addTo (juce::Component& footer)
@@ -91,7 +99,7 @@ void FooterScopeGroup::addTo (juce::Component& footer)
 
 bool FooterScopeGroup::isFreeRunning() const noexcept
 {
-    return state.getSyncMode() == 1;
+    return state.get (DisplayValues::syncMode) == 1;
 }
 
 void FooterScopeGroup::updateVisibility (int viewMode)
@@ -176,87 +184,4 @@ std::optional<HintManager::HintContent> FooterScopeGroup::hintFor (const juce::C
             return HintManager::HintContent {hint.keys, hint.text};
 
     return std::nullopt;
-}
-
-void FooterScopeGroup::reapplyVerticalScale()
-{
-    scopeControls.setVerticalScale (verticalScales[(size_t) state.getVerticalScaleIndex()]);
-}
-
-//==============================================================================
-void FooterScopeGroup::displayValueChanged (DisplayState::Value which)
-{
-    using Value = DisplayState::Value;
-
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
-    switch (which)
-    {
-        case Value::frozen:
-        {
-            const auto frozen = state.isFrozen();
-            freezeButton.setToggleState (frozen, juce::dontSendNotification);
-            for (IVisualizerControls* view :
-                 {(IVisualizerControls*) &spectrumControls, (IVisualizerControls*) &scopeControls})
-                view->setFrozen (frozen);
-            break;
-        }
-        case Value::infinitePeak:
-        {
-            // A change of the hold clears the held curves: the spectrum is told only of one.
-            const auto hold = state.isInfinitePeak();
-            holdButton.setToggleState (hold, juce::dontSendNotification);
-            if (hold != spectrumControls.getInfinitePeak())
-                spectrumControls.setInfinitePeak (hold);
-            break;
-        }
-        case Value::spectralColouring:
-            spectralButton.setToggleState (state.isSpectralColouring(), juce::dontSendNotification);
-            scopeControls.setSpectralColouring (state.isSpectralColouring());
-            break;
-        case Value::verticalScale:
-            verticalScalePill.setSelectedIndex (state.getVerticalScaleIndex());
-            reapplyVerticalScale();
-            break;
-        case Value::syncMode:
-            syncPill.setSelectedIndex (state.getSyncMode());
-            scopeControls.setSyncMode (state.getSyncMode());
-            if (onLayoutChanged)
-                onLayoutChanged();
-            break;
-        case Value::timeDivision:
-            timeDivisionPill.setSelectedIndex (state.getTimeDivisionIndex());
-            scopeControls.setTimeDivision (state.getTimeDivisionIndex());
-            break;
-        case Value::freeWindow:
-            freeWindowPill.setSelectedIndex (state.getFreeWindowIndex());
-            scopeControls.setFreeWindow (state.getFreeWindowIndex());
-            break;
-        default:
-            break;
-    }
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-}
-
-void FooterScopeGroup::setVerticalScaleIndex (int index)
-{
-    if (isVerticalScaleIndex (index))
-        state.setVerticalScaleIndex (index);
-}
-
-void FooterScopeGroup::setSyncMode (int index)
-{
-    if (juce::isPositiveAndBelow (index, syncItems().size()))
-        state.setSyncMode (index);
-}
-
-void FooterScopeGroup::setTimeDivisionIndex (int index)
-{
-    if (juce::isPositiveAndBelow (index, timeDivisionItems().size()))
-        state.setTimeDivisionIndex (index);
-}
-
-void FooterScopeGroup::setFreeWindowIndex (int index)
-{
-    if (juce::isPositiveAndBelow (index, freeWindowItems().size()))
-        state.setFreeWindowIndex (index);
 }

@@ -32,24 +32,26 @@ FooterWaterfallGroup::FooterWaterfallGroup (DisplayState& stateToShow)
     , scrollSpeedPill (scrollSpeedItems(), juce::Colour (Theme::accent))
     , sharpButton ("SHARP", juce::Colour (Theme::accent), FooterRow::fontHeight)
     , state (stateToShow)
+    , bindings (stateToShow)
 {
     fftSizePill.setIcon (BarIcons::waterfall(), FooterRow::iconWidth);
-    FooterRow::buildDropdown (fftSizePill, state.getWaterfallFftSizeIndex(),
-                              [this] (int index) { state.setWaterfallFftSizeIndex (index); });
-    FooterRow::buildDropdown (scrollSpeedPill, state.getWaterfallScrollSpeedIndex(),
-                              [this] (int index) { state.setWaterfallScrollSpeedIndex (index); });
+    namespace V = DisplayValues;
+    FooterRow::buildDropdown (fftSizePill, state.get (V::waterfallFftSize),
+                              [this] (int index) { state.set (V::waterfallFftSize, index); });
+    FooterRow::buildDropdown (scrollSpeedPill, state.get (V::waterfallScrollSpeed),
+                              [this] (int index) { state.set (V::waterfallScrollSpeed, index); });
     sharpButton.setLeadingIcon (BarIcons::dot(), 0.0f, FooterRow::dotWidth);
-    sharpButton.setToggleState (state.isWaterfallSharpen(), juce::dontSendNotification);
-    sharpButton.onClick = [this] { state.setWaterfallSharpen (sharpButton.getToggleState()); };
-    FooterRow::buildDropdown (colourSchemePill, state.getWaterfallColourSchemeIndex(),
-                              [this] (int index) { state.setWaterfallColourSchemeIndex (index); });
+    sharpButton.onClick = [this] { state.set (V::waterfallSharpen, sharpButton.getToggleState()); };
+    FooterRow::buildDropdown (colourSchemePill, state.get (V::waterfallColourScheme),
+                              [this] (int index) { state.set (V::waterfallColourScheme, index); });
 
-    state.addListener (this);
-}
-
-FooterWaterfallGroup::~FooterWaterfallGroup()
-{
-    state.removeListener (this);
+    bindings.follow (V::waterfallFftSize, [this] (int index) { fftSizePill.setSelectedIndex (index); });
+    bindings.follow (V::waterfallScrollSpeed,
+                     [this] (int index) { scrollSpeedPill.setSelectedIndex (index); });
+    bindings.show (V::waterfallSharpen,
+                   [this] (bool sharp) { sharpButton.setToggleState (sharp, juce::dontSendNotification); });
+    bindings.follow (V::waterfallColourScheme,
+                     [this] (int index) { colourSchemePill.setSelectedIndex (index); });
 }
 
 void FooterWaterfallGroup::addTo (juce::Component& footer)
@@ -108,30 +110,4 @@ std::optional<HintManager::HintContent> FooterWaterfallGroup::hintFor (const juc
     if (&control == &colourSchemePill)
         return HintManager::HintContent {"CLICK", "Colour scheme  |  Jet / Fire / Viridis / Mono"};
     return std::nullopt;
-}
-
-//==============================================================================
-void FooterWaterfallGroup::displayValueChanged (DisplayState::Value which)
-{
-    using Value = DisplayState::Value;
-
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
-    switch (which)
-    {
-        case Value::waterfallFftSize:
-            fftSizePill.setSelectedIndex (state.getWaterfallFftSizeIndex());
-            break;
-        case Value::waterfallScrollSpeed:
-            scrollSpeedPill.setSelectedIndex (state.getWaterfallScrollSpeedIndex());
-            break;
-        case Value::waterfallSharpen:
-            sharpButton.setToggleState (state.isWaterfallSharpen(), juce::dontSendNotification);
-            break;
-        case Value::waterfallColourScheme:
-            colourSchemePill.setSelectedIndex (state.getWaterfallColourSchemeIndex());
-            break;
-        default:
-            break;
-    }
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }

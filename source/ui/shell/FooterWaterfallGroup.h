@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/DisplayState.h"
+#include "ui/common/DisplayBindings.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/DropdownPill.h"
 #include "ui/look/ToggleButton.h"
@@ -13,15 +13,14 @@
     and colour scheme pills and SHARP, behind a divider of their own.
 
     It owns these controls and shows their values from the editor's `DisplayState`, following
-    it; a choice writes the model, which the editor's views follow. The footer shows the
+    it; a choice writes the model, which the waterfall's binder follows. The footer shows the
     controls as its own children and places them in its row. The model is kept by reference and
     must outlive the group. Message thread.
 */
-class FooterWaterfallGroup : private DisplayState::Listener
+class FooterWaterfallGroup
 {
 public:
     explicit FooterWaterfallGroup (DisplayState& state);
-    ~FooterWaterfallGroup() override;
 
     //==============================================================================
     /** Makes the controls children of `footer`: the divider shown, the rest hidden until
@@ -53,9 +52,8 @@ private:
     DropdownPill scrollSpeedPill;
     ToggleButton sharpButton;
 
-    void displayValueChanged (DisplayState::Value which) override;
-
     DisplayState& state;
+    DisplayBindings bindings;
 
     JUCE_DECLARE_NON_COPYABLE (FooterWaterfallGroup)
 };

@@ -44,7 +44,7 @@ int firstChoiceWithin (const std::array<float, n>& choices, float value, float t
 juce::StringArray makeFftSizeItems()
 {
     juce::StringArray items;
-    for (int order = HintBar::smallestFftOrder; order <= 16; ++order)
+    for (int order = SpectrumLimits::minFftOrder; order <= SpectrumLimits::maxFftOrder; ++order)
         items.add (juce::String (1 << order));
     return items;
 }
@@ -94,6 +94,7 @@ HintBar::HintBar (DisplayState& stateToShow)
     , decayPill ({"Off", "Fast", "Med", "Slow", "XSlow"}, juce::Colour (Theme::buttonText))
     , slopePill ({"0", "+1.5", "+3", "+4.5", "+6"}, juce::Colour (Theme::buttonText))
     , smoothingPill ({"Off", "1/3", "1/6", "1/12"}, juce::Colour (Theme::buttonText))
+    , bindings (stateToShow)
 {
     setInterceptsMouseClicks (false, true);
 
@@ -109,60 +110,31 @@ HintBar::HintBar (DisplayState& stateToShow)
     for (auto& divider : dividers)
         addAndMakeVisible (divider);
 
+    namespace V = DisplayValues;
     fftSizePill.onSelect = [this] (int index)
-    { choose ([&] { state.setFftOrder (smallestFftOrder + index); }); };
+    { state.set (V::fftOrder, SpectrumLimits::minFftOrder + index); };
     overlapPill.onSelect = [this] (int index)
-    { choose ([&] { state.setOverlapFactor (overlapChoices[(size_t) juce::jlimit (0, 5, index)]); }); };
-    decayPill.onSelect = [this] (int index)
-    { choose ([&] { state.setCurveDecay (decayChoices[(size_t) juce::jlimit (0, 4, index)]); }); };
-    slopePill.onSelect = [this] (int index)
-    { choose ([&] { state.setSlope (slopeChoices[(size_t) juce::jlimit (0, 4, index)]); }); };
-    smoothingPill.onSelect = [this] (int index) { choose ([&] { state.setSmoothingMode (index); }); };
-
-    for (auto which :
-         {DisplayState::Value::fftOrder, DisplayState::Value::overlapFactor, DisplayState::Value::curveDecay,
-          DisplayState::Value::slope, DisplayState::Value::smoothingMode})
-        displayValueChanged (which);
-    state.addListener (this);
-}
-
-HintBar::~HintBar()
-{
-    state.removeListener (this);
-}
-
-void HintBar::choose (const std::function<void()>& takeChoice)
-{
-    takeChoice();
-    if (onAnalysisChosen)
-        onAnalysisChosen();
-}
-
-void HintBar::displayValueChanged (DisplayState::Value which)
-{
-    // The pill shows the nearest choice it offers; a value off its list keeps the model's value.
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
-    switch (which)
     {
-        case DisplayState::Value::fftOrder:
-            fftSizePill.setSelectedIndex (state.getFftOrder() - smallestFftOrder);
-            break;
-        case DisplayState::Value::overlapFactor:
-            overlapPill.setSelectedIndex (overlapFactorToIndex (state.getOverlapFactor()));
-            break;
-        case DisplayState::Value::curveDecay:
-            decayPill.setSelectedIndex (decayToIndex (state.getCurveDecay()));
-            break;
-        case DisplayState::Value::slope:
-            slopePill.setSelectedIndex (slopeToIndex (state.getSlope()));
-            break;
-        case DisplayState::Value::smoothingMode:
-            smoothingPill.setSelectedIndex (state.getSmoothingMode());
-            break;
-        default:
-            break;
-    }
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        state.set (V::overlapFactor,
+                   overlapChoices[(size_t) juce::jlimit (0, (int) overlapChoices.size() - 1, index)]);
+    };
+    decayPill.onSelect = [this] (int index) {
+        state.set (V::curveDecay,
+                   decayChoices[(size_t) juce::jlimit (0, (int) decayChoices.size() - 1, index)]);
+    };
+    slopePill.onSelect = [this] (int index)
+    { state.set (V::slope, slopeChoices[(size_t) juce::jlimit (0, (int) slopeChoices.size() - 1, index)]); };
+    smoothingPill.onSelect = [this] (int index) { state.set (V::smoothingMode, index); };
+
+    // Each pill shows the nearest choice it offers; a value off its list keeps the model's value.
+    bindings.show (V::fftOrder, [this] (int order)
+                   { fftSizePill.setSelectedIndex (order - SpectrumLimits::minFftOrder); });
+    bindings.show (V::overlapFactor,
+                   [this] (int factor) { overlapPill.setSelectedIndex (overlapFactorToIndex (factor)); });
+    bindings.show (V::curveDecay,
+                   [this] (float decay) { decayPill.setSelectedIndex (decayToIndex (decay)); });
+    bindings.show (V::slope, [this] (float slope) { slopePill.setSelectedIndex (slopeToIndex (slope)); });
+    bindings.show (V::smoothingMode, [this] (int mode) { smoothingPill.setSelectedIndex (mode); });
 }
 
 std::array<DropdownPill*, 5> HintBar::pills() noexcept

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/DisplayState.h"
+#include "ui/common/DisplayBindings.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/DropdownPill.h"
 #include "ui/look/VerticalDivider.h"
@@ -30,29 +30,23 @@ int slopeToIndex (float slopeDbPerOctave);
     `HintManager` has on top (key label bright and bold, then the text dimmed); on the right
     five drop-down pills of the spectrum analysis with their labels, shown only while the
     spectrum view is active. The pills show the spectrum's analysis choices of the editor's
-    `DisplayState` and follow it whoever changes it; a choice in a pill's menu goes to the model,
-    then `onAnalysisChosen` runs. Hovering a pill pushes its own hint.
+    `DisplayState` and follow it whoever changes it; a choice in a pill's menu is the user's and
+    goes to the model, which stores it. Hovering a pill pushes its own hint.
     Message thread.
 */
-class HintBar : public juce::Component, private DisplayState::Listener
+class HintBar : public juce::Component
 {
 public:
-    /** Overlap factors by pill index. */
-    static constexpr std::array<int, 6> overlapChoices {2, 4, 8, 16, 32, 64};
+    /** Overlap factors by pill index: the ones the display model's overlap accepts from a tree. */
+    static constexpr std::array<int, 6> overlapChoices {
+        DisplayValues::overlapChoices[0], DisplayValues::overlapChoices[1], DisplayValues::overlapChoices[2],
+        DisplayValues::overlapChoices[3], DisplayValues::overlapChoices[4], DisplayValues::overlapChoices[5]};
     /** Curve decay coefficients by pill index ("Off", "Fast", "Med", "Slow", "XSlow"). */
     static constexpr std::array<float, 5> decayChoices {0.0f, 0.85f, 0.95f, 0.99f, 0.997f};
     /** Spectrum tilt in dB per octave by pill index. */
     static constexpr std::array<float, 5> slopeChoices {0.0f, 1.5f, 3.0f, 4.5f, 6.0f};
-    /** FFT order of pill index 0 (256 points); index i is order 8 + i. */
-    static constexpr int smallestFftOrder = 8;
-
     /** The pills show and change `state`, which must outlive the bar. */
     explicit HintBar (DisplayState& state);
-    ~HintBar() override;
-
-    /** A choice in one of the pills' menus, after the model took it (the editor stores the
-        analysis settings as the user's). Keys and restored states do not call it. */
-    std::function<void()> onAnalysisChosen;
 
     /** The registry the pills' hover hints go to; registers the bar as the mouse listener of
         the five pills (again is harmless). */
@@ -84,9 +78,6 @@ private:
     // Only the bar touches its pills; the tests' probe is the one exception.
     friend struct HintBarPills;
 
-    void displayValueChanged (DisplayState::Value which) override;
-    void choose (const std::function<void()>& takeChoice);
-
     std::array<DropdownPill*, 5> pills() noexcept;
     std::array<const DropdownPill*, 5> pills() const noexcept;
 
@@ -103,6 +94,8 @@ private:
     HintManager::Handle hoverHint;
     std::array<juce::Rectangle<int>, 5> labelAreas;
     std::array<VerticalDivider, 4> dividers;
+    // Destroyed first: nothing reaches the pills once they go.
+    DisplayBindings bindings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HintBar)
 };

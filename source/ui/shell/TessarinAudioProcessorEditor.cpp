@@ -44,12 +44,12 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     , processorRef (owner)
     , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (owner.wrapperType))
     , lnfHolder (themedLnfHolder())
-    , displayStateViews (displayState, spectrum, scope, waterfall)
     , lufsPanel (owner)
     , referencePanel (owner.referencePlayer, owner)
     , presetManager (owner.parameters)
-    , footer (displayState, owner, owner.parameters, spectrum, scope)
+    , footer (displayState, owner.parameters)
     , hintBar (displayState)
+    , processorBinder (displayState, owner)
     , displayStateBinder (
           displayState, scope, referencePanel, [this] { return (int) processorRef.referenceSource.load(); },
           [this] (int source)
@@ -76,20 +76,12 @@ TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcess
     registerSinks();
     setUpMeterPanels();
     setUpDivider();
-    applySpectrumSettings();
-    // A choice in a hint-bar pill is the user's: it is stored at once.
-    hintBar.onAnalysisChosen = [this] { saveAnalysisSettings (spectrum); };
     syncScopeTraceColours();
-    displayState.setBrightness (loadDisplayBrightness());
 
     // The layout follows the model from here on, the view chosen by a restored state included.
-    displayState.addListener (this);
+    followLayout();
+    loadDisplaySources();
 
-    // Applied before the bars' other callbacks exist: restoring a state must not reach the
-    // handlers that would store it back half-applied.
-    applyDisplayState (processorRef.copyDisplayState());
-
-    applyViewOptions();
     bindSpectrumCallbacks();
     bindFooterCallbacks();
     createHeader();
@@ -145,7 +137,6 @@ TessarinAudioProcessorEditor::~TessarinAudioProcessorEditor()
 {
     setVisible (false);
     stopTimer();
-    displayState.removeListener (this);
     removeKeyListener (this);
     processorRef.removeChangeListener (this);
 
@@ -291,34 +282,24 @@ void TessarinAudioProcessorEditor::setUpDivider()
     divider.onDrag = [this] (float dx) { dragMeterColumn (dx); };
 }
 
-void TessarinAudioProcessorEditor::applySpectrumSettings()
+void TessarinAudioProcessorEditor::loadDisplaySources()
 {
-    loadSpectrumSettings (spectrum);
-
-    // The analysis choices the spectrum read from the settings file are the model's from now
-    // on; the spectrum holds them already.
-    displayState.setFftOrder (spectrum.getFftOrder());
-    displayState.setOverlapFactor (spectrum.getOverlapFactor());
-    displayState.setCurveDecay (spectrum.getCurveDecay());
-    displayState.setSlope (spectrum.getSlope());
-    displayState.setSmoothingMode (spectrum.getSmoothingMode());
-
+    // The spectrum's own settings (ranges, colours, guide lines, display options); its analysis
+    // is the model's.
+    loadSpectrumSettings (spectrum, false);
     waterfall.setFollowNyquist (spectrum.getFollowNyquist());
-}
 
-void TessarinAudioProcessorEditor::applyViewOptions()
-{
-    displayState.setBandHints (loadBandHints());
-    displayState.setPianoKeyboard (loadPianoKeyboard());
-    displayState.setHighDpiSpectrum (loadHighDpiSpectrum());
-    displayState.setScopeSplitView (loadSplitView());
-    displayState.setScopeDbCursor (loadScopeDbCursor());
-    displayState.setSpectrumSplit (loadSplitSpectrum());
+    // Every display value from one ordered list of sources: the default, then the settings
+    // file, then the project's "Display" tree. The tree is applied before the bars' other
+    // callbacks exist: restoring a state must not reach the handlers that would store it back
+    // half-applied.
+    displayState.loadStoredSettings();
+    applyDisplayState (processorRef.copyDisplayState());
 }
 
 void TessarinAudioProcessorEditor::bindSpectrumCallbacks()
 {
-    spectrum.onFullscreenToggled = [this] (bool on) { displayState.setCompact (on); };
+    spectrum.onFullscreenToggled = [this] (bool on) { displayState.set (DisplayValues::compact, on); };
 
     // The processor outlives the editor, so these stay bound while the view is destroyed and
     // can end an audition it still holds.
@@ -536,7 +517,7 @@ void TessarinAudioProcessorEditor::saveWindowSettings()
 
 void TessarinAudioProcessorEditor::setViewMode (int mode)
 {
-    displayState.setViewMode (mode);
+    displayState.set (DisplayValues::viewMode, mode);
 }
 
 void TessarinAudioProcessorEditor::trackNamedEvent (const juce::String& name, const juce::String& key,
@@ -809,7 +790,7 @@ void TessarinAudioProcessorEditor::filesDropped (const juce::StringArray& files,
     if (dropped == files.end())
         return;
 
-    displayState.setReferencePanelShown (true);
+    displayState.set (DisplayValues::referencePanelShown, true);
 
     // A file the user drops becomes the source once it has loaded.
     referencePanel.loadReferenceFile (*dropped, false);

@@ -2,7 +2,7 @@
 
 #include "core/PresetManager.h"
 #include "reference/ReferencePanel.h"
-#include "ui/common/DisplayState.h"
+#include "ui/common/DisplayBindings.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/TessarinLnfHolder.h"
@@ -11,7 +11,6 @@
 #include "ui/meters/StereoMeteringPanel.h"
 #include "ui/shell/DesktopServices.h"
 #include "ui/shell/DisplayStateBinder.h"
-#include "ui/shell/DisplayStateViews.h"
 #include "ui/shell/DropOverlay.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/FooterBar.h"
@@ -19,9 +18,13 @@
 #include "ui/shell/KeyboardEngagement.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/PanelDivider.h"
+#include "ui/shell/ProcessorBinder.h"
+#include "ui/shell/ScopeBinder.h"
 #include "ui/shell/SnapshotExport.h"
+#include "ui/shell/SpectrumBinder.h"
 #include "ui/shell/UIController.h"
 #include "ui/shell/ViewMode.h"
+#include "ui/shell/WaterfallBinder.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/WaterfallView.h"
@@ -43,9 +46,10 @@ class TessarinAudioProcessor;
     Every component lives in the content root, the editor's single child, which is laid out
     in unscaled design pixels and drawn through one scale transform (the user's interface
     scale). Every display toggle and choice lives once, in the editor's `DisplayState`: the
-    footer, the hint bar, the keys, the preference pages and the views bind to it, and the
-    editor follows it for the layout (view, meter column, reference strip, full-window view,
-    load readout). The editor registers its views with the processor's sink registry for its
+    footer, the hint bar, the keys and the preference pages show and write it, one binder per
+    consumer hands it to the spectrum, the oscilloscope, the waterfall and the processor, and
+    the editor follows it for the layout (view, meter column, reference strip, full-window
+    view, load readout). The editor registers its views with the processor's sink registry for its
     whole life, keeps the processor's "Display" tree in step with the model every 200 ms, and
     re-applies that tree after the host restored a state.
 
@@ -55,7 +59,6 @@ class TessarinAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::KeyListener,
                                      public juce::ChangeListener,
                                      public juce::FileDragAndDropTarget,
-                                     private DisplayState::Listener,
                                      private juce::Timer
 {
 public:
@@ -89,7 +92,7 @@ public:
     /** Switches the active view (a `ViewMode`; other values give the spectrum) through the
         model. Sends "view_mode_changed" on a change. */
     void setViewMode (int mode);
-    int getViewMode() const noexcept { return displayState.getViewMode(); }
+    int getViewMode() const { return displayState.get (DisplayValues::viewMode); }
 
     /** The interface scale change: keeps the unscaled window size, moves the limits. */
     void setUiScale (float newScale);
@@ -196,7 +199,7 @@ public:
 
     /** Shows or hides the load readout over the top-left corner of the content (key P). */
     void setPerformanceVisible (bool visible);
-    bool isPerformanceVisible() const noexcept { return displayState.isPerformanceShown(); }
+    bool isPerformanceVisible() const { return displayState.get (DisplayValues::performanceShown); }
     PerformanceDisplay& getPerformanceDisplay() noexcept { return performanceDisplay; }
 
     //==============================================================================
@@ -223,10 +226,10 @@ public:
     SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
     SnapshotExport& getSnapshotExport() noexcept { return snapshotExport; }
 
-    bool isCompactMode() const noexcept { return displayState.isCompact(); }
-    bool isMeteringVisible() const noexcept { return displayState.isStereoPanelShown(); }
-    bool isLufsVisible() const noexcept { return displayState.isLufsPanelShown(); }
-    bool isReferencePanelVisible() const noexcept { return displayState.isReferencePanelShown(); }
+    bool isCompactMode() const { return displayState.get (DisplayValues::compact); }
+    bool isMeteringVisible() const { return displayState.isStereoPanelShown(); }
+    bool isLufsVisible() const { return displayState.isLufsPanelShown(); }
+    bool isReferencePanelVisible() const { return displayState.get (DisplayValues::referencePanelShown); }
     int getMeteringPanelWidth() const noexcept { return meteringPanelWidth; }
     int getAppliedStateVersion() const noexcept { return stateVersion; }
 
@@ -250,8 +253,8 @@ private:
     void registerSinks();
     void setUpMeterPanels();
     void setUpDivider();
-    void applySpectrumSettings();
-    void applyViewOptions();
+    void loadDisplaySources();
+    void followLayout();
     void bindSpectrumCallbacks();
     void bindFooterCallbacks();
     void createHeader();
@@ -279,7 +282,6 @@ private:
     bool savePreferencePanelForKey (const juce::KeyPress& key);
 
     // Following the model (TessarinAudioProcessorEditorHandlers.cpp)
-    void displayValueChanged (DisplayState::Value which) override;
     void showViewMode();
     void showMeterColumn();
 
@@ -322,7 +324,9 @@ private:
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
     WaterfallView waterfall;
-    DisplayStateViews displayStateViews;
+    SpectrumBinder spectrumBinder {displayState, spectrum};
+    ScopeBinder scopeBinder {displayState, scope};
+    WaterfallBinder waterfallBinder {displayState, waterfall};
     StereoMeteringPanel stereoPanel;
     LufsMeterPanel lufsPanel;
     ReferencePanel referencePanel;
@@ -331,6 +335,7 @@ private:
     std::unique_ptr<HeaderBar> header;
     FooterBar footer;
     HintBar hintBar;
+    ProcessorBinder processorBinder;
     DisplayStateBinder displayStateBinder;
     // The panels, their backdrop and the mini-game; destroyed before the views they refer to.
     OverlayHost overlays;
@@ -340,6 +345,8 @@ private:
     PanelDivider divider;
     PerformanceDisplay performanceDisplay;
     DropOverlay dropOverlay;
+    // The layout's share of the model; destroyed before the components it lays out.
+    DisplayBindings layoutBindings {displayState};
     int stateVersion = 0;
     bool applyingDisplayState = false;
     int lastReferenceAvailable = 0;

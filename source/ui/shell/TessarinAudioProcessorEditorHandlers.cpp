@@ -14,13 +14,13 @@
 
 void TessarinAudioProcessorEditor::bindKeyCallbacks()
 {
-    uiController.setSpectrumControls (&spectrum);
     uiController.setCallbacks (makeKeyCallbacks());
     loadKeyRemap (uiController.keyCodes);
 }
 
 UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
 {
+    namespace V = DisplayValues;
     UIController::Callbacks c;
 
     c.isReferencePresent = [this] { return processorRef.referenceActive.load(); };
@@ -29,19 +29,19 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     c.getPillState = [this]
     {
         UIController::PillState state;
-        state.spectrumFrozen = displayState.isFrozen();
-        state.primaryOn = displayState.isPrimaryVisible();
-        state.secondaryOn = displayState.isSecondaryVisible();
+        state.spectrumFrozen = displayState.get (V::frozen);
+        state.primaryOn = displayState.get (V::primaryVisible);
+        state.secondaryOn = displayState.get (V::secondaryVisible);
         state.listening = footer.isListening();
         state.stereoOn = displayState.isStereoPanelShown();
         return state;
     };
-    c.setFrozen = [this] (bool frozen) { displayState.setFrozen (frozen); };
+    c.setFrozen = [this] (bool frozen) { displayState.set (V::frozen, frozen); };
     // The trace keys flip the trace in the model as a click on the pill's body does, never
     // through a click on the button: that could take the path of a mouse press still pending on
     // the speaker, or of a modifier held when it arrives, and mute the output instead.
-    c.togglePrimary = [this] { displayState.setPrimaryVisible (!displayState.isPrimaryVisible()); };
-    c.toggleSecondary = [this] { displayState.setSecondaryVisible (!displayState.isSecondaryVisible()); };
+    c.togglePrimary = [this] { displayState.toggle (V::primaryVisible); };
+    c.toggleSecondary = [this] { displayState.toggle (V::secondaryVisible); };
     c.togglePrimaryOutput = [this] { footer.toggleOutput (false); };
     c.toggleSecondaryOutput = [this] { footer.toggleOutput (true); };
     c.setListening = [this] (bool listening)
@@ -49,13 +49,13 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
         footer.setListening (listening);
         setReferenceListening (listening);
     };
-    c.toggleGhost = [this] { displayState.setGhostVisible (!displayState.isGhostVisible()); };
-    c.togglePerformance = [this] { displayState.setPerformanceShown (!displayState.isPerformanceShown()); };
-    c.toggleHold = [this] { displayState.setInfinitePeak (!displayState.isInfinitePeak()); };
-    c.toggleFullscreen = [this] { displayState.setCompact (!displayState.isCompact()); };
+    c.toggleGhost = [this] { displayState.toggle (V::ghostVisible); };
+    c.togglePerformance = [this] { displayState.toggle (V::performanceShown); };
+    c.toggleHold = [this] { displayState.toggle (V::infinitePeak); };
+    c.toggleFullscreen = [this] { displayState.toggle (V::compact); };
     // Three modes only: the key never selects "L+R", and from there goes on to "L/R". It chooses
     // as the footer's channel pill does.
-    c.cycleChannelMode = [this] { footer.setChannelMode ((displayState.getChannelMode() + 1) % 3); };
+    c.cycleChannelMode = [this] { footer.setChannelMode ((displayState.get (V::channelMode) + 1) % 3); };
     c.cycleSlope = [this] { cycleAnalysisChoice (DisplayState::Value::slope); };
     c.cycleDecay = [this] { cycleAnalysisChoice (DisplayState::Value::curveDecay); };
     c.cycleOverlap = [this] { cycleAnalysisChoice (DisplayState::Value::overlapFactor); };
@@ -64,8 +64,8 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     c.cycleViewMode = [this] { cycleViewMode(); };
     c.toggleSpectralColour = [this]
     {
-        if (displayState.getViewMode() == oscilloscopeView)
-            displayState.setSpectralColouring (!displayState.isSpectralColouring());
+        if (displayState.get (V::viewMode) == oscilloscopeView)
+            displayState.toggle (V::spectralColouring);
     };
     c.toggleSplitView = [this] { toggleSplitView(); };
     c.toggleReferencePanel = [this] { toggleReferencePanel(); };
@@ -83,10 +83,8 @@ void TessarinAudioProcessorEditor::setReferenceListening (bool listening)
 
 void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)
 {
-    footer.setReferenceAvailable (available);
-    spectrum.setGhostActive (available);
-    scope.setGhostActive (available);
-    waterfall.setGhostActive (available);
+    // The views' binders and the footer follow the model.
+    displayState.set (DisplayValues::referenceAvailable, available);
     footer.setListening (false);
     setReferenceListening (false);
     uiController.forgetCtrlState();
@@ -99,14 +97,14 @@ void TessarinAudioProcessorEditor::handleChannelModeChange (int mode)
     // of its own reaches every view through it, and the waterfall restarts only on a change. A
     // choice is reported even when it is the mode shown.
     const auto m = (mode >= 1 && mode <= 3) ? mode : 0;
-    displayState.setChannelMode (m);
+    displayState.set (DisplayValues::channelMode, m);
     static const char* const names[] = {"Mid/Side", "Left/Right", "Tonal/Transient", "Mono (L+R)"};
     trackNamedEvent ("channel_mode_changed", "mode", names[m]);
 }
 
 void TessarinAudioProcessorEditor::toggleReferencePanel()
 {
-    displayState.setReferencePanelShown (!displayState.isReferencePanelShown());
+    displayState.toggle (DisplayValues::referencePanelShown);
 }
 
 bool TessarinAudioProcessorEditor::isFileReferencePlaying() const
@@ -151,39 +149,24 @@ void TessarinAudioProcessorEditor::setLufsPanelShown (bool shown)
 }
 
 //==============================================================================
-void TessarinAudioProcessorEditor::displayValueChanged (DisplayState::Value which)
+void TessarinAudioProcessorEditor::followLayout()
 {
-    using Value = DisplayState::Value;
-
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
-    switch (which)
-    {
-        case Value::viewMode:
-            showViewMode();
-            break;
-        case Value::meterColumn:
-            showMeterColumn();
-            break;
-        case Value::referencePanelShown:
-            layoutContent (contentBounds());
-            storeUiState();
-            break;
-        case Value::compact:
-            spectrum.setFullscreenState (displayState.isCompact());
-            resized();
-            break;
-        case Value::performanceShown:
-            performanceDisplay.setVisible (displayState.isPerformanceShown());
-            break;
-        default:
-            break;
-    }
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    namespace V = DisplayValues;
+    layoutBindings.follow (V::viewMode, [this] (int) { showViewMode(); });
+    layoutBindings.follow (V::meterColumn, [this] (int) { showMeterColumn(); });
+    layoutBindings.follow (V::referencePanelShown,
+                           [this] (bool)
+                           {
+                               layoutContent (contentBounds());
+                               storeUiState();
+                           });
+    layoutBindings.follow (V::compact, [this] (bool) { resized(); });
+    layoutBindings.show (V::performanceShown, [this] (bool shown) { performanceDisplay.setVisible (shown); });
 }
 
 void TessarinAudioProcessorEditor::showViewMode()
 {
-    const auto mode = displayState.getViewMode();
+    const auto mode = displayState.get (DisplayValues::viewMode);
     trackNamedEvent ("view_mode_changed", "mode",
                      mode == spectrumView ? "Spectrum"
                                           : (mode == oscilloscopeView ? "Oscilloscope" : "Waterfall"));
@@ -218,69 +201,70 @@ void TessarinAudioProcessorEditor::dragMeterColumn (float dx)
 void TessarinAudioProcessorEditor::cycleAnalysisChoice (DisplayState::Value which)
 {
     // The next of the hint bar's choices after the one its pill shows (a value off the list
-    // shows as its nearest), wrapping round; the user's choice is stored at once.
+    // shows as its nearest), wrapping round; the model stores the user's choice.
+    namespace V = DisplayValues;
     const auto next = [] (int shownIndex, size_t numChoices)
     { return (size_t) (shownIndex + 1) % numChoices; };
 
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it follows
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it cycles
     switch (which)
     {
         case DisplayState::Value::slope:
-            displayState.setSlope (HintBar::slopeChoices[next (slopeToIndex (displayState.getSlope()),
-                                                               HintBar::slopeChoices.size())]);
+            displayState.set (V::slope,
+                              HintBar::slopeChoices[next (slopeToIndex (displayState.get (V::slope)),
+                                                          HintBar::slopeChoices.size())]);
             break;
         case DisplayState::Value::curveDecay:
-            displayState.setCurveDecay (HintBar::decayChoices[next (
-                decayToIndex (displayState.getCurveDecay()), HintBar::decayChoices.size())]);
+            displayState.set (V::curveDecay,
+                              HintBar::decayChoices[next (decayToIndex (displayState.get (V::curveDecay)),
+                                                          HintBar::decayChoices.size())]);
             break;
         case DisplayState::Value::overlapFactor:
-            displayState.setOverlapFactor (HintBar::overlapChoices[next (
-                overlapFactorToIndex (displayState.getOverlapFactor()), HintBar::overlapChoices.size())]);
+            displayState.set (
+                V::overlapFactor,
+                HintBar::overlapChoices[next (overlapFactorToIndex (displayState.get (V::overlapFactor)),
+                                              HintBar::overlapChoices.size())]);
             break;
         case DisplayState::Value::fftOrder:
         {
-            constexpr auto numSizes =
-                (size_t) (SpectrumAnalyzer::maxFftOrder - HintBar::smallestFftOrder + 1);
-            displayState.setFftOrder (
-                HintBar::smallestFftOrder +
-                (int) next (displayState.getFftOrder() - HintBar::smallestFftOrder, numSizes));
+            constexpr auto lowest = SpectrumLimits::minFftOrder;
+            constexpr auto numSizes = (size_t) (SpectrumLimits::maxFftOrder - lowest + 1);
+            displayState.set (V::fftOrder,
+                              lowest + (int) next (displayState.get (V::fftOrder) - lowest, numSizes));
             break;
         }
         default:
-            return;
+            break;
     }
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-
-    saveAnalysisSettings (spectrum);
 }
 
 void TessarinAudioProcessorEditor::cycleViewMode()
 {
-    const auto viewMode = displayState.getViewMode();
-    displayState.setViewMode (viewMode == spectrumView
-                                  ? oscilloscopeView
-                                  : (viewMode == oscilloscopeView ? waterfallView : spectrumView));
+    const auto viewMode = displayState.get (DisplayValues::viewMode);
+    displayState.set (DisplayValues::viewMode,
+                      viewMode == spectrumView
+                          ? oscilloscopeView
+                          : (viewMode == oscilloscopeView ? waterfallView : spectrumView));
 }
 
 void TessarinAudioProcessorEditor::toggleSplitView()
 {
-    const auto viewMode = displayState.getViewMode();
+    const auto viewMode = displayState.get (DisplayValues::viewMode);
     if (viewMode == oscilloscopeView)
-        setScopeSplitView (!displayState.isScopeSplitView());
+        displayState.toggle (DisplayValues::scopeSplitView);
     else if (viewMode == spectrumView)
-        setSpectrumSplit (!displayState.isSpectrumSplit());
+        displayState.toggle (DisplayValues::spectrumSplit);
 }
 
 void TessarinAudioProcessorEditor::setScopeSplitView (bool split)
 {
-    displayState.setScopeSplitView (split);
-    saveSplitView (split);
+    displayState.set (DisplayValues::scopeSplitView, split);
 }
 
 void TessarinAudioProcessorEditor::setSpectrumSplit (bool split)
 {
-    displayState.setSpectrumSplit (split);
-    saveSplitSpectrum (split);
+    displayState.set (DisplayValues::spectrumSplit, split);
 }
 
 void TessarinAudioProcessorEditor::saveSpectrumSettingsNow()
@@ -351,6 +335,7 @@ void TessarinAudioProcessorEditor::takeSnapshot()
     if (overlays.isAnyHeld())
         return snapshotExport.refuse();
 
-    snapshotExport.take (contentRoot, makeSnapshotInfo (displayState.getViewMode(),
-                                                        displayState.getChannelMode(), spectrum, spectrum));
+    snapshotExport.take (contentRoot, makeSnapshotInfo (displayState.get (DisplayValues::viewMode),
+                                                        displayState.get (DisplayValues::channelMode),
+                                                        spectrum, spectrum));
 }

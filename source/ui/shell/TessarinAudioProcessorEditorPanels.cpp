@@ -98,13 +98,13 @@ void TessarinAudioProcessorEditor::attachPerformanceDisplay()
     performanceDisplay.setProcessor (&processorRef);
     performanceDisplay.startSampling();
     setPixelAlignedCaching (performanceDisplay, true);
-    performanceDisplay.setVisible (displayState.isPerformanceShown());
+    performanceDisplay.setVisible (displayState.get (DisplayValues::performanceShown));
     contentRoot.addChildComponent (performanceDisplay);
 }
 
 void TessarinAudioProcessorEditor::setPerformanceVisible (bool visible)
 {
-    displayState.setPerformanceShown (visible);
+    displayState.set (DisplayValues::performanceShown, visible);
 }
 
 //==============================================================================

@@ -69,8 +69,9 @@ void UIController::runAction (int action, bool shift)
         case ghostAction:
             return callIfSet (c.toggleGhost);
         case freezeAction:
-            if (c.setFrozen && spectrumControls != nullptr)
-                c.setFrozen (!spectrumControls->isFrozen());
+            // The model's freeze, which every view follows.
+            if (c.setFrozen && c.getPillState)
+                c.setFrozen (!c.getPillState().spectrumFrozen);
             return;
         case holdAction:
             return callIfSet (c.toggleHold);

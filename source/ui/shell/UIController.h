@@ -6,8 +6,6 @@
 
 #include <functional>
 
-struct ISpectrumControls;
-
 /** The keyboard shortcuts: the table of 19 rebindable keys, the one-shot capture the Keys page
     installs to read the next key, Ctrl as the reference-listen switch, and the 25 callbacks
     through which keys (and the editor's timer) reach the editor.
@@ -88,9 +86,6 @@ public:
     void setCallbacks (Callbacks newCallbacks) { callbacks = std::move (newCallbacks); }
     const Callbacks& getCallbacks() const noexcept { return callbacks; }
 
-    /** The spectrum, asked for its frozen state by "Freeze"; not owned, may be null. */
-    void setSpectrumControls (ISpectrumControls* controls) noexcept { spectrumControls = controls; }
-
     /** The action a stored key code runs, or -1 (0 and action 12 never match). */
     int findAction (int storedKeyCode) const noexcept;
 
@@ -105,7 +100,6 @@ private:
     void flipListening();
 
     Callbacks callbacks;
-    ISpectrumControls* spectrumControls = nullptr;
     bool lastReferencePresent = false;
     bool referencePolled = false;
     bool ctrlWasDown = false;

@@ -95,7 +95,8 @@ void SpectrumAnalysis::setSlope (float dbPerOctave)
     if (!std::isfinite (dbPerOctave))
         return;
 
-    slopeDbPerOct = std::clamp (dbPerOctave, -9.0f, 9.0f);
+    slopeDbPerOct =
+        std::clamp (dbPerOctave, -SpectrumLimits::maxSlopeDbPerOctave, SpectrumLimits::maxSlopeDbPerOctave);
     engine.slopeDbPerOct = slopeDbPerOct;
     engine.updateTilt();
 }

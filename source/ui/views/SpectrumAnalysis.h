@@ -23,11 +23,11 @@
 class SpectrumAnalysis
 {
 public:
-    static constexpr int minFftOrder = 8;
-    static constexpr int maxFftOrder = 16;
-    static constexpr int defaultFftOrder = 13;
-    static constexpr int minOverlap = 2;
-    static constexpr int maxOverlap = 64;
+    static constexpr int minFftOrder = SpectrumLimits::minFftOrder;
+    static constexpr int maxFftOrder = SpectrumLimits::maxFftOrder;
+    static constexpr int defaultFftOrder = SpectrumLimits::defaultFftOrder;
+    static constexpr int minOverlap = SpectrumLimits::minOverlap;
+    static constexpr int maxOverlap = SpectrumLimits::maxOverlap;
 
     /** Where the curve paths are laid: the plot's size in logical pixels, its level range and
         the split. An empty size leaves the paths as they are. */
@@ -193,7 +193,7 @@ private:
     float slopeDbPerOct = 0.0f;
     bool interpolation = false;
     int smoothingMode = 0;
-    float curveDecay = 0.95f;
+    float curveDecay = SpectrumLimits::defaultDecay;
     GhostTrace ghost;
     int channelMode = 0;
     std::vector<float> binX;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SpectrumLimits.h"
 #include "ui/views/ReferenceLineSet.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -26,11 +27,11 @@ struct SpectrumDisplaySettings
     juce::Colour midColour, sideColour, refMidColour, refSideColour;
 
     // Analysis (IFftSettings)
-    int fftOrder = 13;          ///< FFT size 1 << order, 8..16
-    int overlapFactor = 4;      ///< frames per FFT length, 2..64
-    int smoothingMode = 0;      ///< 0 off, 1 1/3, 2 1/6, 3 1/12 octave
-    float curveDecay = 0.95f;   ///< release ballistics, 0..1
-    float slopeDbPerOct = 0.0f; ///< display tilt around 1 kHz, -9..9 dB per octave
+    int fftOrder = SpectrumLimits::defaultFftOrder;     ///< FFT size 1 << order, 8..16
+    int overlapFactor = SpectrumLimits::defaultOverlap; ///< frames per FFT length, 2..64
+    int smoothingMode = 0;                              ///< 0 off, 1 1/3, 2 1/6, 3 1/12 octave
+    float curveDecay = SpectrumLimits::defaultDecay;    ///< release ballistics, 0..1
+    float slopeDbPerOct = 0.0f;                         ///< display tilt around 1 kHz, -9..9 dB per octave
 
     // Display options (ISpectrumDisplaySettings)
     int fillMode = 0;                  ///< 0 none, 1 faded, 2 solid (others draw no fill)

@@ -119,9 +119,9 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     EXPECT_EQ (stored (SettingsKeys::scopeDbCursor.key), "0");
     EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
     EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0");
-    EXPECT_TRUE (displayState.getPianoKeyboard());
+    EXPECT_TRUE (displayState.get (DisplayValues::pianoKeyboard));
     EXPECT_TRUE (spectrum.getPianoKeyboard());
-    EXPECT_FALSE (displayState.getBandHints());
+    EXPECT_FALSE (displayState.get (DisplayValues::bandHints));
     EXPECT_FALSE (spectrum.getBandHints());
 
     FindControl::button (t, "Animate").setToggleState (false, juce::sendNotificationSync);
@@ -332,8 +332,9 @@ TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipSplitsAndDbCursorAndKeepsTheR
     EXPECT_EQ (spectrum.getBrightness(), 0.4f);
     EXPECT_EQ (scope.getBrightness(), 0.4f);
     EXPECT_EQ (waterfall.brightness, 0.4f);
-    EXPECT_EQ (displayState.getBandHints(), !modelBefore.values[(size_t) DisplayState::Value::bandHints]);
-    EXPECT_EQ (displayState.getPianoKeyboard(),
+    EXPECT_EQ (displayState.get (DisplayValues::bandHints),
+               !modelBefore.values[(size_t) DisplayState::Value::bandHints]);
+    EXPECT_EQ (displayState.get (DisplayValues::pianoKeyboard),
                !modelBefore.values[(size_t) DisplayState::Value::pianoKeyboard]);
     EXPECT_EQ (SkinBackground::instance().getMode(), SkinBackground::none);
     EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), 0.9f);
@@ -347,8 +348,8 @@ TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipSplitsAndDbCursorAndKeepsTheR
           {SettingsKeys::skinBgMode.key, (double) SkinBackground::none},
           {SettingsKeys::skinBgOpacity.key, 0.9},
           {SettingsKeys::skinBgAnimate.key, animate ? 1.0 : 0.0},
-          {SettingsKeys::bandHints.key, displayState.getBandHints() ? 1.0 : 0.0},
-          {SettingsKeys::pianoKeyboard.key, displayState.getPianoKeyboard() ? 1.0 : 0.0}})
+          {SettingsKeys::bandHints.key, displayState.get (DisplayValues::bandHints) ? 1.0 : 0.0},
+          {SettingsKeys::pianoKeyboard.key, displayState.get (DisplayValues::pianoKeyboard) ? 1.0 : 0.0}})
         EXPECT_NEAR (stored (key).getDoubleValue(), value, 1.0e-6) << key;
     EXPECT_EQ (log.count ("textScale"), 0);
     EXPECT_EQ (log.count ("uiScale"), 0);
@@ -362,8 +363,8 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
     Theme::setTextScale (1.3f);
     spectrum.setFillMode (2);
     spectrum.setShowTooltip (false);
-    displayState.setScopeSplitView (true);
-    displayState.setBrightness (0.4f);
+    displayState.set (DisplayValues::scopeSplitView, true);
+    displayState.set (DisplayValues::brightness, 0.4f);
     SkinBackground::instance().setBackground (SkinBackground::none, {}, 0.8f);
     SkinBackground::instance().setAnimate (false);
     auto& t = openPanel().getLookTab();
@@ -400,16 +401,17 @@ TEST_F (LookTabTest, ResetAppliesAndStoresTheDefaults)
 
     EXPECT_EQ (log.last["uiScale"], "1.00");
     EXPECT_EQ (log.last["textScale"], "1.00");
-    EXPECT_TRUE (displayState.getBandHints());
-    EXPECT_FALSE (displayState.getPianoKeyboard());
+    EXPECT_TRUE (displayState.get (DisplayValues::bandHints));
+    EXPECT_FALSE (displayState.get (DisplayValues::pianoKeyboard));
     EXPECT_EQ (themeHandlerCalls, 1);
 }
 
 TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
 {
-    displayState.setScopeSplitView (true);
-    displayState.setScopeDbCursor (false);
-    displayState.setBrightness (0.7f);
+    // Values the window has from elsewhere, not stored.
+    displayState.restore (DisplayValues::scopeSplitView, true);
+    displayState.restore (DisplayValues::scopeDbCursor, false);
+    displayState.restore (DisplayValues::brightness, 0.7f);
     auto& p = openPanel (false);
     auto& t = p.getLookTab();
 
@@ -419,20 +421,21 @@ TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
 
     // A key switches the spectrum's split while the page is open: the page shows it, and
     // Cancel puts back what the page found; band hints changed meanwhile stay.
-    displayState.setSpectrumSplit (true);
+    displayState.set (DisplayValues::spectrumSplit, true);
     EXPECT_TRUE (FindControl::button (t, "Split Spectrum").getToggleState());
-    displayState.setBandHints (false);
+    displayState.set (DisplayValues::bandHints, false);
     EXPECT_FALSE (FindControl::button (t, "Band Hints").getToggleState());
 
     FindControl::button (t, "Split Scope").setToggleState (false, juce::sendNotificationSync);
-    EXPECT_FALSE (displayState.isScopeSplitView());
+    EXPECT_FALSE (displayState.get (DisplayValues::scopeSplitView));
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "0");
 
     p.cancel();
-    EXPECT_TRUE (displayState.isScopeSplitView());
-    EXPECT_FALSE (displayState.isSpectrumSplit());
+    EXPECT_TRUE (displayState.get (DisplayValues::scopeSplitView));
+    EXPECT_FALSE (displayState.get (DisplayValues::spectrumSplit));
     EXPECT_FALSE (spectrum.getSplitSpectrum());
-    EXPECT_FALSE (displayState.getBandHints());
+    EXPECT_FALSE (displayState.get (DisplayValues::bandHints));
+    EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0") << "the key's choice, stored by the model";
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "<absent>") << "as the file was when the panel opened";
 }
 

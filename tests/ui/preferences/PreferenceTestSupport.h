@@ -12,8 +12,10 @@
 #include "ui/common/ShortcutAction.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/preferences/PreferencePanel.h"
-#include "ui/shell/DisplayStateViews.h"
+#include "ui/shell/ScopeBinder.h"
+#include "ui/shell/SpectrumBinder.h"
 #include "ui/shell/UIController.h"
+#include "ui/shell/WaterfallBinder.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/WaterfallView.h"
@@ -186,8 +188,8 @@ struct CallbackLog
     }
 };
 
-/** A panel over a real spectrum, oscilloscope and waterfall following a display model as the
-    editor's do, and a parameter tree, in a fresh home. */
+/** A panel over a real spectrum, oscilloscope and waterfall following a display model through
+    the editor's binders, and a parameter tree, in a fresh home. */
 class PanelTest : public ::testing::Test
 {
 protected:
@@ -211,6 +213,12 @@ protected:
             std::make_unique<PreferencePanel> (spectrum, displayState, host.parameters, &spectrum,
                                                withScope ? &scope : nullptr, [this] { ++themeHandlerCalls; });
         log.bind (*panel);
+        // As the editor binds it: the model takes and stores the choice.
+        panel->onHighDpiChanged = [this] (bool on)
+        {
+            log.note ("highDpi", BarTestSupport::arg (on));
+            displayState.set (DisplayValues::highDpiSpectrum, on);
+        };
         panel->setSize (PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
         return *panel;
     }
@@ -233,7 +241,9 @@ protected:
     OscilloscopeView scope;
     WaterfallView waterfall;
     DisplayState displayState;
-    DisplayStateViews viewBinding {displayState, spectrum, scope, waterfall};
+    SpectrumBinder spectrumBinder {displayState, spectrum};
+    ScopeBinder scopeBinder {displayState, scope};
+    WaterfallBinder waterfallBinder {displayState, waterfall};
     UIController controller;
     std::unique_ptr<PreferencePanel> panel;
     CallbackLog log;

@@ -42,8 +42,7 @@ struct FooterSheet
         stack.setSize (width, 0);
         for (size_t i = 0; i < footers.size(); ++i)
         {
-            footers[i] =
-                std::make_unique<FooterBar> (states[i], channelState, host.parameters, spectrum, scope);
+            footers[i] = std::make_unique<FooterBar> (states[i], host.parameters);
             stack.add (*footers[i], 52);
         }
 
@@ -83,10 +82,6 @@ struct FooterSheet
     }
 
     std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
-    CallLog log;
-    LoggingSpectrum spectrum {log};
-    LoggingScope scope {log};
-    LoggingChannelState channelState {log};
     ParameterHost host;
     Stack stack;
     std::array<DisplayState, 3> states;

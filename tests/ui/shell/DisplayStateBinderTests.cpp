@@ -248,7 +248,7 @@ TEST_F (EditorThreaded, ARestoredReferenceKeepsItsSourceAndADroppedOneBecomesThe
     ASSERT_TRUE (e.isInterestedInFileDrag ({file.getFullPathName()}));
     e.filesDropped ({home.path().getFullPathName(), file.getFullPathName()}, 10, 10);
     EXPECT_TRUE (e.isReferencePanelVisible()) << "a drop opens the strip";
-    EXPECT_TRUE (e.getFooter().isReferencePanelOpen());
+    EXPECT_TRUE (e.getDisplayState().get (DisplayValues::referencePanelShown));
     ASSERT_TRUE (pumpMessagesUntil (loaded, 10000));
     pumpMessagesFor (50);
     EXPECT_EQ (processor->referenceSource.load(), fileReference);

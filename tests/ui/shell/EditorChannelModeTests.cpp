@@ -123,7 +123,7 @@ TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndCli
     const auto pressKey = [this] (int code) { return [this, code] { EXPECT_TRUE (press (code)); }; };
 
     e.getFooter().setChannelMode (3);
-    const auto secondaryAtStart = state.isSecondaryVisible();
+    const auto secondaryAtStart = state.get (DisplayValues::secondaryVisible);
 
     struct Step
     {
@@ -148,16 +148,17 @@ TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndCli
             const auto primary = std::string (view) == "spectrum" ? e.getSpectrum().isPrimaryVisible()
                                                                   : e.getScope().isPrimaryVisible();
             EXPECT_FALSE (secondary) << "Mono has no secondary curve";
-            EXPECT_EQ (primary, state.isPrimaryVisible());
+            EXPECT_EQ (primary, state.get (DisplayValues::primaryVisible));
         }
     }
-    EXPECT_EQ (state.isSecondaryVisible(), secondaryAtStart) << "the switch ends where it started";
+    EXPECT_EQ (state.get (DisplayValues::secondaryVisible), secondaryAtStart)
+        << "the switch ends where it started";
 
     // Leaving Mono shows the secondary curve as its switch says, for either state of the switch.
     for (const auto switchOn : {true, false})
     {
         e.getFooter().setChannelMode (3);
-        state.setSecondaryVisible (switchOn);
+        state.set (DisplayValues::secondaryVisible, switchOn);
         e.getFooter().setChannelMode (1);
         EXPECT_EQ (e.getSpectrum().isSecondaryVisible(), switchOn);
         EXPECT_EQ (e.getScope().isSecondaryVisible(), switchOn);

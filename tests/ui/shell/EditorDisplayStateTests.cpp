@@ -326,33 +326,34 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
 {
     const Row rows[] {
         {"primary trace hidden",
-         {flipKey ('1', [] (Editor& e) { return !e.getDisplayState().isPrimaryVisible(); }),
+         {flipKey ('1', [] (Editor& e) { return !e.getDisplayState().get (DisplayValues::primaryVisible); }),
           footerToggle (mid), tree (ids::primaryVisible, true, false)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isPrimaryVisible(), !on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::primaryVisible), !on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).midButton), !on);
              EXPECT_EQ (Access::primaryVisible (e.getSpectrum()), !on);
              EXPECT_EQ (processorOf (e).isPrimaryVisible(), !on);
          },
          true},
         {"secondary trace hidden",
-         {flipKey ('2', [] (Editor& e) { return !e.getDisplayState().isSecondaryVisible(); }),
+         {flipKey ('2',
+                   [] (Editor& e) { return !e.getDisplayState().get (DisplayValues::secondaryVisible); }),
           footerToggle (side), tree (ids::secondaryVisible, true, false)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isSecondaryVisible(), !on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::secondaryVisible), !on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).sideButton), !on);
              EXPECT_EQ (Access::secondaryVisible (e.getSpectrum()), !on);
              EXPECT_EQ (processorOf (e).isSecondaryVisible(), !on);
          },
          true},
         {"reference trace hidden",
-         {flipKey ('g', [] (Editor& e) { return !e.getDisplayState().isGhostVisible(); }),
+         {flipKey ('g', [] (Editor& e) { return !e.getDisplayState().get (DisplayValues::ghostVisible); }),
           footerToggle (ghost), tree (ids::ghostVisible, true, false)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isGhostVisible(), !on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::ghostVisible), !on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).ghostButton), !on);
              EXPECT_EQ (Access::ghostVisible (e.getSpectrum()), !on);
              EXPECT_EQ (e.getWaterfall().ghostStripShown, !on) << "a reference is present";
@@ -360,31 +361,33 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          true,
          [] (Editor& e) { e.getWaterfall().setGhostActive (true); }},
         {"freeze",
-         {flipKey ('z', [] (Editor& e) { return e.getDisplayState().isFrozen(); }), footerToggle (freeze)},
+         {flipKey ('z', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::frozen); }),
+          footerToggle (freeze)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isFrozen(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::frozen), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).freezeButton), on);
              EXPECT_EQ (e.getSpectrum().isFrozen(), on);
              EXPECT_EQ (e.getScope().isFrozen(), on);
              EXPECT_EQ (e.getWaterfall().frozen, on);
          }},
         {"hold",
-         {flipKey ('h', [] (Editor& e) { return e.getDisplayState().isInfinitePeak(); }), footerToggle (hold),
-          tree (ids::infinitePeak, false, true)},
+         {flipKey ('h', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::infinitePeak); }),
+          footerToggle (hold), tree (ids::infinitePeak, false, true)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isInfinitePeak(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::infinitePeak), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).holdButton), on);
              EXPECT_EQ (e.getSpectrum().getInfinitePeak(), on);
          },
          true},
         {"spectral colouring",
-         {flipKey ('c', [] (Editor& e) { return e.getDisplayState().isSpectralColouring(); }),
+         {flipKey ('c',
+                   [] (Editor& e) { return e.getDisplayState().get (DisplayValues::spectralColouring); }),
           footerToggle (spectral), tree (ids::spectralColoring, false, true)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isSpectralColouring(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::spectralColouring), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).spectralButton), on);
              EXPECT_EQ (e.getScope().getSpectralColouring(), on);
          },
@@ -394,18 +397,19 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          {footerToggle (sharp), tree (ids::wtfReassign, true, false)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isWaterfallSharpen(), !on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallSharpen), !on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).sharpButton), !on);
              EXPECT_EQ (e.getWaterfall().reassign, !on);
          },
          true,
          [] (Editor& e) { e.setViewMode (waterfallView); }},
         {"reference strip",
-         {flipKey ('b', [] (Editor& e) { return e.getDisplayState().isReferencePanelShown(); }),
+         {flipKey ('b',
+                   [] (Editor& e) { return e.getDisplayState().get (DisplayValues::referencePanelShown); }),
           footerToggle (ref), tree (ids::refPanelVisible, false, true)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isReferencePanelShown(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::referencePanelShown), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).refButton), on);
              EXPECT_EQ (e.isReferencePanelVisible(), on);
              EXPECT_EQ (e.getReferencePanel().isVisible(), on);
@@ -421,8 +425,11 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
 {
     const Row rows[] {
         {"view mode",
-         {cycleKey ('v', [] (Editor& e, bool on)
-                    { return e.getDisplayState().getViewMode() == (on ? waterfallView : spectrumView); }),
+         {cycleKey ('v',
+                    [] (Editor& e, bool on) {
+                        return e.getDisplayState().get (DisplayValues::viewMode) ==
+                               (on ? waterfallView : spectrumView);
+                    }),
           footerPill (viewPill, spectrumView, waterfallView),
           tree (ids::viewMode, spectrumView, waterfallView),
           {"editor's setter",
@@ -430,7 +437,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          [] (Editor& e, bool on)
          {
              const auto mode = on ? waterfallView : spectrumView;
-             EXPECT_EQ (e.getDisplayState().getViewMode(), mode);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), mode);
              EXPECT_EQ (e.getViewMode(), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).viewPill.getSelectedIndex(), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).sharpButton.isVisible(), on);
@@ -440,13 +447,13 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          },
          true},
         {"channel mode",
-         {cycleKey (KeyCodes::tab,
-                    [] (Editor& e, bool on) { return e.getDisplayState().getChannelMode() == (on ? 2 : 0); }),
+         {cycleKey (KeyCodes::tab, [] (Editor& e, bool on)
+                    { return e.getDisplayState().get (DisplayValues::channelMode) == (on ? 2 : 0); }),
           footerPill (channelPill, 0, 2), tree (ids::channelMode, 0, 2)},
          [] (Editor& e, bool on)
          {
              const auto mode = on ? 2 : 0;
-             EXPECT_EQ (e.getDisplayState().getChannelMode(), mode);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::channelMode), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).midButton.getButtonText(), on ? "TRANS" : "MID  ");
              EXPECT_EQ (e.getWaterfall().channelMode, mode);
@@ -457,7 +464,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {footerPill (syncPill, 0, 1), tree (ids::scopeSync, 0, 1)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getSyncMode(), on ? 1 : 0);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::syncMode), on ? 1 : 0);
              EXPECT_EQ (controlsOf (e.getFooter()).syncPill.getSelectedIndex(), on ? 1 : 0);
              EXPECT_EQ (controlsOf (e.getFooter()).freeWindowPill.isVisible(), on);
              EXPECT_EQ (e.getScope().getSyncMode(), on ? 1 : 0);
@@ -468,7 +475,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {footerPill (scalePill, 1, 3), tree (ids::vScale, 1, 3)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getVerticalScaleIndex(), on ? 3 : 1);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::verticalScale), on ? 3 : 1);
              EXPECT_EQ (controlsOf (e.getFooter()).verticalScalePill.getSelectedIndex(), on ? 3 : 1);
          },
          true},
@@ -476,7 +483,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {footerPill (divisionPill, 2, 6), tree (ids::timeDivision, 2, 6)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getTimeDivisionIndex(), on ? 6 : 2);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::timeDivision), on ? 6 : 2);
              EXPECT_EQ (controlsOf (e.getFooter()).timeDivisionPill.getSelectedIndex(), on ? 6 : 2);
          },
          true},
@@ -484,7 +491,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {footerPill (windowPill, 1, 4), tree (ids::scopeFreeWindow, 1, 4)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getFreeWindowIndex(), on ? 4 : 1);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::freeWindow), on ? 4 : 1);
              EXPECT_EQ (controlsOf (e.getFooter()).freeWindowPill.getSelectedIndex(), on ? 4 : 1);
          },
          true},
@@ -492,7 +499,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {footerPill (waterfallFftPill, 1, 2), tree (ids::wtfFftIndex, 1, 2)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getWaterfallFftSizeIndex(), on ? 2 : 1);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallFftSize), on ? 2 : 1);
              EXPECT_EQ (controlsOf (e.getFooter()).fftSizePill.getSelectedIndex(), on ? 2 : 1);
              EXPECT_EQ (e.getWaterfall().getFftOrder(), on ? 13 : 12);
          },
@@ -501,7 +508,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {footerPill (speedPill, 2, 0), tree (ids::wtfScrollSpeed, 2, 0)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getWaterfallScrollSpeedIndex(), on ? 0 : 2);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallScrollSpeed), on ? 0 : 2);
              EXPECT_EQ (controlsOf (e.getFooter()).scrollSpeedPill.getSelectedIndex(), on ? 0 : 2);
              EXPECT_EQ (e.getWaterfall().rowsPerSecond, on ? 30 : 120);
          },
@@ -510,7 +517,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {footerPill (schemePill, 0, 3), tree (ids::wtfColorScheme, 0, 3)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getWaterfallColourSchemeIndex(), on ? 3 : 0);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallColourScheme), on ? 3 : 0);
              EXPECT_EQ (controlsOf (e.getFooter()).colourSchemePill.getSelectedIndex(), on ? 3 : 0);
              EXPECT_EQ (e.getWaterfall().getColourMap(), on ? 3 : 0);
          },
@@ -528,45 +535,45 @@ TEST_F (EditorDisplayState, TheFiveAnalysisChoicesHaveOneWriterThatKeysPillsTree
 
     const Row rows[] {
         {"slope",
-         {cycleKey ('s',
-                    [] (Editor& e, bool on) { return e.getDisplayState().getSlope() == (on ? 3.0f : 0.0f); }),
+         {cycleKey ('s', [] (Editor& e, bool on)
+                    { return e.getDisplayState().get (DisplayValues::slope) == (on ? 3.0f : 0.0f); }),
           hintBarPill (slopePill, 0, 2), tree (ids::slope, 0.0, 3.0)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getSlope(), on ? 3.0f : 0.0f);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::slope), on ? 3.0f : 0.0f);
              EXPECT_EQ (pillsOf (e.getHintBar()).slopePill.getSelectedIndex(), on ? 2 : 0);
              EXPECT_EQ (e.getSpectrum().getSlope(), on ? 3.0f : 0.0f);
          },
          true},
         {"decay",
          {cycleKey ('d', [] (Editor& e, bool on)
-                    { return e.getDisplayState().getCurveDecay() == (on ? 0.99f : 0.95f); }),
+                    { return e.getDisplayState().get (DisplayValues::curveDecay) == (on ? 0.99f : 0.95f); }),
           hintBarPill (decayPill, 2, 3), tree (ids::curveDecay, (double) 0.95f, (double) 0.99f)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getCurveDecay(), on ? 0.99f : 0.95f);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::curveDecay), on ? 0.99f : 0.95f);
              EXPECT_EQ (pillsOf (e.getHintBar()).decayPill.getSelectedIndex(), on ? 3 : 2);
              EXPECT_EQ (e.getSpectrum().getCurveDecay(), on ? 0.99f : 0.95f);
          },
          true},
         {"overlap",
          {cycleKey ('o', [] (Editor& e, bool on)
-                    { return e.getDisplayState().getOverlapFactor() == (on ? 16 : 4); }),
+                    { return e.getDisplayState().get (DisplayValues::overlapFactor) == (on ? 16 : 4); }),
           hintBarPill (overlapPill, 1, 3), tree (ids::overlapFactor, 4, 16)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getOverlapFactor(), on ? 16 : 4);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::overlapFactor), on ? 16 : 4);
              EXPECT_EQ (pillsOf (e.getHintBar()).overlapPill.getSelectedIndex(), on ? 3 : 1);
              EXPECT_EQ (e.getSpectrum().getOverlapFactor(), on ? 16 : 4);
          },
          true},
         {"FFT size",
-         {cycleKey ('f',
-                    [] (Editor& e, bool on) { return e.getDisplayState().getFftOrder() == (on ? 15 : 13); }),
+         {cycleKey ('f', [] (Editor& e, bool on)
+                    { return e.getDisplayState().get (DisplayValues::fftOrder) == (on ? 15 : 13); }),
           hintBarPill (fftPill, 5, 7), tree (ids::fftOrder, 13, 15)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getFftOrder(), on ? 15 : 13);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::fftOrder), on ? 15 : 13);
              EXPECT_EQ (pillsOf (e.getHintBar()).fftSizePill.getSelectedIndex(), on ? 7 : 5);
              EXPECT_EQ (e.getSpectrum().getFftOrder(), on ? 15 : 13);
          },
@@ -575,7 +582,7 @@ TEST_F (EditorDisplayState, TheFiveAnalysisChoicesHaveOneWriterThatKeysPillsTree
          {hintBarPill (smoothingPill, 0, 2), tree (ids::smoothing, 0, 2)},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getSmoothingMode(), on ? 2 : 0);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::smoothingMode), on ? 2 : 0);
              EXPECT_EQ (pillsOf (e.getHintBar()).smoothingPill.getSelectedIndex(), on ? 2 : 0);
              EXPECT_EQ (e.getSpectrum().getSmoothingMode(), on ? 2 : 0);
          },
@@ -612,24 +619,24 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
 
     const Row rows[] {
         {"oscilloscope split",
-         {flipKey ('x', [] (Editor& e) { return e.getDisplayState().isScopeSplitView(); }),
+         {flipKey ('x', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::scopeSplitView); }),
           page (splitScope),
           {"editor's setter", [] (auto& t, bool on) { t.window().setScopeSplitView (on); }}},
          [shownOnPage] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isScopeSplitView(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::scopeSplitView), on);
              EXPECT_EQ (e.getScope().getSplitView(), on);
              EXPECT_EQ (shownOnPage (e, splitScope).value_or (on), on);
          },
          false,
          [] (Editor& e) { e.setViewMode (oscilloscopeView); }},
         {"spectrum split",
-         {flipKey ('x', [] (Editor& e) { return e.getDisplayState().isSpectrumSplit(); }),
+         {flipKey ('x', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::spectrumSplit); }),
           page (splitSpectrum),
           {"editor's setter", [] (auto& t, bool on) { t.window().setSpectrumSplit (on); }}},
          [shownOnPage] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isSpectrumSplit(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::spectrumSplit), on);
              EXPECT_EQ (e.getSpectrum().getSplitSpectrum(), on);
              EXPECT_EQ (shownOnPage (e, splitSpectrum).value_or (on), on);
          }},
@@ -637,7 +644,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
          {page (dbCursor, false)},
          [shownOnPage] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getScopeDbCursor(), !on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::scopeDbCursor), !on);
              EXPECT_EQ (e.getScope().getDbCursor(), !on);
              EXPECT_EQ (shownOnPage (e, dbCursor).value_or (!on), !on);
          }},
@@ -645,7 +652,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
          {page (bandHints, false)},
          [shownOnPage] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getBandHints(), !on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::bandHints), !on);
              EXPECT_EQ (e.getSpectrum().getBandHints(), !on);
              EXPECT_EQ (shownOnPage (e, bandHints).value_or (!on), !on);
          }},
@@ -653,7 +660,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
          {page (piano)},
          [shownOnPage] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getPianoKeyboard(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::pianoKeyboard), on);
              EXPECT_EQ (e.getSpectrum().getPianoKeyboard(), on);
              EXPECT_EQ (shownOnPage (e, piano).value_or (on), on);
          }},
@@ -667,7 +674,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
            }}},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().getHighDpiSpectrum(), !on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::highDpiSpectrum), !on);
              EXPECT_EQ (e.getSpectrum().getDisplaySettings().highDpi, !on);
          }},
         {"brightness",
@@ -680,7 +687,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
          [] (Editor& e, bool on)
          {
              const auto b = on ? 0.6f : 1.0f;
-             EXPECT_EQ (e.getDisplayState().getBrightness(), b);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::brightness), b);
              EXPECT_EQ (e.getSpectrum().getBrightness(), b);
              EXPECT_EQ (e.getScope().getBrightness(), b);
              EXPECT_EQ (e.getWaterfall().brightness, b);
@@ -690,22 +697,22 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
              }
          }},
         {"full window",
-         {flipKey ('w', [] (Editor& e) { return e.getDisplayState().isCompact(); }),
+         {flipKey ('w', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::compact); }),
           {"spectrum's button",
            [] (auto& t, bool on) { t.window().getSpectrum().onFullscreenToggled (on); }}},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isCompact(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::compact), on);
              EXPECT_EQ (e.isCompactMode(), on);
              EXPECT_EQ (e.getFooter().isVisible(), !on);
              EXPECT_EQ (e.getHeader()->isVisible(), !on);
          }},
         {"load readout",
-         {flipKey ('p', [] (Editor& e) { return e.getDisplayState().isPerformanceShown(); }),
+         {flipKey ('p', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::performanceShown); }),
           {"editor's setter", [] (auto& t, bool on) { t.window().setPerformanceVisible (on); }}},
          [] (Editor& e, bool on)
          {
-             EXPECT_EQ (e.getDisplayState().isPerformanceShown(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::performanceShown), on);
              EXPECT_EQ (e.isPerformanceVisible(), on);
              EXPECT_EQ (e.getPerformanceDisplay().isVisible(), on);
          }},
@@ -854,7 +861,7 @@ TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItB
 
     auto& e = openEditor();
     auto& state = e.getDisplayState();
-    EXPECT_FALSE (state.getBandHints());
+    EXPECT_FALSE (state.get (DisplayValues::bandHints));
     EXPECT_FALSE (e.getSpectrum().getBandHints());
     EXPECT_TRUE (e.getSpectrum().getPianoKeyboard());
     EXPECT_FALSE (e.getSpectrum().getDisplaySettings().highDpi);
@@ -864,12 +871,12 @@ TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItB
     EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 0.5f);
     EXPECT_TRUE (e.isMeteringVisible());
     EXPECT_TRUE (isOn (controlsOf (e.getFooter()).stereoButton));
-    EXPECT_EQ (state.getFftOrder(), 14) << "the project's tree comes after the settings file";
+    EXPECT_EQ (state.get (DisplayValues::fftOrder), 14) << "the project's tree comes after the settings file";
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 14);
-    EXPECT_EQ (state.getOverlapFactor(), 8);
+    EXPECT_EQ (state.get (DisplayValues::overlapFactor), 8);
     EXPECT_EQ (pillsOf (e.getHintBar()).overlapPill.getSelectedIndex(), 2);
     EXPECT_EQ (e.getViewMode(), oscilloscopeView);
-    EXPECT_FALSE (e.getWaterfall().ghostStripShown || state.isGhostVisible());
+    EXPECT_FALSE (e.getWaterfall().ghostStripShown || state.get (DisplayValues::ghostVisible));
 
     e.storeUiState();
     auto stored = processor->copyDisplayState();

@@ -64,22 +64,23 @@ TEST_F (EditorTest, CycleKeysStepTheHintBarPillsAndSave)
     auto& state = e.getDisplayState();
     auto pills = pillsOf (e.getHintBar());
 
-    state.setSlope (6.0f);
+    state.set (DisplayValues::slope, 6.0f);
     press ('s');
     EXPECT_EQ (pills.slopePill.getSelectedIndex(), 0);
     EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 0.0f);
     press ('s');
     EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 1.5f);
 
-    state.setCurveDecay (0.5f); // off the list: the pill shows Med, the key goes on from there
+    state.set (DisplayValues::curveDecay,
+               0.5f); // off the list: the pill shows Med, the key goes on from there
     press ('d');
     EXPECT_FLOAT_EQ (e.getSpectrum().getCurveDecay(), 0.99f);
 
-    state.setOverlapFactor (64); // wraps to 2
+    state.set (DisplayValues::overlapFactor, 64); // wraps to 2
     press ('o');
     EXPECT_EQ (e.getSpectrum().getOverlapFactor(), 2);
 
-    state.setFftOrder (16); // 65536 points wrap to 256
+    state.set (DisplayValues::fftOrder, 16); // 65536 points wrap to 256
     press ('f');
     EXPECT_EQ (pills.fftSizePill.getSelectedIndex(), 0);
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 8);

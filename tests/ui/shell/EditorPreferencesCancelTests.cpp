@@ -582,9 +582,15 @@ TEST_F (EditorPreferencesCancel,
         else
         {
             // The analysis as the key left it, in the window and the file.
-            for (const auto* key : {"fftOrder", "overlapFactor", "curveDecay", "slopeDb"})
+            const auto textOf = [] (const std::map<juce::String, juce::String>& file, const char* key)
             {
-                EXPECT_EQ (storedSettings()[key], fileAfterKey.at (key)) << key;
+                const auto found = file.find (key);
+                return found == file.end() ? juce::String ("<absent>") : found->second;
+            };
+            const auto fileNow = storedSettings();
+            for (const auto* key : {"fftOrder", "overlapFactor", "curveDecay", "slopeDb", "smoothingMode"})
+            {
+                EXPECT_EQ (textOf (fileNow, key), textOf (fileAfterKey, key)) << key;
             }
         }
 

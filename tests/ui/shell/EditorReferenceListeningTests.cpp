@@ -126,13 +126,14 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
     footer.setGhostVisible (true);
     const auto& waterfall = e.getWaterfall();
 
-    EXPECT_FALSE (footer.isReferenceAvailable());
+    EXPECT_FALSE (e.getDisplayState().get (DisplayValues::referenceAvailable));
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
     EXPECT_FALSE (waterfall.ghostStripShown);
 
     // A reference starts to play: the timer's next poll shows it in the footer and the views.
     processor->referenceActive = true;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return footer.isReferenceAvailable(); }, 5000));
+    ASSERT_TRUE (pumpMessagesUntil (
+        [&] { return e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_TRUE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
     EXPECT_TRUE (waterfall.ghostStripShown);
     EXPECT_EQ (listeningState(), "mix");
@@ -144,7 +145,8 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
 
     // It stops while the user listens: listening ends everywhere in the same step.
     processor->referenceActive = false;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return !footer.isReferenceAvailable(); }, 5000));
+    ASSERT_TRUE (pumpMessagesUntil (
+        [&] { return !e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_EQ (listeningState(), "mix");
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
     EXPECT_FALSE (waterfall.ghostStripShown);
@@ -156,7 +158,8 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
         e.keyStateChanged (true, &e);
         EXPECT_EQ (listeningState(), "mix");
         processor->referenceActive = true;
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return footer.isReferenceAvailable(); }, 5000));
+        ASSERT_TRUE (pumpMessagesUntil (
+            [&] { return e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
         EXPECT_EQ (listeningState(), "mix") << "a reference coming back ends listening, never starts it";
         e.keyStateChanged (true, &e);
     }

@@ -10,6 +10,8 @@
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 #include "ui/shell/FooterBar.h"
+#include "ui/shell/ProcessorBinder.h"
+#include "ui/shell/ScopeBinder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +41,19 @@ juce::AudioProcessorValueTreeState::ParameterLayout layoutWithoutOutputs()
     return layout;
 }
 
-/** A footer wired to a display model of its own, logging views, a logging channel state and a
-    real parameter tree (the product's, or one without the output parameters). */
+/** A footer on a display model of its own and a real parameter tree (the product's, or one
+    without the output parameters), with a logging oscilloscope and channel state following the
+    model through their binders as in the editor: what a click changes reaches them only through
+    the model. */
 struct Footer
 {
     explicit Footer (bool withOutputs = true, int width = wideWidth)
         : host (withOutputs ? TessarinAudioProcessor::createParameterLayout() : layoutWithoutOutputs())
     {
-        bar = std::make_unique<FooterBar> (state, channelState, host.parameters, spectrum, scope);
+        bar = std::make_unique<FooterBar> (state, host.parameters);
         bar->setBounds (0, 0, width, footerHeight);
         bar->setVisible (true);
+        log.clear(); // what the binders gave at once
     }
 
     FooterBar& operator*() { return *bar; }
@@ -76,12 +81,13 @@ struct Footer
     // Text is measured in the embedded typeface only while the product's look is installed.
     std::shared_ptr<TessarinLnfHolder> look = getSharedLnfHolder();
     CallLog log;
-    LoggingSpectrum spectrum {log};
     LoggingScope scope {log};
     LoggingChannelState channelState {log};
     ParameterHost host;
     HintManager hints;
     DisplayState state;
+    ScopeBinder scopeBinder {state, scope};
+    ProcessorBinder processorBinder {state, channelState};
     std::unique_ptr<FooterBar> bar;
 };
 
@@ -96,28 +102,19 @@ std::vector<juce::Component*> visibleChildren (FooterBar& footer)
 }
 } // namespace
 
-TEST (FooterBar, ConstructionShowsTheProcessorsTracesAndOutputs)
+TEST (FooterBar, ConstructionShowsTheModelAndTheProcessorsOutputs)
 {
-    CallLog log;
-    LoggingSpectrum spectrum {log};
-    LoggingScope scope {log};
-    LoggingChannelState channelState {log};
-    channelState.primary = false;
     ParameterHost host;
     host.parameters.getParameter ("outputSecondaryEnable")->setValueNotifyingHost (0.0f);
 
     DisplayState state;
-    FooterBar footer (state, channelState, host.parameters, spectrum, scope);
+    state.restore (DisplayValues::primaryVisible, false);
+    FooterBar footer (state, host.parameters);
 
-    EXPECT_FALSE (state.isPrimaryVisible()) << "the model takes the processor's traces";
-    EXPECT_TRUE (state.isSecondaryVisible());
-    EXPECT_FALSE (controlsOf (footer).midButton.getToggleState());
+    EXPECT_FALSE (controlsOf (footer).midButton.getToggleState()) << "the trace switch as the model holds it";
     EXPECT_TRUE (controlsOf (footer).sideButton.getToggleState());
     EXPECT_TRUE (controlsOf (footer).midButton.isShownOn()) << "primary output on";
     EXPECT_FALSE (controlsOf (footer).sideButton.isShownOn()) << "secondary output off";
-    EXPECT_EQ (log, (CallLog {"spectrum.setGhostVisible(true)", "scope.setGhostVisible(true)",
-                              "spectrum.setPrimaryVisible(false)", "spectrum.setSecondaryVisible(true)",
-                              "scope.setPrimaryVisible(false)", "scope.setSecondaryVisible(true)"}));
 
     EXPECT_EQ (controlsOf (footer).viewPill.getSelectedIndex(), 0);
     EXPECT_EQ (controlsOf (footer).channelPill.getSelectedIndex(), 0);
@@ -221,26 +218,26 @@ TEST (FooterBar, ViewPillSwitchesTheViewInTheModel)
     Footer footer;
 
     Footer::choose (controlsOf (*footer).viewPill, 1);
-    EXPECT_EQ (footer.state.getViewMode(), 1);
+    EXPECT_EQ (footer.state.get (DisplayValues::viewMode), 1);
     EXPECT_TRUE (logged (footer.log, "scope.setVerticalScale(0.75)")) << "the scope gets its scale again";
     EXPECT_TRUE (controlsOf (*footer).syncPill.isVisible());
     EXPECT_FALSE (controlsOf (*footer).holdButton.isVisible());
 
     Footer::choose (controlsOf (*footer).viewPill, 2);
-    EXPECT_EQ (footer.state.getViewMode(), 2);
+    EXPECT_EQ (footer.state.get (DisplayValues::viewMode), 2);
     EXPECT_FALSE (controlsOf (*footer).channelPill.isVisible());
     EXPECT_FALSE (controlsOf (*footer).midButton.isVisible());
 
     // An index outside the list (only a programmatic call can make one) means the spectrum.
     controlsOf (*footer).viewPill.onSelect (7);
-    EXPECT_EQ (footer.state.getViewMode(), 0);
+    EXPECT_EQ (footer.state.get (DisplayValues::viewMode), 0);
     EXPECT_EQ (controlsOf (*footer).viewPill.getSelectedIndex(), 0);
 
     // A view chosen elsewhere (a key, a restored state) shows as a choice in the pill does.
-    footer.state.setViewMode (1);
+    footer.state.set (DisplayValues::viewMode, 1);
     EXPECT_EQ (controlsOf (*footer).viewPill.getSelectedIndex(), 1);
     EXPECT_TRUE (controlsOf (*footer).syncPill.isVisible());
-    footer.state.setViewMode (0);
+    footer.state.set (DisplayValues::viewMode, 0);
 
     // The current mode again changes nothing, not even the layout.
     footer.log.clear();
@@ -250,7 +247,7 @@ TEST (FooterBar, ViewPillSwitchesTheViewInTheModel)
     EXPECT_TRUE (footer.log.empty());
 }
 
-TEST (FooterBar, ChannelModeRelabelsTracesAndTellsViewsAndProcessor)
+TEST (FooterBar, ChannelModeRelabelsTracesAndReachesTheViewsAndProcessorThroughTheModel)
 {
     struct Case
     {
@@ -273,24 +270,22 @@ TEST (FooterBar, ChannelModeRelabelsTracesAndTellsViewsAndProcessor)
     {
         SCOPED_TRACE (c.chosen);
         Footer footer;
-        footer.state.setChannelMode (c.from);
+        footer.state.set (DisplayValues::channelMode, c.from);
         std::vector<int> reported;
         footer->onChannelModeChanged = [&] (int mode) { reported.push_back (mode); };
         footer.log.clear();
 
         Footer::choose (controlsOf (*footer).channelPill, c.chosen);
 
-        EXPECT_EQ (footer.state.getChannelMode(), c.mode);
+        EXPECT_EQ (footer.state.get (DisplayValues::channelMode), c.mode);
         EXPECT_EQ (controlsOf (*footer).midButton.getButtonText(), c.primaryLabel);
         EXPECT_EQ (controlsOf (*footer).sideButton.getButtonText(), c.secondaryLabel);
         EXPECT_EQ (controlsOf (*footer).sideButton.isVisible(), c.sideShown);
         EXPECT_EQ (footer->isSideHidden(), !c.sideShown);
         const auto m = arg (c.mode), secondary = arg (c.sideShown);
-        EXPECT_EQ (
-            footer.log,
-            (CallLog {"spectrum.setChannelMode(" + m + ")", "spectrum.setSecondaryVisible(" + secondary + ")",
-                      "scope.setChannelMode(" + m + ")", "scope.setSecondaryVisible(" + secondary + ")",
-                      "processor.setChannelMode(" + m + ")"}));
+        EXPECT_EQ (footer.log, (CallLog {"scope.setChannelMode(" + m + ")",
+                                         "scope.setSecondaryVisible(" + secondary + ")",
+                                         "processor.setChannelMode(" + m + ")"}));
         EXPECT_EQ (reported, (std::vector<int> {c.mode}));
 
         // The mode shown, chosen again, is reported again and tells nobody else anything.
@@ -314,12 +309,11 @@ TEST (FooterBar, MonoSumKeepsSidesSlotAndGoingBackResendsItsState)
 
     // SIDE switched off while hidden (its key): going back tells the views the switch, not
     // "visible".
-    footer.state.setSecondaryVisible (false);
+    footer.state.set (DisplayValues::secondaryVisible, false);
     EXPECT_FALSE (controlsOf (*footer).sideButton.getToggleState());
     footer.log.clear();
     Footer::choose (controlsOf (*footer).channelPill, 0);
     EXPECT_TRUE (controlsOf (*footer).sideButton.isVisible());
-    EXPECT_TRUE (logged (footer.log, "spectrum.setSecondaryVisible(false)"));
     EXPECT_TRUE (logged (footer.log, "scope.setSecondaryVisible(false)"));
 }
 
@@ -347,8 +341,7 @@ TEST (FooterBar, TracePillBodySwitchesTheTraceAndSpeakerZoneTheOutput)
 
         SyntheticMouse::click (pill, body);
         EXPECT_FALSE (pill.getToggleState());
-        EXPECT_EQ (footer.log, (CallLog {std::string ("spectrum.set") + c.trace + "(false)",
-                                         std::string ("scope.set") + c.trace + "(false)",
+        EXPECT_EQ (footer.log, (CallLog {std::string ("scope.set") + c.trace + "(false)",
                                          std::string ("processor.set") + c.trace + "(false)"}));
         EXPECT_EQ (footer.host.value (c.parameter), 1.0f) << "the body leaves the output alone";
 
@@ -398,10 +391,10 @@ TEST (FooterBar, GhostListensOnlyWithAReferenceAndAlwaysStops)
     footer.log.clear();
     SyntheticMouse::click (ghost, {(float) ghost.getWidth() - 4.0f, 14.0f});
     EXPECT_FALSE (ghost.getToggleState());
-    EXPECT_FALSE (footer.state.isGhostVisible());
-    EXPECT_EQ (footer.log, (CallLog {"spectrum.setGhostVisible(false)", "scope.setGhostVisible(false)"}));
+    EXPECT_FALSE (footer.state.get (DisplayValues::ghostVisible));
+    EXPECT_EQ (footer.log, (CallLog {"scope.setGhostVisible(false)"}));
 
-    footer.state.setGhostVisible (true);
+    footer.state.set (DisplayValues::ghostVisible, true);
     EXPECT_TRUE (ghost.getToggleState()) << "the trace switched elsewhere shows on GHOST";
 }
 
@@ -413,12 +406,12 @@ TEST (FooterBar, ReferencePillOpensThePanelAndNamesTheSource)
     for (auto expected : {true, false, true})
     {
         SyntheticMouse::click (ref, {20.0f, 14.0f});
-        EXPECT_EQ (footer.state.isReferencePanelShown(), expected);
+        EXPECT_EQ (footer.state.get (DisplayValues::referencePanelShown), expected);
         EXPECT_EQ (ref.getToggleState(), expected);
     }
-    EXPECT_TRUE (footer->isReferencePanelOpen());
+    EXPECT_TRUE (footer.state.get (DisplayValues::referencePanelShown));
 
-    footer.state.setReferencePanelShown (false);
+    footer.state.set (DisplayValues::referencePanelShown, false);
     EXPECT_FALSE (ref.getToggleState()) << "the strip closed elsewhere shows on REF";
 
     struct Case
@@ -471,7 +464,7 @@ TEST (FooterBar, ReferenceLabelsAreFourteenCharactersLong)
     }
 }
 
-TEST (FooterBar, ViewSettingsReachTheModelAndItsViews)
+TEST (FooterBar, ViewSettingsReachTheModelAndThroughItTheViews)
 {
     Footer footer;
     footer->setViewMode (1);
@@ -492,31 +485,30 @@ TEST (FooterBar, ViewSettingsReachTheModelAndItsViews)
 
     EXPECT_EQ (footer.log,
                (CallLog {"scope.setVerticalScale(5.00)", "scope.setTimeDivision(7)", "scope.setFreeWindow(5)",
-                         "scope.setSpectralColouring(true)", "spectrum.setInfinitePeak(true)",
-                         "spectrum.setFrozen(true)", "scope.setFrozen(true)"}));
+                         "scope.setSpectralColouring(true)", "scope.setFrozen(true)"}));
 
     auto& state = footer.state;
-    EXPECT_EQ (state.getVerticalScaleIndex(), 4);
-    EXPECT_EQ (state.getTimeDivisionIndex(), 7);
-    EXPECT_EQ (state.getFreeWindowIndex(), 5);
-    EXPECT_EQ (state.getSyncMode(), 0);
-    EXPECT_TRUE (state.isSpectralColouring());
-    EXPECT_TRUE (state.isInfinitePeak());
-    EXPECT_TRUE (state.isFrozen());
+    EXPECT_EQ (state.get (DisplayValues::verticalScale), 4);
+    EXPECT_EQ (state.get (DisplayValues::timeDivision), 7);
+    EXPECT_EQ (state.get (DisplayValues::freeWindow), 5);
+    EXPECT_EQ (state.get (DisplayValues::syncMode), 0);
+    EXPECT_TRUE (state.get (DisplayValues::spectralColouring));
+    EXPECT_TRUE (state.get (DisplayValues::infinitePeak));
+    EXPECT_TRUE (state.get (DisplayValues::frozen));
 
     // The waterfall's settings go to the model, which keeps each within its list.
     footer->setViewMode (2);
     Footer::choose (controlsOf (*footer).fftSizePill, 0);
-    EXPECT_EQ (state.getWaterfallFftSizeIndex(), 0);
+    EXPECT_EQ (state.get (DisplayValues::waterfallFftSize), 0);
     Footer::choose (controlsOf (*footer).scrollSpeedPill, 3);
     Footer::choose (controlsOf (*footer).colourSchemePill, 2);
     controlsOf (*footer).fftSizePill.onSelect (9);
     SyntheticMouse::click (controlsOf (*footer).sharpButton, {5.0f, 14.0f});
-    EXPECT_EQ (state.getWaterfallFftSizeIndex(), 2);
+    EXPECT_EQ (state.get (DisplayValues::waterfallFftSize), 2);
     EXPECT_EQ (controlsOf (*footer).fftSizePill.getSelectedIndex(), 2);
-    EXPECT_EQ (state.getWaterfallScrollSpeedIndex(), 3);
-    EXPECT_EQ (state.getWaterfallColourSchemeIndex(), 2);
-    EXPECT_FALSE (state.isWaterfallSharpen());
+    EXPECT_EQ (state.get (DisplayValues::waterfallScrollSpeed), 3);
+    EXPECT_EQ (state.get (DisplayValues::waterfallColourScheme), 2);
+    EXPECT_FALSE (state.get (DisplayValues::waterfallSharpen));
 }
 
 TEST (FooterBar, SyncPillSwapsTheWindowPillInPlace)

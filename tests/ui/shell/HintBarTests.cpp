@@ -1,8 +1,10 @@
 #include "../look/WidgetTestSupport.h"
 #include "HintBarPills.h"
+#include "OfflineHome.h"
 #include "PixelProbes.h"
 #include "ScopedThemeState.h"
 #include "SyntheticMouse.h"
+#include "core/SettingsStore.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
@@ -323,15 +325,14 @@ TEST (HintBar, AnEmptyHintDrawsOnlyTheBackgroundAndLabels)
     EXPECT_LE (firstInk, 14);
 }
 
-TEST (HintBar, PillsShowTheModelAndAChoiceInAMenuGoesToIt)
+TEST (HintBar, PillsShowTheModelAndAChoiceInAMenuGoesToItAndIsStored)
 {
+    OfflineHome home;
     DisplayState state;
     HintBar bar {state};
     auto pills = pillsOf (bar);
-    int chosen = 0;
-    bar.onAnalysisChosen = [&chosen] { ++chosen; };
 
-    // A pick, as the pill's menu makes it: the model takes the value, then the editor hears.
+    // A pick, as the pill's menu makes it: the model takes the value and stores it, the user's.
     struct Pick
     {
         DropdownPill& pill;
@@ -339,11 +340,11 @@ TEST (HintBar, PillsShowTheModelAndAChoiceInAMenuGoesToIt)
         std::function<bool()> modelTookIt;
     };
     const Pick picks[] {
-        {pills.fftSizePill, 8, [&] { return state.getFftOrder() == 16; }},
-        {pills.overlapPill, 5, [&] { return state.getOverlapFactor() == 64; }},
-        {pills.decayPill, 4, [&] { return state.getCurveDecay() == 0.997f; }},
-        {pills.slopePill, 1, [&] { return state.getSlope() == 1.5f; }},
-        {pills.smoothingPill, 3, [&] { return state.getSmoothingMode() == 3; }},
+        {pills.fftSizePill, 8, [&] { return state.get (DisplayValues::fftOrder) == 16; }},
+        {pills.overlapPill, 5, [&] { return state.get (DisplayValues::overlapFactor) == 64; }},
+        {pills.decayPill, 4, [&] { return state.get (DisplayValues::curveDecay) == 0.997f; }},
+        {pills.slopePill, 1, [&] { return state.get (DisplayValues::slope) == 1.5f; }},
+        {pills.smoothingPill, 3, [&] { return state.get (DisplayValues::smoothingMode) == 3; }},
     };
     for (const auto& pick : picks)
     {
@@ -351,21 +352,26 @@ TEST (HintBar, PillsShowTheModelAndAChoiceInAMenuGoesToIt)
         pick.pill.onSelect (pick.index);
         EXPECT_TRUE (pick.modelTookIt()) << pick.index;
     }
-    EXPECT_EQ (chosen, 5);
+    const auto stored = [] (const char* key) { return SettingsStore::open()->getValue (key); };
+    EXPECT_EQ (stored ("fftOrder"), "16");
+    EXPECT_EQ (stored ("overlapFactor"), "64");
+    EXPECT_EQ (stored ("smoothingMode"), "3");
+    EXPECT_NEAR (stored ("slopeDb").getDoubleValue(), 1.5, 1.0e-6);
+    const auto fileAfterPicks = SettingsStore::getSettingsFile().loadFileAsString();
 
-    // Values set elsewhere (a key, a restored state) show on the pills, as their nearest choice,
-    // and are no choice of the user's.
-    state.setFftOrder (9);
-    state.setOverlapFactor (12);
-    state.setCurveDecay (0.5f);
-    state.setSlope (4.5f);
-    state.setSmoothingMode (1);
+    // Values from elsewhere (a restored state) show on the pills, as their nearest choice, and
+    // store nothing.
+    state.restore (DisplayValues::fftOrder, 9);
+    state.restore (DisplayValues::overlapFactor, 12);
+    state.restore (DisplayValues::curveDecay, 0.5f);
+    state.restore (DisplayValues::slope, 4.5f);
+    state.restore (DisplayValues::smoothingMode, 1);
     EXPECT_EQ (pills.fftSizePill.getSelectedIndex(), 1);
     EXPECT_EQ (pills.overlapPill.getSelectedIndex(), 1) << "off the list: 4x";
     EXPECT_EQ (pills.decayPill.getSelectedIndex(), 2) << "off the list: Med";
     EXPECT_EQ (pills.slopePill.getSelectedIndex(), 3);
     EXPECT_EQ (pills.smoothingPill.getSelectedIndex(), 1);
-    EXPECT_EQ (chosen, 5);
+    EXPECT_EQ (fileAfterPicks, SettingsStore::getSettingsFile().loadFileAsString());
 }
 
 } // namespace HintBarTests

@@ -20,22 +20,6 @@ juce::KeyPress key (int code, juce::ModifierKeys mods = {})
     return juce::KeyPress (code, mods, (juce::juce_wchar) code);
 }
 
-struct FakeSpectrumControls : ISpectrumControls
-{
-    void setPrimaryVisible (bool) override {}
-    void setSecondaryVisible (bool) override {}
-    void setGhostVisible (bool) override {}
-    void setFrozen (bool f) override { frozen = f; }
-    bool isFrozen() const override { return frozen; }
-    void setChannelMode (int) override {}
-    void setGhostActive (bool) override {}
-    void setInfinitePeak (bool) override {}
-    bool getInfinitePeak() const override { return false; }
-    void requestBandListen (bool, float, float, bool) override {}
-
-    bool frozen = false;
-};
-
 /** Every slot records its index (and a bool argument where it has one). */
 class RecordingController
 {
@@ -90,7 +74,6 @@ public:
         c.takeSnapshot = record (23);
         c.toggleReferencePanel = record (24);
         controller.setCallbacks (std::move (c));
-        controller.setSpectrumControls (&spectrum);
     }
 
     /** The slots a key ran, ignoring the state queries 0 and 3. */
@@ -108,7 +91,6 @@ public:
     }
 
     UIController controller;
-    FakeSpectrumControls spectrum;
     UIController::PillState pills;
     bool referencePresent = true;
     bool lastBool = false;
@@ -208,15 +190,18 @@ TEST (UIController, ReferenceAndFreezeKeysFlipTheCurrentState)
     r.actionsOf (key ('r'));
     EXPECT_FALSE (r.lastBool) << "the second press reads the new listening state";
 
-    r.spectrum.frozen = false;
+    // "Freeze" flips the frozen state the pills report (the model's).
+    r.pills.spectrumFrozen = false;
     r.actionsOf (key ('z'));
     EXPECT_TRUE (r.lastBool);
-    r.spectrum.frozen = true;
+    r.pills.spectrumFrozen = true;
     r.actionsOf (key ('z'));
     EXPECT_FALSE (r.lastBool);
 
-    // Without spectrum controls "Freeze" has nothing to read: consumed, no call.
-    r.controller.setSpectrumControls (nullptr);
+    // Without the state query "Freeze" has nothing to read: consumed, no call.
+    auto callbacks = r.controller.getCallbacks();
+    callbacks.getPillState = nullptr;
+    r.controller.setCallbacks (callbacks);
     bool handled = false;
     EXPECT_TRUE (r.actionsOf (key ('z'), &handled).empty());
     EXPECT_TRUE (handled);

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/Setting.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cmath>
+#include <type_traits>
+
+/** The editor's display values, one slot each, in the order a snapshot restores them and a
+    "Display" tree is applied. `DisplayValues` declares each one. */
+enum class DisplayValueId
+{
+    primaryVisible,
+    secondaryVisible,
+    ghostVisible,
+    infinitePeak,
+    channelMode,
+    viewMode,
+    verticalScale,
+    syncMode,
+    freeWindow,
+    timeDivision,
+    spectralColouring,
+    waterfallFftSize,
+    waterfallScrollSpeed,
+    waterfallSharpen,
+    waterfallColourScheme,
+    fftOrder,
+    overlapFactor,
+    curveDecay,
+    slope,
+    smoothingMode,
+    referencePanelShown,
+    frozen,
+    meterColumn,
+    scopeSplitView,
+    spectrumSplit,
+    brightness,
+    bandHints,
+    pianoKeyboard,
+    highDpiSpectrum,
+    scopeDbCursor,
+    compact,
+    performanceShown,
+    referenceAvailable,
+    count
+};
+
+constexpr int numDisplayValues = static_cast<int> (DisplayValueId::count);
+
+/** How a display value takes a proposed value it cannot hold as it is. */
+enum class DisplayLimit
+{
+    none,             ///< every value of the type (flags)
+    clamp,            ///< pulled into low..high
+    validElseDefault, ///< outside low..high gives the default
+    validElseKeep     ///< outside low..high leaves the value as it was
+};
+
+/** How a "Display" tree's property reads into its value, where the tree's own rule differs
+    from the value's. */
+enum class TreeReading
+{
+    asTheValue,      ///< converted as `juce::var` converts, then the value's limit
+    clamped,         ///< converted, then pulled into low..high whatever the value's limit
+    nearestChoiceOr, ///< one of `choices`, anything else the default
+};
+
+/** One display value, declared once: its slot, its type and default, the limits every way in
+    shares, the "Display" tree property it travels under with the plug-in state and presets
+    (where it does), and the settings key that holds it for the user's next window (where one
+    does; its default is then the key's). Floating-point values that are not finite never
+    replace the value held. Any thread: a declaration holds no state. */
+template <typename T> struct DisplayValue
+{
+    static_assert (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>,
+                   "display values are flags, integers or floats");
+
+    DisplayValueId id;
+    T ownDefault {};
+    DisplayLimit limit = DisplayLimit::none;
+    T low {}, high {};
+    const juce::Identifier* treeProperty = nullptr;
+    const Setting<T>* setting = nullptr;
+    TreeReading treeReading = TreeReading::asTheValue;
+    /** The values `TreeReading::nearestChoiceOr` accepts, in the order a pill lists them. */
+    const T* choices = nullptr;
+    size_t numChoices = 0;
+
+    T defaultValue() const { return setting != nullptr ? setting->defaultValue : ownDefault; }
+
+    /** What the value becomes when `proposed` is offered while it holds `current`. */
+    T limited (T proposed, T current) const
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite (proposed))
+                return current;
+
+        switch (limit)
+        {
+            case DisplayLimit::clamp:
+                return juce::jlimit (low, high, proposed);
+            case DisplayLimit::validElseDefault:
+                return isWithin (proposed) ? proposed : defaultValue();
+            case DisplayLimit::validElseKeep:
+                return isWithin (proposed) ? proposed : current;
+            case DisplayLimit::none:
+                break;
+        }
+        return proposed;
+    }
+
+    /** What a "Display" tree's property gives, before `limited`. */
+    T fromTree (const juce::var& stored) const
+    {
+        const auto value = fromVar (stored);
+        switch (treeReading)
+        {
+            case TreeReading::clamped:
+                return juce::jlimit (low, high, value);
+            case TreeReading::nearestChoiceOr:
+                for (size_t i = 0; i < numChoices; ++i)
+                    if (choices[i] == value)
+                        return value;
+                return defaultValue();
+            case TreeReading::asTheValue:
+                break;
+        }
+        return value;
+    }
+
+    /** The value as the model and the tree hold it: flags and integers as they are, floats
+        widened to double. */
+    static juce::var toVar (T value)
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            return static_cast<double> (value);
+        else
+            return value;
+    }
+
+    static T fromVar (const juce::var& stored)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return static_cast<bool> (stored);
+        else if constexpr (std::is_same_v<T, int>)
+            return static_cast<int> (stored);
+        else
+            return static_cast<float> (static_cast<double> (stored));
+    }
+
+private:
+    bool isWithin (T value) const { return value >= low && value <= high; }
+};

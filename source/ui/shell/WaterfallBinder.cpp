@@ -1,0 +1,28 @@
+#include "ui/shell/WaterfallBinder.h"
+
+#include "ui/views/WaterfallView.h"
+
+WaterfallBinder::WaterfallBinder (DisplayState& state, WaterfallView& waterfall) : bindings (state)
+{
+    namespace V = DisplayValues;
+    auto& w = waterfall;
+
+    // The waterfall restarts its history on a new channel mode only.
+    bindings.show (V::channelMode, [&w] (int mode) { w.setChannelMode (mode); });
+    bindings.show (V::ghostVisible, [&w] (bool visible) { w.setGhostVisible (visible); });
+    bindings.show (V::referenceAvailable, [&w] (bool available) { w.setGhostActive (available); });
+    bindings.show (V::frozen, [&w] (bool frozen) { w.setFrozen (frozen); });
+    bindings.show (V::waterfallFftSize, [&w] (int index) { w.setFftOrder (fftOrders[index]); });
+    bindings.show (V::waterfallScrollSpeed, [&w] (int index)
+                   {
+                       if (w.rowsPerSecond != scrollSpeeds[index])
+                           w.setScrollSpeed (scrollSpeeds[index]);
+                   });
+    bindings.show (V::waterfallSharpen, [&w] (bool sharp) { w.setReassign (sharp); });
+    bindings.show (V::waterfallColourScheme, [&w] (int index) { w.setColourMap (index); });
+    bindings.show (V::brightness, [&w] (float brightness)
+                   {
+                       if (w.brightness != brightness)
+                           w.setBrightness (brightness);
+                   });
+}
