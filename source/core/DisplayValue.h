@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/Setting.h"
+#include <juce_core/juce_core.h>
 
-#include <juce_data_structures/juce_data_structures.h>
-
-#include <cmath>
+#include <optional>
 #include <type_traits>
+
+template <typename T> struct Setting;
 
 /** The editor's display values, one slot each, in the order a snapshot restores them and a
     "Display" tree is applied. `DisplayValues` declares each one. */
@@ -88,47 +88,21 @@ template <typename T> struct DisplayValue
     const T* choices = nullptr;
     size_t numChoices = 0;
 
-    T defaultValue() const { return setting != nullptr ? setting->defaultValue : ownDefault; }
+    /** The settings key's default where the value has a key, else its own. */
+    T defaultValue() const;
 
     /** What the value becomes when `proposed` is offered while it holds `current`. */
-    T limited (T proposed, T current) const
-    {
-        if constexpr (std::is_floating_point_v<T>)
-            if (!std::isfinite (proposed))
-                return current;
-
-        switch (limit)
-        {
-            case DisplayLimit::clamp:
-                return juce::jlimit (low, high, proposed);
-            case DisplayLimit::validElseDefault:
-                return isWithin (proposed) ? proposed : defaultValue();
-            case DisplayLimit::validElseKeep:
-                return isWithin (proposed) ? proposed : current;
-            case DisplayLimit::none:
-                break;
-        }
-        return proposed;
-    }
+    T limited (T proposed, T current) const;
 
     /** What a "Display" tree's property gives, before `limited`. */
-    T fromTree (const juce::var& stored) const
-    {
-        const auto value = fromVar (stored);
-        switch (treeReading)
-        {
-            case TreeReading::clamped:
-                return juce::jlimit (low, high, value);
-            case TreeReading::nearestChoiceOr:
-                for (size_t i = 0; i < numChoices; ++i)
-                    if (choices[i] == value)
-                        return value;
-                return defaultValue();
-            case TreeReading::asTheValue:
-                break;
-        }
-        return value;
-    }
+    T fromTree (const juce::var& stored) const;
+
+    /** Writes the value into its settings key and saves the file (one store access); nothing
+        without a key or a store. */
+    void store (T value) const;
+
+    /** What the settings file holds for the value, when it holds a well-formed one. */
+    std::optional<T> readStored (const juce::PropertySet& file) const;
 
     /** The value as the model and the tree hold it: flags and integers as they are, floats
         widened to double. */
@@ -149,7 +123,9 @@ template <typename T> struct DisplayValue
         else
             return static_cast<float> (static_cast<double> (stored));
     }
-
-private:
-    bool isWithin (T value) const { return value >= low && value <= high; }
 };
+
+// The three kinds are compiled once, beside the settings they store into.
+extern template struct DisplayValue<bool>;
+extern template struct DisplayValue<int>;
+extern template struct DisplayValue<float>;

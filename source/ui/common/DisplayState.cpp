@@ -72,9 +72,7 @@ void DisplayState::loadStoredSettings()
             if (value.setting == nullptr)
                 return;
 
-            // A key that does not read as its type counts as absent: a damaged file cannot turn
-            // into a zero or a NaN.
-            const auto stored = access ? value.setting->readIfWellFormed (*access.get()) : std::nullopt;
+            const auto stored = access ? value.readStored (*access.get()) : std::nullopt;
             take (value, stored.value_or (value.defaultValue()));
         });
 }

@@ -84,8 +84,7 @@ public:
     template <typename T> void set (const DisplayValue<T>& value, Of<T> proposed)
     {
         take (value, proposed);
-        if (value.setting != nullptr)
-            value.setting->save (get (value));
+        value.store (get (value));
     }
 
     /** As `set`, but nothing is stored: a value on its way (a slider held down). */

@@ -31,17 +31,20 @@ ScopeBinder::ScopeBinder (DisplayState& state, IOscilloscopeControls& scope) : b
     bindings.show (V::timeDivision, [&s] (int division) { s.setTimeDivision (division); });
     bindings.show (V::freeWindow, [&s] (int index) { s.setFreeWindow (index); });
 
-    bindings.show (V::scopeSplitView, [&s] (bool split)
+    bindings.show (V::scopeSplitView,
+                   [&s] (bool split)
                    {
                        if (s.getSplitView() != split)
                            s.setSplitView (split);
                    });
-    bindings.show (V::brightness, [&s] (float brightness)
+    bindings.show (V::brightness,
+                   [&s] (float brightness)
                    {
                        if (s.getBrightness() != brightness)
                            s.setBrightness (brightness);
                    });
-    bindings.show (V::scopeDbCursor, [&s] (bool show)
+    bindings.show (V::scopeDbCursor,
+                   [&s] (bool show)
                    {
                        if (s.getDbCursor() != show)
                            s.setDbCursor (show);

@@ -35,22 +35,27 @@ SpectrumBinder::SpectrumBinder (DisplayState& state, SpectrumAnalyzer& spectrum)
 
     bindings.show (V::fftOrder, [&s] (int order)
                    { setIfDifferent (s.getFftOrder(), order, [&s] (int o) { s.setFftOrder (o); }); });
-    bindings.show (V::overlapFactor, [&s] (int factor)
-                   { setIfDifferent (s.getOverlapFactor(), factor, [&s] (int f) { s.setOverlapFactor (f); }); });
+    bindings.show (
+        V::overlapFactor, [&s] (int factor)
+        { setIfDifferent (s.getOverlapFactor(), factor, [&s] (int f) { s.setOverlapFactor (f); }); });
     bindings.show (V::curveDecay, [&s] (float decay)
                    { setIfDifferent (s.getCurveDecay(), decay, [&s] (float d) { s.setCurveDecay (d); }); });
     bindings.show (V::slope, [&s] (float slope)
                    { setIfDifferent (s.getSlope(), slope, [&s] (float d) { s.setSlope (d); }); });
-    bindings.show (V::smoothingMode, [&s] (int mode)
-                   { setIfDifferent (s.getSmoothingMode(), mode, [&s] (int m) { s.setSmoothingMode (m); }); });
+    bindings.show (V::smoothingMode,
+                   [&s] (int mode) {
+                       setIfDifferent (s.getSmoothingMode(), mode, [&s] (int m) { s.setSmoothingMode (m); });
+                   });
 
     bindings.show (V::spectrumSplit, [&s] (bool split) { s.setSplitSpectrum (split); });
-    bindings.show (V::brightness, [&s] (float brightness)
-                   { setIfDifferent (s.getBrightness(), brightness, [&s] (float b) { s.setBrightness (b); }); });
+    bindings.show (
+        V::brightness, [&s] (float brightness)
+        { setIfDifferent (s.getBrightness(), brightness, [&s] (float b) { s.setBrightness (b); }); });
     bindings.show (V::bandHints, [&s] (bool show)
                    { setIfDifferent (s.getBandHints(), show, [&s] (bool b) { s.setBandHints (b); }); });
     bindings.show (V::pianoKeyboard, [&s] (bool show) { s.setPianoKeyboard (show); });
-    bindings.show (V::highDpiSpectrum, [&s] (bool highDpi)
-                   { setIfDifferent (s.getDisplaySettings().highDpi, highDpi, [&s] (bool h) { s.setHighDpi (h); }); });
+    bindings.show (
+        V::highDpiSpectrum, [&s] (bool highDpi)
+        { setIfDifferent (s.getDisplaySettings().highDpi, highDpi, [&s] (bool h) { s.setHighDpi (h); }); });
     bindings.follow (V::compact, [&s] (bool compact) { s.setFullscreenState (compact); });
 }

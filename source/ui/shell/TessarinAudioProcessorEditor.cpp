@@ -7,9 +7,13 @@
 #include "ui/preferences/PreferencePanel.h"
 #include "ui/preferences/SpectrumSettings.h"
 #include "ui/shell/HeaderBar.h"
+#include "ui/shell/ProcessorBinder.h"
 #include "ui/shell/SavePresetDialog.h"
+#include "ui/shell/ScopeBinder.h"
+#include "ui/shell/SpectrumBinder.h"
 #include "ui/shell/StandaloneAudioSettings.h"
 #include "ui/shell/StandaloneWindowPlacement.h"
+#include "ui/shell/WaterfallBinder.h"
 #include "ui/shell/WebPages.h"
 
 namespace
@@ -39,17 +43,35 @@ void relayoutComponentTree (juce::Component& component)
 } // namespace
 
 //==============================================================================
+struct TessarinAudioProcessorEditor::Binders
+{
+    Binders (DisplayState& state, SpectrumAnalyzer& spectrumView, OscilloscopeView& scopeView,
+             WaterfallView& waterfallView, IChannelDisplayState& processor)
+        : spectrum (state, spectrumView)
+        , scope (state, scopeView)
+        , waterfall (state, waterfallView)
+        , processorBinder (state, processor)
+    {
+    }
+
+    SpectrumBinder spectrum;
+    ScopeBinder scope;
+    WaterfallBinder waterfall;
+    ProcessorBinder processorBinder;
+};
+
+//==============================================================================
 TessarinAudioProcessorEditor::TessarinAudioProcessorEditor (TessarinAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner)
     , processorRef (owner)
     , keyboardEngagement (*this, KeyboardEngagement::isNeededFor (owner.wrapperType))
     , lnfHolder (themedLnfHolder())
+    , binders (std::make_unique<Binders> (displayState, spectrum, scope, waterfall, owner))
     , lufsPanel (owner)
     , referencePanel (owner.referencePlayer, owner)
     , presetManager (owner.parameters)
     , footer (displayState, owner.parameters)
     , hintBar (displayState)
-    , processorBinder (displayState, owner)
     , displayStateBinder (
           displayState, scope, referencePanel, [this] { return (int) processorRef.referenceSource.load(); },
           [this] (int source)

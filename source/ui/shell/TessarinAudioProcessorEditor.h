@@ -18,13 +18,9 @@
 #include "ui/shell/KeyboardEngagement.h"
 #include "ui/shell/OverlayHost.h"
 #include "ui/shell/PanelDivider.h"
-#include "ui/shell/ProcessorBinder.h"
-#include "ui/shell/ScopeBinder.h"
 #include "ui/shell/SnapshotExport.h"
-#include "ui/shell/SpectrumBinder.h"
 #include "ui/shell/UIController.h"
 #include "ui/shell/ViewMode.h"
-#include "ui/shell/WaterfallBinder.h"
 #include "ui/views/OscilloscopeView.h"
 #include "ui/views/SpectrumAnalyzer.h"
 #include "ui/views/WaterfallView.h"
@@ -324,9 +320,9 @@ private:
     SpectrumAnalyzer spectrum;
     OscilloscopeView scope;
     WaterfallView waterfall;
-    SpectrumBinder spectrumBinder {displayState, spectrum};
-    ScopeBinder scopeBinder {displayState, scope};
-    WaterfallBinder waterfallBinder {displayState, waterfall};
+    // The one way from the model to the three views and the processor, built with the views.
+    struct Binders;
+    std::unique_ptr<Binders> binders;
     StereoMeteringPanel stereoPanel;
     LufsMeterPanel lufsPanel;
     ReferencePanel referencePanel;
@@ -335,7 +331,6 @@ private:
     std::unique_ptr<HeaderBar> header;
     FooterBar footer;
     HintBar hintBar;
-    ProcessorBinder processorBinder;
     DisplayStateBinder displayStateBinder;
     // The panels, their backdrop and the mini-game; destroyed before the views they refer to.
     OverlayHost overlays;

@@ -13,14 +13,16 @@ WaterfallBinder::WaterfallBinder (DisplayState& state, WaterfallView& waterfall)
     bindings.show (V::referenceAvailable, [&w] (bool available) { w.setGhostActive (available); });
     bindings.show (V::frozen, [&w] (bool frozen) { w.setFrozen (frozen); });
     bindings.show (V::waterfallFftSize, [&w] (int index) { w.setFftOrder (fftOrders[index]); });
-    bindings.show (V::waterfallScrollSpeed, [&w] (int index)
+    bindings.show (V::waterfallScrollSpeed,
+                   [&w] (int index)
                    {
                        if (w.rowsPerSecond != scrollSpeeds[index])
                            w.setScrollSpeed (scrollSpeeds[index]);
                    });
     bindings.show (V::waterfallSharpen, [&w] (bool sharp) { w.setReassign (sharp); });
     bindings.show (V::waterfallColourScheme, [&w] (int index) { w.setColourMap (index); });
-    bindings.show (V::brightness, [&w] (float brightness)
+    bindings.show (V::brightness,
+                   [&w] (float brightness)
                    {
                        if (w.brightness != brightness)
                            w.setBrightness (brightness);

@@ -1,4 +1,6 @@
 #include "OfflineHome.h"
+#include "core/DisplayStateIds.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "ui/common/DisplayState.h"
 
