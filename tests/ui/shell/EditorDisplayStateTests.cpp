@@ -4,8 +4,10 @@
 #include "FindControl.h"
 #include "FooterControls.h"
 #include "HintBarPills.h"
+#include "MessageLoop.h"
 #include "SyntheticMouse.h"
 #include "core/DisplayStateIds.h"
+#include "core/SettingsKeys.h"
 #include "ui/common/KeyCodes.h"
 
 #include <functional>
@@ -16,7 +18,10 @@ namespace EditorDisplayStateTests
 
 // Every display toggle and choice has one writer, the editor's DisplayState: whichever way a
 // value changes (a key, a footer or hint-bar pill, a preference page, the editor's own setter, a
-// "Display" tree, a restored snapshot), every view, control, pill and page bound to it follows.
+// "Display" tree, a host's restored state, a preset, a restored snapshot, the settings file at
+// start-up), every view, control, pill and page bound to it follows, and so does the processor.
+// The user's ways store a value backed by a settings key; a project's (tree, host state,
+// preset) store nothing.
 
 namespace
 {
@@ -84,6 +89,12 @@ protected:
     {
         const char* name;
         std::function<void (EditorDisplayState&, bool on)> set;
+        /** A project's way (a "Display" tree and what carries one): it stores nothing. */
+        bool project = false;
+        /** For a tree's way: the property and its two values, which a host state and a preset
+            carry as well. */
+        juce::Identifier treeId = {};
+        juce::var first = {}, second = {};
     };
 
     /** A toggle or choice: how to reach it and what must follow it. Its first state is the one
@@ -121,8 +132,55 @@ protected:
 
     static Way tree (const juce::Identifier& id, juce::var first, juce::var second)
     {
-        return {"Display tree", [id, first, second] (EditorDisplayState& t, bool on)
-                { applyOne (t.window(), id, on ? second : first); }};
+        return {"Display tree",
+                [id, first, second] (EditorDisplayState& t, bool on)
+                { applyOne (t.window(), id, on ? second : first); },
+                true,
+                id,
+                first,
+                second};
+    }
+
+    /** The host restores a session whose "Display" tree holds the value. */
+    static Way hostState (const Way& treeWay)
+    {
+        return {"host state",
+                [id = treeWay.treeId, first = treeWay.first, second = treeWay.second] (EditorDisplayState& t,
+                                                                                       bool on)
+                {
+                    auto& processor = processorOf (t.window());
+                    t.window().storeUiState();
+                    auto display = processor.copyDisplayState();
+                    display.setProperty (id, on ? second : first, nullptr);
+                    juce::MemoryBlock blob;
+                    TessarinAudioProcessor::writeStateBlob (processor.parameters, display, blob);
+                    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+                    ASSERT_TRUE (pumpMessagesUntil (
+                        [&] { return t.window().getAppliedStateVersion() == processor.stateVersion.load(); },
+                        2000));
+                },
+                true};
+    }
+
+    /** A preset whose "Display" holds the value (the rest as the window shows it) is loaded. */
+    static Way preset (const Way& treeWay)
+    {
+        return {"preset",
+                [id = treeWay.treeId, first = treeWay.first, second = treeWay.second] (EditorDisplayState& t,
+                                                                                       bool on)
+                {
+                    auto& presets = t.window().getPresetManager();
+                    ASSERT_TRUE (presets.savePreset ("Way in"));
+                    const auto file = presets.getPresetsFolder().getChildFile ("Way in.xml");
+                    auto xml = juce::XmlDocument::parse (file);
+                    ASSERT_NE (xml, nullptr);
+                    auto* display = xml->getChildByName (ids::type);
+                    ASSERT_NE (display, nullptr);
+                    display->setAttribute (id, (on ? second : first).toString());
+                    ASSERT_TRUE (xml->writeTo (file));
+                    ASSERT_TRUE (presets.loadPreset ({"Way in", file}));
+                },
+                true};
     }
 
     static Way footerPill (DropdownPill& (*pillOf) (FooterControls&), int first, int second)
@@ -155,8 +213,49 @@ protected:
                 }};
     }
 
-    /** Runs every way of the row in one editor, each to the second state and back, then the
-        snapshot restore and the "Display" tree's round trip. */
+    /** After a way brought the window to a value backed by a settings key: a user's way stored
+        it (a model reading the file takes the window's value), a project's left the key as it
+        was. True when the way stored something. */
+    static bool checkStored (Editor& e, const DisplayState::Snapshot& first,
+                             const std::map<juce::String, juce::String>& fileBefore, bool project)
+    {
+        const auto now = e.getDisplayState().createSnapshot();
+        const auto fileNow = PreferenceTestSupport::storedSettings();
+        const auto textOf = [] (const std::map<juce::String, juce::String>& file, const juce::String& key)
+        {
+            const auto found = file.find (key);
+            return found == file.end() ? juce::String ("<absent>") : found->second;
+        };
+        DisplayState fromFile;
+        fromFile.loadStoredSettings();
+
+        bool stored = false;
+        DisplayValues::forEach (
+            [&] (const auto& value)
+            {
+                const auto slot = (size_t) value.id;
+                if (value.setting == nullptr || now.values[slot] == first.values[slot])
+                    return;
+
+                const auto& key = value.setting->key;
+                if (project)
+                {
+                    EXPECT_EQ (textOf (fileNow, key), textOf (fileBefore, key))
+                        << key << ": a project's, not the user's";
+                }
+                else
+                {
+                    EXPECT_EQ (fromFile.get (value), e.getDisplayState().get (value)) << key << " stored";
+                    stored = true;
+                }
+            });
+        return stored;
+    }
+
+    /** Runs every way of the row in one editor (a tree's also as a host's state and as a
+        preset), each to the second state and back, checking what it stored; a window opened
+        on the settings file a user's way wrote; then the snapshot restore and the "Display"
+        tree's round trip. */
     void runRow (const Row& row)
     {
         SCOPED_TRACE (row.name);
@@ -171,14 +270,35 @@ protected:
         row.follows (e, false);
         const auto first = e.getDisplayState().createSnapshot();
 
-        std::optional<DisplayState::Snapshot> second;
+        // Every tree's value also comes in a host's restored session and in a preset.
+        auto ways = row.ways;
         for (const auto& way : row.ways)
+            if (!way.treeId.isNull())
+            {
+                ways.push_back (hostState (way));
+                ways.push_back (preset (way));
+            }
+
+        std::optional<DisplayState::Snapshot> second;
+        bool startUpSeen = false;
+        for (const auto& way : ways)
         {
             SCOPED_TRACE (way.name);
+            const auto fileBefore = PreferenceTestSupport::storedSettings();
             way.set (*this, true);
             row.follows (e, true);
             if (!second)
                 second = e.getDisplayState().createSnapshot();
+            if (checkStored (e, first, fileBefore, way.project) && !std::exchange (startUpSeen, true))
+            {
+                // The next window of the user's opens with what was stored.
+                SCOPED_TRACE ("settings file at start-up");
+                TessarinAudioProcessor fresh;
+                Editor next (fresh);
+                if (row.prepare)
+                    row.prepare (next);
+                row.follows (next, true);
+            }
             way.set (*this, false);
             row.follows (e, false);
         }
