@@ -57,7 +57,7 @@ static void BM_TessarinAudioProcessorEditor_FullRepaint (benchmark::State& state
     PreparedProcessor prepared (1600, 900, 768);
     auto& processor = prepared.processor;
     TessarinAudioProcessorEditor editor (processor);
-    editor.setLufsPanelShown (true);
+    editor.getDisplayState().setLufsPanelShown (true);
 
     juce::AudioBuffer<float> buffer (2, 768);
     juce::MidiBuffer midi;

@@ -425,9 +425,9 @@ void TessarinAudioProcessorEditor::restoreMeterColumn()
     meteringPanelWidth = EditorLayout::clampMeterColumnWidth (width);
 
     if (stereoShown)
-        setStereoPanelShown (true);
+        displayState.setStereoPanelShown (true);
     else if (loadLufsVisible())
-        setLufsPanelShown (true);
+        displayState.setLufsPanelShown (true);
 }
 
 void TessarinAudioProcessorEditor::restoreWindowSize()

@@ -88,7 +88,6 @@ public:
     /** Switches the active view (a `ViewMode`; other values give the spectrum) through the
         model. Sends "view_mode_changed" on a change. */
     void setViewMode (int mode);
-    int getViewMode() const { return displayState.get (DisplayValues::viewMode); }
 
     /** The interface scale change: keeps the unscaled window size, moves the limits. */
     void setUiScale (float newScale);
@@ -131,16 +130,6 @@ public:
 
     /** Listening to the reference instead of the mix: the processor and the spectrum's mark. */
     void setReferenceListening (bool listening);
-
-    /** The meter column through the model: shows or hides the stereo panel (or the loudness
-        panel); showing one hides the other, and the footer's pills and the layout follow. */
-    void setStereoPanelShown (bool shown);
-    void setLufsPanelShown (bool shown);
-
-    /** Split view of the oscilloscope ("splitView") and of the spectrum ("splitSpectrum"), as
-        the key sets it: the model and the stored setting. */
-    void setScopeSplitView (bool split);
-    void setSpectrumSplit (bool split);
 
     /** Opens the box that asks for a preset name (the header's "Save Preset..."). */
     void showSavePresetDialog();
@@ -193,9 +182,6 @@ public:
 
     OverlayHost& getOverlayHost() noexcept { return overlays; }
 
-    /** Shows or hides the load readout over the top-left corner of the content (key P). */
-    void setPerformanceVisible (bool visible);
-    bool isPerformanceVisible() const { return displayState.get (DisplayValues::performanceShown); }
     PerformanceDisplay& getPerformanceDisplay() noexcept { return performanceDisplay; }
 
     //==============================================================================
@@ -222,10 +208,6 @@ public:
     SavePresetDialog* getSavePresetDialog() noexcept { return savePresetDialog.get(); }
     SnapshotExport& getSnapshotExport() noexcept { return snapshotExport; }
 
-    bool isCompactMode() const { return displayState.get (DisplayValues::compact); }
-    bool isMeteringVisible() const { return displayState.isStereoPanelShown(); }
-    bool isLufsVisible() const { return displayState.isLufsPanelShown(); }
-    bool isReferencePanelVisible() const { return displayState.get (DisplayValues::referencePanelShown); }
     int getMeteringPanelWidth() const noexcept { return meteringPanelWidth; }
     int getAppliedStateVersion() const noexcept { return stateVersion; }
 
@@ -304,6 +286,12 @@ private:
     void saveSpectrumSettingsNow();
 
     juce::Rectangle<int> contentBounds() const { return contentRoot.getLocalBounds(); }
+    // What the layout reads of the model.
+    int getViewMode() const { return displayState.get (DisplayValues::viewMode); }
+    bool isCompactMode() const { return displayState.get (DisplayValues::compact); }
+    bool isMeteringVisible() const { return displayState.isStereoPanelShown(); }
+    bool isLufsVisible() const { return displayState.isLufsPanelShown(); }
+    bool isReferencePanelVisible() const { return displayState.get (DisplayValues::referencePanelShown); }
 
     //==============================================================================
     TessarinAudioProcessor& processorRef;

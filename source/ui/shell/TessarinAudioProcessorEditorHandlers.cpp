@@ -138,16 +138,6 @@ juce::String TessarinAudioProcessorEditor::referenceFileLabel (const juce::Strin
     return path.substring (separator + 1);
 }
 
-void TessarinAudioProcessorEditor::setStereoPanelShown (bool shown)
-{
-    displayState.setStereoPanelShown (shown);
-}
-
-void TessarinAudioProcessorEditor::setLufsPanelShown (bool shown)
-{
-    displayState.setLufsPanelShown (shown);
-}
-
 //==============================================================================
 void TessarinAudioProcessorEditor::followLayout()
 {
@@ -255,16 +245,6 @@ void TessarinAudioProcessorEditor::toggleSplitView()
         displayState.toggle (DisplayValues::scopeSplitView);
     else if (viewMode == spectrumView)
         displayState.toggle (DisplayValues::spectrumSplit);
-}
-
-void TessarinAudioProcessorEditor::setScopeSplitView (bool split)
-{
-    displayState.set (DisplayValues::scopeSplitView, split);
-}
-
-void TessarinAudioProcessorEditor::setSpectrumSplit (bool split)
-{
-    displayState.set (DisplayValues::spectrumSplit, split);
 }
 
 void TessarinAudioProcessorEditor::saveSpectrumSettingsNow()

@@ -102,11 +102,6 @@ void TessarinAudioProcessorEditor::attachPerformanceDisplay()
     contentRoot.addChildComponent (performanceDisplay);
 }
 
-void TessarinAudioProcessorEditor::setPerformanceVisible (bool visible)
-{
-    displayState.set (DisplayValues::performanceShown, visible);
-}
-
 //==============================================================================
 void TessarinAudioProcessorEditor::togglePreferencePanel()
 {

@@ -80,7 +80,7 @@ TEST_F (EditorTest, ADisplayTreeReachesTheControlsAndComesBackUnchanged)
     e.applyDisplayState (tree);
 
     // What the user sees.
-    EXPECT_EQ (e.getViewMode(), waterfallView);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), waterfallView);
     EXPECT_TRUE (e.getWaterfall().isVisible());
     EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), 2);
     EXPECT_EQ (e.getWaterfall().channelMode, 2) << "the channel mode reached the waterfall too";
@@ -93,7 +93,7 @@ TEST_F (EditorTest, ADisplayTreeReachesTheControlsAndComesBackUnchanged)
     EXPECT_FLOAT_EQ (e.getSpectrum().getCurveDecay(), 0.5f);
     EXPECT_EQ (pillsOf (e.getHintBar()).decayPill.getSelectedIndex(), 2) << "a decay off the list shows Med";
     EXPECT_EQ (pillsOf (e.getHintBar()).slopePill.getSelectedIndex(), 3);
-    EXPECT_TRUE (e.isReferencePanelVisible());
+    EXPECT_TRUE (e.getDisplayState().get (DisplayValues::referencePanelShown));
     EXPECT_TRUE (e.getReferencePanel().isVisible());
     EXPECT_FLOAT_EQ (e.getReferencePanel().getTrimDb(), -3.5f);
     EXPECT_EQ (processor->referenceSource.load(), fileReference);
@@ -164,7 +164,8 @@ TEST_F (EditorTest, DisplayTreeValuesAreClampedOrMappedNeverRejected)
          [&] { EXPECT_EQ (controlsOf (e.getFooter()).fftSizePill.getSelectedIndex(), 2); }},
         {ids::timeDivision, "6",
          [&] { EXPECT_EQ (controlsOf (e.getFooter()).timeDivisionPill.getSelectedIndex(), 6); }},
-        {ids::viewMode, 7, [&] { EXPECT_EQ (e.getViewMode(), spectrumView); }},
+        {ids::viewMode, 7,
+         [&] { EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), spectrumView); }},
         {ids::refSource, 5, [&] { EXPECT_EQ (processor->referenceSource.load(), sidechainReference); }},
     };
 
@@ -184,7 +185,7 @@ TEST_F (EditorTest, ATreeChangesOnlyWhatItHolds)
     const auto before = built (e);
 
     e.applyDisplayState (displayTree ({{ids::viewMode, 2}}));
-    EXPECT_EQ (e.getViewMode(), waterfallView);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), waterfallView);
     auto after = built (e);
     after.setProperty (ids::viewMode, 0, nullptr);
     EXPECT_TRUE (after.isEquivalentTo (before));
@@ -192,7 +193,7 @@ TEST_F (EditorTest, ATreeChangesOnlyWhatItHolds)
     for (const auto& nothing : {juce::ValueTree(), juce::ValueTree (ids::type)})
     {
         e.applyDisplayState (nothing);
-        EXPECT_EQ (e.getViewMode(), waterfallView);
+        EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), waterfallView);
     }
 }
 
@@ -243,11 +244,11 @@ TEST_F (EditorThreaded, ARestoredReferenceKeepsItsSourceAndADroppedOneBecomesThe
 
     e.getReferencePanel().clearReference();
     ASSERT_FALSE (loaded());
-    ASSERT_FALSE (e.isReferencePanelVisible());
+    ASSERT_FALSE (e.getDisplayState().get (DisplayValues::referencePanelShown));
 
     ASSERT_TRUE (e.isInterestedInFileDrag ({file.getFullPathName()}));
     e.filesDropped ({home.path().getFullPathName(), file.getFullPathName()}, 10, 10);
-    EXPECT_TRUE (e.isReferencePanelVisible()) << "a drop opens the strip";
+    EXPECT_TRUE (e.getDisplayState().get (DisplayValues::referencePanelShown)) << "a drop opens the strip";
     EXPECT_TRUE (e.getDisplayState().get (DisplayValues::referencePanelShown));
     ASSERT_TRUE (pumpMessagesUntil (loaded, 10000));
     pumpMessagesFor (50);

@@ -531,7 +531,7 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::referencePanelShown), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).refButton), on);
-             EXPECT_EQ (e.isReferencePanelVisible(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::referencePanelShown), on);
              EXPECT_EQ (e.getReferencePanel().isVisible(), on);
          },
          true},
@@ -558,7 +558,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {
              const auto mode = on ? waterfallView : spectrumView;
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), mode);
-             EXPECT_EQ (e.getViewMode(), mode);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).viewPill.getSelectedIndex(), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).sharpButton.isVisible(), on);
              EXPECT_EQ (e.getWaterfall().isVisible(), on);
@@ -741,7 +741,8 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
         {"oscilloscope split",
          {flipKey ('x', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::scopeSplitView); }),
           page (splitScope),
-          {"editor's setter", [] (auto& t, bool on) { t.window().setScopeSplitView (on); }}},
+          {"editor's setter",
+           [] (auto& t, bool on) { t.window().getDisplayState().set (DisplayValues::scopeSplitView, on); }}},
          [shownOnPage] (Editor& e, bool on)
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::scopeSplitView), on);
@@ -753,7 +754,8 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
         {"spectrum split",
          {flipKey ('x', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::spectrumSplit); }),
           page (splitSpectrum),
-          {"editor's setter", [] (auto& t, bool on) { t.window().setSpectrumSplit (on); }}},
+          {"editor's setter",
+           [] (auto& t, bool on) { t.window().getDisplayState().set (DisplayValues::spectrumSplit, on); }}},
          [shownOnPage] (Editor& e, bool on)
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::spectrumSplit), on);
@@ -823,17 +825,18 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
          [] (Editor& e, bool on)
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::compact), on);
-             EXPECT_EQ (e.isCompactMode(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::compact), on);
              EXPECT_EQ (e.getFooter().isVisible(), !on);
              EXPECT_EQ (e.getHeader()->isVisible(), !on);
          }},
         {"load readout",
          {flipKey ('p', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::performanceShown); }),
-          {"editor's setter", [] (auto& t, bool on) { t.window().setPerformanceVisible (on); }}},
+          {"editor's setter", [] (auto& t, bool on)
+           { t.window().getDisplayState().set (DisplayValues::performanceShown, on); }}},
          [] (Editor& e, bool on)
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::performanceShown), on);
-             EXPECT_EQ (e.isPerformanceVisible(), on);
+             EXPECT_EQ (e.getDisplayState().get (DisplayValues::performanceShown), on);
              EXPECT_EQ (e.getPerformanceDisplay().isVisible(), on);
          }},
     };
@@ -864,16 +867,18 @@ TEST_F (EditorDisplayState, TheMeterColumnIsOneChoiceThatEveryWayInAndBothPanels
          [] (Editor& e, Column c)
          {
              if (c == Column::none)
-                 e.setStereoPanelShown (false), e.setLufsPanelShown (false);
+                 e.getDisplayState().setStereoPanelShown (false),
+                     e.getDisplayState().setLufsPanelShown (false);
              else
-                 c == Column::stereo ? e.setStereoPanelShown (true) : e.setLufsPanelShown (true);
+                 c == Column::stereo ? e.getDisplayState().setStereoPanelShown (true)
+                                     : e.getDisplayState().setLufsPanelShown (true);
          }},
         {"key callback",
          [] (Editor& e, Column c)
          {
              // No key shows or hides the loudness panel: the editor's setter stands in for it.
-             if (c == Column::loudness || (c == Column::none && e.isLufsVisible()))
-                 e.setLufsPanelShown (c == Column::loudness);
+             if (c == Column::loudness || (c == Column::none && e.getDisplayState().isLufsPanelShown()))
+                 e.getDisplayState().setLufsPanelShown (c == Column::loudness);
              else
                  e.getUIController().getCallbacks().setStereoPanelShown (c == Column::stereo);
          }},
@@ -892,8 +897,8 @@ TEST_F (EditorDisplayState, TheMeterColumnIsOneChoiceThatEveryWayInAndBothPanels
             EXPECT_EQ (e.getDisplayState().getMeterColumn(), column);
             EXPECT_EQ (isOn (controlsOf (e.getFooter()).stereoButton), stereo);
             EXPECT_EQ (isOn (controlsOf (e.getFooter()).lufsButton), loudness);
-            EXPECT_EQ (e.isMeteringVisible(), stereo);
-            EXPECT_EQ (e.isLufsVisible(), loudness);
+            EXPECT_EQ (e.getDisplayState().isStereoPanelShown(), stereo);
+            EXPECT_EQ (e.getDisplayState().isLufsPanelShown(), loudness);
             EXPECT_EQ (e.getStereoPanel().isVisible(), stereo);
             EXPECT_EQ (e.getLufsPanel().isVisible(), loudness);
             EXPECT_EQ (e.getDivider().isVisible(), stereo || loudness);
@@ -946,10 +951,10 @@ TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
     EXPECT_EQ (pillsOf (e.getHintBar()).smoothingPill.getSelectedIndex(), 0);
     EXPECT_EQ (footer.channelPill.getSelectedIndex(), 0);
     EXPECT_EQ (e.getWaterfall().channelMode, 0);
-    EXPECT_FALSE (e.isReferencePanelVisible());
-    EXPECT_FALSE (e.isPerformanceVisible());
+    EXPECT_FALSE (e.getDisplayState().get (DisplayValues::referencePanelShown));
+    EXPECT_FALSE (e.getDisplayState().get (DisplayValues::performanceShown));
     EXPECT_FALSE (e.getStereoPanel().isVisible());
-    EXPECT_EQ (e.getViewMode(), spectrumView);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), spectrumView);
     EXPECT_TRUE (e.getSpectrum().isVisible());
     EXPECT_FALSE (e.getScope().getSpectralColouring());
     EXPECT_EQ (e.getWaterfall().brightness, 1.0f);
@@ -989,13 +994,13 @@ TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItB
     EXPECT_TRUE (e.getSpectrum().getSplitSpectrum());
     EXPECT_FALSE (e.getScope().getDbCursor());
     EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 0.5f);
-    EXPECT_TRUE (e.isMeteringVisible());
+    EXPECT_TRUE (e.getDisplayState().isStereoPanelShown());
     EXPECT_TRUE (isOn (controlsOf (e.getFooter()).stereoButton));
     EXPECT_EQ (state.get (DisplayValues::fftOrder), 14) << "the project's tree comes after the settings file";
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 14);
     EXPECT_EQ (state.get (DisplayValues::overlapFactor), 8);
     EXPECT_EQ (pillsOf (e.getHintBar()).overlapPill.getSelectedIndex(), 2);
-    EXPECT_EQ (e.getViewMode(), oscilloscopeView);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), oscilloscopeView);
     EXPECT_FALSE (e.getWaterfall().ghostStripShown || state.get (DisplayValues::ghostVisible));
 
     e.storeUiState();

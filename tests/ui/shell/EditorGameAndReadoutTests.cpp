@@ -41,7 +41,7 @@ TEST_F (EditorTest, TheLogoStartsTheGameOverTheWholeContentAndEscapeEndsIt)
     EXPECT_TRUE (press ('z'));
     EXPECT_TRUE (press ('p'));
     EXPECT_FALSE (e.getSpectrum().isFrozen());
-    EXPECT_FALSE (e.isPerformanceVisible());
+    EXPECT_FALSE (e.getDisplayState().get (DisplayValues::performanceShown));
 
     // Escape hides it at once and deletes it from the message loop.
     juce::Component::SafePointer<juce::Component> watched (game);
@@ -108,7 +108,7 @@ TEST_F (EditorTest, KeyPShowsAndHidesTheLoadReadoutInTheTopLeftCorner)
     EXPECT_EQ (readout.getBounds(), EditorLayout::performanceDisplayBounds());
 
     // Hidden at opening but sampling from the start; it reads this processor's statistics.
-    EXPECT_FALSE (e.isPerformanceVisible());
+    EXPECT_FALSE (e.getDisplayState().get (DisplayValues::performanceShown));
     EXPECT_FALSE (readout.isVisible());
     EXPECT_TRUE (readout.isSampling());
     processor->loadStats.averageMs = 1.5;
@@ -120,7 +120,7 @@ TEST_F (EditorTest, KeyPShowsAndHidesTheLoadReadoutInTheTopLeftCorner)
 
     // P shows it above the header and the view with a reading at once; the flag follows.
     EXPECT_TRUE (press ('p'));
-    EXPECT_TRUE (e.isPerformanceVisible());
+    EXPECT_TRUE (e.getDisplayState().get (DisplayValues::performanceShown));
     EXPECT_TRUE (readout.isVisible());
     EXPECT_TRUE (readout.isSampling());
     EXPECT_NE (cpuLine(), "CPU: --");
@@ -135,7 +135,7 @@ TEST_F (EditorTest, KeyPShowsAndHidesTheLoadReadoutInTheTopLeftCorner)
 
     // P again hides it; it goes on measuring, so showing it again shows the load of the moment.
     EXPECT_TRUE (press ('p'));
-    EXPECT_FALSE (e.isPerformanceVisible());
+    EXPECT_FALSE (e.getDisplayState().get (DisplayValues::performanceShown));
     EXPECT_FALSE (readout.isVisible());
     EXPECT_TRUE (readout.isSampling());
     EXPECT_TRUE (press ('p'));

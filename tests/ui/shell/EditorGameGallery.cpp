@@ -29,7 +29,7 @@ GALLERY_RENDER (shell, EditorWithLoadReadout)
         {
             processor.loadStats.averageMs = 1.37;
             processor.loadStats.loadPercent = 12.0;
-            editor.setPerformanceVisible (true);
+            editor.getDisplayState().set (DisplayValues::performanceShown, true);
             editor.getPerformanceDisplay().timerCallback();
         },
         std::pair {1600, 900});

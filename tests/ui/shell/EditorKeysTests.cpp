@@ -34,14 +34,14 @@ TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
     EXPECT_FALSE (e.getWaterfall().frozen);
 
     press ('w');
-    EXPECT_TRUE (e.isCompactMode());
+    EXPECT_TRUE (e.getDisplayState().get (DisplayValues::compact));
     press ('w');
-    EXPECT_FALSE (e.isCompactMode());
+    EXPECT_FALSE (e.getDisplayState().get (DisplayValues::compact));
 
     for (auto expected : {oscilloscopeView, waterfallView, spectrumView})
     {
         press ('v');
-        EXPECT_EQ (e.getViewMode(), expected);
+        EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), expected);
     }
 
     // Split view belongs to the view shown, and is remembered.
@@ -147,7 +147,7 @@ TEST_F (EditorTest, ShortcutsSwitchedOffLetEveryKeyThroughExceptACapture)
     auto& e = openEditor();
 
     EXPECT_FALSE (press ('v'));
-    EXPECT_EQ (e.getViewMode(), spectrumView);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), spectrumView);
 
     int captured = -1;
     e.getUIController().keyCapture = [&captured] (const juce::KeyPress& key)
@@ -185,7 +185,7 @@ TEST_F (EditorTest, InAPluginWindowKeysBelongToTheHostUntilTheUserClicksIn)
 
     e.getKeyboardEngagement().mouseDown (SyntheticMouse::event (e.getSpectrum(), {10.0f, 10.0f}));
     EXPECT_TRUE (press ('v'));
-    EXPECT_EQ (e.getViewMode(), oscilloscopeView);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), oscilloscopeView);
 }
 
 TEST_F (EditorTest, TheStandaloneAppNeedsNoClickForKeys)
@@ -243,9 +243,9 @@ TEST_F (EditorTest, KeysRemappedInASettingsFileOfEitherPlatform)
     auto& e = openEditor();
 
     EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::leftKey)));
-    EXPECT_EQ (e.getViewMode(), oscilloscopeView);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), oscilloscopeView);
     EXPECT_TRUE (press ('q'));
-    EXPECT_TRUE (e.isCompactMode());
+    EXPECT_TRUE (e.getDisplayState().get (DisplayValues::compact));
     EXPECT_FALSE (press ('w')) << "the old key is free";
 
     const auto before = controlsOf (e.getFooter()).channelPill.getSelectedIndex();

@@ -107,8 +107,8 @@ TEST_F (EditorTest, AFirstStartTakesEveryDefault)
     EXPECT_EQ (e.getHeight(), 600);
     EXPECT_FLOAT_EQ (e.getUiScale(), 1.0f);
     EXPECT_EQ (e.getMeteringPanelWidth(), 180);
-    EXPECT_FALSE (e.isMeteringVisible());
-    EXPECT_FALSE (e.isLufsVisible());
+    EXPECT_FALSE (e.getDisplayState().isStereoPanelShown());
+    EXPECT_FALSE (e.getDisplayState().isLufsPanelShown());
     EXPECT_FALSE (e.getStereoPanel().isVisible());
     EXPECT_FALSE (e.getLufsPanel().isVisible());
     EXPECT_FALSE (e.getDivider().isVisible());
@@ -117,7 +117,7 @@ TEST_F (EditorTest, AFirstStartTakesEveryDefault)
     EXPECT_FLOAT_EQ (e.getLufsPanel().getScaleMax(), 2.0f);
     EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -7.0f);
     EXPECT_EQ (e.getLufsPanel().getUnit(), LoudnessUnit::lufs);
-    EXPECT_EQ (e.getViewMode(), 0);
+    EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), 0);
     EXPECT_FALSE (processor->resetLoudnessOnPlay);
 }
 
@@ -143,8 +143,8 @@ TEST_F (EditorTest, StoredSettingsAreClampedOnTheWayIn)
     EXPECT_FLOAT_EQ (SkinBackground::instance().getOpacity(), 1.0f);
     EXPECT_FLOAT_EQ (Theme::textScale, 1.3f);
     EXPECT_EQ (e.getMeteringPanelWidth(), 320);
-    EXPECT_TRUE (e.isMeteringVisible());
-    EXPECT_FALSE (e.isLufsVisible()) << "only one meter panel shows";
+    EXPECT_TRUE (e.getDisplayState().isStereoPanelShown());
+    EXPECT_FALSE (e.getDisplayState().isLufsPanelShown()) << "only one meter panel shows";
     EXPECT_TRUE (e.getStereoPanel().isVisible());
     EXPECT_FALSE (e.getLufsPanel().isVisible());
     EXPECT_TRUE (processor->resetLoudnessOnPlay);
@@ -229,7 +229,7 @@ TEST_F (EditorTest, ClosingRightAfterAHostRestoreKeepsTheRestoredDisplayState)
 
     // The next editor opens on the restored state, and once it applied it, closing stores again.
     auto& next = openEditor();
-    EXPECT_EQ (next.getViewMode(), oscilloscopeView);
+    EXPECT_EQ (next.getDisplayState().get (DisplayValues::viewMode), oscilloscopeView);
     next.setViewMode (spectrumView);
     editor.reset();
     EXPECT_EQ ((int) processor->copyDisplayState()[DisplayStateIds::viewMode], 0);
@@ -245,7 +245,8 @@ TEST_F (EditorTest, AHostRestoreWhileOpenIsAppliedAndThenStoredAgain)
     e.storeUiState();
     EXPECT_EQ ((int) processor->copyDisplayState()[DisplayStateIds::viewMode], 2);
 
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return e.getViewMode() == waterfallView; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil (
+        [&] { return e.getDisplayState().get (DisplayValues::viewMode) == waterfallView; }, 2000));
     EXPECT_EQ (e.getAppliedStateVersion(), processor->stateVersion.load());
     EXPECT_FALSE (processor->listenToReference.load()) << "listening ends with a restore";
     EXPECT_TRUE (e.getWaterfall().isVisible());

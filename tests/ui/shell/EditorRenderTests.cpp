@@ -117,7 +117,7 @@ TEST_F (EditorRender, WholeWindowInEachViewAndTheme)
         // Spectrum with the loudness column.
         showView (spectrumView);
         controlsOf (e.getFooter()).lufsButton.triggerClick();
-        pumpMessagesUntil ([&] { return e.isLufsVisible(); }, 1000);
+        pumpMessagesUntil ([&] { return e.getDisplayState().isLufsPanelShown(); }, 1000);
         pumpMessagesFor (150); // the pill's pressed look from the click fades
         play (160);
         const auto spectrumImage =
@@ -127,7 +127,7 @@ TEST_F (EditorRender, WholeWindowInEachViewAndTheme)
         // Oscilloscope with the stereo column.
         showView (oscilloscopeView);
         controlsOf (e.getFooter()).stereoButton.triggerClick();
-        pumpMessagesUntil ([&] { return e.isMeteringVisible(); }, 1000);
+        pumpMessagesUntil ([&] { return e.getDisplayState().isStereoPanelShown(); }, 1000);
         pumpMessagesFor (150);
         play (120);
         ComponentRender::paintAndWrite (e, juce::String ("editor-oscilloscope-") + theme.name, 1.0f);
@@ -136,14 +136,14 @@ TEST_F (EditorRender, WholeWindowInEachViewAndTheme)
         // Waterfall with the reference strip and no meter column.
         showView (waterfallView);
         controlsOf (e.getFooter()).stereoButton.triggerClick();
-        pumpMessagesUntil ([&] { return !e.isMeteringVisible(); }, 1000);
+        pumpMessagesUntil ([&] { return !e.getDisplayState().isStereoPanelShown(); }, 1000);
         pumpMessagesFor (150);
         e.getFooter().toggleReferencePanel();
         play (240);
         ComponentRender::paintAndWrite (e, juce::String ("editor-waterfall-") + theme.name, 1.0f);
         ComponentRender::paintAndWrite (e, juce::String ("editor-waterfall-") + theme.name, 2.0f);
         e.getFooter().toggleReferencePanel();
-        ASSERT_FALSE (e.isReferencePanelVisible());
+        ASSERT_FALSE (e.getDisplayState().get (DisplayValues::referencePanelShown));
 
         ASSERT_EQ (spectrumImage.getWidth(), 1600);
         EXPECT_EQ (e.getHintBar().getBounds(), juce::Rectangle<int> (0, 876, 1600, 24));

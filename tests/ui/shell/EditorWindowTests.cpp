@@ -7,10 +7,10 @@ namespace
 EditorLayout::Areas expectedAreas (TessarinAudioProcessorEditor& e)
 {
     EditorLayout::Options options;
-    options.compact = e.isCompactMode();
-    options.meteringVisible = e.isMeteringVisible();
-    options.lufsVisible = e.isLufsVisible();
-    options.referenceVisible = e.isReferencePanelVisible();
+    options.compact = e.getDisplayState().get (DisplayValues::compact);
+    options.meteringVisible = e.getDisplayState().isStereoPanelShown();
+    options.lufsVisible = e.getDisplayState().isLufsPanelShown();
+    options.referenceVisible = e.getDisplayState().get (DisplayValues::referencePanelShown);
     options.meterColumnWidth = e.getMeteringPanelWidth();
     return EditorLayout::computeAreas (e.getContentRoot().getLocalBounds(), options);
 }
@@ -94,7 +94,7 @@ TEST_F (EditorTest, CompactModeShowsOnlyTheViewAndTheHintBar)
     ASSERT_TRUE (e.getStereoPanel().isVisible());
 
     e.getSpectrum().onFullscreenToggled (true);
-    EXPECT_TRUE (e.isCompactMode());
+    EXPECT_TRUE (e.getDisplayState().get (DisplayValues::compact));
     EXPECT_EQ (e.getSpectrum().getBounds(), juce::Rectangle<int> (0, 0, 1100, 576));
     EXPECT_EQ (e.getHintBar().getBounds(), juce::Rectangle<int> (0, 576, 1100, 24));
     EXPECT_FALSE (e.getStereoPanel().isVisible());
