@@ -1,7 +1,5 @@
 #include "ui/shell/HintBar.h"
 
-#include "analysis/SpectrumLimits.h"
-
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SpectrumLimits.h"
 #include "ui/common/DisplayBindings.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/DropdownPill.h"
@@ -42,7 +43,8 @@ public:
         DisplayValues::overlapChoices[0], DisplayValues::overlapChoices[1], DisplayValues::overlapChoices[2],
         DisplayValues::overlapChoices[3], DisplayValues::overlapChoices[4], DisplayValues::overlapChoices[5]};
     /** Curve decay coefficients by pill index ("Off", "Fast", "Med", "Slow", "XSlow"). */
-    static constexpr std::array<float, 5> decayChoices {0.0f, 0.85f, 0.95f, 0.99f, 0.997f};
+    static constexpr std::array<float, 5> decayChoices {0.0f, 0.85f, SpectrumLimits::defaultDecay, 0.99f,
+                                                        0.997f};
     /** Spectrum tilt in dB per octave by pill index. */
     static constexpr std::array<float, 5> slopeChoices {0.0f, 1.5f, 3.0f, 4.5f, 6.0f};
     /** The pills show and change `state`, which must outlive the bar. */

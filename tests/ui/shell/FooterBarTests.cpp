@@ -12,6 +12,7 @@
 #include "ui/shell/FooterBar.h"
 #include "ui/shell/ProcessorBinder.h"
 #include "ui/shell/ScopeBinder.h"
+#include "ui/shell/WaterfallBinder.h"
 
 #include <gtest/gtest.h>
 
@@ -509,6 +510,34 @@ TEST (FooterBar, ViewSettingsReachTheModelAndThroughItTheViews)
     EXPECT_EQ (state.get (DisplayValues::waterfallScrollSpeed), 3);
     EXPECT_EQ (state.get (DisplayValues::waterfallColourScheme), 2);
     EXPECT_FALSE (state.get (DisplayValues::waterfallSharpen));
+}
+
+TEST (FooterBar, EachPillOffersTheIndexesItsDisplayValueHoldsAndEachTableHasAnEntryForEach)
+{
+    // A pill, a binder's table and the model's declaration name the same choices: a declaration
+    // changed alone would leave a pill item without a value, or a value without an entry.
+    Footer footer;
+    auto controls = controlsOf (*footer);
+    const std::pair<DropdownPill*, const DisplayValue<int>*> pills[] {
+        {&controls.verticalScalePill, &DisplayValues::verticalScale},
+        {&controls.syncPill, &DisplayValues::syncMode},
+        {&controls.timeDivisionPill, &DisplayValues::timeDivision},
+        {&controls.freeWindowPill, &DisplayValues::freeWindow},
+        {&controls.fftSizePill, &DisplayValues::waterfallFftSize},
+        {&controls.scrollSpeedPill, &DisplayValues::waterfallScrollSpeed},
+        {&controls.colourSchemePill, &DisplayValues::waterfallColourScheme},
+        {&controls.viewPill, &DisplayValues::viewMode},
+        {&controls.channelPill, &DisplayValues::channelMode},
+    };
+    for (const auto& [pill, value] : pills)
+    {
+        EXPECT_EQ (value->low, 0);
+        EXPECT_EQ (pill->getItems().size(), value->high + 1) << pill->getItems().joinIntoString (" ");
+    }
+
+    EXPECT_EQ ((int) ScopeBinder::verticalScales.size(), DisplayValues::verticalScale.high + 1);
+    EXPECT_EQ ((int) std::size (WaterfallBinder::fftOrders), DisplayValues::waterfallFftSize.high + 1);
+    EXPECT_EQ ((int) std::size (WaterfallBinder::scrollSpeeds), DisplayValues::waterfallScrollSpeed.high + 1);
 }
 
 TEST (FooterBar, SyncPillSwapsTheWindowPillInPlace)
