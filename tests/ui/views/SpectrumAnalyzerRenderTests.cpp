@@ -83,6 +83,33 @@ bool spectrumShows (const juce::Image& image, juce::Rectangle<int> region, juce:
     return found;
 }
 
+struct SpectrumRingCount
+{
+    int pixels = 0, showing = 0;
+};
+
+/** Of the pixels whose centres lie `inner` to `outer` view units from `centre`, how many there are
+    and how many show `colour` over `background` at least `least` of the way. */
+SpectrumRingCount spectrumRingShows (const juce::Image& image, float scale, juce::Point<float> centre,
+                                     float inner, float outer, juce::Colour background, juce::Colour colour,
+                                     float least)
+{
+    SpectrumRingCount count;
+    const auto around = juce::Rectangle<float> (2.0f * outer, 2.0f * outer).withCentre (centre);
+    PixelProbes::forEachPixel (
+        image, spectrumPixels (around.expanded (1.0f), scale),
+        [&] (int x, int y, juce::Colour pixel)
+        {
+            const auto r = juce::Point<float> (((float) x + 0.5f) / scale, ((float) y + 0.5f) / scale)
+                               .getDistanceFrom (centre);
+            if (r < inner || r > outer)
+                return;
+            ++count.pixels;
+            count.showing += spectrumPixelShows (pixel, background, colour, least) ? 1 : 0;
+        });
+    return count;
+}
+
 /** The topmost row, in view units, from `top` down in which the columns within 2 units of `x`
     show `colour` at least 0.6 of the way: on a light background a trace's held peak (the trace
     lightened) lies the same way as the trace, a little under half as far. -1 when none does. */
@@ -395,7 +422,7 @@ TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
         });
 
     // Measuring from 230 Hz to 3300 Hz: a guide down the plot at each end and a dot on the curve
-    // at each end, in the curve's colour.
+    // at each end, in the curve's colour with an outline in the background's.
     SyntheticMouse::down (f.view, at (230.0f, 0.4f));
     SyntheticMouse::drag (f.view, at (3300.0f, 0.5f));
     forEachSpectrumPicture (
@@ -415,11 +442,17 @@ TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
                                       Access::numBins (f.view), rate);
                 const auto y = juce::jlimit (plot.getY(), plot.getBottom(),
                                              axis.levelToY (level, plot.getY(), plot.getHeight()));
-                EXPECT_LE (PixelProbes::closestDistance (
-                               image, spectrumPixels ({xOf (hz) - 1.0f, y - 1.0f, 2.0f, 2.0f}, scale),
-                               f.view.getMidColour()),
-                           12)
-                    << "the dot at " << hz << " Hz";
+                // The measured line and the curve run through the same point in the same colour,
+                // each a stroke or two wide: only the dot fills the whole disc round the point, and
+                // its outline in the background cuts both off where it runs.
+                const juce::Point<float> end (xOf (hz), y);
+                const auto disc = spectrumRingShows (image, scale, end, 0.0f, 2.0f, background,
+                                                     f.view.getMidColour(), 0.75f);
+                EXPECT_EQ (disc.showing, disc.pixels) << "the dot's disc at " << hz << " Hz";
+                const auto outline = spectrumRingShows (image, scale, end, 3.25f, 3.75f, background,
+                                                        f.view.getMidColour(), 0.75f);
+                EXPECT_GT (outline.pixels, 8);
+                EXPECT_EQ (outline.showing, 0) << "the dot's outline at " << hz << " Hz";
             }
         });
     SyntheticMouse::up (f.view, at (3300.0f, 0.5f));
