@@ -376,6 +376,7 @@ TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLos
         // Only what happens in this scope; its findings are checked after it.
         bool failing = false, saved = false, closed = false;
         int keyAfterSave = 0;
+        float waterfallBrightness = 0.0f;
         juce::String fileDuring, statusAfterSave;
         std::vector<std::string> viewsChosen;
         {
@@ -397,6 +398,7 @@ TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLos
             statusAfterSave = e.getHeader()->getStatusMessage();
             viewsChosen = viewValues();
             keyAfterSave = (int) e.getUIController().keyCodes[2];
+            waterfallBrightness = e.getWaterfall().brightness;
             editor.reset(); // its own saves fail too
         }
         ASSERT_TRUE (failing) << "the file size limit could not be set";
@@ -413,6 +415,7 @@ TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLos
             return std::string ("<none>");
         };
         EXPECT_EQ (shown (viewsChosen, "brightness"), juce::String (1.5f).toStdString());
+        EXPECT_FLOAT_EQ (waterfallBrightness, 1.5f);
         EXPECT_EQ (shown (viewsChosen, "bandHints"), "1");
         EXPECT_EQ (shown (viewsChosen, "lufsTarget"), juce::String (-20.0f).toStdString());
         EXPECT_EQ (shown (viewsChosen, "goniometer"),
