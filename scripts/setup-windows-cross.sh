@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs the MinGW-w64 cross compiler (GCC, posix threads) that the windows-cross preset builds
-# with on Debian 12. Not needed by the Linux build or by CI. Starting the built app or loading the
-# plug-in under Wine needs wine64 as well: pass --wine.
+# Sets a Debian 12 machine up for the windows-cross preset: first everything the Linux build needs
+# (.ci/setup: CMake, Ninja, fonts-jetbrains-mono, and the native compiler and libraries that JUCE's
+# helper tool juceaide is built with when JUCE is configured for Windows), then git (to fetch JUCE)
+# and the MinGW-w64 cross compiler (GCC, posix threads). Starting the built app or loading the
+# plug-in under Wine needs Wine as well: pass --wine. Debian's wine64 alone has no `wine` command;
+# the package wine adds it, so the command is `wine`.
 set -euo pipefail
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-[ "${1:-}" = "--wine" ] && packages+=(wine64)
+bash "$(dirname "$0")/../.ci/setup"
+packages=(git g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+[ "${1:-}" = "--wine" ] && packages+=(wine wine64)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

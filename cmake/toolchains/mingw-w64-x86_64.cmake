@@ -5,6 +5,8 @@
 # Libraries and packages are looked up for the target only, never among the build machine's own:
 # a JUCE built for Windows and installed under TESSARIN_WINDOWS_JUCE_DIR (a prefix holding
 # lib/cmake/JUCE-<version>), and MinGW's own folder. The JUCE packaged for Linux cannot stand in.
+# That JUCE is 7.0.5, configured with this same file (README.md: later releases do not build with
+# MinGW from Linux).
 #
 # The runtime (libgcc, libstdc++, winpthread) is linked statically, so the plug-in and the app
 # need no DLL beyond those Windows itself carries.

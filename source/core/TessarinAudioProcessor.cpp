@@ -47,6 +47,7 @@ juce::AudioProcessor::BusesProperties TessarinAudioProcessor::makeBuses()
 TessarinAudioProcessor::TessarinAudioProcessor()
     : juce::AudioProcessor (makeBuses()), parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
+    prepareParameterNotifications (parameters);
     parameterListener = createParameterListener (parameters, dsp);
 
     static_assert (std::size (ParameterIds::testSignal) == numTestSignalValues);
@@ -107,6 +108,31 @@ juce::AudioProcessorValueTreeState::ParameterLayout TessarinAudioProcessor::crea
                         juce::NormalisableRange<float> (-10.0f, 10.0f, 0.01f, 0.4f, true), 0.0f,
                         withLabel (" %", false));
     return layout;
+}
+
+void TessarinAudioProcessor::prepareParameterNotifications (juce::AudioProcessorValueTreeState& parameterTree)
+{
+    // The tree's list for a parameter is set up by its first listener, and a list set up later
+    // would start ungrown: each gets a listener of its own for the one round, so every list is
+    // set up and run here whether or not the product listens to that parameter yet.
+    struct Silent final : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override {}
+    } silent;
+
+    for (auto* parameter : parameterTree.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr || parameterTree.getParameter (ranged->getParameterID()) != ranged)
+            continue;
+
+        // Sending the value it holds changes nothing; the processor's own listeners, the host's
+        // among them, do not exist yet, so nothing leaves the processor.
+        parameterTree.addParameterListener (ranged->getParameterID(), &silent);
+        ranged->sendValueChangedMessageToListeners (ranged->getValue());
+        parameterTree.removeParameterListener (ranged->getParameterID(), &silent);
+    }
 }
 
 //==============================================================================

@@ -42,6 +42,13 @@ public:
     /** The 13 host parameters, in host order. */
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    /** Runs the listener list of each of the tree's parameters once, with the value the
+        parameter already has, so that a list that grows on its first call (JUCE 8's do) has
+        grown before a host first automates the parameter from its audio thread. No value
+        changes and no listener of the tree hears of it. Message thread, while the tree's
+        processor is being built: before the host or anyone else listens to it. */
+    static void prepareParameterNotifications (juce::AudioProcessorValueTreeState& parameterTree);
+
     //==============================================================================
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;

@@ -467,6 +467,47 @@ TEST_F (ProcessorThreaded, EditorSettingsChangeWhileTheHostPlays)
     EXPECT_EQ (processor->getIntegratedLufs(), -100.0f);
 }
 
+TEST_F (ProcessorThreaded, FirstHostAutomationOfEveryParameterAllocatesNothing)
+{
+    // Building the processor changed no value: each parameter still holds its default.
+    for (auto* parameter : processor->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_EQ (processor->parameters.getRawParameterValue (ranged->getParameterID())->load(),
+                   ranged->convertFrom0to1 (ranged->getDefaultValue()))
+            << ranged->getParameterID();
+    }
+
+    // What an editor adds later, as the footer does for the outputs: one more listener on
+    // every parameter, each reached for the first time from the host's audio thread.
+    struct Counting final : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override { ++heard; }
+        std::atomic<int> heard {0};
+    } editor;
+    for (auto* parameter : processor->getParameters())
+        processor->parameters.addParameterListener (
+            dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID(), &editor);
+
+    std::size_t allocations = 1000;
+    std::thread audio (
+        [&]
+        {
+            AllocationCounter counter;
+            for (auto* parameter : processor->getParameters())
+                parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+            allocations = counter.count();
+        });
+    audio.join();
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (editor.heard.load(), processor->getParameters().size());
+    for (auto* parameter : processor->getParameters())
+        processor->parameters.removeParameterListener (
+            dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID(), &editor);
+}
+
 TEST_F (ProcessorTest, ChannelDisplayStateLivesInTheDisplayTree)
 {
     EXPECT_TRUE (processor->isPrimaryVisible());

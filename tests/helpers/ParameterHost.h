@@ -17,6 +17,8 @@ public:
                                 TessarinAudioProcessor::createParameterLayout())
         : parameters (*this, nullptr, "Parameters", std::move (layout))
     {
+        // As the product's processor does, so that the parameters notify as they do there.
+        TessarinAudioProcessor::prepareParameterNotifications (parameters);
     }
 
     /** The normalised value (0..1) of a parameter by its id. */

@@ -64,6 +64,8 @@ public:
     bool isFrozen() const override { return frozen; }
     void setChannelMode (int mode) override;
     void setGhostActive (bool active) override;
+    /** Whether a reference signal is present (the editor's poll of the processor says so). */
+    bool isGhostActive() const noexcept { return ghostActive; }
 
     // IOscilloscopeControls
     void setVerticalScale (float scale) override;

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "FindControl.h"
 #include "MessageLoop.h"
+#include "ScopedFailingFileWrites.h"
 #include "SettingsPanelAccess.h"
 #include "ui/shell/EditorLayout.h"
 #include "ui/shell/PanelBackdrop.h"
@@ -311,19 +312,41 @@ TEST_F (EditorPreferences, BrightnessReachesTheWaterfallFromTheFileTheDisplayPag
 
 TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLosesNothing)
 {
-    // Something else takes the settings file's place while the panel is open: every store of the
-    // pages and the Save fails. The product says nothing (a failed save is silent), the window
-    // shows what the user chose, and the user's file comes back as it was.
+    // Every store of the pages, the Save and the window's own saves on closing fail while the
+    // panel is open. A failed save is silent: no message; the window shows what the user chose;
+    // what stands at the file's path is as it was, so the next window opens as the last one did.
+    // The writes fail either where the file stands (no byte can be written, root included), or
+    // because something else has taken the file's place or its folder's.
     struct Case
     {
         const char* name;
+        /** Puts something in the way after the user's folder was moved aside; none for writes that
+            fail where the file stands. */
         std::function<void (const juce::File& settingsFile)> block;
+        /** What stands in the way is as it was after the failed writes. */
+        std::function<bool (const juce::File& settingsFile)> unchanged;
     };
     const Case cases[] {
+        {"no byte can be written", {}, {}},
         {"a folder in the file's place",
-         [] (const juce::File& f) { ASSERT_TRUE (f.getChildFile ("x").create()); }},
+         [] (const juce::File& f) { ASSERT_TRUE (f.getChildFile ("x").create()); },
+         [] (const juce::File& f)
+         {
+             return f.isDirectory() && f.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 1 &&
+                    f.getChildFile ("x").getSize() == 0;
+         }},
         {"a file in the folder's place",
-         [] (const juce::File& f) { ASSERT_TRUE (f.getParentDirectory().create()); }},
+         [] (const juce::File& f) { ASSERT_TRUE (f.getParentDirectory().create()); },
+         [] (const juce::File& f)
+         { return f.getParentDirectory().existsAsFile() && f.getParentDirectory().getSize() == 0; }},
+    };
+    const auto listing = [] (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, true))
+            names.add (f.getRelativePathFrom (folder) + ":" + juce::String (f.getSize()));
+        names.sort (false);
+        return names.joinIntoString (", ");
     };
 
     for (const auto& c : cases)
@@ -341,34 +364,78 @@ TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLos
         auto& e = openEditor();
         const auto viewsBefore = viewValues();
         auto& opened = clickSettings();
+        const auto folderBefore = listing (folder);
 
-        ASSERT_TRUE (folder.moveFileTo (aside));
-        c.block (settingsFile);
+        const bool moveAside = c.block != nullptr;
+        if (moveAside)
+        {
+            ASSERT_TRUE (folder.moveFileTo (aside));
+            c.block (settingsFile);
+        }
 
-        FindControl::slider (opened.getLookTab(), "Brightness").setValue (1.5, juce::sendNotificationSync);
-        FindControl::button (opened.getLookTab(), "Band Hints")
-            .setToggleState (true, juce::sendNotificationSync);
-        FindControl::slider (opened.getMetersTab(), "LU Target").setValue (-20.0, juce::sendNotificationSync);
-        FindControl::comboBox (opened.getMetersTab(), "Display")
-            .setSelectedId (1, juce::sendNotificationSync);
-        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.5f);
-        EXPECT_TRUE (e.getSpectrum().getBandHints());
-        EXPECT_FLOAT_EQ (e.getLufsPanel().getTarget(), -20.0f);
-        EXPECT_EQ (e.getStereoPanel().getGoniometerMode(), GoniometerMode::lissajous);
+        // Only what happens in this scope; its findings are checked after it.
+        bool failing = false, saved = false, closed = false;
+        int keyAfterSave = 0;
+        float waterfallBrightness = 0.0f;
+        juce::String fileDuring, statusAfterSave;
+        std::vector<std::string> viewsChosen;
+        {
+            const auto limit = moveAside ? nullptr : std::make_unique<ScopedFailingFileWrites>();
+            failing = limit == nullptr || limit->isActive();
 
-        ASSERT_TRUE (press ('s', juce::ModifierKeys::ctrlModifier));
-        EXPECT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
-        EXPECT_TRUE (e.getHeader()->getStatusMessage().isEmpty()) << "a failed save is silent";
-        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.5f) << "the window keeps what the user chose";
-        EXPECT_EQ ((int) e.getUIController().keyCodes[2], (int) 'Q');
-        editor.reset(); // its own saves fail as silently
+            FindControl::slider (opened.getLookTab(), "Brightness")
+                .setValue (1.5, juce::sendNotificationSync);
+            FindControl::button (opened.getLookTab(), "Band Hints")
+                .setToggleState (true, juce::sendNotificationSync);
+            FindControl::slider (opened.getMetersTab(), "LU Target")
+                .setValue (-20.0, juce::sendNotificationSync);
+            FindControl::comboBox (opened.getMetersTab(), "Display")
+                .setSelectedId (1, juce::sendNotificationSync);
+            fileDuring = settingsFile.loadFileAsString();
 
-        // Put back, the user's file is as it was, and the next window opens as the last one did.
-        ASSERT_TRUE (settingsFile.isDirectory() ? settingsFile.deleteRecursively() : folder.deleteFile());
-        ASSERT_TRUE (aside.moveFileTo (folder));
+            saved = press ('s', juce::ModifierKeys::ctrlModifier);
+            closed = pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000);
+            statusAfterSave = e.getHeader()->getStatusMessage();
+            viewsChosen = viewValues();
+            keyAfterSave = (int) e.getUIController().keyCodes[2];
+            waterfallBrightness = e.getWaterfall().brightness;
+            editor.reset(); // its own saves fail too
+        }
+        ASSERT_TRUE (failing) << "the file size limit could not be set";
+        ASSERT_TRUE (saved);
+        EXPECT_TRUE (closed);
+        EXPECT_TRUE (statusAfterSave.isEmpty()) << "a failed save is silent: " << statusAfterSave;
+
+        // The window keeps what the user chose, and the key stored before.
+        const auto shown = [] (const std::vector<std::string>& views, const std::string& name)
+        {
+            for (const auto& value : views)
+                if (value.rfind (name + "=", 0) == 0)
+                    return value.substr (name.size() + 1);
+            return std::string ("<none>");
+        };
+        EXPECT_EQ (shown (viewsChosen, "brightness"), juce::String (1.5f).toStdString());
+        EXPECT_FLOAT_EQ (waterfallBrightness, 1.5f);
+        EXPECT_EQ (shown (viewsChosen, "bandHints"), "1");
+        EXPECT_EQ (shown (viewsChosen, "lufsTarget"), juce::String (-20.0f).toStdString());
+        EXPECT_EQ (shown (viewsChosen, "goniometer"),
+                   juce::String ((int) GoniometerMode::lissajous).toStdString());
+        EXPECT_EQ (keyAfterSave, (int) 'Q');
+
+        if (moveAside)
+        {
+            EXPECT_TRUE (c.unchanged (settingsFile)) << "what took the file's place is as it was";
+            ASSERT_TRUE (settingsFile.isDirectory() ? settingsFile.deleteRecursively() : folder.deleteFile());
+            ASSERT_TRUE (aside.moveFileTo (folder));
+        }
+        else
+        {
+            EXPECT_EQ (fileDuring, userFile) << "the pages' stores left the file as it was";
+            EXPECT_EQ (listing (folder), folderBefore) << "no half-written file is left beside it";
+        }
         EXPECT_EQ (settingsFile.loadFileAsString(), userFile);
         openEditor();
-        EXPECT_EQ (viewValues(), viewsBefore);
+        EXPECT_EQ (viewValues(), viewsBefore) << "the next window opens as the last one did";
         editor.reset();
     }
 }

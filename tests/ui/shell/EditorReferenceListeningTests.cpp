@@ -125,17 +125,25 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
     auto& footer = e.getFooter();
     footer.setGhostVisible (true);
     const auto& waterfall = e.getWaterfall();
+    const auto& scope = e.getScope();
+    // Neither a file nor a sidechain changes here: only the poll can bring REF's text up to date.
+    const auto refText = [&footer] { return controlsOf (footer).refButton.getButtonText(); };
 
     EXPECT_FALSE (e.getDisplayState().get (DisplayValues::referenceAvailable));
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
+    EXPECT_FALSE (scope.isGhostActive());
     EXPECT_FALSE (waterfall.ghostStripShown);
+    EXPECT_EQ (refText(), makeReferenceLabel ("NO SOURCE"));
 
-    // A reference starts to play: the timer's next poll shows it in the footer and the views.
+    // A reference starts to play: the timer's next poll shows it in the footer, REF's text and
+    // every view.
     processor->referenceActive = true;
     ASSERT_TRUE (pumpMessagesUntil (
         [&] { return e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_TRUE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
+    EXPECT_TRUE (scope.isGhostActive());
     EXPECT_TRUE (waterfall.ghostStripShown);
+    EXPECT_EQ (refText(), makeReferenceLabel ("SIDECHAIN"));
     EXPECT_EQ (listeningState(), "mix");
 
     press ('r');
@@ -149,7 +157,9 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
         [&] { return !e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_EQ (listeningState(), "mix");
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
+    EXPECT_FALSE (scope.isGhostActive());
     EXPECT_FALSE (waterfall.ghostStripShown);
+    EXPECT_EQ (refText(), makeReferenceLabel ("NO SOURCE"));
 
     // Ctrl held while nothing plays does nothing; the poll that finds the reference back forgets
     // it was down, so the next key-state change with Ctrl still held counts as a fresh press.

@@ -1,4 +1,5 @@
 #include "SpectrumAnalyzerTestSupport.h"
+#include "SpectrumRenderProbes.h"
 
 #include "ComponentRender.h"
 #include "PixelProbes.h"
@@ -18,6 +19,7 @@
 namespace SpectrumAnalyzerRenderTests
 {
 using namespace SpectrumViewTest;
+using namespace SpectrumRenderProbes;
 
 namespace
 {
@@ -38,78 +40,6 @@ void writeRenders (SpectrumAnalyzer& view, const juce::String& name)
 juce::Colour pixelAt (const juce::Image& image, juce::Point<float> p)
 {
     return image.getPixelAt (juce::roundToInt (p.x), juce::roundToInt (p.y));
-}
-
-/** A region given in view units, in the pixels of an image painted at `scale`. */
-juce::Rectangle<int> spectrumPixels (juce::Rectangle<float> area, float scale)
-{
-    return (area * scale).getSmallestIntegerContainer();
-}
-
-/** The pixel is `colour` as drawn over `background`, at least `least` of the way there: its
-    difference from the background points the way the colour's does (a line or a glyph covering
-    a pixel in part keeps that direction) and is at least `least` as long. Tells apart colours
-    of one family (a trace and its held peak, lightened) that a plain distance cannot. */
-bool spectrumPixelShows (juce::Colour pixel, juce::Colour background, juce::Colour colour,
-                         float least = 0.45f)
-{
-    const float toColour[] {(float) colour.getRed() - background.getRed(),
-                            (float) colour.getGreen() - background.getGreen(),
-                            (float) colour.getBlue() - background.getBlue()};
-    const float toPixel[] {(float) pixel.getRed() - background.getRed(),
-                           (float) pixel.getGreen() - background.getGreen(),
-                           (float) pixel.getBlue() - background.getBlue()};
-    float cc = 0.0f, pp = 0.0f, cp = 0.0f;
-    for (int i = 0; i < 3; ++i)
-    {
-        cc += toColour[i] * toColour[i];
-        pp += toPixel[i] * toPixel[i];
-        cp += toColour[i] * toPixel[i];
-    }
-    if (cc < 16.0f * 16.0f || cp <= 0.0f)
-        return false;
-    const auto ratio = std::sqrt (pp / cc);
-    return cp / std::sqrt (cc * pp) >= 0.99f && ratio >= least && ratio <= 1.2f;
-}
-
-/** Some pixel of the region shows `colour` over `background` (`spectrumPixelShows`). */
-bool spectrumShows (const juce::Image& image, juce::Rectangle<int> region, juce::Colour background,
-                    juce::Colour colour, float least = 0.45f)
-{
-    bool found = false;
-    PixelProbes::forEachPixel (image, region,
-                               [&] (int, int, juce::Colour pixel)
-                               { found = found || spectrumPixelShows (pixel, background, colour, least); });
-    return found;
-}
-
-/** The topmost row, in view units, from `top` down in which the columns within 2 units of `x`
-    show `colour` at least 0.6 of the way: on a light background a trace's held peak (the trace
-    lightened) lies the same way as the trace, a little under half as far. -1 when none does. */
-float spectrumTopmostRow (const juce::Image& image, float scale, float x, float top, juce::Colour background,
-                          juce::Colour colour)
-{
-    const auto columns =
-        spectrumPixels ({x - 2.0f, top, 4.0f, (float) image.getHeight() / scale - top}, scale)
-            .getIntersection (image.getBounds());
-    for (int y = columns.getY(); y < columns.getBottom(); ++y)
-        if (spectrumShows (image, columns.withY (y).withHeight (1), background, colour, 0.6f))
-            return (float) y / scale;
-    return -1.0f;
-}
-
-/** Paints the view in the Dark and the Light theme at scales 1 and 2 and hands each picture to
-    `check` with its scale. */
-void forEachSpectrumPicture (SpectrumAnalyzer& view,
-                             const std::function<void (const juce::Image&, float)>& check)
-{
-    ComponentRender::forEachThemedPaint (
-        view, [&view] { view.applyThemeColours(); }, {1.0f, 2.0f},
-        [&] (const juce::String& variant, const juce::Image& image)
-        {
-            SCOPED_TRACE (variant.toStdString());
-            check (image, (float) image.getWidth() / (float) view.getWidth());
-        });
 }
 } // namespace
 
@@ -395,7 +325,7 @@ TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
         });
 
     // Measuring from 230 Hz to 3300 Hz: a guide down the plot at each end and a dot on the curve
-    // at each end, in the curve's colour.
+    // at each end, in the curve's colour with an outline in the background's.
     SyntheticMouse::down (f.view, at (230.0f, 0.4f));
     SyntheticMouse::drag (f.view, at (3300.0f, 0.5f));
     forEachSpectrumPicture (
@@ -415,11 +345,17 @@ TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
                                       Access::numBins (f.view), rate);
                 const auto y = juce::jlimit (plot.getY(), plot.getBottom(),
                                              axis.levelToY (level, plot.getY(), plot.getHeight()));
-                EXPECT_LE (PixelProbes::closestDistance (
-                               image, spectrumPixels ({xOf (hz) - 1.0f, y - 1.0f, 2.0f, 2.0f}, scale),
-                               f.view.getMidColour()),
-                           12)
-                    << "the dot at " << hz << " Hz";
+                // The measured line and the curve run through the same point in the same colour,
+                // each a stroke or two wide: only the dot fills the whole disc round the point, and
+                // its outline in the background cuts both off where it runs.
+                const juce::Point<float> end (xOf (hz), y);
+                const auto disc = spectrumRingShows (image, scale, end, 0.0f, 2.0f, background,
+                                                     f.view.getMidColour(), 0.75f);
+                EXPECT_EQ (disc.showing, disc.pixels) << "the dot's disc at " << hz << " Hz";
+                const auto outline = spectrumRingShows (image, scale, end, 3.25f, 3.75f, background,
+                                                        f.view.getMidColour(), 0.75f);
+                EXPECT_GT (outline.pixels, 8);
+                EXPECT_EQ (outline.showing, 0) << "the dot's outline at " << hz << " Hz";
             }
         });
     SyntheticMouse::up (f.view, at (3300.0f, 0.5f));
