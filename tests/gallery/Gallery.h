@@ -24,7 +24,7 @@
     program (scripts/render-gallery.sh) runs every render, writes each picture as
     "<area>/<name>-<variant>.png" and one contact sheet per area ("<area>.png": every picture
     of the area, scaled down to fit, under its file name). Renders run on the message
-    thread, one after the other, in a HOME of their own; the theme is put back after each.
+    thread, one after the other, each in a HOME of its own; the theme is put back after each.
 */
 namespace Gallery
 {

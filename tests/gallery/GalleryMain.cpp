@@ -92,6 +92,9 @@ int run (const juce::File& out, const juce::String& filter, bool listOnly)
         folder.createDirectory();
         FileShots shots (folder, render.name, sheets[render.area]);
         {
+            // A home of its own: what one render's editor stores (a chosen FFT size, a meter
+            // column) never shows up in the next render's picture.
+            OfflineHome renderHome;
             ScopedThemeState restoreTheme;
             render.function (shots);
         }
@@ -119,7 +122,8 @@ int run (const juce::File& out, const juce::String& filter, bool listOnly)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    // The renders build editors and panels that read and write settings: never the user's.
+    // The renders build editors and panels that read and write settings: never the user's (each
+    // render gets a home of its own as well).
     OfflineHome home;
 
     auto out = juce::File::getCurrentWorkingDirectory().getChildFile ("gallery");

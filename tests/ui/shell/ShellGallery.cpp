@@ -28,7 +28,7 @@ GALLERY_RENDER (shell, HintBar)
     for (const auto& c : cases)
     {
         DisplayState state;
-        state.set (DisplayValues::fftOrder, 12); // "4096"; overlap "4x" and decay "Med" are the defaults
+        state.restore (DisplayValues::fftOrder, 12); // "4096"; overlap "4x" and decay "Med" are the defaults
         HintBar bar {state};
         bar.setBounds (0, 0, 1100, 24);
         bar.setHint (c.hint);
