@@ -144,16 +144,7 @@ void LookTab::showInitialValues()
     showTextScale();
     brightnessSlider.setValue (displayState.get (DisplayValues::brightness), juce::dontSendNotification);
     fillBox.setSelectedId (itemForFillMode (settings.getFillMode()), juce::dontSendNotification);
-    splitScopeToggle.setToggleState (displayState.get (DisplayValues::scopeSplitView),
-                                     juce::dontSendNotification);
-    splitSpectrumToggle.setToggleState (displayState.get (DisplayValues::spectrumSplit),
-                                        juce::dontSendNotification);
-    pianoKeysToggle.setToggleState (displayState.get (DisplayValues::pianoKeyboard),
-                                    juce::dontSendNotification);
     tooltipToggle.setToggleState (settings.getShowTooltip(), juce::dontSendNotification);
-    dbCursorToggle.setToggleState (displayState.get (DisplayValues::scopeDbCursor),
-                                   juce::dontSendNotification);
-    bandHintsToggle.setToggleState (displayState.get (DisplayValues::bandHints), juce::dontSendNotification);
 }
 
 void LookTab::installHandlers()
@@ -245,17 +236,6 @@ void LookTab::installHandlers()
 
     fillBox.onChange = [this] { settings.setFillMode (fillModeForItem (fillBox.getSelectedId())); };
     tooltipToggle.onClick = [this] { settings.setShowTooltip (tooltipToggle.getToggleState()); };
-
-    // The model stores each of these, and the views' binders follow it.
-    const std::pair<juce::ToggleButton*, const DisplayValue<bool>*> modelToggles[] {
-        {&splitScopeToggle, &DisplayValues::scopeSplitView},
-        {&splitSpectrumToggle, &DisplayValues::spectrumSplit},
-        {&pianoKeysToggle, &DisplayValues::pianoKeyboard},
-        {&dbCursorToggle, &DisplayValues::scopeDbCursor},
-        {&bandHintsToggle, &DisplayValues::bandHints}};
-    for (const auto& [toggle, value] : modelToggles)
-        toggle->onClick = [this, button = toggle, value = value]
-        { displayState.set (*value, button->getToggleState()); };
 }
 
 void LookTab::followModel()
@@ -263,15 +243,22 @@ void LookTab::followModel()
     // A key may change a split while the page is open: the page shows what the model holds.
     bindings.follow (DisplayValues::brightness, [this] (float brightness)
                      { brightnessSlider.setValue (brightness, juce::dontSendNotification); });
-    const std::pair<juce::ToggleButton*, const DisplayValue<bool>*> shown[] {
+
+    // Each of these shows the model's value and writes the user's choice there, which stores it
+    // and which the views' binders follow.
+    const std::pair<juce::ToggleButton*, const DisplayValue<bool>*> modelToggles[] {
         {&splitScopeToggle, &DisplayValues::scopeSplitView},
         {&splitSpectrumToggle, &DisplayValues::spectrumSplit},
         {&dbCursorToggle, &DisplayValues::scopeDbCursor},
         {&bandHintsToggle, &DisplayValues::bandHints},
         {&pianoKeysToggle, &DisplayValues::pianoKeyboard}};
-    for (const auto& [toggle, value] : shown)
-        bindings.follow (*value, [button = toggle] (bool on)
-                         { button->setToggleState (on, juce::dontSendNotification); });
+    for (const auto& [toggle, value] : modelToggles)
+    {
+        bindings.show (*value, [button = toggle] (bool on)
+                       { button->setToggleState (on, juce::dontSendNotification); });
+        toggle->onClick = [this, button = toggle, value = value]
+        { displayState.set (*value, button->getToggleState()); };
+    }
 }
 
 //==============================================================================
