@@ -280,7 +280,6 @@ private:
     void trackNamedEvent (const juce::String& event, const juce::String& key, const juce::String& value);
     void openWebPage (const juce::URL& page);
     void dragMeterColumn (float dx);
-    void cycleAnalysisChoice (DisplayState::Value which);
     void cycleViewMode();
     void toggleSplitView();
     void saveSpectrumSettingsNow();

@@ -56,10 +56,22 @@ UIController::Callbacks TessarinAudioProcessorEditor::makeKeyCallbacks()
     // Three modes only: the key never selects "L+R", and from there goes on to "L/R". It chooses
     // as the footer's channel pill does.
     c.cycleChannelMode = [this] { footer.setChannelMode ((displayState.get (V::channelMode) + 1) % 3); };
-    c.cycleSlope = [this] { cycleAnalysisChoice (DisplayState::Value::slope); };
-    c.cycleDecay = [this] { cycleAnalysisChoice (DisplayState::Value::curveDecay); };
-    c.cycleOverlap = [this] { cycleAnalysisChoice (DisplayState::Value::overlapFactor); };
-    c.cycleFftSize = [this] { cycleAnalysisChoice (DisplayState::Value::fftOrder); };
+    // The next of the hint bar's choices after the one its pill shows (a value off the list shows
+    // as its nearest), wrapping round; the model stores the user's choice.
+    const auto next = [this] (const auto& value, const auto& choices, auto indexOf)
+    {
+        const auto shown = (size_t) indexOf (displayState.get (value));
+        displayState.set (value, choices[(shown + 1) % choices.size()]);
+    };
+    c.cycleSlope = [next] { next (V::slope, HintBar::slopeChoices, slopeToIndex); };
+    c.cycleDecay = [next] { next (V::curveDecay, HintBar::decayChoices, decayToIndex); };
+    c.cycleOverlap = [next] { next (V::overlapFactor, HintBar::overlapChoices, overlapFactorToIndex); };
+    c.cycleFftSize = [this]
+    {
+        constexpr auto lowest = SpectrumLimits::minFftOrder,
+                       numSizes = SpectrumLimits::maxFftOrder - lowest + 1;
+        displayState.set (V::fftOrder, lowest + (displayState.get (V::fftOrder) - lowest + 1) % numSizes);
+    };
     c.setStereoPanelShown = [this] (bool shown) { displayState.setStereoPanelShown (shown); };
     c.cycleViewMode = [this] { cycleViewMode(); };
     c.toggleSpectralColour = [this]
@@ -186,47 +198,6 @@ void TessarinAudioProcessorEditor::dragMeterColumn (float dx)
     meteringPanelWidth =
         EditorLayout::clampMeterColumnWidth (juce::roundToInt ((float) dragStartWidth + dragDistance));
     resized();
-}
-
-void TessarinAudioProcessorEditor::cycleAnalysisChoice (DisplayState::Value which)
-{
-    // The next of the hint bar's choices after the one its pill shows (a value off the list
-    // shows as its nearest), wrapping round; the model stores the user's choice.
-    namespace V = DisplayValues;
-    const auto next = [] (int shownIndex, size_t numChoices)
-    { return (size_t) (shownIndex + 1) % numChoices; };
-
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum") // answers only the values it cycles
-    switch (which)
-    {
-        case DisplayState::Value::slope:
-            displayState.set (V::slope,
-                              HintBar::slopeChoices[next (slopeToIndex (displayState.get (V::slope)),
-                                                          HintBar::slopeChoices.size())]);
-            break;
-        case DisplayState::Value::curveDecay:
-            displayState.set (V::curveDecay,
-                              HintBar::decayChoices[next (decayToIndex (displayState.get (V::curveDecay)),
-                                                          HintBar::decayChoices.size())]);
-            break;
-        case DisplayState::Value::overlapFactor:
-            displayState.set (
-                V::overlapFactor,
-                HintBar::overlapChoices[next (overlapFactorToIndex (displayState.get (V::overlapFactor)),
-                                              HintBar::overlapChoices.size())]);
-            break;
-        case DisplayState::Value::fftOrder:
-        {
-            constexpr auto lowest = SpectrumLimits::minFftOrder;
-            constexpr auto numSizes = (size_t) (SpectrumLimits::maxFftOrder - lowest + 1);
-            displayState.set (V::fftOrder,
-                              lowest + (int) next (displayState.get (V::fftOrder) - lowest, numSizes));
-            break;
-        }
-        default:
-            break;
-    }
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void TessarinAudioProcessorEditor::cycleViewMode()
