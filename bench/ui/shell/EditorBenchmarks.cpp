@@ -1,5 +1,7 @@
 #include "PreparedProcessor.h"
 #include "core/TessarinAudioProcessor.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -116,3 +118,55 @@ static void BM_TessarinAudioProcessorEditor_TickAndRepaint (benchmark::State& st
     state.SetItemsProcessed ((int64_t) state.iterations());
 }
 BENCHMARK (BM_TessarinAudioProcessorEditor_TickAndRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// One step of an animated theme as the open window makes it 25 times a second: the whole
+// 1600 x 900 window repainted (the spectrum with a mix), its background frame composed once for
+// the step, on an animation clock moved a step on for each frame. Theme 2 (no picture) is the
+// same repaint without a background to move. Items are steps.
+static void BM_TessarinAudioProcessorEditor_AnimatedStep (benchmark::State& state)
+{
+    const auto themeId = (int) state.range (0);
+    const auto scale = (float) state.range (1);
+    PreparedProcessor prepared (1600, 900, 768);
+    auto& processor = prepared.processor;
+    const auto previousTheme = Theme::currentThemeId;
+    TessarinAudioProcessorEditor editor (processor);
+    Theme::applyTheme (themeId);
+    editor.applyThemeColours();
+    auto& skin = SkinBackground::instance();
+    skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
+    skin.setAnimate (true);
+    double now = 1000.0;
+    skin.setClock ([&now] { return now; });
+
+    juce::AudioBuffer<float> buffer (2, 768);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    juce::int64 n = 0;
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        fillMix (buffer, random, n);
+        processor.processBlock (buffer, midi);
+        static_cast<juce::Timer&> (editor.getSpectrum()).timerCallback();
+    }
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (1600 * scale), juce::roundToInt (900 * scale),
+                       true);
+    paintInto (image, editor, scale); // the caches fill at this scale first
+
+    for (auto _ : state)
+    {
+        // A frame older than two pacer ticks is composed anew: each paint is a new step.
+        now += 0.1;
+        paintInto (image, editor, scale);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations());
+    state.SetLabel (Theme::getName (themeId).toStdString());
+    skin.setClock ({});
+    Theme::applyTheme (previousTheme);
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_AnimatedStep)
+    ->ArgNames ({"theme", "scale"})
+    ->ArgsProduct ({benchmark::CreateDenseRange (2, 9, 1), {1, 2}})
+    ->Unit (benchmark::kMillisecond);

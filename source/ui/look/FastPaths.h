@@ -40,8 +40,12 @@ public:
         /** Opaque cached images (the waterfall's strips, the spectrum's frame) copied row by
             row into the window's image: reads the software renderer's state. */
         opaqueBlit = 1u << 3,
+        /** The breathing veil over the animated skin, blended into the skin's shared frame. */
+        skinVeil = 1u << 4,
+        /** Cached grid layers blended by their visible runs (SparseLayer). */
+        sparseLayers = 1u << 5,
 
-        all = (1u << 4) - 1u
+        all = (1u << 6) - 1u
     };
 
     /** True when `path` is switched on and can run with the framework this was built with. */

@@ -73,4 +73,31 @@ inline void overRun (juce::uint8* __restrict target, const juce::uint8* __restri
     for (; i < numBytes; ++i)
         target[i] = over (target[i], sources[i], inverseOf (alphas[i]));
 }
+
+/** Blends `numPixels` premultiplied ARGB pixels over as many target pixels stored
+    `targetStride` bytes apart (3: RGB, 4: ARGB, each in the framework's byte order), as the
+    framework's image fill blends them. A clear source pixel leaves its target as it is and an
+    opaque one replaces it, which makes a mostly clear layer cheap. */
+inline void overPixels (juce::uint8* __restrict target, int targetStride,
+                        const juce::uint8* __restrict source, int numPixels) noexcept
+{
+    const auto argbTarget = targetStride == 4;
+    const int r = argbTarget ? (int) juce::PixelARGB::indexR : (int) juce::PixelRGB::indexR;
+    const int g = argbTarget ? (int) juce::PixelARGB::indexG : (int) juce::PixelRGB::indexG;
+    const int b = argbTarget ? (int) juce::PixelARGB::indexB : (int) juce::PixelRGB::indexB;
+
+    for (int i = 0; i < numPixels; ++i, source += 4, target += targetStride)
+    {
+        const auto alpha = source[juce::PixelARGB::indexA];
+        if (alpha == 0)
+            continue;
+
+        const auto inverse = inverseOf (alpha);
+        target[r] = over (target[r], source[juce::PixelARGB::indexR], inverse);
+        target[g] = over (target[g], source[juce::PixelARGB::indexG], inverse);
+        target[b] = over (target[b], source[juce::PixelARGB::indexB], inverse);
+        if (argbTarget)
+            target[juce::PixelARGB::indexA] = over (target[juce::PixelARGB::indexA], alpha, inverse);
+    }
+}
 } // namespace PixelBlend

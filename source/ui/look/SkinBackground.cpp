@@ -4,8 +4,10 @@
 #include "ui/look/FastPaths.h"
 #include "ui/look/PictureDecoder.h"
 #include "ui/look/SkinAnimations.h"
+#include "ui/look/SkinBackdrop.h"
 #include "ui/look/SkinFrame.h"
 #include "ui/look/Theme.h"
+#include "ui/views/OpaqueImageBlit.h"
 
 #include <cmath>
 
@@ -281,12 +283,76 @@ void SkinBackground::paintBehind (juce::Graphics& g, juce::Component& component)
         g.fillAll (juce::Colour (Theme::background));
 }
 
+double SkinBackground::animationTime() const
+{
+    return std::fmod (clock ? clock() : juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);
+}
+
+juce::Rectangle<float> SkinBackground::driftedPlacement (juce::Rectangle<float> rootArea, double time)
+{
+    const auto tau = (float) time;
+    const auto w = rootArea.getWidth(), h = rootArea.getHeight();
+    const auto W = driftOversize * w, H = driftOversize * h;
+    return {rootArea.getX() + (w - W) * 0.5f +
+                std::sin (juce::MathConstants<float>::twoPi * tau / 47.0f) * (W - w) * 0.5f,
+            rootArea.getY() + (h - H) * 0.5f +
+                std::sin (juce::MathConstants<float>::twoPi * tau / 61.0f + 1.0f) * (H - h) * 0.5f,
+            W, H};
+}
+
+juce::uint8 SkinBackground::veilAlpha (double time)
+{
+    // A veil of the theme background breathes over the picture, up to 10 % every 14 s.
+    const auto veil =
+        (0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) time / 14.0f) + 0.5f) * 0.1f;
+    return veil > 0.0f ? (juce::uint8) juce::roundToInt (255.0f * veil) : (juce::uint8) 0;
+}
+
+namespace
+{
+/** The root's area in the component's coordinates, as floats. */
+juce::Rectangle<float> rootAreaOf (juce::Component& component, juce::Component& root)
+{
+    return &root == &component ? component.getLocalBounds().toFloat()
+                               : component.getLocalArea (&root, root.getLocalBounds().toFloat());
+}
+
+/** The shared frame of the editor whose content root is `root`, for a paint through `g` of a
+    component where the root lies at `rootArea`; null without a backdrop or animation. */
+const juce::Image* backdropFrame (juce::Graphics& g, juce::Component& root, juce::Rectangle<float> rootArea,
+                                  SkinBackdrop** backdropOut = nullptr)
+{
+    auto* owner = dynamic_cast<SkinBackdrop::Owner*> (&root);
+    if (owner == nullptr || root.getWidth() <= 0 || root.getHeight() <= 0 || rootArea.isEmpty())
+        return nullptr;
+
+    // Device pixels per root pixel: the context's scale times the root's scale in the component.
+    const auto scale =
+        g.getInternalContext().getPhysicalPixelScaleFactor() * rootArea.getWidth() / (float) root.getWidth();
+    auto& backdrop = owner->getSkinBackdrop();
+    if (backdropOut != nullptr)
+        *backdropOut = &backdrop;
+    return backdrop.frameFor ({root.getWidth(), root.getHeight()}, scale);
+}
+} // namespace
+
+juce::uint32 SkinBackground::backdropStepFor (juce::Graphics& g, juce::Component& component)
+{
+    auto& skin = instance();
+    if (!skin.isAnimating())
+        return 0;
+
+    auto& root = findContentRoot (component);
+    SkinBackdrop* backdrop = nullptr;
+    if (backdropFrame (g, root, rootAreaOf (component, root), &backdrop) == nullptr || backdrop == nullptr)
+        return 0;
+    return backdrop->getStep();
+}
+
 void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component)
 {
     auto& root = findContentRoot (component);
-    const auto rootArea = &root == &component
-                              ? component.getLocalBounds().toFloat()
-                              : component.getLocalArea (&root, root.getLocalBounds().toFloat());
+    const auto rootArea = rootAreaOf (component, root);
 
     if (rootArea.getWidth() <= 0.0f || rootArea.getHeight() <= 0.0f)
     {
@@ -294,27 +360,41 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
         return;
     }
 
+    const auto* frame = animate ? backdropFrame (g, root, rootArea) : nullptr;
+    if (frame == nullptr)
+    {
+        paintLayers (g, rootArea, component.getLocalBounds().toFloat());
+        return;
+    }
+
+    // The window's frame of this step holds every layer: the component's part is copied out.
+    if (!rootArea.contains (component.getLocalBounds().toFloat()))
+        g.fillAll (juce::Colour (Theme::background));
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    OpaqueImageBlit::drawTransformed (g, *frame,
+                                      juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                          .getTransformToFit (frame->getBounds().toFloat(), rootArea));
+}
+
+void SkinBackground::paintLayers (juce::Graphics& g, juce::Rectangle<float> rootArea,
+                                  juce::Rectangle<float> componentArea)
+{
     auto placement = rootArea;
     double time = 0.0;
 
     if (animate)
     {
-        time = std::fmod (clock ? clock() : juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);
-        const auto tau = (float) time;
-        const auto w = rootArea.getWidth(), h = rootArea.getHeight();
-        const auto W = driftOversize * w, H = driftOversize * h;
-        placement = {rootArea.getX() + (w - W) * 0.5f +
-                         std::sin (juce::MathConstants<float>::twoPi * tau / 47.0f) * (W - w) * 0.5f,
-                     rootArea.getY() + (h - H) * 0.5f +
-                         std::sin (juce::MathConstants<float>::twoPi * tau / 61.0f + 1.0f) * (H - h) * 0.5f,
-                     W, H};
+        time = animationTime();
+        placement = driftedPlacement (rootArea, time);
     }
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
     // The opaque render hides the background fill wherever it lies; only where it may not
     // reach (within a device pixel of the component's edge) is the fill needed.
-    if (!placement.contains (component.getLocalBounds().toFloat().expanded (1.0f / scale)))
+    if (!placement.contains (componentArea.expanded (1.0f / scale)))
         g.fillAll (juce::Colour (Theme::background));
 
     const auto& render =
@@ -357,17 +437,13 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
         SkinAnimations::paint (g, loadedTheme, time, opacity, options);
     }
 
-    // A veil of the theme background breathes over the picture, up to 10 % every 14 s.
-    const auto veil =
-        (0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) time / 14.0f) + 0.5f) * 0.1f;
-    const auto veilAlpha = veil > 0.0f ? (juce::uint8) juce::roundToInt (255.0f * veil) : (juce::uint8) 0;
-
     // At alpha 0 the blend leaves every pixel as it is: the full-window pass is skipped.
-    if (veilAlpha == 0)
+    const auto veil = veilAlpha (time);
+    if (veil == 0)
         return;
 
     juce::Graphics::ScopedSaveState veilState (g);
-    g.setColour (juce::Colour (Theme::background).withAlpha (veilAlpha));
+    g.setColour (juce::Colour (Theme::background).withAlpha (veil));
     g.fillRect (rootArea);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -22,13 +23,15 @@ int nearestSource (float position, int size) noexcept
 }
 } // namespace
 
+bool SkinFrame::hasField (const Layers& layers) noexcept
+{
+    return layers.field != nullptr && layers.field->isValid() &&
+           layers.field->getFormat() == juce::Image::ARGB && !layers.fieldToRender.isSingularity();
+}
+
 const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& layers)
 {
-    const auto hasField = layers.field != nullptr && layers.field->isValid() &&
-                          layers.field->getFormat() == juce::Image::ARGB &&
-                          !layers.fieldToRender.isSingularity();
-
-    if (!hasField || !render.isValid() || !isFrameFormat (render.getFormat()))
+    if (!hasField (layers) || !render.isValid() || !isFrameFormat (render.getFormat()))
     {
         release();
         return render;
@@ -37,39 +40,52 @@ const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& 
     if (isUpToDate (render, layers))
         return frame;
 
-    const auto width = render.getWidth(), height = render.getHeight();
     if (!frame.isValid() || frame.getBounds() != render.getBounds() ||
         frame.getFormat() != render.getFormat())
-        frame = juce::Image (render.getFormat(), width, height, false, juce::SoftwareImageType());
+        frame = juce::Image (render.getFormat(), render.getWidth(), render.getHeight(), false,
+                             juce::SoftwareImageType());
 
-    {
-        const juce::Image::BitmapData source (render, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData target (frame, juce::Image::BitmapData::writeOnly);
-        const auto rowBytes = (size_t) (width * target.pixelStride);
-        const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
-        const auto toField = layers.fieldToRender.inverted();
-        layOutColumns (field, toField, width);
-
-        // Row by row, so that each row is copied and blended while it is in the cache.
-        for (int y = 0; y < height; ++y)
-        {
-            auto* row = target.getLinePointer (y);
-            std::memcpy (row, source.getLinePointer (y), rowBytes);
-
-            const auto fieldRow =
-                nearestSource (juce::Point<float> (0.0f, (float) y).transformedBy (toField).y, field.height);
-            if (fieldRow >= 0)
-            {
-                layOutFieldRow (field, fieldRow, target.pixelStride);
-                PixelBlend::overRun (row, fieldSources.data(), fieldAlphas.data(), (int) rowBytes);
-            }
-        }
-    }
-
+    blendRows (&render, frame, layers);
     composedRender = render;
     composed = layers;
     ++composeCount;
     return frame;
+}
+
+void SkinFrame::blendInto (juce::Image& target, const Layers& layers)
+{
+    if (hasField (layers) && target.isValid() && isFrameFormat (target.getFormat()))
+        blendRows (nullptr, target, layers);
+}
+
+void SkinFrame::blendRows (const juce::Image* source, juce::Image& target, const Layers& layers)
+{
+    const auto width = target.getWidth(), height = target.getHeight();
+    const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
+    const auto rowBytes = (size_t) (width * pixels.pixelStride);
+    const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
+    const auto toField = layers.fieldToRender.inverted();
+    layOutColumns (field, toField, width);
+
+    std::optional<juce::Image::BitmapData> copied;
+    if (source != nullptr)
+        copied.emplace (*source, juce::Image::BitmapData::readOnly);
+
+    // Row by row, so that each row is copied and blended while it is in the cache.
+    for (int y = 0; y < height; ++y)
+    {
+        auto* row = pixels.getLinePointer (y);
+        if (copied)
+            std::memcpy (row, copied->getLinePointer (y), rowBytes);
+
+        const auto fieldRow =
+            nearestSource (juce::Point<float> (0.0f, (float) y).transformedBy (toField).y, field.height);
+        if (fieldRow >= 0)
+        {
+            layOutFieldRow (field, fieldRow, pixels.pixelStride);
+            PixelBlend::overRun (row, fieldSources.data(), fieldAlphas.data(), (int) rowBytes);
+        }
+    }
 }
 
 void SkinFrame::release()

@@ -33,6 +33,11 @@ public:
         valid until the next call or `release`. */
     const juce::Image& compose (const juce::Image& render, const Layers& layers);
 
+    /** Blends the field over `target` (RGB or ARGB, an image with no Graphics open on it) in
+        place, as `compose` blends it over its copy of the render; `fieldToRender` then places
+        the field on the target's pixels. Nothing happens without a field or for another format. */
+    void blendInto (juce::Image& target, const Layers& layers);
+
     /** Drops the frame (and the reference it keeps to the last render). */
     void release();
 
@@ -40,7 +45,9 @@ public:
     int getComposeCount() const noexcept { return composeCount; }
 
 private:
+    static bool hasField (const Layers& layers) noexcept;
     bool isUpToDate (const juce::Image& render, const Layers& layers) const noexcept;
+    void blendRows (const juce::Image* source, juce::Image& target, const Layers& layers);
     void layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,
                         int width);
     void layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride);

@@ -478,8 +478,18 @@ void TessarinAudioProcessorEditor::paceBackground()
     if (backgroundPacer.getTimerInterval() != interval)
         backgroundPacer.startTimer (interval);
 
+    // Each tick is one step of the animation: the window's frame is composed once for it, by
+    // the first paint, and every component copies its part out of that frame.
+    auto& backdrop = contentRoot.getSkinBackdrop();
     if (animating)
+    {
+        backdrop.advance();
         repaint();
+    }
+    else
+    {
+        backdrop.release();
+    }
 }
 
 void TessarinAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)

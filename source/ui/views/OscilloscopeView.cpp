@@ -447,19 +447,57 @@ void OscilloscopeView::updateLayout()
     updatePixelPhase (pixelPhase);
 
     // Over a flat background the grid image is opaque, background included, so the paint
-    // copies it instead of blending it.
+    // copies it instead of blending it. Over the window's animated frame the grid is kept on its
+    // own and laid over each step's part of the frame.
     const auto size = getBackingImageSize ((float) getWidth(), (float) getHeight(), cacheScale, pixelPhase);
+    const auto overSkin = opaqueTraces && SkinBackground::instance().isShowing();
     gridImage = opaqueTraces
                     ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::SoftwareImageType())
                     : createCacheImage (size.x, size.y);
+    gridLayer = overSkin ? createCacheImage (size.x, size.y) : juce::Image();
+    gridBackdropStep = 0;
+    traceRenderer.setLayered (overSkin);
 
-    juce::Graphics g (gridImage);
-    if (opaqueTraces)
-        g.fillAll (backgroundColour);
-    g.addTransform (juce::AffineTransform::scale (cacheScale).translated (pixelPhase.x, pixelPhase.y));
-    ScopeGridPainter (gridLayout()).paint (g);
+    {
+        juce::Graphics g (overSkin ? gridLayer : gridImage);
+        if (opaqueTraces && !overSkin)
+            g.fillAll (backgroundColour);
+        g.addTransform (toPhysical());
+        ScopeGridPainter (gridLayout()).paint (g);
+    }
+    if (overSkin)
+    {
+        gridRuns.take (gridLayer, juce::Image::RGB);
+        layGridOverBackground();
+    }
+    else
+    {
+        gridRuns.clear();
+    }
 
     needsRender = true; // an opaque trace image carries the plot's part of the grid
+}
+
+void OscilloscopeView::layGridOverBackground()
+{
+    if (!gridLayer.isValid() || !gridImage.isValid())
+    {
+        updateLayout();
+        return;
+    }
+
+    {
+        juce::Graphics g (gridImage);
+        g.addTransform (toPhysical());
+        SkinBackground::paintBehind (g, *this);
+        gridBackdropStep = SkinBackground::backdropStepFor (g, *this);
+    }
+    gridRuns.blendOver (gridImage, gridImage.getBounds());
+}
+
+juce::AffineTransform OscilloscopeView::toPhysical() const
+{
+    return juce::AffineTransform::scale (cacheScale).translated (pixelPhase.x, pixelPhase.y);
 }
 
 //==============================================================================
@@ -514,18 +552,34 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     }
     if (updatePixelPhase (pixelPhase))
         stale = true;
-    // Over a flat background both layers are opaque copies; a picture behind the view has to
-    // show through transparent ones.
-    if (const auto opaque = backgroundColour.isOpaque() && !SkinBackground::instance().isShowing();
+    // Over a flat background both layers are opaque copies, and so they are over the window's
+    // animated frame, which is laid under the grid once a step; a still picture behind the view
+    // has to show through transparent ones.
+    const auto skinShowing = SkinBackground::instance().isShowing();
+    const auto backdropStep = skinShowing ? SkinBackground::backdropStepFor (g, *this) : 0u;
+    if (const auto opaque = backgroundColour.isOpaque() && (!skinShowing || backdropStep != 0);
         opaque != opaqueTraces)
     {
         opaqueTraces = opaque;
         stale = true;
     }
-    if (stale)
+    const auto newStep = !stale && opaqueTraces && backdropStep != gridBackdropStep;
+    if (stale || newStep)
     {
-        updateLayout();
-        needsRender = true;
+        if (stale)
+        {
+            updateLayout();
+            needsRender = true;
+        }
+        else
+        {
+            // The traces stay; only what lies under them is new.
+            layGridOverBackground();
+            if (traceRenderer.replaceBackground (gridImage))
+                traceRenderer.takeChangedColumns();
+            else
+                needsRender = true;
+        }
         // The ticks repaint only what they changed: a picture made anew must reach the rest too.
         if (!g.getClipBounds().contains (getLocalBounds()))
             repaint();
@@ -539,13 +593,13 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     const auto traceImagePixelBounds = traceRenderer.getPixelBounds();
 
     // Both images are drawn in physical pixels, one image pixel on one screen pixel.
-    const juce::AffineTransform toPhysical (cacheScale, 0.0f, pixelPhase.x, 0.0f, cacheScale, pixelPhase.y);
+    const auto toPixels = toPhysical();
     const auto showTraces = hasCapture && traceImage.isValid() && !traceImagePixelBounds.isEmpty();
     if (!opaqueTraces || !gridImage.isValid())
         SkinBackground::paintBehind (g, *this);
     {
         juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (toPhysical.inverted());
+        g.addTransform (toPixels.inverted());
         if (showTraces)
             g.excludeClipRegion (traceImagePixelBounds); // the trace image holds that part of the grid
         if (!g.isClipEmpty())
@@ -557,7 +611,7 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
         if (showTraces)
         {
             juce::Graphics::ScopedSaveState state (g);
-            g.addTransform (toPhysical.inverted());
+            g.addTransform (toPixels.inverted());
             g.reduceClipRegion (traceImagePixelBounds);
             g.drawImageAt (traceImage, traceImagePixelBounds.getX(), traceImagePixelBounds.getY());
         }

@@ -2,6 +2,7 @@
 
 #include "core/IGhostDataSink.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/SparseLayer.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ScopeCapture.h"
@@ -177,6 +178,11 @@ protected:
     void sampleRateChanged() override;
 
 private:
+    /** Lays the grid layer over this step's part of the window's animated frame. */
+    void layGridOverBackground();
+    /** From the view's coordinates to the pixels of its cached images. */
+    juce::AffineTransform toPhysical() const;
+
     juce::Range<int> visibleRange() const noexcept;
     float getShownWindowBeats() const;
     double beatsPerPixel() const;
@@ -222,7 +228,10 @@ private:
     juce::Colour ghostBaseColour, backgroundColour, gridColour, labelColour;
 
     juce::Image gridImage;
-    bool opaqueTraces = true; // false while a picture shows behind the view
+    juce::Image gridLayer;             // over the window's animated frame: the grid alone, over transparency
+    SparseLayer gridRuns;              // its visible pixels
+    juce::uint32 gridBackdropStep = 0; // the step of the window's animated frame under the grid
+    bool opaqueTraces = true;          // false while a still picture shows behind the view
     juce::Rectangle<float> plotBounds;
     float cacheScale = 0.0f;
     juce::Point<float> pixelPhase;

@@ -3,6 +3,7 @@
 #include "core/IGhostDataSink.h"
 #include "ui/common/CurveDrawOrder.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/SparseLayer.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/AuditionOverlay.h"
@@ -234,9 +235,10 @@ private:
 
     // Drawing
     void layoutPlot();
-    void renderGridLayer (bool opaque);
+    void renderGridLayer (bool opaque, juce::uint32 backdropStep);
     void renderCurvesLayer();
-    bool composesFrame (bool skinShowing) const;
+    void layGridOverBackground (juce::uint32 backdropStep);
+    bool composesFrame() const;
     void renderFrameLayer();
     juce::Rectangle<int> plotPixelArea (const juce::Image& layer) const;
     /** One line or quadratic piece of a curve, from the end of the one before. */
@@ -306,9 +308,12 @@ private:
     // Drawing
     CurveDrawOrder drawOrder;
     ToggleButton fullscreenButton;
-    juce::Image gridImage;
+    juce::Image gridLayer; // the grid alone, over transparency
+    SparseLayer gridRuns;  // its visible pixels, laid over an opaque background
+    juce::Image gridImage; // what the paint draws: the grid layer, or it over the background
     bool gridDirty = true;
-    bool gridOpaque = false; // the grid layer carries the theme background
+    bool gridOpaque = false;           // the grid image carries the background, opaque
+    juce::uint32 gridBackdropStep = 0; // the step of the window's animated frame laid under it (0: none)
     juce::Image curvesImage;
     bool curvesDirty = true;
     bool curvesImageFullRes = false;

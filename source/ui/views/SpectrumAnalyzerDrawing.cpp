@@ -122,26 +122,40 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
         phase = {};
 
     // Without a background picture the grid layer carries the theme background: one opaque
-    // copy instead of a fill and a blend. With one, the picture shows through the grid.
+    // copy instead of a fill and a blend. Over the window's animated frame it carries this
+    // step's part of the frame, laid under it once a step. Over a still picture the picture
+    // shows through the grid.
     auto& skin = SkinBackground::instance();
     skin.ensureLoaded();
     const auto skinShowing = skin.isShowing();
-    if (skinShowing)
+    const auto backdropStep = skinShowing ? SkinBackground::backdropStepFor (g, *this) : 0u;
+    const auto opaqueBackground = !skinShowing || backdropStep != 0;
+    if (!opaqueBackground)
         SkinBackground::paintBehind (g, *this);
 
-    if (gridDirty || !gridImage.isValid() || std::abs (scale - gridScale) > 0.01f || phaseMoved ||
-        gridOpaque == skinShowing || isImageBackingLost (gridImage))
+    const auto redrawRest = [this, &g]
     {
-        gridScale = scale;
-        pixelPhase = phase;
-        renderGridLayer (!skinShowing);
-        markCurvesDirty();
         // The frames repaint only the plot: a grid made anew must reach the rest of the view too.
         if (!g.getClipBounds().contains (getLocalBounds()))
             repaint();
+    };
+
+    if (gridDirty || !gridLayer.isValid() || std::abs (scale - gridScale) > 0.01f || phaseMoved ||
+        gridOpaque != opaqueBackground || isImageBackingLost (gridImage))
+    {
+        gridScale = scale;
+        pixelPhase = phase;
+        renderGridLayer (opaqueBackground, backdropStep);
+        markCurvesDirty();
+        redrawRest();
+    }
+    else if (opaqueBackground && backdropStep != gridBackdropStep)
+    {
+        layGridOverBackground (backdropStep);
+        redrawRest();
     }
 
-    if (composesFrame (skinShowing))
+    if (composesFrame())
     {
         curvesImage = {};
         if (curvesDirty || frameDirty || frameGlowLevel != analysis.getInfrasoundLevel() ||
@@ -173,7 +187,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     drawPointerOverlays (g);
 }
 
-void SpectrumAnalyzer::renderGridLayer (bool opaque)
+void SpectrumAnalyzer::renderGridLayer (bool opaque, juce::uint32 backdropStep)
 {
     GridContext context;
     context.applyThemeColours();
@@ -184,29 +198,56 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque)
     context.pianoStripHeight = pianoKeyboard ? static_cast<int> (PianoKeyboard::stripHeight) : 0;
     context.split = settings.splitSpectrum;
 
-    gridImage = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
+    gridLayer = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
                                  gridScale, pixelPhase);
     gridOpaque = opaque;
+    gridDirty = false;
 
     if (opaque)
     {
-        juce::Image withBackground (juce::Image::RGB, gridImage.getWidth(), gridImage.getHeight(), false,
-                                    juce::SoftwareImageType());
-        juce::Graphics g (withBackground);
-        g.fillAll (juce::Colour (Theme::background));
-        g.drawImageAt (gridImage, 0, 0);
-        gridImage = withBackground;
+        gridRuns.take (gridLayer, juce::Image::RGB);
+        layGridOverBackground (backdropStep);
     }
-    gridDirty = false;
-    frameDirty = true;
+    else
+    {
+        gridRuns.clear();
+        gridImage = gridLayer;
+        gridBackdropStep = 0;
+        frameDirty = true;
+    }
 }
 
-bool SpectrumAnalyzer::composesFrame (bool skinShowing) const
+void SpectrumAnalyzer::layGridOverBackground (juce::uint32 backdropStep)
 {
-    // With a picture behind, the grid and the curves stay layers over it; curves drawn at a
-    // lower resolution than the grid are enlarged on their own.
+    gridBackdropStep = backdropStep;
+    frameDirty = true;
+
+    if (!gridImage.isValid() || gridImage.getFormat() != juce::Image::RGB ||
+        gridImage.getBounds() != gridLayer.getBounds())
+        gridImage = juce::Image (juce::Image::RGB, gridLayer.getWidth(), gridLayer.getHeight(), false,
+                                 juce::SoftwareImageType());
+    {
+        juce::Graphics g (gridImage);
+        if (backdropStep != 0)
+        {
+            // This step's part of the window's frame, on the grid layer's pixels.
+            g.addTransform (juce::AffineTransform::scale (gridScale).translated (pixelPhase));
+            SkinBackground::paintBehind (g, *this);
+        }
+        else
+        {
+            g.fillAll (juce::Colour (Theme::background));
+        }
+    }
+    gridRuns.blendOver (gridImage, gridImage.getBounds());
+}
+
+bool SpectrumAnalyzer::composesFrame() const
+{
+    // With a still picture behind, the grid and the curves stay layers over it; curves drawn at
+    // a lower resolution than the grid are enlarged on their own.
     const auto fullScale = gridScale > 0.0f ? gridScale : getPhysicalScale();
-    return gridOpaque && !skinShowing && (settings.highDpi || fullScale <= 1.0f);
+    return gridOpaque && (settings.highDpi || fullScale <= 1.0f);
 }
 
 juce::Rectangle<int> SpectrumAnalyzer::plotPixelArea (const juce::Image& layer) const
