@@ -119,7 +119,8 @@ BENCHMARK (BM_SkinAnimations_Frame)
 /** One step of an open editor's animated background: the window's frame composed once (the
     drifting picture, the theme's overlay and the veil) at 1600 x 900 device pixels, on a
     clock stepped by the pacer's 40 ms, with the product's own loops (fast 1) or through the
-    framework alone (fast 0). Every component then copies its part out of this frame.
+    framework alone (fast 0), into an RGB or an ARGB frame (argb 1: the window's format under X11).
+    Every component then copies its part out of this frame.
     Target: < 2 ms, so that 25 steps a second stay below 5 % of a core. */
 void BM_SkinBackdrop_Compose (benchmark::State& state)
 {
@@ -131,15 +132,16 @@ void BM_SkinBackdrop_Compose (benchmark::State& state)
     skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
     skin.setAnimate (true);
 
-    juce::Image frame (juce::Image::RGB, skinWidth, skinHeight, false, juce::SoftwareImageType());
-    SkinFrame fieldFrame;
+    juce::Image frame (state.range (2) != 0 ? juce::Image::ARGB : juce::Image::RGB, skinWidth, skinHeight,
+                       false, juce::SoftwareImageType());
+    SkinBackdrop backdrop;
     double time = 1000.0;
-    SkinBackdrop::compose (frame, time, fieldFrame);
+    backdrop.composeInto (frame, time);
 
     for (auto _ : state)
     {
         time += SkinBackdrop::stepSeconds;
-        SkinBackdrop::compose (frame, time, fieldFrame);
+        backdrop.composeInto (frame, time);
     }
 
     state.SetItemsProcessed (state.iterations());
@@ -149,8 +151,8 @@ void BM_SkinBackdrop_Compose (benchmark::State& state)
     Theme::applyTheme (previousTheme);
 }
 BENCHMARK (BM_SkinBackdrop_Compose)
-    ->ArgNames ({"theme", "fast"})
-    ->ArgsProduct ({benchmark::CreateDenseRange (3, 9, 1), {1, 0}})
+    ->ArgNames ({"theme", "fast", "argb"})
+    ->ArgsProduct ({benchmark::CreateDenseRange (3, 9, 1), {1, 0}, {0, 1}})
     ->Iterations (300)
     ->Unit (benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "PreparedProcessor.h"
 #include "core/TessarinAudioProcessor.h"
+#include "ui/look/SkinBackdrop.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
@@ -154,13 +155,25 @@ static void BM_TessarinAudioProcessorEditor_AnimatedStep (benchmark::State& stat
                        true);
     paintInto (image, editor, scale); // the caches fill at this scale first
 
+    // As the editor's pacer does: each tick composes the next frame and repaints what changed.
+    auto& root = findContentRoot (editor);
+    auto* owner = dynamic_cast<SkinBackdrop::Owner*> (&root);
+    double area = 0.0;
     for (auto _ : state)
     {
-        // A frame older than two pacer ticks is composed anew: each paint is a new step.
-        now += 0.1;
-        paintInto (image, editor, scale);
+        now += SkinBackdrop::stepSeconds;
+        juce::RectangleList<int> changed;
+        if (owner == nullptr || !owner->getSkinBackdrop().advance (changed))
+            changed = editor.getLocalBounds();
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (changed);
+        editor.paintEntireComponent (g, false);
+        area += (double) changed.getBounds().getWidth() * changed.getBounds().getHeight();
         benchmark::DoNotOptimize (image.getPixelAt (10, 10));
     }
+    state.counters["repainted"] =
+        area / ((double) state.iterations() * editor.getWidth() * editor.getHeight());
     state.SetItemsProcessed ((int64_t) state.iterations());
     state.SetLabel (Theme::getName (themeId).toStdString());
     skin.setClock ({});

@@ -4,20 +4,21 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
+#include <array>
 
 /** The animated skin behind one editor, composed once per animation step: the picture's cached
     render at its drifted place, the event theme's live overlay and the breathing veil, in one
-    RGB image of the content root's size in device pixels. Every component that paints behind
+    image of the content root's size in device pixels. Every component that paints behind
     itself copies its part out of this frame (`SkinBackground::paintBehind`) instead of drawing
     the layers again, so the cost of the moving picture no longer grows with the number of
     components or with the views' frame rate.
 
-    A step ends when the editor's pacer calls `advance` (each tick while the skin animates), or
-    when the frame is older than two pacer ticks (a paint without a running pacer still moves).
-    The frame is composed by the first paint of the next step, at the animation clock's time
-    then and at that paint's scale; a paint at another scale or of another root size composes
-    it anew.
+    A step ends when the editor's pacer calls `advance` (each tick while the skin animates): the
+    next frame is composed at once, at the animation clock's time, and compared with the last
+    one tile by tile, so that the window repaints only what changed (between two steps of a
+    slow drift most sprites move, not the whole picture). Before any paint has shown the size
+    and scale to compose at, or when a paint asks for another size or scale, the paint composes
+    it. Without the pacer the frame stays as it is.
 
     Owned by the editor's content root (see Owner), so it lives exactly as long as the window
     whose components draw from it; it keeps no pointer to any component. Each editor of each
@@ -39,28 +40,49 @@ public:
     /** The pacer's interval while the skin animates: a step lasts this long. */
     static constexpr double stepSeconds = 0.04;
 
-    /** Ends the current step: the next paint composes the frame anew. Message thread. */
-    void advance() noexcept { stepOver = true; }
+    /** Ends the current step. With a frame to go on from, the next one is composed now, `changed`
+        receives the part of the root (root coordinates) whose pixels changed, and true is
+        returned. Without one (no paint yet, or the picture changed) the next paint composes it
+        and false is returned: the whole root is to be repainted. When no animated picture shows
+        the frames are dropped and nothing changed. */
+    bool advance (juce::RectangleList<int>& changed);
 
-    /** The frame for a paint of a root of `rootSize` (logical pixels) at `scale` device pixels
-        per root pixel, composed first when the step is over or the size, the scale or the
-        picture changed. Null when no animated picture shows. The image stays valid (and
-        unchanged) until the next call or `release`. */
-    const juce::Image* frameFor (juce::Point<int> rootSize, float scale);
+    /** The frame for a paint of `root`, of `rootSize` (logical pixels), at `scale` device pixels
+        per root pixel; composed first when there is none yet or the size, the scale or the
+        picture changed, and then the whole root is repainted (the rest of the window may show
+        another step). `format` (RGB or ARGB) is the pixel format to compose in when a frame is
+        made: the window's, so that copying it out is a plain copy. Null when no animated picture
+        shows. The image stays valid and unchanged until the next call of `advance`, `frameFor`
+        or `release`. */
+    const juce::Image* frameFor (juce::Point<int> rootSize, float scale, juce::Image::PixelFormat format,
+                                 juce::Component& root);
 
-    /** Counts the frames composed; changes whenever the frame's pixels do. */
+    /** Counts the frames composed; changes whenever the frame's pixels may have. */
     juce::uint32 getStep() const noexcept { return step; }
 
     /** The animation time (seconds within the day) the current frame shows. */
     double getFrameTime() const noexcept { return frameTime; }
 
-    /** Drops the frame (the editor does when the skin stops animating). */
+    /** Device pixels per root pixel of the current frame (0 without one). */
+    float getScale() const noexcept { return frameScale; }
+
+    /** The frame's pixels that may differ from those of step `since` (frame pixels): the whole
+        frame when that step is too old to know. */
+    juce::RectangleList<int> changesSince (juce::uint32 since) const;
+
+    /** Drops the frames (the editor does when the skin stops animating). */
     void release();
 
     /** Composes the layers at `time` into `frame` (RGB or ARGB, any size: the content root's
-        area at the frame's scale), exactly as a frame of the backdrop. `fieldFrame` lends its
-        buffers to the DnB colour field's blend. For the backdrop and for tests. */
-    static void compose (juce::Image& frame, double time, SkinFrame& fieldFrame);
+        area at the frame's scale), exactly as a frame of the backdrop, with this backdrop's
+        caches. For the backdrop itself, tests and benchmarks. */
+    void composeInto (juce::Image& frame, double time);
+
+    /** Side of the square tiles in which two frames are compared (device pixels). */
+    static constexpr int tileSize = 32;
+
+    /** The tiles (clipped to the images) in which two images of the same size and format differ. */
+    static juce::RectangleList<int> differingTiles (const juce::Image& a, const juce::Image& b);
 
 private:
     struct Look
@@ -77,14 +99,41 @@ private:
         }
     };
 
-    static Look currentLook();
+    /** What moves the whole picture: when either differs between two frames, every pixel may. */
+    struct Globals
+    {
+        juce::Point<int> pictureOrigin;
+        juce::uint8 veil = 0;
+        bool operator== (const Globals& other) const noexcept
+        {
+            return pictureOrigin == other.pictureOrigin && veil == other.veil;
+        }
+    };
 
-    juce::Image frame;
+    static Look currentLook();
+    const juce::Image& veiledPicture (const juce::Image& render, juce::Image::PixelFormat format,
+                                      juce::Colour veil);
+    static Globals globalsAt (juce::Rectangle<int> frameBounds, double time);
+    void composeFrame (juce::Point<int> rootSize, float scale, juce::Image::PixelFormat format, double time);
+    void recordChange (juce::RectangleList<int> area);
+    juce::RectangleList<int> toRoot (const juce::RectangleList<int>& framePixels) const;
+
+    juce::Image frame, spare;
     juce::Point<int> frameRootSize;
     float frameScale = 0.0f;
     double frameTime = 0.0;
     Look frameLook;
-    bool stepOver = true;
+    Globals frameGlobals;
     juce::uint32 step = 0;
     SkinFrame fieldFrame;
+
+    // The picture's render in the frame's pixel format with the veil over it, as each frame
+    // copies it; remade when the render, the format or the veil changed.
+    juce::Image picture, pictureSource;
+    juce::uint32 pictureVeil = 0;
+
+    // The changes of the last steps: entry i holds what step `changeSteps[i]` changed.
+    static constexpr size_t changeHistory = 8;
+    std::array<juce::RectangleList<int>, changeHistory> changeAreas;
+    std::array<juce::uint32, changeHistory> changeSteps {};
 };

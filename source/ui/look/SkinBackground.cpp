@@ -317,36 +317,61 @@ juce::Rectangle<float> rootAreaOf (juce::Component& component, juce::Component& 
                                : component.getLocalArea (&root, root.getLocalBounds().toFloat());
 }
 
-/** The shared frame of the editor whose content root is `root`, for a paint through `g` of a
-    component where the root lies at `rootArea`; null without a backdrop or animation. */
-const juce::Image* backdropFrame (juce::Graphics& g, juce::Component& root, juce::Rectangle<float> rootArea,
-                                  SkinBackdrop** backdropOut = nullptr)
+/** The backdrop of the editor whose content root is `root`; null when the root has none. */
+SkinBackdrop* backdropOf (juce::Component& root)
 {
     auto* owner = dynamic_cast<SkinBackdrop::Owner*> (&root);
-    if (owner == nullptr || root.getWidth() <= 0 || root.getHeight() <= 0 || rootArea.isEmpty())
+    return owner != nullptr && root.getWidth() > 0 && root.getHeight() > 0 ? &owner->getSkinBackdrop()
+                                                                           : nullptr;
+}
+
+/** The shared frame for a paint through `g` of a component where the root lies at `rootArea`;
+    null without a backdrop or animation. */
+const juce::Image* backdropFrame (juce::Graphics& g, juce::Component& root, juce::Rectangle<float> rootArea)
+{
+    auto* backdrop = backdropOf (root);
+    if (backdrop == nullptr || rootArea.isEmpty())
         return nullptr;
 
     // Device pixels per root pixel: the context's scale times the root's scale in the component.
     const auto scale =
         g.getInternalContext().getPhysicalPixelScaleFactor() * rootArea.getWidth() / (float) root.getWidth();
-    auto& backdrop = owner->getSkinBackdrop();
-    if (backdropOut != nullptr)
-        *backdropOut = &backdrop;
-    return backdrop.frameFor ({root.getWidth(), root.getHeight()}, scale);
+    return backdrop->frameFor ({root.getWidth(), root.getHeight()}, scale,
+                               OpaqueImageBlit::copyTargetFormat (g), root);
 }
 } // namespace
 
-juce::uint32 SkinBackground::backdropStepFor (juce::Graphics& g, juce::Component& component)
+SkinBackground::Backdrop SkinBackground::backdropFor (juce::Graphics& g, juce::Component& component)
 {
     auto& skin = instance();
     if (!skin.isAnimating())
-        return 0;
+        return {};
 
     auto& root = findContentRoot (component);
-    SkinBackdrop* backdrop = nullptr;
-    if (backdropFrame (g, root, rootAreaOf (component, root), &backdrop) == nullptr || backdrop == nullptr)
-        return 0;
-    return backdrop->getStep();
+    const auto* frame = backdropFrame (g, root, rootAreaOf (component, root));
+    if (frame == nullptr)
+        return {};
+    return {backdropOf (root)->getStep(), frame->getFormat()};
+}
+
+juce::RectangleList<int> SkinBackground::backdropChangesFor (juce::Component& component, juce::uint32 since)
+{
+    juce::RectangleList<int> area;
+    auto& root = findContentRoot (component);
+    const auto* backdrop = backdropOf (root);
+    if (backdrop == nullptr || !(backdrop->getScale() > 0.0f))
+        return area;
+
+    // Frame pixels to root pixels to the component's, widened to whole pixels of both.
+    const auto scale = backdrop->getScale();
+    const auto bounds = component.getLocalBounds();
+    for (const auto& r : backdrop->changesSince (since))
+    {
+        const auto inRoot = r.toFloat() / scale;
+        const auto inComponent = &root == &component ? inRoot : component.getLocalArea (&root, inRoot);
+        area.add (inComponent.getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+    }
+    return area;
 }
 
 void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component)

@@ -117,12 +117,26 @@ public:
         and cached. The image stays valid while the caller holds it. */
     const juce::Image& getRender (int width, int height);
 
-    /** The animation step of the shared frame that `paintBehind` draws the component's part
-        from in this context (composing the frame first when its step is over); 0 when
-        `paintBehind` paints the layers itself (no animation, or no editor's content root with
-        a backdrop above the component). A component that keeps what lies behind it in an
-        image of its own makes that image again when the step changes. */
-    static juce::uint32 backdropStepFor (juce::Graphics& g, juce::Component& component);
+    /** The window's shared animated frame as a component sees it (SkinBackdrop). */
+    struct Backdrop
+    {
+        /** The frame's step: changes whenever its pixels may have; 0 without a frame. */
+        juce::uint32 step = 0;
+        /** The frame's pixel format (RGB or ARGB). */
+        juce::Image::PixelFormat format = juce::Image::UnknownFormat;
+    };
+
+    /** The shared frame that `paintBehind` copies the component's part from in this context
+        (composed first when there is none for it yet); step 0 when `paintBehind` paints the
+        layers itself (no animation, or no editor's content root with a backdrop above the
+        component). A component that keeps what lies behind it in an image of its own makes
+        that image again, where `backdropChangesFor` says, when the step changes. */
+    static Backdrop backdropFor (juce::Graphics& g, juce::Component& component);
+
+    /** The part of the component (its own coordinates) behind which the shared frame's pixels
+        may differ from those of step `since`: all of it when that step is too old to know, none
+        of it without a frame. */
+    static juce::RectangleList<int> backdropChangesFor (juce::Component& component, juce::uint32 since);
 
     /** While a picture shows, the colour with its alpha multiplied by 0.55 (rounded, so
         255 becomes 140); otherwise the colour unchanged. */

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace
 {
@@ -45,7 +46,7 @@ const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& 
         frame = juce::Image (render.getFormat(), render.getWidth(), render.getHeight(), false,
                              juce::SoftwareImageType());
 
-    blendRows (&render, frame, layers);
+    blendRows (&render, frame, layers, {0, frame.getHeight()});
     composedRender = render;
     composed = layers;
     ++composeCount;
@@ -54,25 +55,45 @@ const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& 
 
 void SkinFrame::blendInto (juce::Image& target, const Layers& layers)
 {
-    if (hasField (layers) && target.isValid() && isFrameFormat (target.getFormat()))
-        blendRows (nullptr, target, layers);
+    blendInto (target, layers, {0, target.getHeight()});
 }
 
-void SkinFrame::blendRows (const juce::Image* source, juce::Image& target, const Layers& layers)
+void SkinFrame::blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows)
 {
-    const auto width = target.getWidth(), height = target.getHeight();
+    if (hasField (layers) && target.isValid() && isFrameFormat (target.getFormat()))
+        blendRows (nullptr, target, layers, rows.getIntersectionWith ({0, target.getHeight()}));
+}
+
+void SkinFrame::blendRows (const juce::Image* source, juce::Image& target, const Layers& layers,
+                           juce::Range<int> rows)
+{
+    const auto width = target.getWidth();
     const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
     const auto rowBytes = (size_t) (width * pixels.pixelStride);
     const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
     const auto toField = layers.fieldToRender.inverted();
-    layOutColumns (field, toField, width);
+    if (toField != columnsFor || width != (int) fieldColumns.size() || field.width != columnsFieldWidth)
+    {
+        layOutColumns (field, toField, width);
+        columnsFor = toField;
+        columnsFieldWidth = field.width;
+    }
+    // A row laid out before is the same only for the same field's pixels in the same format.
+    if (layers.field != rowField || layers.fieldGeneration != rowGeneration ||
+        pixels.pixelStride != rowStride)
+    {
+        rowField = layers.field;
+        rowGeneration = layers.fieldGeneration;
+        rowStride = pixels.pixelStride;
+        laidOutRow = -1;
+    }
 
     std::optional<juce::Image::BitmapData> copied;
     if (source != nullptr)
         copied.emplace (*source, juce::Image::BitmapData::readOnly);
 
     // Row by row, so that each row is copied and blended while it is in the cache.
-    for (int y = 0; y < height; ++y)
+    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
     {
         auto* row = pixels.getLinePointer (y);
         if (copied)
@@ -94,6 +115,8 @@ void SkinFrame::release()
     composedRender = {};
     composed = {};
     laidOutRow = -1;
+    rowField = nullptr;
+    fieldColumns.clear();
 }
 
 bool SkinFrame::isUpToDate (const juce::Image& render, const Layers& layers) const noexcept
@@ -134,24 +157,33 @@ void SkinFrame::layOutFieldRow (const juce::Image::BitmapData& field, int row, i
 
     // A pixel the field does not reach gets a clear source: blended, it changes nothing.
     static constexpr juce::uint8 clear[4] {};
-    for (const auto column : fieldColumns)
+    const auto layOut = [&] (auto stride)
     {
-        const auto* pixel = column < 0 ? clear : line + column;
-        const auto alpha = pixel[juce::PixelARGB::indexA];
-
-        if (pixelStride == 4)
+        for (const auto column : fieldColumns)
         {
-            std::memcpy (sources, pixel, 4);
-        }
-        else
-        {
-            sources[juce::PixelRGB::indexR] = pixel[juce::PixelARGB::indexR];
-            sources[juce::PixelRGB::indexG] = pixel[juce::PixelARGB::indexG];
-            sources[juce::PixelRGB::indexB] = pixel[juce::PixelARGB::indexB];
-        }
-        std::memset (alphas, alpha, (size_t) pixelStride);
+            const auto* pixel = column < 0 ? clear : line + column;
+            const auto alpha = pixel[juce::PixelARGB::indexA];
 
-        sources += pixelStride;
-        alphas += pixelStride;
-    }
+            if constexpr (decltype (stride)::value == 4)
+            {
+                std::memcpy (sources, pixel, 4);
+            }
+            else
+            {
+                sources[juce::PixelRGB::indexR] = pixel[juce::PixelARGB::indexR];
+                sources[juce::PixelRGB::indexG] = pixel[juce::PixelARGB::indexG];
+                sources[juce::PixelRGB::indexB] = pixel[juce::PixelARGB::indexB];
+            }
+            for (int i = 0; i < decltype (stride)::value; ++i)
+                alphas[i] = alpha;
+
+            sources += decltype (stride)::value;
+            alphas += decltype (stride)::value;
+        }
+    };
+
+    if (pixelStride == 4)
+        layOut (std::integral_constant<int, 4>());
+    else
+        layOut (std::integral_constant<int, 3>());
 }

@@ -38,6 +38,9 @@ public:
         the field on the target's pixels. Nothing happens without a field or for another format. */
     void blendInto (juce::Image& target, const Layers& layers);
 
+    /** The same, for the target's rows in `rows` only (a band of a larger pass). */
+    void blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows);
+
     /** Drops the frame (and the reference it keeps to the last render). */
     void release();
 
@@ -47,7 +50,8 @@ public:
 private:
     static bool hasField (const Layers& layers) noexcept;
     bool isUpToDate (const juce::Image& render, const Layers& layers) const noexcept;
-    void blendRows (const juce::Image* source, juce::Image& target, const Layers& layers);
+    void blendRows (const juce::Image* source, juce::Image& target, const Layers& layers,
+                    juce::Range<int> rows);
     void layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,
                         int width);
     void layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride);
@@ -60,6 +64,11 @@ private:
     // The field's columns under the frame's pixels (byte offsets in a field row), and one field
     // row laid out along them in the frame's byte order, each byte's alpha beside it.
     std::vector<int> fieldColumns;
+    juce::AffineTransform columnsFor;
+    int columnsFieldWidth = -1;
     std::vector<juce::uint8> fieldSources, fieldAlphas;
     int laidOutRow = -1;
+    const juce::Image* rowField = nullptr;
+    juce::uint32 rowGeneration = 0;
+    int rowStride = 0;
 };

@@ -33,6 +33,9 @@ public:
     /** The size of the layer taken (0 by 0 when empty). */
     juce::Rectangle<int> getBounds() const noexcept { return bounds; }
 
+    /** The pixel format the layer was taken for. */
+    juce::Image::PixelFormat getFormat() const noexcept { return format; }
+
     /** How many visible pixels the layer holds. */
     size_t getNumPixels() const noexcept { return numPixels; }
 

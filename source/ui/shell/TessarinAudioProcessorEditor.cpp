@@ -478,13 +478,17 @@ void TessarinAudioProcessorEditor::paceBackground()
     if (backgroundPacer.getTimerInterval() != interval)
         backgroundPacer.startTimer (interval);
 
-    // Each tick is one step of the animation: the window's frame is composed once for it, by
-    // the first paint, and every component copies its part out of that frame.
+    // Each tick is one step of the animation: the window's frame is composed once for it and
+    // every component copies its part out of that frame. Only what changed is repainted.
     auto& backdrop = contentRoot.getSkinBackdrop();
     if (animating)
     {
-        backdrop.advance();
-        repaint();
+        juce::RectangleList<int> changed;
+        if (backdrop.advance (changed))
+            for (const auto& area : changed)
+                contentRoot.repaint (area);
+        else
+            repaint();
     }
     else
     {

@@ -4,6 +4,7 @@
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
+#include "ui/views/OpaqueImageBlit.h"
 #include "ui/views/ScopeOverlayPainter.h"
 
 #include <algorithm>
@@ -451,9 +452,10 @@ void OscilloscopeView::updateLayout()
     // own and laid over each step's part of the frame.
     const auto size = getBackingImageSize ((float) getWidth(), (float) getHeight(), cacheScale, pixelPhase);
     const auto overSkin = opaqueTraces && SkinBackground::instance().isShowing();
-    gridImage = opaqueTraces
-                    ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::SoftwareImageType())
-                    : createCacheImage (size.x, size.y);
+    const auto opaqueFormat =
+        overSkin && backdropFormat == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
+    gridImage = opaqueTraces ? juce::Image (opaqueFormat, size.x, size.y, false, juce::SoftwareImageType())
+                             : createCacheImage (size.x, size.y);
     gridLayer = overSkin ? createCacheImage (size.x, size.y) : juce::Image();
     gridBackdropStep = 0;
     traceRenderer.setLayered (overSkin);
@@ -467,8 +469,8 @@ void OscilloscopeView::updateLayout()
     }
     if (overSkin)
     {
-        gridRuns.take (gridLayer, juce::Image::RGB);
-        layGridOverBackground();
+        gridRuns.take (gridLayer, opaqueFormat);
+        layGridOverBackground (getLocalBounds());
     }
     else
     {
@@ -478,21 +480,36 @@ void OscilloscopeView::updateLayout()
     needsRender = true; // an opaque trace image carries the plot's part of the grid
 }
 
-void OscilloscopeView::layGridOverBackground()
+juce::RectangleList<int> OscilloscopeView::layGridOverBackground (const juce::RectangleList<int>& area)
 {
-    if (!gridLayer.isValid() || !gridImage.isValid())
-    {
-        updateLayout();
-        return;
-    }
+    juce::RectangleList<int> pixels;
+    for (const auto& r : area)
+        pixels.add (r.toFloat()
+                        .transformedBy (toPhysical())
+                        .getSmallestIntegerContainer()
+                        .getIntersection (gridImage.getBounds()));
+    if (pixels.isEmpty())
+        return pixels;
 
     {
         juce::Graphics g (gridImage);
+        g.reduceClipRegion (pixels);
         g.addTransform (toPhysical());
         SkinBackground::paintBehind (g, *this);
-        gridBackdropStep = SkinBackground::backdropStepFor (g, *this);
+        gridBackdropStep = SkinBackground::backdropFor (g, *this).step;
     }
-    gridRuns.blendOver (gridImage, gridImage.getBounds());
+    for (const auto& r : pixels)
+        gridRuns.blendOver (gridImage, r);
+    return pixels;
+}
+
+void OscilloscopeView::drawLayer (juce::Graphics& g, const juce::Image& layer, int x, int y) const
+{
+    // Over the window's animated frame the opaque layers are ARGB, as the frame is: copied.
+    if (gridLayer.isValid() && opaqueTraces && layer.getFormat() == juce::Image::ARGB)
+        OpaqueImageBlit::drawAt (g, layer, x, y);
+    else
+        g.drawImageAt (layer, x, y);
 }
 
 juce::AffineTransform OscilloscopeView::toPhysical() const
@@ -556,33 +573,40 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     // animated frame, which is laid under the grid once a step; a still picture behind the view
     // has to show through transparent ones.
     const auto skinShowing = SkinBackground::instance().isShowing();
-    const auto backdropStep = skinShowing ? SkinBackground::backdropStepFor (g, *this) : 0u;
-    if (const auto opaque = backgroundColour.isOpaque() && (!skinShowing || backdropStep != 0);
+    const auto backdrop = skinShowing ? SkinBackground::backdropFor (g, *this) : SkinBackground::Backdrop();
+    if (const auto opaque = backgroundColour.isOpaque() && (!skinShowing || backdrop.step != 0);
         opaque != opaqueTraces)
     {
         opaqueTraces = opaque;
         stale = true;
     }
-    const auto newStep = !stale && opaqueTraces && backdropStep != gridBackdropStep;
-    if (stale || newStep)
+    // Over the window's frame the layers take its pixel format: copies between them are plain.
+    if (opaqueTraces && (backdrop.step == 0) != (gridBackdropStep == 0))
+        stale = true;
+    if (backdrop.step != 0 && backdrop.format != backdropFormat)
     {
-        if (stale)
-        {
-            updateLayout();
-            needsRender = true;
-        }
-        else
-        {
-            // The traces stay; only what lies under them is new.
-            layGridOverBackground();
-            if (traceRenderer.replaceBackground (gridImage))
-                traceRenderer.takeChangedColumns();
-            else
-                needsRender = true;
-        }
+        backdropFormat = backdrop.format;
+        stale = true;
+    }
+    if (stale)
+    {
+        updateLayout();
+        needsRender = true;
         // The ticks repaint only what they changed: a picture made anew must reach the rest too.
         if (!g.getClipBounds().contains (getLocalBounds()))
             repaint();
+    }
+    else if (opaqueTraces && backdrop.step != gridBackdropStep)
+    {
+        // A new step of the window's frame, laid under the grid where it changed (which the
+        // editor's pacer repaints); the traces stay, laid over it again there.
+        const auto pixels =
+            layGridOverBackground (SkinBackground::backdropChangesFor (*this, gridBackdropStep));
+        gridBackdropStep = backdrop.step;
+        if (traceRenderer.replaceBackground (gridImage, pixels))
+            traceRenderer.takeChangedColumns();
+        else
+            needsRender = true;
     }
 
     const ScopeOverlayPainter overlay (overlayState());
@@ -603,7 +627,7 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
         if (showTraces)
             g.excludeClipRegion (traceImagePixelBounds); // the trace image holds that part of the grid
         if (!g.isClipEmpty())
-            g.drawImageAt (gridImage, 0, 0);
+            drawLayer (g, gridImage, 0, 0);
     }
 
     if (hasCapture)
@@ -613,7 +637,7 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
             juce::Graphics::ScopedSaveState state (g);
             g.addTransform (toPixels.inverted());
             g.reduceClipRegion (traceImagePixelBounds);
-            g.drawImageAt (traceImage, traceImagePixelBounds.getX(), traceImagePixelBounds.getY());
+            drawLayer (g, traceImage, traceImagePixelBounds.getX(), traceImagePixelBounds.getY());
         }
 
         overlay.paintTransportMarks (g);

@@ -178,8 +178,11 @@ protected:
     void sampleRateChanged() override;
 
 private:
-    /** Lays the grid layer over this step's part of the window's animated frame. */
-    void layGridOverBackground();
+    /** Lays the grid layer over this step's part of the window's animated frame where `area`
+        (view coordinates) says; returns those parts in the grid image's pixels. */
+    juce::RectangleList<int> layGridOverBackground (const juce::RectangleList<int>& area);
+    /** Draws one of the cached layers at a pixel position of the current (pixel) coordinates. */
+    void drawLayer (juce::Graphics& g, const juce::Image& layer, int x, int y) const;
     /** From the view's coordinates to the pixels of its cached images. */
     juce::AffineTransform toPhysical() const;
 
@@ -228,8 +231,9 @@ private:
     juce::Colour ghostBaseColour, backgroundColour, gridColour, labelColour;
 
     juce::Image gridImage;
-    juce::Image gridLayer;             // over the window's animated frame: the grid alone, over transparency
-    SparseLayer gridRuns;              // its visible pixels
+    juce::Image gridLayer; // over the window's animated frame: the grid alone, over transparency
+    SparseLayer gridRuns;  // its visible pixels
+    juce::Image::PixelFormat backdropFormat = juce::Image::RGB; // the pixel format of that frame
     juce::uint32 gridBackdropStep = 0; // the step of the window's animated frame under the grid
     bool opaqueTraces = true;          // false while a still picture shows behind the view
     juce::Rectangle<float> plotBounds;

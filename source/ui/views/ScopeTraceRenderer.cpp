@@ -69,7 +69,7 @@ bool ScopeTraceRenderer::rebuildTraceImage (const juce::Image& gridImage, juce::
 
     // The trace image starts from the plot's part of the grid, so the paint draws each pixel
     // of the plot once: copied when the layers are opaque, blended over a skin picture.
-    copyPlotBackground (gridImage);
+    plotBackground = gridImage.getClippedImage (traceImagePixelBounds).createCopy();
     if (!traceImage.isValid() || traceImage.getFormat() != plotBackground.getFormat() ||
         traceImage.getBounds() != plotBackground.getBounds())
         traceImage = juce::Image (plotBackground.getFormat(), plotBackground.getWidth(),
@@ -298,34 +298,36 @@ juce::SparseSet<int> ScopeTraceRenderer::takeChangedColumns()
     return std::exchange (changedColumns, {});
 }
 
-bool ScopeTraceRenderer::replaceBackground (const juce::Image& gridImage)
+bool ScopeTraceRenderer::replaceBackground (const juce::Image& gridImage,
+                                            const juce::RectangleList<int>& changed)
 {
     if (!traceLayer.isValid() || !traceImage.isValid() ||
         !gridImage.getBounds().contains (traceImagePixelBounds) ||
-        gridImage.getFormat() != traceImage.getFormat())
+        gridImage.getFormat() != traceImage.getFormat() ||
+        plotBackground.getBounds() != traceImage.getBounds())
         return false;
 
-    copyPlotBackground (gridImage);
-    changedColumns.addRange (traceImage.getBounds().getHorizontalRange());
-    layTracesOverBackground (traceImage.getBounds());
+    for (const auto& r : changed)
+    {
+        const auto area = r.getIntersection (traceImagePixelBounds);
+        if (area.isEmpty())
+            continue;
+        copyPlotBackground (gridImage, area);
+        const auto inTrace = area - traceImagePixelBounds.getPosition();
+        changedColumns.addRange (inTrace.getHorizontalRange());
+        layTracesOverBackground (inTrace);
+    }
     return true;
 }
 
-void ScopeTraceRenderer::copyPlotBackground (const juce::Image& gridImage)
+void ScopeTraceRenderer::copyPlotBackground (const juce::Image& gridImage, juce::Rectangle<int> area)
 {
-    const auto area = traceImagePixelBounds.getIntersection (gridImage.getBounds());
-    if (area != traceImagePixelBounds || !plotBackground.isValid() ||
-        plotBackground.getFormat() != gridImage.getFormat() ||
-        plotBackground.getBounds() != area.withZeroOrigin())
-    {
-        plotBackground = gridImage.getClippedImage (traceImagePixelBounds).createCopy();
-        return;
-    }
-
-    // The same size as before: copied into the image there is.
+    // A part of the grid image, copied into the same part of the plot's background.
     const juce::Image::BitmapData source (gridImage, area.getX(), area.getY(), area.getWidth(),
                                           area.getHeight());
-    const juce::Image::BitmapData target (plotBackground, juce::Image::BitmapData::writeOnly);
+    const auto inPlot = area - traceImagePixelBounds.getPosition();
+    const juce::Image::BitmapData target (plotBackground, inPlot.getX(), inPlot.getY(), inPlot.getWidth(),
+                                          inPlot.getHeight(), juce::Image::BitmapData::writeOnly);
     const auto rowBytes = (size_t) (area.getWidth() * target.pixelStride);
     for (int y = 0; y < area.getHeight(); ++y)
         std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);

@@ -54,10 +54,11 @@ public:
         drawing every trace again. Takes effect at the next `rebuildTraceImage`. */
     void setLayered (bool shouldBeLayered) noexcept { layered = shouldBeLayered; }
 
-    /** Takes the plot's part of a new grid image (of the same size as the last one) as the
-        background and lays the traces over it anew, without drawing them again. Only when
-        layered; returns false otherwise (the image must then be made anew). */
-    bool replaceBackground (const juce::Image& gridImage);
+    /** Takes the parts `changed` (grid image pixels) of a grid image of the same size and format
+        as the last one as the background there, and lays the traces over them anew without
+        drawing them again. Only when layered; returns false otherwise (the image must then be
+        made anew). */
+    bool replaceBackground (const juce::Image& gridImage, const juce::RectangleList<int>& changed);
 
     /** Draws capture positions [from, to) into their columns. */
     void renderTraceColumns (int from, int to, const Look& look);
@@ -83,7 +84,7 @@ public:
 private:
     void clearTraceRegion (juce::Rectangle<int> area);
     void layTracesOverBackground (juce::Rectangle<int> area);
-    void copyPlotBackground (const juce::Image& gridImage);
+    void copyPlotBackground (const juce::Image& gridImage, juce::Rectangle<int> area);
     void drawTraces (juce::Graphics& g, int c0, int c1, int to, juce::Range<int> visible, double spc,
                      int height, const Look& look);
     void drawEnvelopeTrace (juce::Graphics& g, const std::vector<float>& buffer, ScopeLane lane,

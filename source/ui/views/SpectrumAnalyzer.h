@@ -3,6 +3,7 @@
 #include "core/IGhostDataSink.h"
 #include "ui/common/CurveDrawOrder.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/SkinBackground.h"
 #include "ui/look/SparseLayer.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/views/AudioVisualizerBase.h"
@@ -235,9 +236,9 @@ private:
 
     // Drawing
     void layoutPlot();
-    void renderGridLayer (bool opaque, juce::uint32 backdropStep);
+    void renderGridLayer (bool opaque, SkinBackground::Backdrop backdrop);
     void renderCurvesLayer();
-    void layGridOverBackground (juce::uint32 backdropStep);
+    void layGridOverBackground (SkinBackground::Backdrop backdrop, const juce::RectangleList<int>& area);
     bool composesFrame() const;
     void renderFrameLayer();
     juce::Rectangle<int> plotPixelArea (const juce::Image& layer) const;
@@ -323,6 +324,7 @@ private:
     // one opaque image that each paint copies out once.
     juce::Image frameImage;
     bool frameDirty = true;
+    juce::RectangleList<int> frameStale; // grid pixels that changed since the last frame
     float frameGlowLevel = 0.0f;
     std::array<FadeStrip, 2> fadeStrips;
     size_t lastFadeStrip = 0;

@@ -128,45 +128,44 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     auto& skin = SkinBackground::instance();
     skin.ensureLoaded();
     const auto skinShowing = skin.isShowing();
-    const auto backdropStep = skinShowing ? SkinBackground::backdropStepFor (g, *this) : 0u;
-    const auto opaqueBackground = !skinShowing || backdropStep != 0;
+    const auto backdrop = skinShowing ? SkinBackground::backdropFor (g, *this) : SkinBackground::Backdrop();
+    const auto opaqueBackground = !skinShowing || backdrop.step != 0;
     if (!opaqueBackground)
         SkinBackground::paintBehind (g, *this);
 
-    const auto redrawRest = [this, &g]
-    {
-        // The frames repaint only the plot: a grid made anew must reach the rest of the view too.
-        if (!g.getClipBounds().contains (getLocalBounds()))
-            repaint();
-    };
-
     if (gridDirty || !gridLayer.isValid() || std::abs (scale - gridScale) > 0.01f || phaseMoved ||
-        gridOpaque != opaqueBackground || isImageBackingLost (gridImage))
+        gridOpaque != opaqueBackground || (backdrop.step == 0) != (gridBackdropStep == 0) ||
+        (backdrop.step != 0 && gridImage.getFormat() != backdrop.format) || isImageBackingLost (gridImage))
     {
         gridScale = scale;
         pixelPhase = phase;
-        renderGridLayer (opaqueBackground, backdropStep);
+        renderGridLayer (opaqueBackground, backdrop);
         markCurvesDirty();
-        redrawRest();
+        // The frames repaint only the plot: a grid made anew must reach the rest of the view too.
+        if (!g.getClipBounds().contains (getLocalBounds()))
+            repaint();
     }
-    else if (opaqueBackground && backdropStep != gridBackdropStep)
+    else if (backdrop.step != gridBackdropStep)
     {
-        layGridOverBackground (backdropStep);
-        redrawRest();
+        // A new step of the window's frame: laid under the grid where it changed, which the
+        // editor's pacer repaints.
+        layGridOverBackground (backdrop, SkinBackground::backdropChangesFor (*this, gridBackdropStep));
     }
 
     if (composesFrame())
     {
         curvesImage = {};
-        if (curvesDirty || frameDirty || frameGlowLevel != analysis.getInfrasoundLevel() ||
-            !frameImage.isValid() || isImageBackingLost (frameImage))
+        if (curvesDirty || frameDirty || !frameStale.isEmpty() ||
+            frameGlowLevel != analysis.getInfrasoundLevel() || !frameImage.isValid() ||
+            isImageBackingLost (frameImage))
             renderFrameLayer();
-        drawCacheImage (g, frameImage, gridScale, pixelPhase);
+        drawCacheImage (g, frameImage, gridScale, pixelPhase, true);
     }
     else
     {
         frameImage = {};
-        drawCacheImage (g, gridImage, gridScale, pixelPhase);
+        frameStale.clear();
+        drawCacheImage (g, gridImage, gridScale, pixelPhase, gridOpaque);
         drawInfrasoundGlow (g);
 
         if (curvesDirty || !curvesImage.isValid() || isImageBackingLost (curvesImage))
@@ -187,7 +186,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     drawPointerOverlays (g);
 }
 
-void SpectrumAnalyzer::renderGridLayer (bool opaque, juce::uint32 backdropStep)
+void SpectrumAnalyzer::renderGridLayer (bool opaque, SkinBackground::Backdrop backdrop)
 {
     GridContext context;
     context.applyThemeColours();
@@ -202,33 +201,54 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque, juce::uint32 backdropStep)
                                  gridScale, pixelPhase);
     gridOpaque = opaque;
     gridDirty = false;
+    frameDirty = true;
 
     if (opaque)
     {
-        gridRuns.take (gridLayer, juce::Image::RGB);
-        layGridOverBackground (backdropStep);
+        layGridOverBackground (backdrop, getLocalBounds());
     }
     else
     {
         gridRuns.clear();
         gridImage = gridLayer;
         gridBackdropStep = 0;
-        frameDirty = true;
     }
 }
 
-void SpectrumAnalyzer::layGridOverBackground (juce::uint32 backdropStep)
+void SpectrumAnalyzer::layGridOverBackground (SkinBackground::Backdrop backdrop,
+                                              const juce::RectangleList<int>& area)
 {
-    gridBackdropStep = backdropStep;
-    frameDirty = true;
+    gridBackdropStep = backdrop.step;
 
-    if (!gridImage.isValid() || gridImage.getFormat() != juce::Image::RGB ||
+    // Over the window's frame the grid image takes the frame's pixel format, so copying one
+    // into the other (and the frame into the window) is a plain copy.
+    const auto format =
+        backdrop.step != 0 && backdrop.format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
+    auto pixels = juce::RectangleList<int> (gridLayer.getBounds());
+    if (!gridImage.isValid() || gridImage.getFormat() != format ||
         gridImage.getBounds() != gridLayer.getBounds())
-        gridImage = juce::Image (juce::Image::RGB, gridLayer.getWidth(), gridLayer.getHeight(), false,
+    {
+        gridImage = juce::Image (format, gridLayer.getWidth(), gridLayer.getHeight(), false,
                                  juce::SoftwareImageType());
+    }
+    else
+    {
+        const auto toPixels = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
+        pixels.clear();
+        for (const auto& r : area)
+            pixels.add (r.toFloat().transformedBy (toPixels).getSmallestIntegerContainer().getIntersection (
+                gridImage.getBounds()));
+    }
+    if (pixels.isEmpty())
+        return;
+
+    if (gridRuns.getBounds() != gridLayer.getBounds() || gridRuns.getFormat() != format)
+        gridRuns.take (gridLayer, format);
+
     {
         juce::Graphics g (gridImage);
-        if (backdropStep != 0)
+        g.reduceClipRegion (pixels);
+        if (backdrop.step != 0)
         {
             // This step's part of the window's frame, on the grid layer's pixels.
             g.addTransform (juce::AffineTransform::scale (gridScale).translated (pixelPhase));
@@ -239,7 +259,9 @@ void SpectrumAnalyzer::layGridOverBackground (juce::uint32 backdropStep)
             g.fillAll (juce::Colour (Theme::background));
         }
     }
-    gridRuns.blendOver (gridImage, gridImage.getBounds());
+    for (const auto& r : pixels)
+        gridRuns.blendOver (gridImage, r);
+    frameStale.add (pixels);
 }
 
 bool SpectrumAnalyzer::composesFrame() const
@@ -270,8 +292,13 @@ void SpectrumAnalyzer::renderFrameLayer()
         frameImage = juce::Image (gridImage.getFormat(), gridImage.getWidth(), gridImage.getHeight(), false,
                                   juce::SoftwareImageType());
 
-    const auto area = sameSize ? plotPixelArea (frameImage) : frameImage.getBounds();
-    if (!area.isEmpty())
+    // And what changed under the grid since the last frame.
+    juce::RectangleList<int> areas (sameSize ? plotPixelArea (frameImage) : frameImage.getBounds());
+    if (sameSize)
+        areas.add (frameStale);
+    areas.clipTo (frameImage.getBounds());
+    frameStale.clear();
+    for (const auto& area : areas)
     {
         const juce::Image::BitmapData source (gridImage, area.getX(), area.getY(), area.getWidth(),
                                               area.getHeight(), juce::Image::BitmapData::readOnly);

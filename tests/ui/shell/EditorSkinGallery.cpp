@@ -34,10 +34,11 @@ GALLERY_RENDER (shell, EditorOverEventThemes)
         bool everyView;
     };
     // A moment at which each theme's events show; 45.5 s has the veil at its strongest.
-    const Scene scenes[] {{Theme::halloween, "halloween", 3.3, true}, {Theme::merryChristmas, "christmas", 2.5, false},
-                          {Theme::techno, "techno", 8.02, false},     {Theme::drumAndBass, "dnb", 45.5, true},
-                          {Theme::hipHop, "hiphop", 6.6, false},      {Theme::synthWave, "synthwave", 10.3, false},
-                          {Theme::corvalune, "corvalune", 0.9, false}};
+    const Scene scenes[] {
+        {Theme::halloween, "halloween", 3.3, true}, {Theme::merryChristmas, "christmas", 2.5, false},
+        {Theme::techno, "techno", 8.02, false},     {Theme::drumAndBass, "dnb", 45.5, true},
+        {Theme::hipHop, "hiphop", 6.6, false},      {Theme::synthWave, "synthwave", 10.3, false},
+        {Theme::corvalune, "corvalune", 0.9, false}};
 
     for (const auto& scene : scenes)
     {
