@@ -385,14 +385,17 @@ void SkinBackdrop::composeInto (juce::Image& target, double time)
     // The drift keeps the picture over the whole frame but for the rounding at its far edges:
     // only what the picture's blit leaves uncovered is filled. The blit itself is a copy of the
     // picture's pixels, as the framework's low-quality draw at a whole-pixel offset is.
+    // Through the framework alone (the product's veil off), the picture is drawn as a direct
+    // paint draws it.
     const auto covered = blitArea (placement, {render.getWidth(), render.getHeight()});
+    const auto copied = underlaid && !covered.isEmpty();
     if (!covered.contains (target.getBounds()))
     {
         juce::Graphics g (target);
         g.excludeClipRegion (covered);
-        g.fillAll (underlaid ? background.overlaidWith (veil) : background);
+        g.fillAll (copied ? background.overlaidWith (veil) : background);
     }
-    if (covered.isEmpty())
+    if (!copied)
     {
         juce::Graphics g (target);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
@@ -423,12 +426,11 @@ void SkinBackdrop::composeInto (juce::Image& target, double time)
         }
     }
 
-    const auto& source =
-        underlaid && !covered.isEmpty() ? veiledPicture (render, target.getFormat(), veil) : render;
+    const auto& source = copied ? veiledPicture (render, target.getFormat(), veil) : render;
     for (int top = 0; top < target.getHeight(); top += bandRows)
     {
         const juce::Range<int> band (top, std::min (target.getHeight(), top + bandRows));
-        if (!covered.isEmpty())
+        if (copied)
             copyOpaque (source, target, covered.getPosition(), band);
         if (layers.field != nullptr)
             fieldFrame.blendInto (target, layers, band);
