@@ -40,7 +40,9 @@ public:
         /** Opaque cached images (the waterfall's strips, the spectrum's frame) copied row by
             row into the window's image: reads the software renderer's state. */
         opaqueBlit = 1u << 3,
-        /** The breathing veil over the animated skin, blended into the skin's shared frame. */
+        /** The animated skin's frame made from the picture with the breathing veil blended over
+            it, under an overlay whose colours are mixed with the veil's (else the framework
+            draws the picture and fills the veil over everything). */
         skinVeil = 1u << 4,
         /** Cached grid layers blended by their visible runs (SparseLayer). */
         sparseLayers = 1u << 5,

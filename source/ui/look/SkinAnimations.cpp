@@ -238,18 +238,27 @@ ColourFieldLayer& colourFieldLayer()
     return layer;
 }
 
-void fillRadialGlow (juce::Graphics& g, float cx, float cy, float radius, juce::ColourGradient gradient)
+/** A radial glow given in canvas units, drawn `scale` times as large. */
+void fillRadialGlow (juce::Graphics& g, float cx, float cy, float radius, juce::ColourGradient gradient,
+                     float scale = 1.0f)
 {
+    gradient.point1 *= scale;
+    gradient.point2 *= scale;
     g.setGradientFill (gradient);
-    g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+    g.fillEllipse (scale * (cx - radius), scale * (cy - radius), scale * 2.0f * radius,
+                   scale * 2.0f * radius);
 }
+
+// The layer is the canvas at one scale on both axes (240 / 1600 = 135 / 900).
+constexpr float layerScale = (float) layerWidth / canvasWidth;
+static_assert (layerWidth * 900 == layerHeight * 1600, "the layer keeps the canvas's proportions");
 
 void renderColourFields (juce::Image& image, float tau, float opacity)
 {
+    // The glows are placed in the layer's pixels rather than through a scaling context: the
+    // framework then fills a radial gradient without transforming every pixel back.
     image.clear (image.getBounds());
     juce::Graphics g (image);
-    g.addTransform (
-        juce::AffineTransform::scale ((float) layerWidth / canvasWidth, (float) layerHeight / canvasHeight));
 
     const auto e = twoPi * tau;
     const auto gx = 180.0f * std::sin (e / 19.0f);
@@ -266,7 +275,7 @@ void renderColourFields (juce::Image& image, float tau, float opacity)
         juce::ColourGradient gradient (rgb (f.colour, f.alphaFactor * opacity), cx, cy, rgb (f.colour, 0.0f),
                                        cx + radius, cy, true);
         gradient.addColour (0.45, rgb (f.colour, 0.45f * f.alphaFactor * opacity));
-        fillRadialGlow (g, cx, cy, radius, gradient);
+        fillRadialGlow (g, cx, cy, radius, gradient, layerScale);
     }
 
     for (int i = 0; i < numGlows; ++i)
@@ -282,7 +291,8 @@ void renderColourFields (juce::Image& image, float tau, float opacity)
 
         fillRadialGlow (g, cx, cy, m,
                         juce::ColourGradient (rgb (colour, (0.3f + 0.25f * r (i, 17, 4)) * opacity), cx, cy,
-                                              rgb (colour, 0.0f), cx + m, cy, true));
+                                              rgb (colour, 0.0f), cx + m, cy, true),
+                        layerScale);
     }
 }
 

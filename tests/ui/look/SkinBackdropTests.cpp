@@ -21,8 +21,7 @@ struct BehindPanel : public juce::Component
 };
 
 /** A content root that owns the window's animated frame, as the editor's does. */
-struct OwningRoot : public BehindPanel,
-                    public SkinBackdrop::Owner
+struct OwningRoot : public BehindPanel, public SkinBackdrop::Owner
 {
     SkinBackdrop& getSkinBackdrop() noexcept override { return backdrop; }
     SkinBackdrop backdrop;
@@ -61,7 +60,7 @@ struct Scene
     int themeId;
     double time;
 };
-const Scene scenes[] {{Theme::halloween, 3.3},  {Theme::merryChristmas, 2.5}, {Theme::techno, 8.02},
+const Scene scenes[] {{Theme::halloween, 3.3},   {Theme::merryChristmas, 2.5}, {Theme::techno, 8.02},
                       {Theme::drumAndBass, 5.6}, {Theme::drumAndBass, 45.5},   {Theme::hipHop, 6.6},
                       {Theme::synthWave, 10.3},  {Theme::corvalune, 0.9}};
 

@@ -42,8 +42,8 @@ void playInto (TessarinAudioProcessor& processor, TessarinAudioProcessorEditor& 
             buffer.setSample (1, i, 0.8f * tone + 0.1f * (random.nextFloat() - 0.5f));
         }
         processor.processBlock (buffer, midi);
-        for (juce::Timer* view : std::initializer_list<juce::Timer*> {&editor.getSpectrum(), &editor.getScope(),
-                                                                      &editor.getWaterfall()})
+        for (juce::Timer* view : std::initializer_list<juce::Timer*> {
+                 &editor.getSpectrum(), &editor.getScope(), &editor.getWaterfall()})
             view->timerCallback();
     }
 }
@@ -80,35 +80,35 @@ TEST_F (EditorSkinBackdropTest, EachViewRepaintedWhereTheFrameChangedLooksAsIfPa
 {
     // What the pacer reports is all the window repaints; the views keep the frame's part behind
     // their grids, traces and curves in images of their own and must follow it there too.
-    auto& editor = openEditor();
-    editor.setSize (800, 450);
-    playInto (*processor, editor, 40);
+    auto& opened = openEditor();
+    opened.setSize (800, 450);
+    playInto (*processor, opened, 40);
 
     for (const auto themeId : {Theme::halloween, Theme::drumAndBass})
         for (const auto mode : {spectrumView, oscilloscopeView, waterfallView})
             for (const auto scale : {1.0f, 2.0f})
             {
-                SCOPED_TRACE (testing::Message() << Theme::getName (themeId) << ", view " << mode << ", scale "
-                                                 << scale);
+                SCOPED_TRACE (testing::Message()
+                              << Theme::getName (themeId) << ", view " << mode << ", scale " << scale);
                 Theme::applyTheme (themeId);
-                editor.applyThemeColours();
-                editor.setViewMode (mode);
-                auto window = ComponentRender::paint (editor, scale);
+                opened.applyThemeColours();
+                opened.setViewMode (mode);
+                auto window = ComponentRender::paint (opened, scale);
 
                 for (int step = 0; step < 6; ++step)
                 {
                     now += SkinBackdrop::stepSeconds;
                     juce::RectangleList<int> changed;
-                    ASSERT_TRUE (backdropOf (editor).advance (changed));
+                    ASSERT_TRUE (backdropOf (opened).advance (changed));
 
                     juce::Graphics g (window);
                     g.addTransform (juce::AffineTransform::scale (scale));
                     g.reduceClipRegion (changed);
-                    editor.paintEntireComponent (g, false);
+                    opened.paintEntireComponent (g, false);
 
                     // Painted anew: every view's cached images made again from the frame.
-                    editor.applyThemeColours();
-                    const auto anew = ComponentRender::paint (editor, scale);
+                    opened.applyThemeColours();
+                    const auto anew = ComponentRender::paint (opened, scale);
                     const auto apart = PixelProbes::difference (window, anew);
                     // The framework resamples an image drawn at a fractional place (the waterfall's
                     // history at scale 2) from where the clip starts, a level apart now and then;
@@ -116,6 +116,39 @@ TEST_F (EditorSkinBackdropTest, EachViewRepaintedWhereTheFrameChangedLooksAsIfPa
                     ASSERT_LE (apart.largest, 2) << "step " << step;
                     ASSERT_LT (apart.mean, 0.001) << "step " << step;
                 }
+            }
+}
+
+TEST_F (EditorSkinBackdropTest, TheViewsOverTheFrameLookAsTheFrameworkDrawsThem)
+{
+    // The product's loops (the frame's copies and veil, the grids' visible runs, the traces laid
+    // over the frame in a layer of their own) against the framework drawing all of it.
+    auto& opened = openEditor();
+    opened.setSize (800, 450);
+    playInto (*processor, opened, 40);
+
+    const auto paintWith = [&] (bool fast, float scale)
+    {
+        const FastPaths::ScopedSetting paths (FastPaths::all, fast);
+        SkinAnimations::releaseResources();
+        backdropOf (opened).release();
+        opened.applyThemeColours();
+        return ComponentRender::paint (opened, scale);
+    };
+
+    for (const auto themeId : {Theme::halloween, Theme::drumAndBass})
+        for (const auto mode : {spectrumView, oscilloscopeView, waterfallView})
+            for (const auto scale : {1.0f, 2.0f})
+            {
+                SCOPED_TRACE (testing::Message()
+                              << Theme::getName (themeId) << ", view " << mode << ", scale " << scale);
+                Theme::applyTheme (themeId);
+                opened.setViewMode (mode);
+                const auto apart =
+                    PixelProbes::difference (paintWith (true, scale), paintWith (false, scale));
+                // Blends rounded a level apart now and then (the veil under the overlay).
+                EXPECT_LT (apart.mean, 0.3);
+                EXPECT_LE (apart.largest, 4);
             }
 }
 
@@ -138,20 +171,21 @@ TEST_F (EditorSkinBackdropTest, EditorsOfSeveralInstancesOpenCloseResizeAndResca
     for (int action = 0; action < 120; ++action)
     {
         const auto i = random.nextInt (instances);
-        auto& editor = editors[(size_t) i];
+        auto& slot = editors[(size_t) i];
         switch (random.nextInt (6))
         {
             case 0:
-                editor = editor == nullptr ? std::make_unique<TessarinAudioProcessorEditor> (*processors[(size_t) i])
-                                           : nullptr;
+                slot = slot == nullptr
+                           ? std::make_unique<TessarinAudioProcessorEditor> (*processors[(size_t) i])
+                           : nullptr;
                 break;
             case 1:
-                if (editor != nullptr)
-                    editor->setSize (400 + random.nextInt (900), 300 + random.nextInt (500));
+                if (slot != nullptr)
+                    slot->setSize (400 + random.nextInt (900), 300 + random.nextInt (500));
                 break;
             case 2:
-                if (editor != nullptr)
-                    editor->setUiScale (random.nextBool() ? 1.0f : 1.5f);
+                if (slot != nullptr)
+                    slot->setUiScale (random.nextBool() ? 1.0f : 1.5f);
                 break;
             case 3:
                 Theme::applyTheme (random.nextBool() ? Theme::halloween : Theme::drumAndBass);
@@ -165,9 +199,9 @@ TEST_F (EditorSkinBackdropTest, EditorsOfSeveralInstancesOpenCloseResizeAndResca
                         juce::RectangleList<int> changed;
                         backdropOf (*open).advance (changed);
                     }
-                if (editor != nullptr)
+                if (slot != nullptr)
                 {
-                    const auto picture = ComponentRender::paint (*editor, random.nextBool() ? 1.0f : 2.0f);
+                    const auto picture = ComponentRender::paint (*slot, random.nextBool() ? 1.0f : 2.0f);
                     ASSERT_TRUE (picture.isValid());
                 }
                 break;
