@@ -467,15 +467,11 @@ void OscilloscopeView::updateLayout()
         g.addTransform (toPhysical());
         ScopeGridPainter (gridLayout()).paint (g);
     }
+    // Over the frame the grid is laid by the next paint, which knows the frame it paints.
     if (overSkin)
-    {
         gridRuns.take (gridLayer, opaqueFormat);
-        layGridOverBackground (getLocalBounds());
-    }
     else
-    {
         gridRuns.clear();
-    }
 
     needsRender = true; // an opaque trace image carries the plot's part of the grid
 }
@@ -496,7 +492,6 @@ juce::RectangleList<int> OscilloscopeView::layGridOverBackground (const juce::Re
         g.reduceClipRegion (pixels);
         g.addTransform (toPhysical());
         SkinBackground::paintBehind (g, *this);
-        gridBackdropStep = SkinBackground::backdropFor (g, *this).step;
     }
     for (const auto& r : pixels)
         gridRuns.blendOver (gridImage, r);
@@ -581,7 +576,7 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
         stale = true;
     }
     // Over the window's frame the layers take its pixel format: copies between them are plain.
-    if (opaqueTraces && (backdrop.step == 0) != (gridBackdropStep == 0))
+    if (opaqueTraces && (backdrop.step != 0) != gridLayer.isValid())
         stale = true;
     if (backdrop.step != 0 && backdrop.format != backdropFormat)
     {
@@ -596,14 +591,16 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
         if (!g.getClipBounds().contains (getLocalBounds()))
             repaint();
     }
-    else if (opaqueTraces && backdrop.step != gridBackdropStep)
+    if (opaqueTraces && gridLayer.isValid() && backdrop.step != gridBackdropStep)
     {
         // A new step of the window's frame, laid under the grid where it changed (which the
-        // editor's pacer repaints); the traces stay, laid over it again there.
-        const auto pixels =
-            layGridOverBackground (SkinBackground::backdropChangesFor (*this, gridBackdropStep));
+        // editor's pacer repaints); the traces stay, laid over it again there. A grid made anew
+        // takes all of it, and the traces are drawn over it anew.
+        const auto pixels = layGridOverBackground (
+            gridBackdropStep == 0 ? juce::RectangleList<int> (getLocalBounds())
+                                  : SkinBackground::backdropChangesFor (*this, gridBackdropStep));
         gridBackdropStep = backdrop.step;
-        if (traceRenderer.replaceBackground (gridImage, pixels))
+        if (!needsRender && traceRenderer.replaceBackground (gridImage, pixels))
             traceRenderer.takeChangedColumns();
         else
             needsRender = true;

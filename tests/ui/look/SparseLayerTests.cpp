@@ -53,6 +53,7 @@ TEST (SparseLayer, BlendsLikeTheFrameworkDrawingTheLayerOverEachFormatAndClip)
                     g.reduceClipRegion (area);
                     g.drawImageAt (layer, 0, 0);
                 }
-                EXPECT_TRUE (PixelProbes::sameImages (ours, theirs)) << "the framework's blend, byte for byte";
+                EXPECT_TRUE (PixelProbes::sameImages (ours, theirs))
+                    << "the framework's blend, byte for byte";
             }
 }
