@@ -87,7 +87,32 @@ inline void overPixels (juce::uint8* __restrict target, int targetStride,
     const int g = argbTarget ? (int) juce::PixelARGB::indexG : (int) juce::PixelRGB::indexG;
     const int b = argbTarget ? (int) juce::PixelARGB::indexB : (int) juce::PixelRGB::indexB;
 
-    for (int i = 0; i < numPixels; ++i, source += 4, target += targetStride)
+    int i = 0;
+#if TESSARIN_PIXEL_BLEND_SSE2
+    // Four ARGB pixels at a time into ARGB: a run of clear ones is skipped as a whole, and each
+    // pixel's alpha is spread over its four bytes for the bytewise blend.
+    if (argbTarget && (int) juce::PixelARGB::indexA == 3)
+    {
+        const auto zero = _mm_setzero_si128();
+        const auto whole = _mm_set1_epi16 (256);
+        for (; i + 4 <= numPixels; i += 4, source += 16, target += 16)
+        {
+            const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (source));
+            const auto alphas = _mm_srli_epi32 (pixels, 24);
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (alphas, zero)) == 0xffff)
+                continue;
+
+            const auto spread =
+                _mm_or_si128 (_mm_or_si128 (alphas, _mm_slli_epi32 (alphas, 8)),
+                              _mm_or_si128 (_mm_slli_epi32 (alphas, 16), _mm_slli_epi32 (alphas, 24)));
+            const auto blended = over (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (target)), pixels,
+                                       _mm_sub_epi16 (whole, _mm_unpacklo_epi8 (spread, zero)),
+                                       _mm_sub_epi16 (whole, _mm_unpackhi_epi8 (spread, zero)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (target), blended);
+        }
+    }
+#endif
+    for (; i < numPixels; ++i, source += 4, target += targetStride)
     {
         const auto alpha = source[juce::PixelARGB::indexA];
         if (alpha == 0)

@@ -15,10 +15,16 @@
 
     A step ends when the editor's pacer calls `advance` (each tick while the skin animates): the
     next frame is composed at once, at the animation clock's time, and compared with the last
-    one tile by tile, so that the window repaints only what changed (between two steps of a
-    slow drift most sprites move, not the whole picture). Before any paint has shown the size
-    and scale to compose at, or when a paint asks for another size or scale, the paint composes
-    it. Without the pacer the frame stays as it is.
+    one tile by tile, so that the window repaints only what changed (while neither the drift's
+    whole-pixel offset nor the veil's level moves, only the overlay's sprites do). Before any
+    paint has shown the size and scale to compose at, or when a paint asks for another size or
+    scale, the paint composes it. Without the pacer the frame stays as it is.
+
+    With the product's own loops (FastPaths::skinVeil) a frame is a copy of the picture with the
+    veil already over it (made again only when the veil's level changes) and the overlay drawn
+    over that with its colours mixed as the veil over them would mix them: the same picture
+    within rounding, at the cost of one copy. Through the framework alone the picture is drawn
+    and the veil filled over everything, as a direct paint does.
 
     Owned by the editor's content root (see Owner), so it lives exactly as long as the window
     whose components draw from it; it keeps no pointer to any component. Each editor of each

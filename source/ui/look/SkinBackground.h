@@ -114,7 +114,8 @@ public:
     static juce::uint8 veilAlpha (double time);
 
     /** The picture rendered at a pixel size, from the cache (within 2 pixels of it) or made
-        and cached. The image stays valid while the caller holds it. */
+        and cached. The reference stays valid until the next call or until the cache is emptied;
+        a copy of the image keeps its pixels for as long as it is held. */
     const juce::Image& getRender (int width, int height);
 
     /** The window's shared animated frame as a component sees it (SkinBackdrop). */

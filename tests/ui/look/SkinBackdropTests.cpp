@@ -208,7 +208,9 @@ TEST_F (SkinBackdropTest, RepaintingWhatEachStepChangedLeavesTheWindowAsAWholeNe
                     << "step " << step;
             }
             if (c.themeId == Theme::halloween)
+            {
                 EXPECT_GT (partial, 0) << "bats and moon alone: some steps repaint a part of the window";
+            }
         }
 }
 
