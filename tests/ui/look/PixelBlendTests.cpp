@@ -27,7 +27,8 @@ TEST (PixelBlend, LayerPixelsOverEachFormatAsTheFrameworkDrawsThem)
             const juce::Image::BitmapData source (layer, juce::Image::BitmapData::readOnly);
             const juce::Image::BitmapData target (ours, juce::Image::BitmapData::readWrite);
             for (int y = 0; y < 9; ++y)
-                PixelBlend::overPixels (target.getLinePointer (y), target.pixelStride, source.getLinePointer (y), 37);
+                PixelBlend::overPixels (target.getLinePointer (y), target.pixelStride,
+                                        source.getLinePointer (y), 37);
         }
 
         auto theirs = background.createCopy();
