@@ -2,8 +2,8 @@
 # The open editor's cost as a user meets it: the real editor in a window under Xvfb, audio played
 # through the processor in real time (noise, a tone, a sweep), the process's CPU minus the audio
 # thread's over 10 s, for each view mode, with and without the meter column, at three window sizes
-# and interface scales, then the spectrum with its area fill, and each view again under an animated
-# theme (DnB: its moving colour fields, beat sweeps and the breathing veil over the whole window).
+# and interface scales, then the spectrum with its area fill, and each view again under the default
+# theme and under each of the seven animated event themes (the moving picture, overlay and veil).
 # Also reports the time from creating the editor to its first frame and the process's peak memory.
 # A benchmark: not part of the test stages.
 #
@@ -41,10 +41,13 @@ for row in "1600 900 1" "2200 1200 2"; do
     run --view spectrum --width "$width" --height "$height" --scale "$scale" --meters none --set fillMode=1
 done
 
-# The animated theme: theme 6 (DnB) with its picture, drift, overlay and veil on.
+# The themes: the default (2) beside the seven event themes (3 Halloween to 9 Corvalune), each with
+# its animated picture, drift, overlay and veil on. EDITOR_CPU_THEMES chooses others ("2 6").
 for row in "1600 900 1" "2200 1200 2"; do
     read -r width height scale <<< "$row"
     for view in spectrum oscilloscope waterfall; do
-        run --view "$view" --width "$width" --height "$height" --scale "$scale" --meters none --theme 6
+        for theme in ${EDITOR_CPU_THEMES:-2 3 4 5 6 7 8 9}; do
+            run --view "$view" --width "$width" --height "$height" --scale "$scale" --meters none --theme "$theme"
+        done
     done
 done

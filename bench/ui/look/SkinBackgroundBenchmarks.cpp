@@ -1,5 +1,6 @@
 #include "ui/look/FastPaths.h"
 #include "ui/look/SkinAnimations.h"
+#include "ui/look/SkinBackdrop.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 
@@ -113,6 +114,46 @@ BENCHMARK (BM_SkinAnimations_Frame)
     ->ArgNames ({"theme", "fast"})
     ->ArgsProduct ({benchmark::CreateDenseRange (3, 9, 1), {1, 0}})
     ->Iterations (animationFrames)
+    ->Unit (benchmark::kMicrosecond);
+
+/** One step of an open editor's animated background: the window's frame composed once (the
+    drifting picture, the theme's overlay and the veil) at 1600 x 900 device pixels, on a
+    clock stepped by the pacer's 40 ms, with the product's own loops (fast 1) or through the
+    framework alone (fast 0), into an RGB or an ARGB frame (argb 1: the window's format under X11).
+    Every component then copies its part out of this frame.
+    Target: < 2 ms, so that 25 steps a second stay below 5 % of a core. */
+void BM_SkinBackdrop_Compose (benchmark::State& state)
+{
+    const auto themeId = (int) state.range (0);
+    const FastPaths::ScopedSetting paths (FastPaths::all, state.range (1) != 0);
+    const auto previousTheme = Theme::currentThemeId;
+    Theme::applyTheme (themeId);
+    auto& skin = SkinBackground::instance();
+    skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
+    skin.setAnimate (true);
+
+    juce::Image frame (state.range (2) != 0 ? juce::Image::ARGB : juce::Image::RGB, skinWidth, skinHeight,
+                       false, juce::SoftwareImageType());
+    SkinBackdrop backdrop;
+    double time = 1000.0;
+    backdrop.composeInto (frame, time);
+
+    for (auto _ : state)
+    {
+        time += SkinBackdrop::stepSeconds;
+        backdrop.composeInto (frame, time);
+    }
+
+    state.SetItemsProcessed (state.iterations());
+    state.SetLabel (Theme::getName (themeId).toStdString());
+    skin.releaseResources();
+    SkinAnimations::releaseResources();
+    Theme::applyTheme (previousTheme);
+}
+BENCHMARK (BM_SkinBackdrop_Compose)
+    ->ArgNames ({"theme", "fast", "argb"})
+    ->ArgsProduct ({benchmark::CreateDenseRange (3, 9, 1), {1, 0}, {0, 1}})
+    ->Iterations (300)
     ->Unit (benchmark::kMicrosecond);
 
 /** The first paint after a theme's picture was chosen: decode the SVG from the resources

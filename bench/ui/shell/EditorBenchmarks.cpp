@@ -1,5 +1,8 @@
 #include "PreparedProcessor.h"
 #include "core/TessarinAudioProcessor.h"
+#include "ui/look/SkinBackdrop.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
 #include "ui/shell/TessarinAudioProcessorEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -116,3 +119,67 @@ static void BM_TessarinAudioProcessorEditor_TickAndRepaint (benchmark::State& st
     state.SetItemsProcessed ((int64_t) state.iterations());
 }
 BENCHMARK (BM_TessarinAudioProcessorEditor_TickAndRepaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// One step of an animated theme as the open window makes it 25 times a second: the whole
+// 1600 x 900 window repainted (the spectrum with a mix), its background frame composed once for
+// the step, on an animation clock moved a step on for each frame. Theme 2 (no picture) is the
+// same repaint without a background to move. Items are steps.
+static void BM_TessarinAudioProcessorEditor_AnimatedStep (benchmark::State& state)
+{
+    const auto themeId = (int) state.range (0);
+    const auto scale = (float) state.range (1);
+    PreparedProcessor prepared (1600, 900, 768);
+    auto& processor = prepared.processor;
+    const auto previousTheme = Theme::currentThemeId;
+    TessarinAudioProcessorEditor editor (processor);
+    Theme::applyTheme (themeId);
+    editor.applyThemeColours();
+    auto& skin = SkinBackground::instance();
+    skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
+    skin.setAnimate (true);
+    double now = 1000.0;
+    skin.setClock ([&now] { return now; });
+
+    juce::AudioBuffer<float> buffer (2, 768);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    juce::int64 n = 0;
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        fillMix (buffer, random, n);
+        processor.processBlock (buffer, midi);
+        static_cast<juce::Timer&> (editor.getSpectrum()).timerCallback();
+    }
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (1600 * scale), juce::roundToInt (900 * scale),
+                       true);
+    paintInto (image, editor, scale); // the caches fill at this scale first
+
+    // As the editor's pacer does: each tick composes the next frame and repaints what changed.
+    auto& root = findContentRoot (editor);
+    auto* owner = dynamic_cast<SkinBackdrop::Owner*> (&root);
+    double area = 0.0;
+    for (auto _ : state)
+    {
+        now += SkinBackdrop::stepSeconds;
+        juce::RectangleList<int> changed;
+        if (owner == nullptr || !owner->getSkinBackdrop().advance (changed))
+            changed = editor.getLocalBounds();
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (changed);
+        editor.paintEntireComponent (g, false);
+        area += (double) changed.getBounds().getWidth() * changed.getBounds().getHeight();
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+    state.counters["repainted"] =
+        area / ((double) state.iterations() * editor.getWidth() * editor.getHeight());
+    state.SetItemsProcessed ((int64_t) state.iterations());
+    state.SetLabel (Theme::getName (themeId).toStdString());
+    skin.setClock ({});
+    Theme::applyTheme (previousTheme);
+}
+BENCHMARK (BM_TessarinAudioProcessorEditor_AnimatedStep)
+    ->ArgNames ({"theme", "scale"})
+    ->ArgsProduct ({benchmark::CreateDenseRange (2, 9, 1), {1, 2}})
+    ->Unit (benchmark::kMillisecond);

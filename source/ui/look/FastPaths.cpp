@@ -47,6 +47,10 @@ const char* FastPaths::nameOf (Path path) noexcept
             return "areaFill";
         case opaqueBlit:
             return "opaqueBlit";
+        case skinVeil:
+            return "skinVeil";
+        case sparseLayers:
+            return "sparseLayers";
         case all:
         default:
             return "";

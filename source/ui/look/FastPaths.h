@@ -40,8 +40,14 @@ public:
         /** Opaque cached images (the waterfall's strips, the spectrum's frame) copied row by
             row into the window's image: reads the software renderer's state. */
         opaqueBlit = 1u << 3,
+        /** The animated skin's frame made from the picture with the breathing veil blended over
+            it, under an overlay whose colours are mixed with the veil's (else the framework
+            draws the picture and fills the veil over everything). */
+        skinVeil = 1u << 4,
+        /** Cached grid layers blended by their visible runs (SparseLayer). */
+        sparseLayers = 1u << 5,
 
-        all = (1u << 4) - 1u
+        all = (1u << 6) - 1u
     };
 
     /** True when `path` is switched on and can run with the framework this was built with. */

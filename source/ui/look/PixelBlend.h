@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -72,5 +73,91 @@ inline void overRun (juce::uint8* __restrict target, const juce::uint8* __restri
 #endif
     for (; i < numBytes; ++i)
         target[i] = over (target[i], sources[i], inverseOf (alphas[i]));
+}
+
+/** Blends `numPixels` premultiplied ARGB pixels over as many target pixels stored
+    `targetStride` bytes apart (3: RGB, 4: ARGB, each in the framework's byte order), as the
+    framework's image fill blends them. A clear source pixel leaves its target as it is and an
+    opaque one replaces it, which makes a mostly clear layer cheap. */
+inline void overPixels (juce::uint8* __restrict target, int targetStride,
+                        const juce::uint8* __restrict source, int numPixels) noexcept
+{
+    const auto argbTarget = targetStride == 4;
+    const int r = argbTarget ? (int) juce::PixelARGB::indexR : (int) juce::PixelRGB::indexR;
+    const int g = argbTarget ? (int) juce::PixelARGB::indexG : (int) juce::PixelRGB::indexG;
+    const int b = argbTarget ? (int) juce::PixelARGB::indexB : (int) juce::PixelRGB::indexB;
+
+    int i = 0;
+#if TESSARIN_PIXEL_BLEND_SSE2
+    // Four ARGB pixels at a time into ARGB: a run of clear ones is skipped as a whole, and each
+    // pixel's alpha is spread over its four bytes for the bytewise blend.
+    if (argbTarget && (int) juce::PixelARGB::indexA == 3)
+    {
+        const auto zero = _mm_setzero_si128();
+        const auto whole = _mm_set1_epi16 (256);
+        for (; i + 4 <= numPixels; i += 4, source += 16, target += 16)
+        {
+            const auto pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (source));
+            const auto alphas = _mm_srli_epi32 (pixels, 24);
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (alphas, zero)) == 0xffff)
+                continue;
+
+            const auto spread =
+                _mm_or_si128 (_mm_or_si128 (alphas, _mm_slli_epi32 (alphas, 8)),
+                              _mm_or_si128 (_mm_slli_epi32 (alphas, 16), _mm_slli_epi32 (alphas, 24)));
+            const auto blended = over (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (target)), pixels,
+                                       _mm_sub_epi16 (whole, _mm_unpacklo_epi8 (spread, zero)),
+                                       _mm_sub_epi16 (whole, _mm_unpackhi_epi8 (spread, zero)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (target), blended);
+        }
+    }
+#endif
+    for (; i < numPixels; ++i, source += 4, target += targetStride)
+    {
+        const auto alpha = source[juce::PixelARGB::indexA];
+        if (alpha == 0)
+            continue;
+
+        const auto inverse = inverseOf (alpha);
+        target[r] = over (target[r], source[juce::PixelARGB::indexR], inverse);
+        target[g] = over (target[g], source[juce::PixelARGB::indexG], inverse);
+        target[b] = over (target[b], source[juce::PixelARGB::indexB], inverse);
+        if (argbTarget)
+            target[juce::PixelARGB::indexA] = over (target[juce::PixelARGB::indexA], alpha, inverse);
+    }
+}
+
+/** Copies `numPixels` RGB pixels into ARGB ones at full alpha: what blending an opaque pixel
+    over any other gives. Where both formats keep blue, green and red in the same byte order
+    with ARGB's alpha in the fourth byte, a word at a time (each read takes the next pixel's
+    first byte with it, so the last pixel is copied byte by byte). */
+inline void rgbToArgb (juce::uint8* __restrict target, const juce::uint8* __restrict source,
+                       int numPixels) noexcept
+{
+    if (numPixels <= 0)
+        return;
+
+    constexpr auto sameOrder = (int) juce::PixelRGB::indexB == 0 && (int) juce::PixelRGB::indexG == 1 &&
+                               (int) juce::PixelRGB::indexR == 2 && (int) juce::PixelARGB::indexB == 0 &&
+                               (int) juce::PixelARGB::indexG == 1 && (int) juce::PixelARGB::indexR == 2 &&
+                               (int) juce::PixelARGB::indexA == 3;
+    int i = 0;
+    if constexpr (sameOrder && JUCE_LITTLE_ENDIAN)
+    {
+        for (; i < numPixels - 1; ++i, source += 3, target += 4)
+        {
+            juce::uint32 word;
+            std::memcpy (&word, source, sizeof (word));
+            word |= 0xff000000u;
+            std::memcpy (target, &word, sizeof (word));
+        }
+    }
+    for (; i < numPixels; ++i, source += 3, target += 4)
+    {
+        target[juce::PixelARGB::indexB] = source[juce::PixelRGB::indexB];
+        target[juce::PixelARGB::indexG] = source[juce::PixelRGB::indexG];
+        target[juce::PixelARGB::indexR] = source[juce::PixelRGB::indexR];
+        target[juce::PixelARGB::indexA] = 0xff;
+    }
 }
 } // namespace PixelBlend

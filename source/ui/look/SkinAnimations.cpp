@@ -23,10 +23,59 @@ juce::uint8 alphaByte (float fraction) noexcept
     return (juce::uint8) juce::roundToInt (255.0f * fraction);
 }
 
-/** A 24-bit RGB colour with a computed alpha. */
+/** The veil the caller laid under the overlay (PaintOptions), for as long as a paint runs.
+    Message thread, as every paint. */
+struct UnderlaidVeil
+{
+    juce::uint8 red = 0, green = 0, blue = 0, alpha = 0;
+
+    /** A colour component as the veil over it makes it: mixed towards the veil's by alpha. */
+    juce::uint8 mix (juce::uint8 component, juce::uint8 veilComponent) const noexcept
+    {
+        return (juce::uint8) ((component * (255 - alpha) + veilComponent * alpha + 127) / 255);
+    }
+};
+
+UnderlaidVeil underlaidVeil;
+
+/** A 24-bit RGB colour with a computed alpha (mixed with an underlaid veil's colour). */
 juce::Colour rgb (juce::uint32 colour, float alpha) noexcept
 {
-    return juce::Colour (colour | 0xFF000000u).withAlpha (alphaByte (alpha));
+    auto c = juce::Colour (colour | 0xFF000000u);
+    if (underlaidVeil.alpha != 0)
+        c = juce::Colour (underlaidVeil.mix (c.getRed(), underlaidVeil.red),
+                          underlaidVeil.mix (c.getGreen(), underlaidVeil.green),
+                          underlaidVeil.mix (c.getBlue(), underlaidVeil.blue));
+    return c.withAlpha (alphaByte (alpha));
+}
+
+/** A premultiplied image with every pixel mixed as `rgb` mixes colours under a veil: a colour
+    c at alpha a (stored c a) becomes (c + (veil - c) v) a. */
+void veilPixels (const juce::Image& source, juce::Image& target)
+{
+    if (!target.isValid() || target.getBounds() != source.getBounds())
+        target = juce::Image (juce::Image::ARGB, source.getWidth(), source.getHeight(), false,
+                              juce::SoftwareImageType());
+
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+    const auto& v = underlaidVeil;
+    const auto keep = 255 - v.alpha;
+    for (int y = 0; y < from.height; ++y)
+    {
+        const auto* in = from.getLinePointer (y);
+        auto* out = to.getLinePointer (y);
+        for (int x = 0; x < from.width; ++x, in += 4, out += 4)
+        {
+            const auto a = in[juce::PixelARGB::indexA];
+            const auto veiled = [&] (int index, juce::uint8 veilComponent)
+            { return (juce::uint8) ((in[index] * keep + veilComponent * v.alpha * a / 255 + 127) / 255); };
+            out[juce::PixelARGB::indexA] = a;
+            out[juce::PixelARGB::indexR] = veiled (juce::PixelARGB::indexR, v.red);
+            out[juce::PixelARGB::indexG] = veiled (juce::PixelARGB::indexG, v.green);
+            out[juce::PixelARGB::indexB] = veiled (juce::PixelARGB::indexB, v.blue);
+        }
+    }
 }
 
 /** The particle property (k, j) of element i. */
@@ -168,10 +217,16 @@ constexpr juce::uint32 dnbAmber = 0xFFB000;
 struct ColourFieldLayer
 {
     juce::Image image;
-    juce::Image smoothed; // the layer smoothly enlarged to half the canvas, once per render
     float time = -1.0f;
     float opacity = -1.0f;
     juce::uint32 generation = 0;
+
+    // The layer smoothly enlarged to half the canvas, made when first asked for after the layer
+    // changed: plain, or with its pixels mixed with an underlaid veil's colour (then also the
+    // layer itself, for the glitch slices).
+    juce::Image smoothed, veiledImage, veiledSmoothed;
+    juce::uint32 smoothedGeneration = 0, veiledGeneration = 0, veiledSmoothedGeneration = 0;
+    UnderlaidVeil veiledWith;
 };
 
 constexpr int smoothedWidth = 800;
@@ -183,18 +238,27 @@ ColourFieldLayer& colourFieldLayer()
     return layer;
 }
 
-void fillRadialGlow (juce::Graphics& g, float cx, float cy, float radius, juce::ColourGradient gradient)
+/** A radial glow given in canvas units, drawn `scale` times as large. */
+void fillRadialGlow (juce::Graphics& g, float cx, float cy, float radius, juce::ColourGradient gradient,
+                     float scale = 1.0f)
 {
+    gradient.point1 *= scale;
+    gradient.point2 *= scale;
     g.setGradientFill (gradient);
-    g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+    g.fillEllipse (scale * (cx - radius), scale * (cy - radius), scale * 2.0f * radius,
+                   scale * 2.0f * radius);
 }
+
+// The layer is the canvas at one scale on both axes (240 / 1600 = 135 / 900).
+constexpr float layerScale = (float) layerWidth / canvasWidth;
+static_assert (layerWidth * 900 == layerHeight * 1600, "the layer keeps the canvas's proportions");
 
 void renderColourFields (juce::Image& image, float tau, float opacity)
 {
+    // The glows are placed in the layer's pixels rather than through a scaling context: the
+    // framework then fills a radial gradient without transforming every pixel back.
     image.clear (image.getBounds());
     juce::Graphics g (image);
-    g.addTransform (
-        juce::AffineTransform::scale ((float) layerWidth / canvasWidth, (float) layerHeight / canvasHeight));
 
     const auto e = twoPi * tau;
     const auto gx = 180.0f * std::sin (e / 19.0f);
@@ -211,7 +275,7 @@ void renderColourFields (juce::Image& image, float tau, float opacity)
         juce::ColourGradient gradient (rgb (f.colour, f.alphaFactor * opacity), cx, cy, rgb (f.colour, 0.0f),
                                        cx + radius, cy, true);
         gradient.addColour (0.45, rgb (f.colour, 0.45f * f.alphaFactor * opacity));
-        fillRadialGlow (g, cx, cy, radius, gradient);
+        fillRadialGlow (g, cx, cy, radius, gradient, layerScale);
     }
 
     for (int i = 0; i < numGlows; ++i)
@@ -227,7 +291,8 @@ void renderColourFields (juce::Image& image, float tau, float opacity)
 
         fillRadialGlow (g, cx, cy, m,
                         juce::ColourGradient (rgb (colour, (0.3f + 0.25f * r (i, 17, 4)) * opacity), cx, cy,
-                                              rgb (colour, 0.0f), cx + m, cy, true));
+                                              rgb (colour, 0.0f), cx + m, cy, true),
+                        layerScale);
     }
 }
 
@@ -258,10 +323,79 @@ void drawSweepBand (juce::Graphics& g, float age, bool downward, float duration,
     g.fillRect (0.0f, y - 5.0f, canvasWidth, 10.0f);
 }
 
+/** Smoothly enlarges the layer to half the canvas. */
+void smoothLayer (const juce::Image& layer, juce::Image& smoothed)
+{
+    if (!smoothed.isValid())
+        smoothed =
+            juce::Image (juce::Image::ARGB, smoothedWidth, smoothedHeight, true, juce::SoftwareImageType());
+
+    // Made once for every picture that shows this frame; each then only enlarges it further,
+    // which on a blur this soft shows no steps.
+    if (FastPaths::uses (FastPaths::smoothStretch))
+    {
+        SmoothResampler::stretch (layer, smoothed);
+    }
+    else
+    {
+        smoothed.clear (smoothed.getBounds());
+        juce::Graphics g (smoothed);
+        g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+        g.drawImage (layer, smoothed.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+}
+
+/** The layer's image (or its smooth enlargement) as the overlay draws it: mixed with the veil's
+    colour while a veil lies under the overlay. Each is made when first asked for after the
+    layer or the veil changed. */
+const juce::Image& layerAsDrawn (bool smoothed)
+{
+    auto& layer = colourFieldLayer();
+    if (!layer.image.isValid())
+        return layer.image;
+
+    if (underlaidVeil.alpha == 0)
+    {
+        if (!smoothed)
+            return layer.image;
+        if (layer.smoothedGeneration != layer.generation || !layer.smoothed.isValid())
+        {
+            smoothLayer (layer.image, layer.smoothed);
+            layer.smoothedGeneration = layer.generation;
+        }
+        return layer.smoothed;
+    }
+
+    const auto& v = layer.veiledWith;
+    if (v.alpha != underlaidVeil.alpha || v.red != underlaidVeil.red || v.green != underlaidVeil.green ||
+        v.blue != underlaidVeil.blue)
+    {
+        layer.veiledWith = underlaidVeil;
+        layer.veiledGeneration = layer.veiledSmoothedGeneration = 0;
+    }
+
+    if (layer.veiledGeneration != layer.generation || !layer.veiledImage.isValid())
+    {
+        veilPixels (layer.image, layer.veiledImage);
+        layer.veiledGeneration = layer.generation;
+    }
+    if (!smoothed)
+        return layer.veiledImage;
+
+    // The smooth enlargement is a weighted sum of neighbours, so enlarging the veiled layer is
+    // veiling the enlarged one.
+    if (layer.veiledSmoothedGeneration != layer.generation || !layer.veiledSmoothed.isValid())
+    {
+        smoothLayer (layer.veiledImage, layer.veiledSmoothed);
+        layer.veiledSmoothedGeneration = layer.generation;
+    }
+    return layer.veiledSmoothed;
+}
+
 void drawGlitchSlices (juce::Graphics& g, float age, int number, int count, float duration, float amplitude,
                        float opacity)
 {
-    const auto& layer = colourFieldLayer().image;
+    const auto& layer = layerAsDrawn (false);
 
     if (age >= duration || !layer.isValid() || count <= 0)
         return;
@@ -341,12 +475,8 @@ ColourFieldLayer& updatedColourFieldLayer (float tau, float opacity)
     auto& layer = colourFieldLayer();
 
     if (!layer.image.isValid())
-    {
         layer.image =
             juce::Image (juce::Image::ARGB, layerWidth, layerHeight, true, juce::SoftwareImageType());
-        layer.smoothed =
-            juce::Image (juce::Image::ARGB, smoothedWidth, smoothedHeight, true, juce::SoftwareImageType());
-    }
 
     if (std::abs (tau - layer.time) >= 1.0f / 30.0f || opacity != layer.opacity)
     {
@@ -354,21 +484,6 @@ ColourFieldLayer& updatedColourFieldLayer (float tau, float opacity)
         layer.time = tau;
         layer.opacity = opacity;
         ++layer.generation;
-
-        // The smooth enlargement is made once here for every picture that shows this frame;
-        // each then only enlarges it further, which on a blur this soft shows no steps.
-        if (FastPaths::uses (FastPaths::smoothStretch))
-        {
-            SmoothResampler::stretch (layer.image, layer.smoothed);
-        }
-        else
-        {
-            layer.smoothed.clear (layer.smoothed.getBounds());
-            juce::Graphics smoothed (layer.smoothed);
-            smoothed.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-            smoothed.drawImage (layer.image, layer.smoothed.getBounds().toFloat(),
-                                juce::RectanglePlacement::stretchToFit);
-        }
     }
 
     return layer;
@@ -518,6 +633,14 @@ void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity, P
 
     const auto tau = (float) std::fmod (timeSeconds, secondsPerDay);
 
+    // Every colour of this paint is mixed with the underlaid veil's, and no other paint's.
+    const auto veil = options.veilColour;
+    underlaidVeil = {veil.getRed(), veil.getGreen(), veil.getBlue(), options.veilAlpha};
+    const struct Restore
+    {
+        ~Restore() { underlaidVeil = {}; }
+    } restore;
+
     switch (themeId)
     {
         case 3:
@@ -612,25 +735,29 @@ void paintTechno (juce::Graphics& g, float tau, float opacity)
     }
 }
 
-ColourField colourField (int themeId, double timeSeconds, float opacity)
+ColourField colourField (int themeId, double timeSeconds, float opacity, juce::Colour veil)
 {
     if (themeId != 6 || !(opacity > 0.0f))
         return {};
 
     const auto tau = (float) std::fmod (timeSeconds, secondsPerDay);
     auto& layer = updatedColourFieldLayer (tau, opacity);
-    return {&layer.smoothed, layer.generation};
+    underlaidVeil = {veil.getRed(), veil.getGreen(), veil.getBlue(), veil.getAlpha()};
+    const auto& smoothed = layerAsDrawn (true);
+    underlaidVeil = {};
+    // The generation tells the field's pixels apart: the layer's, with the veil it was mixed with.
+    return {&smoothed, layer.generation * 256u + veil.getAlpha()};
 }
 
 void paintDnB (juce::Graphics& g, float tau, float opacity, PaintOptions options)
 {
-    const auto& layer = updatedColourFieldLayer (tau, opacity);
+    updatedColourFieldLayer (tau, opacity);
 
     if (!options.colourFieldDrawn)
     {
         juce::Graphics::ScopedSaveState state (g);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        drawStretched (g, layer.smoothed, {0.0f, 0.0f, canvasWidth, canvasHeight});
+        drawStretched (g, layerAsDrawn (true), {0.0f, 0.0f, canvasWidth, canvasHeight});
     }
 
     // Two groups, so that an effect begun at the end of the last one finishes.

@@ -24,6 +24,13 @@ struct PaintOptions
 {
     /** The DnB colour field is already in the caller's picture (see colourField). */
     bool colourFieldDrawn = false;
+
+    /** A veil of `veilColour` at `veilAlpha` that the caller laid over the picture before the
+        overlay instead of over both afterwards: every colour of the overlay (and every pixel
+        of the DnB layer it draws) is mixed with the veil's colour as the veil would have mixed
+        it, so that the result is the same within rounding. Alpha 0: no veil. */
+    juce::Colour veilColour;
+    juce::uint8 veilAlpha = 0;
 };
 
 /** Draws the overlay of `themeId` at `timeSeconds` (taken modulo one day) with every alpha
@@ -32,14 +39,16 @@ void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity, P
 
 /** The DnB colour field as the overlay draws it at that time and opacity: its layer smoothly
     enlarged to half the design canvas, to be drawn stretched over the whole canvas before the
-    rest of the overlay. `image` is null for any other theme or an opacity <= 0; `generation`
-    changes whenever the field is drawn anew (at most 30 times a second). */
+    rest of the overlay. With a `veil` colour of an alpha above 0, its pixels are mixed with the
+    veil's colour as that veil over them would mix them (see PaintOptions). `image` is null for
+    any other theme or an opacity <= 0; `generation` changes whenever the field is drawn anew (at
+    most 30 times a second) or mixed with another veil. */
 struct ColourField
 {
     const juce::Image* image = nullptr;
     juce::uint32 generation = 0;
 };
-ColourField colourField (int themeId, double timeSeconds, float opacity);
+ColourField colourField (int themeId, double timeSeconds, float opacity, juce::Colour veil = {});
 
 /** True for the event themes 3 to 9. */
 bool isAnimatedTheme (int themeId) noexcept;

@@ -4,8 +4,10 @@
 #include "ui/look/FastPaths.h"
 #include "ui/look/PictureDecoder.h"
 #include "ui/look/SkinAnimations.h"
+#include "ui/look/SkinBackdrop.h"
 #include "ui/look/SkinFrame.h"
 #include "ui/look/Theme.h"
+#include "ui/views/OpaqueImageBlit.h"
 
 #include <cmath>
 
@@ -281,12 +283,101 @@ void SkinBackground::paintBehind (juce::Graphics& g, juce::Component& component)
         g.fillAll (juce::Colour (Theme::background));
 }
 
+double SkinBackground::animationTime() const
+{
+    return std::fmod (clock ? clock() : juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);
+}
+
+juce::Rectangle<float> SkinBackground::driftedPlacement (juce::Rectangle<float> rootArea, double time)
+{
+    const auto tau = (float) time;
+    const auto w = rootArea.getWidth(), h = rootArea.getHeight();
+    const auto W = driftOversize * w, H = driftOversize * h;
+    return {rootArea.getX() + (w - W) * 0.5f +
+                std::sin (juce::MathConstants<float>::twoPi * tau / 47.0f) * (W - w) * 0.5f,
+            rootArea.getY() + (h - H) * 0.5f +
+                std::sin (juce::MathConstants<float>::twoPi * tau / 61.0f + 1.0f) * (H - h) * 0.5f,
+            W, H};
+}
+
+juce::uint8 SkinBackground::veilAlpha (double time)
+{
+    // A veil of the theme background breathes over the picture, up to 10 % every 14 s.
+    const auto veil =
+        (0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) time / 14.0f) + 0.5f) * 0.1f;
+    return veil > 0.0f ? (juce::uint8) juce::roundToInt (255.0f * veil) : (juce::uint8) 0;
+}
+
+namespace
+{
+/** The root's area in the component's coordinates, as floats. */
+juce::Rectangle<float> rootAreaOf (juce::Component& component, juce::Component& root)
+{
+    return &root == &component ? component.getLocalBounds().toFloat()
+                               : component.getLocalArea (&root, root.getLocalBounds().toFloat());
+}
+
+/** The backdrop of the editor whose content root is `root`; null when the root has none. */
+SkinBackdrop* backdropOf (juce::Component& root)
+{
+    auto* owner = dynamic_cast<SkinBackdrop::Owner*> (&root);
+    return owner != nullptr && root.getWidth() > 0 && root.getHeight() > 0 ? &owner->getSkinBackdrop()
+                                                                           : nullptr;
+}
+
+/** The shared frame for a paint through `g` of a component where the root lies at `rootArea`;
+    null without a backdrop or animation. */
+const juce::Image* backdropFrame (juce::Graphics& g, juce::Component& root, juce::Rectangle<float> rootArea)
+{
+    auto* backdrop = backdropOf (root);
+    if (backdrop == nullptr || rootArea.isEmpty())
+        return nullptr;
+
+    // Device pixels per root pixel: the context's scale times the root's scale in the component.
+    const auto scale =
+        g.getInternalContext().getPhysicalPixelScaleFactor() * rootArea.getWidth() / (float) root.getWidth();
+    return backdrop->frameFor ({root.getWidth(), root.getHeight()}, scale,
+                               OpaqueImageBlit::copyTargetFormat (g), root);
+}
+} // namespace
+
+SkinBackground::Backdrop SkinBackground::backdropFor (juce::Graphics& g, juce::Component& component)
+{
+    auto& skin = instance();
+    if (!skin.isAnimating())
+        return {};
+
+    auto& root = findContentRoot (component);
+    const auto* frame = backdropFrame (g, root, rootAreaOf (component, root));
+    if (frame == nullptr)
+        return {};
+    return {backdropOf (root)->getStep(), frame->getFormat()};
+}
+
+juce::RectangleList<int> SkinBackground::backdropChangesFor (juce::Component& component, juce::uint32 since)
+{
+    juce::RectangleList<int> area;
+    auto& root = findContentRoot (component);
+    const auto* backdrop = backdropOf (root);
+    if (backdrop == nullptr || !(backdrop->getScale() > 0.0f))
+        return area;
+
+    // Frame pixels to root pixels to the component's, widened to whole pixels of both.
+    const auto scale = backdrop->getScale();
+    const auto bounds = component.getLocalBounds();
+    for (const auto& r : backdrop->changesSince (since))
+    {
+        const auto inRoot = r.toFloat() / scale;
+        const auto inComponent = &root == &component ? inRoot : component.getLocalArea (&root, inRoot);
+        area.add (inComponent.getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+    }
+    return area;
+}
+
 void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component)
 {
     auto& root = findContentRoot (component);
-    const auto rootArea = &root == &component
-                              ? component.getLocalBounds().toFloat()
-                              : component.getLocalArea (&root, root.getLocalBounds().toFloat());
+    const auto rootArea = rootAreaOf (component, root);
 
     if (rootArea.getWidth() <= 0.0f || rootArea.getHeight() <= 0.0f)
     {
@@ -294,27 +385,41 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
         return;
     }
 
+    const auto* frame = animate ? backdropFrame (g, root, rootArea) : nullptr;
+    if (frame == nullptr)
+    {
+        paintLayers (g, rootArea, component.getLocalBounds().toFloat());
+        return;
+    }
+
+    // The window's frame of this step holds every layer: the component's part is copied out.
+    if (!rootArea.contains (component.getLocalBounds().toFloat()))
+        g.fillAll (juce::Colour (Theme::background));
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    OpaqueImageBlit::drawTransformed (g, *frame,
+                                      juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                          .getTransformToFit (frame->getBounds().toFloat(), rootArea));
+}
+
+void SkinBackground::paintLayers (juce::Graphics& g, juce::Rectangle<float> rootArea,
+                                  juce::Rectangle<float> componentArea)
+{
     auto placement = rootArea;
     double time = 0.0;
 
     if (animate)
     {
-        time = std::fmod (clock ? clock() : juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);
-        const auto tau = (float) time;
-        const auto w = rootArea.getWidth(), h = rootArea.getHeight();
-        const auto W = driftOversize * w, H = driftOversize * h;
-        placement = {rootArea.getX() + (w - W) * 0.5f +
-                         std::sin (juce::MathConstants<float>::twoPi * tau / 47.0f) * (W - w) * 0.5f,
-                     rootArea.getY() + (h - H) * 0.5f +
-                         std::sin (juce::MathConstants<float>::twoPi * tau / 61.0f + 1.0f) * (H - h) * 0.5f,
-                     W, H};
+        time = animationTime();
+        placement = driftedPlacement (rootArea, time);
     }
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
     // The opaque render hides the background fill wherever it lies; only where it may not
     // reach (within a device pixel of the component's edge) is the fill needed.
-    if (!placement.contains (component.getLocalBounds().toFloat().expanded (1.0f / scale)))
+    if (!placement.contains (componentArea.expanded (1.0f / scale)))
         g.fillAll (juce::Colour (Theme::background));
 
     const auto& render =
@@ -357,17 +462,13 @@ void SkinBackground::paintPicture (juce::Graphics& g, juce::Component& component
         SkinAnimations::paint (g, loadedTheme, time, opacity, options);
     }
 
-    // A veil of the theme background breathes over the picture, up to 10 % every 14 s.
-    const auto veil =
-        (0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) time / 14.0f) + 0.5f) * 0.1f;
-    const auto veilAlpha = veil > 0.0f ? (juce::uint8) juce::roundToInt (255.0f * veil) : (juce::uint8) 0;
-
     // At alpha 0 the blend leaves every pixel as it is: the full-window pass is skipped.
-    if (veilAlpha == 0)
+    const auto veil = veilAlpha (time);
+    if (veil == 0)
         return;
 
     juce::Graphics::ScopedSaveState veilState (g);
-    g.setColour (juce::Colour (Theme::background).withAlpha (veilAlpha));
+    g.setColour (juce::Colour (Theme::background).withAlpha (veil));
     g.fillRect (rootArea);
 }
 

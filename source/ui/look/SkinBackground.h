@@ -13,9 +13,10 @@
     that paint an opaque background call `paintBehind` first, each getting the part of
     one continuous picture laid out over the editor's content root; widgets pass their
     fills through `dimAlpha` so the picture shows through. Renders of the picture at
-    device-pixel size are kept in a three-slot cache, so a paint is normally one blit
-    (plus the live overlay and veil while animating, the DnB colour field being made into a
-    frame of the render's size when it changes).
+    device-pixel size are kept in a three-slot cache, so a paint is normally one blit. While
+    animating, an editor composes the drifting picture, its live overlay and veil once per
+    animation step into a frame of its own (SkinBackdrop), and each paint copies its part out of
+    it; a component outside an editor gets the layers painted over it directly.
 
     Lifetime: the object itself is never destroyed while the process runs, so a paint can
     never reach a dangling one. Its decoded picture and renders are released when the last
@@ -99,6 +100,45 @@ public:
     /** The built-in artwork of an event theme is loaded (it carries a live overlay). */
     bool hasAnimatedOverlay() const noexcept;
 
+    /** The theme whose built-in artwork was last loaded (or asked for). */
+    int getLoadedTheme() const noexcept { return loadedTheme; }
+
+    /** The animation clock now, in seconds within the day. */
+    double animationTime() const;
+
+    /** Where the picture lies over a root area at an animation time: 6 % larger than the area,
+        centred, drifting by sines of 47 s (across) and 61 s (down) so that it always covers it. */
+    static juce::Rectangle<float> driftedPlacement (juce::Rectangle<float> rootArea, double time);
+
+    /** The breathing veil's alpha at an animation time: up to 10 % (26) every 14 s. */
+    static juce::uint8 veilAlpha (double time);
+
+    /** The picture rendered at a pixel size, from the cache (within 2 pixels of it) or made
+        and cached. The reference stays valid until the next call or until the cache is emptied;
+        a copy of the image keeps its pixels for as long as it is held. */
+    const juce::Image& getRender (int width, int height);
+
+    /** The window's shared animated frame as a component sees it (SkinBackdrop). */
+    struct Backdrop
+    {
+        /** The frame's step: changes whenever its pixels may have; 0 without a frame. */
+        juce::uint32 step = 0;
+        /** The frame's pixel format (RGB or ARGB). */
+        juce::Image::PixelFormat format = juce::Image::UnknownFormat;
+    };
+
+    /** The shared frame that `paintBehind` copies the component's part from in this context
+        (composed first when there is none for it yet); step 0 when `paintBehind` paints the
+        layers itself (no animation, or no editor's content root with a backdrop above the
+        component). A component that keeps what lies behind it in an image of its own makes
+        that image again, where `backdropChangesFor` says, when the step changes. */
+    static Backdrop backdropFor (juce::Graphics& g, juce::Component& component);
+
+    /** The part of the component (its own coordinates) behind which the shared frame's pixels
+        may differ from those of step `since`: all of it when that step is too old to know, none
+        of it without a frame. */
+    static juce::RectangleList<int> backdropChangesFor (juce::Component& component, juce::uint32 since);
+
     /** While a picture shows, the colour with its alpha multiplied by 0.55 (rounded, so
         255 becomes 140); otherwise the colour unchanged. */
     static juce::Colour dimAlpha (juce::Colour colour);
@@ -137,9 +177,10 @@ private:
     void loadImageFile (const juce::File& file);
     void loadBuiltInPicture (int theme);
     void clearRenderCache();
-    const juce::Image& getRender (int width, int height);
     juce::Image renderImage (int width, int height) const;
     void paintPicture (juce::Graphics& g, juce::Component& component);
+    void paintLayers (juce::Graphics& g, juce::Rectangle<float> rootArea,
+                      juce::Rectangle<float> componentArea);
     static void drawPicture (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> placement);
     void addUser();
     void removeUser();

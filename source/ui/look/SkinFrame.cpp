@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 namespace
 {
@@ -22,13 +24,15 @@ int nearestSource (float position, int size) noexcept
 }
 } // namespace
 
+bool SkinFrame::hasField (const Layers& layers) noexcept
+{
+    return layers.field != nullptr && layers.field->isValid() &&
+           layers.field->getFormat() == juce::Image::ARGB && !layers.fieldToRender.isSingularity();
+}
+
 const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& layers)
 {
-    const auto hasField = layers.field != nullptr && layers.field->isValid() &&
-                          layers.field->getFormat() == juce::Image::ARGB &&
-                          !layers.fieldToRender.isSingularity();
-
-    if (!hasField || !render.isValid() || !isFrameFormat (render.getFormat()))
+    if (!hasField (layers) || !render.isValid() || !isFrameFormat (render.getFormat()))
     {
         release();
         return render;
@@ -37,39 +41,72 @@ const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& 
     if (isUpToDate (render, layers))
         return frame;
 
-    const auto width = render.getWidth(), height = render.getHeight();
     if (!frame.isValid() || frame.getBounds() != render.getBounds() ||
         frame.getFormat() != render.getFormat())
-        frame = juce::Image (render.getFormat(), width, height, false, juce::SoftwareImageType());
+        frame = juce::Image (render.getFormat(), render.getWidth(), render.getHeight(), false,
+                             juce::SoftwareImageType());
 
-    {
-        const juce::Image::BitmapData source (render, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData target (frame, juce::Image::BitmapData::writeOnly);
-        const auto rowBytes = (size_t) (width * target.pixelStride);
-        const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
-        const auto toField = layers.fieldToRender.inverted();
-        layOutColumns (field, toField, width);
-
-        // Row by row, so that each row is copied and blended while it is in the cache.
-        for (int y = 0; y < height; ++y)
-        {
-            auto* row = target.getLinePointer (y);
-            std::memcpy (row, source.getLinePointer (y), rowBytes);
-
-            const auto fieldRow =
-                nearestSource (juce::Point<float> (0.0f, (float) y).transformedBy (toField).y, field.height);
-            if (fieldRow >= 0)
-            {
-                layOutFieldRow (field, fieldRow, target.pixelStride);
-                PixelBlend::overRun (row, fieldSources.data(), fieldAlphas.data(), (int) rowBytes);
-            }
-        }
-    }
-
+    blendRows (&render, frame, layers, {0, frame.getHeight()});
     composedRender = render;
     composed = layers;
     ++composeCount;
     return frame;
+}
+
+void SkinFrame::blendInto (juce::Image& target, const Layers& layers)
+{
+    blendInto (target, layers, {0, target.getHeight()});
+}
+
+void SkinFrame::blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows)
+{
+    if (hasField (layers) && target.isValid() && isFrameFormat (target.getFormat()))
+        blendRows (nullptr, target, layers, rows.getIntersectionWith ({0, target.getHeight()}));
+}
+
+void SkinFrame::blendRows (const juce::Image* source, juce::Image& target, const Layers& layers,
+                           juce::Range<int> rows)
+{
+    const auto width = target.getWidth();
+    const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
+    const auto rowBytes = (size_t) (width * pixels.pixelStride);
+    const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
+    const auto toField = layers.fieldToRender.inverted();
+    if (toField != columnsFor || width != (int) fieldColumns.size() || field.width != columnsFieldWidth)
+    {
+        layOutColumns (field, toField, width);
+        columnsFor = toField;
+        columnsFieldWidth = field.width;
+    }
+    // A row laid out before is the same only for the same field's pixels in the same format.
+    if (layers.field != rowField || layers.fieldGeneration != rowGeneration ||
+        pixels.pixelStride != rowStride)
+    {
+        rowField = layers.field;
+        rowGeneration = layers.fieldGeneration;
+        rowStride = pixels.pixelStride;
+        laidOutRow = -1;
+    }
+
+    std::optional<juce::Image::BitmapData> copied;
+    if (source != nullptr)
+        copied.emplace (*source, juce::Image::BitmapData::readOnly);
+
+    // Row by row, so that each row is copied and blended while it is in the cache.
+    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+    {
+        auto* row = pixels.getLinePointer (y);
+        if (copied)
+            std::memcpy (row, copied->getLinePointer (y), rowBytes);
+
+        const auto fieldRow =
+            nearestSource (juce::Point<float> (0.0f, (float) y).transformedBy (toField).y, field.height);
+        if (fieldRow >= 0)
+        {
+            layOutFieldRow (field, fieldRow, pixels.pixelStride);
+            PixelBlend::overRun (row, fieldSources.data(), fieldAlphas.data(), (int) rowBytes);
+        }
+    }
 }
 
 void SkinFrame::release()
@@ -78,6 +115,8 @@ void SkinFrame::release()
     composedRender = {};
     composed = {};
     laidOutRow = -1;
+    rowField = nullptr;
+    fieldColumns.clear();
 }
 
 bool SkinFrame::isUpToDate (const juce::Image& render, const Layers& layers) const noexcept
@@ -118,24 +157,33 @@ void SkinFrame::layOutFieldRow (const juce::Image::BitmapData& field, int row, i
 
     // A pixel the field does not reach gets a clear source: blended, it changes nothing.
     static constexpr juce::uint8 clear[4] {};
-    for (const auto column : fieldColumns)
+    const auto layOut = [&] (auto stride)
     {
-        const auto* pixel = column < 0 ? clear : line + column;
-        const auto alpha = pixel[juce::PixelARGB::indexA];
-
-        if (pixelStride == 4)
+        for (const auto column : fieldColumns)
         {
-            std::memcpy (sources, pixel, 4);
-        }
-        else
-        {
-            sources[juce::PixelRGB::indexR] = pixel[juce::PixelARGB::indexR];
-            sources[juce::PixelRGB::indexG] = pixel[juce::PixelARGB::indexG];
-            sources[juce::PixelRGB::indexB] = pixel[juce::PixelARGB::indexB];
-        }
-        std::memset (alphas, alpha, (size_t) pixelStride);
+            const auto* pixel = column < 0 ? clear : line + column;
+            const auto alpha = pixel[juce::PixelARGB::indexA];
 
-        sources += pixelStride;
-        alphas += pixelStride;
-    }
+            if constexpr (decltype (stride)::value == 4)
+            {
+                std::memcpy (sources, pixel, 4);
+            }
+            else
+            {
+                sources[juce::PixelRGB::indexR] = pixel[juce::PixelARGB::indexR];
+                sources[juce::PixelRGB::indexG] = pixel[juce::PixelARGB::indexG];
+                sources[juce::PixelRGB::indexB] = pixel[juce::PixelARGB::indexB];
+            }
+            for (int i = 0; i < decltype (stride)::value; ++i)
+                alphas[i] = alpha;
+
+            sources += decltype (stride)::value;
+            alphas += decltype (stride)::value;
+        }
+    };
+
+    if (pixelStride == 4)
+        layOut (std::integral_constant<int, 4>());
+    else
+        layOut (std::integral_constant<int, 3>());
 }

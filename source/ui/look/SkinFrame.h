@@ -33,6 +33,14 @@ public:
         valid until the next call or `release`. */
     const juce::Image& compose (const juce::Image& render, const Layers& layers);
 
+    /** Blends the field over `target` (RGB or ARGB, an image with no Graphics open on it) in
+        place, as `compose` blends it over its copy of the render; `fieldToRender` then places
+        the field on the target's pixels. Nothing happens without a field or for another format. */
+    void blendInto (juce::Image& target, const Layers& layers);
+
+    /** The same, for the target's rows in `rows` only (a band of a larger pass). */
+    void blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows);
+
     /** Drops the frame (and the reference it keeps to the last render). */
     void release();
 
@@ -40,7 +48,10 @@ public:
     int getComposeCount() const noexcept { return composeCount; }
 
 private:
+    static bool hasField (const Layers& layers) noexcept;
     bool isUpToDate (const juce::Image& render, const Layers& layers) const noexcept;
+    void blendRows (const juce::Image* source, juce::Image& target, const Layers& layers,
+                    juce::Range<int> rows);
     void layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,
                         int width);
     void layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride);
@@ -53,6 +64,11 @@ private:
     // The field's columns under the frame's pixels (byte offsets in a field row), and one field
     // row laid out along them in the frame's byte order, each byte's alpha beside it.
     std::vector<int> fieldColumns;
+    juce::AffineTransform columnsFor;
+    int columnsFieldWidth = -1;
     std::vector<juce::uint8> fieldSources, fieldAlphas;
     int laidOutRow = -1;
+    const juce::Image* rowField = nullptr;
+    juce::uint32 rowGeneration = 0;
+    int rowStride = 0;
 };

@@ -481,8 +481,22 @@ void TessarinAudioProcessorEditor::paceBackground()
     if (backgroundPacer.getTimerInterval() != interval)
         backgroundPacer.startTimer (interval);
 
+    // Each tick is one step of the animation: the window's frame is composed once for it and
+    // every component copies its part out of that frame. Only what changed is repainted.
+    auto& backdrop = contentRoot.getSkinBackdrop();
     if (animating)
-        repaint();
+    {
+        juce::RectangleList<int> changed;
+        if (backdrop.advance (changed))
+            for (const auto& area : changed)
+                contentRoot.repaint (area);
+        else
+            repaint();
+    }
+    else
+    {
+        backdrop.release();
+    }
 }
 
 void TessarinAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -4,6 +4,7 @@
 #include "reference/ReferencePanel.h"
 #include "ui/common/DisplayBindings.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/SkinBackdrop.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/meters/LufsMeterPanel.h"
@@ -58,8 +59,9 @@ class TessarinAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      private juce::Timer
 {
 public:
-    /** The editor's only direct child; one transform scales everything in it. */
-    class ContentRoot : public juce::Component
+    /** The editor's only direct child; one transform scales everything in it. It owns the
+        window's animated skin frame, which every component under it draws its background from. */
+    class ContentRoot : public juce::Component, public SkinBackdrop::Owner
     {
     public:
         /** Called from `resized` when set. */
@@ -70,6 +72,11 @@ public:
             if (onResized)
                 onResized();
         }
+
+        SkinBackdrop& getSkinBackdrop() noexcept override { return backdrop; }
+
+    private:
+        SkinBackdrop backdrop;
     };
 
     explicit TessarinAudioProcessorEditor (TessarinAudioProcessor& owner);

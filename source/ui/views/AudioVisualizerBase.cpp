@@ -135,14 +135,14 @@ bool AudioVisualizerBase::updatePixelPhase (juce::Point<float>& stored) const
 }
 
 void AudioVisualizerBase::drawCacheImage (juce::Graphics& g, const juce::Image& image, float scale,
-                                          juce::Point<float> phase)
+                                          juce::Point<float> phase, bool opaque)
 {
     if (!image.isValid() || g.getClipBounds().isEmpty() || !(scale > 0.0f))
         return;
 
     const juce::AffineTransform toImage (scale, 0.0f, phase.x, 0.0f, scale, phase.y);
     // An RGB cache is opaque: copied rather than blended where it lands on whole pixels.
-    if (image.getFormat() == juce::Image::RGB)
+    if (opaque || image.getFormat() == juce::Image::RGB)
         OpaqueImageBlit::drawTransformed (g, image, toImage.inverted());
     else
         g.drawImageTransformed (image, toImage.inverted());

@@ -100,9 +100,11 @@ protected:
     bool updatePixelPhase (juce::Point<float>& stored) const;
 
     /** Draws an image rendered with scale(scale) then a translation by `phase` back onto the
-        logical coordinates, pixel for pixel. Nothing for a null image or an empty clip. */
+        logical coordinates, pixel for pixel. Nothing for a null image or an empty clip. An RGB
+        image, or an ARGB one said to be `opaque` (every alpha 255), is copied rather than blended
+        where it lands on whole pixels. */
     static void drawCacheImage (juce::Graphics& g, const juce::Image& image, float scale,
-                                juce::Point<float> phase);
+                                juce::Point<float> phase, bool opaque = false);
 
     /** The main signal's queue and history. */
     StereoSampleFifo fifo;

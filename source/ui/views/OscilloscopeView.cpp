@@ -4,6 +4,7 @@
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
+#include "ui/views/OpaqueImageBlit.h"
 #include "ui/views/ScopeOverlayPainter.h"
 
 #include <algorithm>
@@ -447,19 +448,68 @@ void OscilloscopeView::updateLayout()
     updatePixelPhase (pixelPhase);
 
     // Over a flat background the grid image is opaque, background included, so the paint
-    // copies it instead of blending it.
+    // copies it instead of blending it. Over the window's animated frame the grid is kept on its
+    // own and laid over each step's part of the frame.
     const auto size = getBackingImageSize ((float) getWidth(), (float) getHeight(), cacheScale, pixelPhase);
-    gridImage = opaqueTraces
-                    ? juce::Image (juce::Image::RGB, size.x, size.y, false, juce::SoftwareImageType())
-                    : createCacheImage (size.x, size.y);
+    const auto overSkin = opaqueTraces && SkinBackground::instance().isShowing();
+    const auto opaqueFormat =
+        overSkin && backdropFormat == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
+    gridImage = opaqueTraces ? juce::Image (opaqueFormat, size.x, size.y, false, juce::SoftwareImageType())
+                             : createCacheImage (size.x, size.y);
+    gridLayer = overSkin ? createCacheImage (size.x, size.y) : juce::Image();
+    gridBackdropStep = 0;
+    traceRenderer.setLayered (overSkin);
 
-    juce::Graphics g (gridImage);
-    if (opaqueTraces)
-        g.fillAll (backgroundColour);
-    g.addTransform (juce::AffineTransform::scale (cacheScale).translated (pixelPhase.x, pixelPhase.y));
-    ScopeGridPainter (gridLayout()).paint (g);
+    {
+        juce::Graphics g (overSkin ? gridLayer : gridImage);
+        if (opaqueTraces && !overSkin)
+            g.fillAll (backgroundColour);
+        g.addTransform (toPhysical());
+        ScopeGridPainter (gridLayout()).paint (g);
+    }
+    // Over the frame the grid is laid by the next paint, which knows the frame it paints.
+    if (overSkin)
+        gridRuns.take (gridLayer, opaqueFormat);
+    else
+        gridRuns.clear();
 
     needsRender = true; // an opaque trace image carries the plot's part of the grid
+}
+
+juce::RectangleList<int> OscilloscopeView::layGridOverBackground (const juce::RectangleList<int>& area)
+{
+    juce::RectangleList<int> pixels;
+    for (const auto& r : area)
+        pixels.add (r.toFloat()
+                        .transformedBy (toPhysical())
+                        .getSmallestIntegerContainer()
+                        .getIntersection (gridImage.getBounds()));
+    if (pixels.isEmpty())
+        return pixels;
+
+    {
+        juce::Graphics g (gridImage);
+        g.reduceClipRegion (pixels);
+        g.addTransform (toPhysical());
+        SkinBackground::paintBehind (g, *this);
+    }
+    for (const auto& r : pixels)
+        gridRuns.blendOver (gridImage, r);
+    return pixels;
+}
+
+void OscilloscopeView::drawLayer (juce::Graphics& g, const juce::Image& layer, int x, int y) const
+{
+    // Over the window's animated frame the opaque layers are ARGB, as the frame is: copied.
+    if (gridLayer.isValid() && opaqueTraces && layer.getFormat() == juce::Image::ARGB)
+        OpaqueImageBlit::drawAt (g, layer, x, y);
+    else
+        g.drawImageAt (layer, x, y);
+}
+
+juce::AffineTransform OscilloscopeView::toPhysical() const
+{
+    return juce::AffineTransform::scale (cacheScale).translated (pixelPhase.x, pixelPhase.y);
 }
 
 //==============================================================================
@@ -514,12 +564,23 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     }
     if (updatePixelPhase (pixelPhase))
         stale = true;
-    // Over a flat background both layers are opaque copies; a picture behind the view has to
-    // show through transparent ones.
-    if (const auto opaque = backgroundColour.isOpaque() && !SkinBackground::instance().isShowing();
+    // Over a flat background both layers are opaque copies, and so they are over the window's
+    // animated frame, which is laid under the grid once a step; a still picture behind the view
+    // has to show through transparent ones.
+    const auto skinShowing = SkinBackground::instance().isShowing();
+    const auto backdrop = skinShowing ? SkinBackground::backdropFor (g, *this) : SkinBackground::Backdrop();
+    if (const auto opaque = backgroundColour.isOpaque() && (!skinShowing || backdrop.step != 0);
         opaque != opaqueTraces)
     {
         opaqueTraces = opaque;
+        stale = true;
+    }
+    // Over the window's frame the layers take its pixel format: copies between them are plain.
+    if (opaqueTraces && (backdrop.step != 0) != gridLayer.isValid())
+        stale = true;
+    if (backdrop.step != 0 && backdrop.format != backdropFormat)
+    {
+        backdropFormat = backdrop.format;
         stale = true;
     }
     if (stale)
@@ -530,6 +591,20 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
         if (!g.getClipBounds().contains (getLocalBounds()))
             repaint();
     }
+    if (opaqueTraces && gridLayer.isValid() && backdrop.step != gridBackdropStep)
+    {
+        // A new step of the window's frame, laid under the grid where it changed (which the
+        // editor's pacer repaints); the traces stay, laid over it again there. A grid made anew
+        // takes all of it, and the traces are drawn over it anew.
+        const auto pixels = layGridOverBackground (
+            gridBackdropStep == 0 ? juce::RectangleList<int> (getLocalBounds())
+                                  : SkinBackground::backdropChangesFor (*this, gridBackdropStep));
+        gridBackdropStep = backdrop.step;
+        if (!needsRender && traceRenderer.replaceBackground (gridImage, pixels))
+            traceRenderer.takeChangedColumns();
+        else
+            needsRender = true;
+    }
 
     const ScopeOverlayPainter overlay (overlayState());
     const auto hasCapture = !capture.getPrimary().empty();
@@ -539,17 +614,17 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     const auto traceImagePixelBounds = traceRenderer.getPixelBounds();
 
     // Both images are drawn in physical pixels, one image pixel on one screen pixel.
-    const juce::AffineTransform toPhysical (cacheScale, 0.0f, pixelPhase.x, 0.0f, cacheScale, pixelPhase.y);
+    const auto toPixels = toPhysical();
     const auto showTraces = hasCapture && traceImage.isValid() && !traceImagePixelBounds.isEmpty();
     if (!opaqueTraces || !gridImage.isValid())
         SkinBackground::paintBehind (g, *this);
     {
         juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (toPhysical.inverted());
+        g.addTransform (toPixels.inverted());
         if (showTraces)
             g.excludeClipRegion (traceImagePixelBounds); // the trace image holds that part of the grid
         if (!g.isClipEmpty())
-            g.drawImageAt (gridImage, 0, 0);
+            drawLayer (g, gridImage, 0, 0);
     }
 
     if (hasCapture)
@@ -557,9 +632,9 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
         if (showTraces)
         {
             juce::Graphics::ScopedSaveState state (g);
-            g.addTransform (toPhysical.inverted());
+            g.addTransform (toPixels.inverted());
             g.reduceClipRegion (traceImagePixelBounds);
-            g.drawImageAt (traceImage, traceImagePixelBounds.getX(), traceImagePixelBounds.getY());
+            drawLayer (g, traceImage, traceImagePixelBounds.getX(), traceImagePixelBounds.getY());
         }
 
         overlay.paintTransportMarks (g);

@@ -2,6 +2,7 @@
 
 #include "core/IGhostDataSink.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/SparseLayer.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ScopeCapture.h"
@@ -182,6 +183,14 @@ protected:
     void sampleRateChanged() override;
 
 private:
+    /** Lays the grid layer over this step's part of the window's animated frame where `area`
+        (view coordinates) says; returns those parts in the grid image's pixels. */
+    juce::RectangleList<int> layGridOverBackground (const juce::RectangleList<int>& area);
+    /** Draws one of the cached layers at a pixel position of the current (pixel) coordinates. */
+    void drawLayer (juce::Graphics& g, const juce::Image& layer, int x, int y) const;
+    /** From the view's coordinates to the pixels of its cached images. */
+    juce::AffineTransform toPhysical() const;
+
     juce::Range<int> visibleRange() const noexcept;
     float getShownWindowBeats() const;
     double beatsPerPixel() const;
@@ -227,7 +236,11 @@ private:
     juce::Colour ghostBaseColour, backgroundColour, gridColour, labelColour;
 
     juce::Image gridImage;
-    bool opaqueTraces = true; // false while a picture shows behind the view
+    juce::Image gridLayer; // over the window's animated frame: the grid alone, over transparency
+    SparseLayer gridRuns;  // its visible pixels
+    juce::Image::PixelFormat backdropFormat = juce::Image::RGB; // the pixel format of that frame
+    juce::uint32 gridBackdropStep = 0; // the step of the window's animated frame under the grid
+    bool opaqueTraces = true;          // false while a still picture shows behind the view
     juce::Rectangle<float> plotBounds;
     float cacheScale = 0.0f;
     juce::Point<float> pixelPhase;

@@ -1,5 +1,7 @@
 #include "ui/views/ScopeTraceRenderer.h"
 
+#include "ui/look/PixelBlend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -72,6 +74,16 @@ bool ScopeTraceRenderer::rebuildTraceImage (const juce::Image& gridImage, juce::
         traceImage.getBounds() != plotBackground.getBounds())
         traceImage = juce::Image (plotBackground.getFormat(), plotBackground.getWidth(),
                                   plotBackground.getHeight(), false, juce::SoftwareImageType());
+    if (layered)
+    {
+        if (!traceLayer.isValid() || traceLayer.getBounds() != traceImage.getBounds())
+            traceLayer = juce::Image (juce::Image::ARGB, traceImage.getWidth(), traceImage.getHeight(), true,
+                                      juce::SoftwareImageType());
+    }
+    else
+    {
+        traceLayer = {};
+    }
     clearTraceRegion (traceImage.getBounds());
 
     renderTraceColumns (0, capture.getDrawnExtent(), look);
@@ -98,9 +110,18 @@ void ScopeTraceRenderer::renderTraceColumns (int from, int to, const Look& look)
 
     const juce::Rectangle<int> columns (c0, 0, c1 - c0, height);
     clearTraceRegion (columns);
-    juce::Graphics g (traceImage);
-    g.reduceClipRegion (columns);
+    {
+        juce::Graphics g (traceLayer.isValid() ? traceLayer : traceImage);
+        g.reduceClipRegion (columns);
+        drawTraces (g, c0, c1, to, visible, spc, height, look);
+    }
+    if (traceLayer.isValid())
+        layTracesOverBackground (columns);
+}
 
+void ScopeTraceRenderer::drawTraces (juce::Graphics& g, int c0, int c1, int to, juce::Range<int> visible,
+                                     double spc, int height, const Look& look)
+{
     const auto& base = look.ghostBaseColour;
     const auto ghostColour =
         juce::Colour::fromHSV (base.getHue(), ghostSaturation, base.getBrightness(), base.getFloatAlpha());
@@ -277,6 +298,61 @@ juce::SparseSet<int> ScopeTraceRenderer::takeChangedColumns()
     return std::exchange (changedColumns, {});
 }
 
+bool ScopeTraceRenderer::replaceBackground (const juce::Image& gridImage,
+                                            const juce::RectangleList<int>& changed)
+{
+    if (!traceLayer.isValid() || !traceImage.isValid() ||
+        !gridImage.getBounds().contains (traceImagePixelBounds) ||
+        gridImage.getFormat() != traceImage.getFormat() ||
+        plotBackground.getBounds() != traceImage.getBounds())
+        return false;
+
+    for (const auto& r : changed)
+    {
+        const auto area = r.getIntersection (traceImagePixelBounds);
+        if (area.isEmpty())
+            continue;
+        copyPlotBackground (gridImage, area);
+        const auto inTrace = area - traceImagePixelBounds.getPosition();
+        changedColumns.addRange (inTrace.getHorizontalRange());
+        layTracesOverBackground (inTrace);
+    }
+    return true;
+}
+
+void ScopeTraceRenderer::copyPlotBackground (const juce::Image& gridImage, juce::Rectangle<int> area)
+{
+    // A part of the grid image, copied into the same part of the plot's background.
+    const juce::Image::BitmapData source (gridImage, area.getX(), area.getY(), area.getWidth(),
+                                          area.getHeight());
+    const auto inPlot = area - traceImagePixelBounds.getPosition();
+    const juce::Image::BitmapData target (plotBackground, inPlot.getX(), inPlot.getY(), inPlot.getWidth(),
+                                          inPlot.getHeight(), juce::Image::BitmapData::writeOnly);
+    const auto rowBytes = (size_t) (area.getWidth() * target.pixelStride);
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);
+}
+
+void ScopeTraceRenderer::layTracesOverBackground (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (traceImage.getBounds()).getIntersection (traceLayer.getBounds());
+    if (area.isEmpty() || plotBackground.getBounds() != traceImage.getBounds() ||
+        plotBackground.getFormat() != traceImage.getFormat())
+        return;
+
+    const juce::Image::BitmapData background (plotBackground, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData layer (traceLayer, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixels (traceImage, juce::Image::BitmapData::readWrite);
+    const auto rowBytes = (size_t) (area.getWidth() * pixels.pixelStride);
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        auto* row = pixels.getPixelPointer (area.getX(), y);
+        std::memcpy (row, background.getPixelPointer (area.getX(), y), rowBytes);
+        PixelBlend::overPixels (row, pixels.pixelStride, layer.getPixelPointer (area.getX(), y),
+                                area.getWidth());
+    }
+}
+
 void ScopeTraceRenderer::clearTraceRegion (juce::Rectangle<int> area)
 {
     area = area.getIntersection (traceImage.getBounds());
@@ -285,6 +361,8 @@ void ScopeTraceRenderer::clearTraceRegion (juce::Rectangle<int> area)
 
     // Every change of the image starts here, drawing included: what the view repaints.
     changedColumns.addRange (area.getHorizontalRange());
+    if (traceLayer.isValid())
+        traceLayer.clear (area);
 
     if (plotBackground.getFormat() != traceImage.getFormat() ||
         plotBackground.getBounds() != traceImage.getBounds())

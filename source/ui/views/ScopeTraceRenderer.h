@@ -48,6 +48,18 @@ public:
     bool rebuildTraceImage (const juce::Image& gridImage, juce::Rectangle<int> plot, float cacheScale,
                             juce::Point<float> pixelPhase, const Look& look);
 
+    /** Over a background that changes more often than the traces (the window's animated frame),
+        the traces are kept in a clear layer of their own and laid over the plot's part of the
+        grid image in the product's own pixels, so a new background costs one blend instead of
+        drawing every trace again. Takes effect at the next `rebuildTraceImage`. */
+    void setLayered (bool shouldBeLayered) noexcept { layered = shouldBeLayered; }
+
+    /** Takes the parts `changed` (grid image pixels) of a grid image of the same size and format
+        as the last one as the background there, and lays the traces over them anew without
+        drawing them again. Only when layered; returns false otherwise (the image must then be
+        made anew). */
+    bool replaceBackground (const juce::Image& gridImage, const juce::RectangleList<int>& changed);
+
     /** Draws capture positions [from, to) into their columns. */
     void renderTraceColumns (int from, int to, const Look& look);
 
@@ -71,6 +83,10 @@ public:
 
 private:
     void clearTraceRegion (juce::Rectangle<int> area);
+    void layTracesOverBackground (juce::Rectangle<int> area);
+    void copyPlotBackground (const juce::Image& gridImage, juce::Rectangle<int> area);
+    void drawTraces (juce::Graphics& g, int c0, int c1, int to, juce::Range<int> visible, double spc,
+                     int height, const Look& look);
     void drawEnvelopeTrace (juce::Graphics& g, const std::vector<float>& buffer, ScopeLane lane,
                             juce::Colour colour, float alphaFactor, int c0, int c1, int to,
                             juce::Range<int> visible, double spc, const Look& look);
@@ -85,5 +101,7 @@ private:
     juce::Image traceImage;
     juce::Rectangle<int> traceImagePixelBounds;
     juce::Image plotBackground; // the grid image's part of the plot: what the trace image clears to
+    juce::Image traceLayer;     // when layered: the traces alone, over transparency
+    bool layered = false;
     juce::SparseSet<int> changedColumns;
 };

@@ -3,6 +3,8 @@
 #include "core/IGhostDataSink.h"
 #include "ui/common/CurveDrawOrder.h"
 #include "ui/common/HintManager.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/SparseLayer.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/AuditionOverlay.h"
@@ -237,9 +239,10 @@ private:
 
     // Drawing
     void layoutPlot();
-    void renderGridLayer (bool opaque);
+    void renderGridLayer (bool opaque, SkinBackground::Backdrop backdrop);
     void renderCurvesLayer();
-    bool composesFrame (bool skinShowing) const;
+    void layGridOverBackground (SkinBackground::Backdrop backdrop, const juce::RectangleList<int>& area);
+    bool composesFrame() const;
     void renderFrameLayer();
     juce::Rectangle<int> plotPixelArea (const juce::Image& layer) const;
     /** One line or quadratic piece of a curve, from the end of the one before. */
@@ -309,9 +312,12 @@ private:
     // Drawing
     CurveDrawOrder drawOrder;
     ToggleButton fullscreenButton;
-    juce::Image gridImage;
+    juce::Image gridLayer; // the grid alone, over transparency
+    SparseLayer gridRuns;  // its visible pixels, laid over an opaque background
+    juce::Image gridImage; // what the paint draws: the grid layer, or it over the background
     bool gridDirty = true;
-    bool gridOpaque = false; // the grid layer carries the theme background
+    bool gridOpaque = false;           // the grid image carries the background, opaque
+    juce::uint32 gridBackdropStep = 0; // the step of the window's animated frame laid under it (0: none)
     juce::Image curvesImage;
     bool curvesDirty = true;
     bool curvesImageFullRes = false;
@@ -321,6 +327,7 @@ private:
     // one opaque image that each paint copies out once.
     juce::Image frameImage;
     bool frameDirty = true;
+    juce::RectangleList<int> frameStale; // grid pixels that changed since the last frame
     float frameGlowLevel = 0.0f;
     std::array<FadeStrip, 2> fadeStrips;
     size_t lastFadeStrip = 0;

@@ -122,37 +122,50 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
         phase = {};
 
     // Without a background picture the grid layer carries the theme background: one opaque
-    // copy instead of a fill and a blend. With one, the picture shows through the grid.
+    // copy instead of a fill and a blend. Over the window's animated frame it carries this
+    // step's part of the frame, laid under it once a step. Over a still picture the picture
+    // shows through the grid.
     auto& skin = SkinBackground::instance();
     skin.ensureLoaded();
     const auto skinShowing = skin.isShowing();
-    if (skinShowing)
+    const auto backdrop = skinShowing ? SkinBackground::backdropFor (g, *this) : SkinBackground::Backdrop();
+    const auto opaqueBackground = !skinShowing || backdrop.step != 0;
+    if (!opaqueBackground)
         SkinBackground::paintBehind (g, *this);
 
-    if (gridDirty || !gridImage.isValid() || std::abs (scale - gridScale) > 0.01f || phaseMoved ||
-        gridOpaque == skinShowing || isImageBackingLost (gridImage))
+    if (gridDirty || !gridLayer.isValid() || std::abs (scale - gridScale) > 0.01f || phaseMoved ||
+        gridOpaque != opaqueBackground || (backdrop.step == 0) != (gridBackdropStep == 0) ||
+        (backdrop.step != 0 && gridImage.getFormat() != backdrop.format) || isImageBackingLost (gridImage))
     {
         gridScale = scale;
         pixelPhase = phase;
-        renderGridLayer (!skinShowing);
+        renderGridLayer (opaqueBackground, backdrop);
         markCurvesDirty();
         // The frames repaint only the plot: a grid made anew must reach the rest of the view too.
         if (!g.getClipBounds().contains (getLocalBounds()))
             repaint();
     }
+    else if (backdrop.step != gridBackdropStep)
+    {
+        // A new step of the window's frame: laid under the grid where it changed, which the
+        // editor's pacer repaints.
+        layGridOverBackground (backdrop, SkinBackground::backdropChangesFor (*this, gridBackdropStep));
+    }
 
-    if (composesFrame (skinShowing))
+    if (composesFrame())
     {
         curvesImage = {};
-        if (curvesDirty || frameDirty || frameGlowLevel != analysis.getInfrasoundLevel() ||
-            !frameImage.isValid() || isImageBackingLost (frameImage))
+        if (curvesDirty || frameDirty || !frameStale.isEmpty() ||
+            frameGlowLevel != analysis.getInfrasoundLevel() || !frameImage.isValid() ||
+            isImageBackingLost (frameImage))
             renderFrameLayer();
-        drawCacheImage (g, frameImage, gridScale, pixelPhase);
+        drawCacheImage (g, frameImage, gridScale, pixelPhase, true);
     }
     else
     {
         frameImage = {};
-        drawCacheImage (g, gridImage, gridScale, pixelPhase);
+        frameStale.clear();
+        drawCacheImage (g, gridImage, gridScale, pixelPhase, gridOpaque);
         drawInfrasoundGlow (g);
 
         if (curvesDirty || !curvesImage.isValid() || isImageBackingLost (curvesImage))
@@ -173,7 +186,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     drawPointerOverlays (g);
 }
 
-void SpectrumAnalyzer::renderGridLayer (bool opaque)
+void SpectrumAnalyzer::renderGridLayer (bool opaque, SkinBackground::Backdrop backdrop)
 {
     GridContext context;
     context.applyThemeColours();
@@ -184,29 +197,79 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque)
     context.pianoStripHeight = pianoKeyboard ? static_cast<int> (PianoKeyboard::stripHeight) : 0;
     context.split = settings.splitSpectrum;
 
-    gridImage = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
+    gridLayer = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
                                  gridScale, pixelPhase);
     gridOpaque = opaque;
+    gridDirty = false;
+    frameDirty = true;
 
     if (opaque)
     {
-        juce::Image withBackground (juce::Image::RGB, gridImage.getWidth(), gridImage.getHeight(), false,
-                                    juce::SoftwareImageType());
-        juce::Graphics g (withBackground);
-        g.fillAll (juce::Colour (Theme::background));
-        g.drawImageAt (gridImage, 0, 0);
-        gridImage = withBackground;
+        layGridOverBackground (backdrop, getLocalBounds());
     }
-    gridDirty = false;
-    frameDirty = true;
+    else
+    {
+        gridRuns.clear();
+        gridImage = gridLayer;
+        gridBackdropStep = 0;
+    }
 }
 
-bool SpectrumAnalyzer::composesFrame (bool skinShowing) const
+void SpectrumAnalyzer::layGridOverBackground (SkinBackground::Backdrop backdrop,
+                                              const juce::RectangleList<int>& area)
 {
-    // With a picture behind, the grid and the curves stay layers over it; curves drawn at a
-    // lower resolution than the grid are enlarged on their own.
+    gridBackdropStep = backdrop.step;
+
+    // Over the window's frame the grid image takes the frame's pixel format, so copying one
+    // into the other (and the frame into the window) is a plain copy.
+    const auto format =
+        backdrop.step != 0 && backdrop.format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
+    auto pixels = juce::RectangleList<int> (gridLayer.getBounds());
+    if (!gridImage.isValid() || gridImage.getFormat() != format ||
+        gridImage.getBounds() != gridLayer.getBounds())
+    {
+        gridImage = juce::Image (format, gridLayer.getWidth(), gridLayer.getHeight(), false,
+                                 juce::SoftwareImageType());
+    }
+    else
+    {
+        const auto toPixels = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
+        pixels.clear();
+        for (const auto& r : area)
+            pixels.add (r.toFloat().transformedBy (toPixels).getSmallestIntegerContainer().getIntersection (
+                gridImage.getBounds()));
+    }
+    if (pixels.isEmpty())
+        return;
+
+    if (gridRuns.getBounds() != gridLayer.getBounds() || gridRuns.getFormat() != format)
+        gridRuns.take (gridLayer, format);
+
+    {
+        juce::Graphics g (gridImage);
+        g.reduceClipRegion (pixels);
+        if (backdrop.step != 0)
+        {
+            // This step's part of the window's frame, on the grid layer's pixels.
+            g.addTransform (juce::AffineTransform::scale (gridScale).translated (pixelPhase));
+            SkinBackground::paintBehind (g, *this);
+        }
+        else
+        {
+            g.fillAll (juce::Colour (Theme::background));
+        }
+    }
+    for (const auto& r : pixels)
+        gridRuns.blendOver (gridImage, r);
+    frameStale.add (pixels);
+}
+
+bool SpectrumAnalyzer::composesFrame() const
+{
+    // With a still picture behind, the grid and the curves stay layers over it; curves drawn at
+    // a lower resolution than the grid are enlarged on their own.
     const auto fullScale = gridScale > 0.0f ? gridScale : getPhysicalScale();
-    return gridOpaque && !skinShowing && (settings.highDpi || fullScale <= 1.0f);
+    return gridOpaque && (settings.highDpi || fullScale <= 1.0f);
 }
 
 juce::Rectangle<int> SpectrumAnalyzer::plotPixelArea (const juce::Image& layer) const
@@ -229,8 +292,13 @@ void SpectrumAnalyzer::renderFrameLayer()
         frameImage = juce::Image (gridImage.getFormat(), gridImage.getWidth(), gridImage.getHeight(), false,
                                   juce::SoftwareImageType());
 
-    const auto area = sameSize ? plotPixelArea (frameImage) : frameImage.getBounds();
-    if (!area.isEmpty())
+    // And what changed under the grid since the last frame.
+    juce::RectangleList<int> areas (sameSize ? plotPixelArea (frameImage) : frameImage.getBounds());
+    if (sameSize)
+        areas.add (frameStale);
+    areas.clipTo (frameImage.getBounds());
+    frameStale.clear();
+    for (const auto& area : areas)
     {
         const juce::Image::BitmapData source (gridImage, area.getX(), area.getY(), area.getWidth(),
                                               area.getHeight(), juce::Image::BitmapData::readOnly);

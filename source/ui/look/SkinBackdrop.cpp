@@ -1,0 +1,458 @@
+#include "ui/look/SkinBackdrop.h"
+
+#include "ui/look/FastPaths.h"
+#include "ui/look/PixelBlend.h"
+#include "ui/look/SkinAnimations.h"
+#include "ui/look/SkinBackground.h"
+#include "ui/look/Theme.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+const auto backdropCoverPlacement =
+    juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::fillDestination);
+
+const juce::Rectangle<float> backdropCanvas {0.0f, 0.0f, SkinAnimations::canvasWidth,
+                                             SkinAnimations::canvasHeight};
+
+bool isBackdropFormat (juce::Image::PixelFormat format) noexcept
+{
+    return format == juce::Image::RGB || format == juce::Image::ARGB;
+}
+
+/** The pixels a low-quality draw of an image of `size` pixels stretched to `placement` covers,
+    when the framework draws it as a whole-pixel blit (the stretch within its tolerance of 1):
+    it rounds the placement's corner to the pixel, as here. Empty when it would resample. */
+juce::Rectangle<int> blitArea (juce::Rectangle<float> placement, juce::Point<int> size)
+{
+    if (size.x <= 0 || size.y <= 0 || std::abs (placement.getWidth() / (float) size.x - 1.0f) > 0.002f ||
+        std::abs (placement.getHeight() / (float) size.y - 1.0f) > 0.002f)
+        return {};
+
+    const auto x = ((int) (placement.getX() * 256.0f) + 128) >> 8;
+    const auto y = ((int) (placement.getY() * 256.0f) + 128) >> 8;
+    return {x, y, size.x, size.y};
+}
+
+/** Copies an opaque image (RGB or ARGB) into the target (RGB or ARGB) with its top left at
+    `origin`, clipped to the target, as the framework's untransformed draw at full opacity would:
+    an opaque pixel over any other is itself, fully opaque. */
+void copyOpaque (const juce::Image& source, juce::Image& target, juce::Point<int> origin,
+                 juce::Range<int> rows)
+{
+    const auto area = juce::Rectangle<int> (origin.x, origin.y, source.getWidth(), source.getHeight())
+                          .getIntersection (target.getBounds())
+                          .getIntersection ({0, rows.getStart(), target.getWidth(), rows.getLength()});
+    if (area.isEmpty())
+        return;
+
+    const juce::Image::BitmapData from (source, area.getX() - origin.x, area.getY() - origin.y,
+                                        area.getWidth(), area.getHeight());
+    const juce::Image::BitmapData to (target, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                      juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        const auto* in = from.getLinePointer (y);
+        auto* out = to.getLinePointer (y);
+        if (from.pixelFormat == to.pixelFormat)
+        {
+            std::memcpy (out, in, (size_t) (area.getWidth() * to.pixelStride));
+            continue;
+        }
+
+        if (from.pixelFormat == juce::Image::RGB && to.pixelFormat == juce::Image::ARGB)
+        {
+            PixelBlend::rgbToArgb (out, in, area.getWidth());
+            continue;
+        }
+
+        // ARGB into RGB: the colour bytes of each (opaque) pixel.
+        for (int x = 0; x < area.getWidth(); ++x, in += from.pixelStride, out += to.pixelStride)
+        {
+            out[juce::PixelRGB::indexR] = in[juce::PixelARGB::indexR];
+            out[juce::PixelRGB::indexG] = in[juce::PixelARGB::indexG];
+            out[juce::PixelRGB::indexB] = in[juce::PixelARGB::indexB];
+        }
+    }
+}
+
+/** The veil: one colour blended over rows of the frame as the framework's fill blends it, but
+    through the product's blend: one row of the colour's bytes in the frame's byte order, each
+    with the colour's alpha, laid over each row. */
+class VeilRows
+{
+public:
+    VeilRows (const juce::Image& frame, juce::Colour veil)
+    {
+        const auto argb = frame.getFormat() == juce::Image::ARGB;
+        stride = argb ? 4 : 3;
+        const auto rowBytes = (size_t) (frame.getWidth() * stride);
+        const auto premultiplied = veil.getPixelARGB();
+        sources.resize (rowBytes);
+        alphas.assign (rowBytes, premultiplied.getAlpha());
+        for (size_t i = 0; i < rowBytes; i += (size_t) stride)
+        {
+            auto* pixel = sources.data() + i;
+            if (argb)
+            {
+                pixel[juce::PixelARGB::indexA] = premultiplied.getAlpha();
+                pixel[juce::PixelARGB::indexR] = premultiplied.getRed();
+                pixel[juce::PixelARGB::indexG] = premultiplied.getGreen();
+                pixel[juce::PixelARGB::indexB] = premultiplied.getBlue();
+            }
+            else
+            {
+                pixel[juce::PixelRGB::indexR] = premultiplied.getRed();
+                pixel[juce::PixelRGB::indexG] = premultiplied.getGreen();
+                pixel[juce::PixelRGB::indexB] = premultiplied.getBlue();
+            }
+        }
+    }
+
+    void blend (juce::Image& frame, juce::Range<int> rows) const
+    {
+        const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
+        for (auto y = std::max (0, rows.getStart()); y < std::min (pixels.height, rows.getEnd()); ++y)
+            PixelBlend::overRun (pixels.getLinePointer (y), sources.data(), alphas.data(),
+                                 (int) sources.size());
+    }
+
+private:
+    int stride = 3;
+    std::vector<juce::uint8> sources, alphas;
+};
+
+// The frame is made in bands of this many rows: each band's picture, field and veil go through
+// the cache once instead of the whole frame going through memory once for each.
+constexpr int bandRows = 16;
+} // namespace
+
+SkinBackdrop::Look SkinBackdrop::currentLook()
+{
+    auto& skin = SkinBackground::instance();
+    return {skin.getGeneration(), Theme::background, skin.getOpacity(), skin.getLoadedTheme()};
+}
+
+SkinBackdrop::Globals SkinBackdrop::globalsAt (juce::Rectangle<int> frameBounds, double time)
+{
+    const auto placement = SkinBackground::driftedPlacement (frameBounds.toFloat(), time);
+    const auto renderSize =
+        juce::Point<int> (juce::roundToInt (placement.getWidth()), juce::roundToInt (placement.getHeight()));
+    return {blitArea (placement, renderSize).getPosition(), SkinBackground::veilAlpha (time)};
+}
+
+const juce::Image* SkinBackdrop::frameFor (juce::Point<int> rootSize, float scale,
+                                           juce::Image::PixelFormat format, juce::Component& root)
+{
+    auto& skin = SkinBackground::instance();
+    if (!skin.isAnimating() || rootSize.x <= 0 || rootSize.y <= 0 || !(scale > 0.0f))
+        return nullptr;
+
+    if (frame.isValid() && rootSize == frameRootSize && juce::approximatelyEqual (scale, frameScale) &&
+        currentLook() == frameLook)
+        return &frame;
+
+    // A frame made by a paint may differ everywhere from what the rest of the window shows.
+    composeFrame (rootSize, scale, format, skin.animationTime());
+    root.repaint();
+    return &frame;
+}
+
+bool SkinBackdrop::advance (juce::RectangleList<int>& changed)
+{
+    changed.clear();
+    auto& skin = SkinBackground::instance();
+    if (!skin.isAnimating())
+    {
+        release();
+        return true;
+    }
+
+    // Without a frame there is nothing to go on from: the next paint makes one.
+    if (!frame.isValid() || !(currentLook() == frameLook))
+    {
+        frame = {};
+        return false;
+    }
+
+    const auto now = skin.animationTime();
+    if (!spare.isValid() || spare.getBounds() != frame.getBounds() || spare.getFormat() != frame.getFormat())
+        spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
+                             juce::SoftwareImageType());
+    composeInto (spare, now);
+
+    const auto globals = globalsAt (frame.getBounds(), now);
+    const auto area = globals == frameGlobals ? differingTiles (frame, spare)
+                                              : juce::RectangleList<int> (frame.getBounds());
+    std::swap (frame, spare);
+    frameTime = now;
+    frameGlobals = globals;
+    ++step;
+    recordChange (area);
+    changed = toRoot (area);
+    return true;
+}
+
+void SkinBackdrop::composeFrame (juce::Point<int> rootSize, float scale, juce::Image::PixelFormat format,
+                                 double time)
+{
+    const auto width =
+        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt ((float) rootSize.x * scale));
+    const auto height =
+        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt ((float) rootSize.y * scale));
+    if (format != juce::Image::ARGB)
+        format = juce::Image::RGB;
+    if (!frame.isValid() || frame.getWidth() != width || frame.getHeight() != height ||
+        frame.getFormat() != format)
+        frame = juce::Image (format, width, height, false, juce::SoftwareImageType());
+    spare = {};
+
+    composeInto (frame, time);
+
+    frameRootSize = rootSize;
+    frameScale = scale;
+    frameTime = time;
+    frameLook = currentLook();
+    frameGlobals = globalsAt (frame.getBounds(), time);
+    ++step;
+    recordChange (frame.getBounds());
+}
+
+void SkinBackdrop::recordChange (juce::RectangleList<int> area)
+{
+    const auto slot = step % changeHistory;
+    changeAreas[slot] = std::move (area);
+    changeSteps[slot] = step;
+}
+
+juce::RectangleList<int> SkinBackdrop::changesSince (juce::uint32 since) const
+{
+    if (!frame.isValid())
+        return {};
+
+    // Each step since then must still be known, else everything may have changed.
+    if (since == 0 || since > step || step - since > changeHistory)
+        return juce::RectangleList<int> (frame.getBounds());
+
+    juce::RectangleList<int> area;
+    for (auto s = since + 1; s <= step; ++s)
+    {
+        const auto slot = s % changeHistory;
+        if (changeSteps[slot] != s)
+            return juce::RectangleList<int> (frame.getBounds());
+        area.add (changeAreas[slot]);
+    }
+    return area;
+}
+
+juce::RectangleList<int> SkinBackdrop::toRoot (const juce::RectangleList<int>& framePixels) const
+{
+    juce::RectangleList<int> area;
+    if (!(frameScale > 0.0f))
+        return area;
+
+    // A frame pixel may touch a root pixel on either side of its edge at a fractional scale.
+    for (const auto& r : framePixels)
+        area.add ((r.toFloat() / frameScale)
+                      .getSmallestIntegerContainer()
+                      .expanded (1)
+                      .getIntersection ({frameRootSize.x, frameRootSize.y}));
+    return area;
+}
+
+void SkinBackdrop::release()
+{
+    frame = {};
+    spare = {};
+    picture = {};
+    pictureSource = {};
+    fieldFrame.release();
+    frameScale = 0.0f;
+    for (auto& area : changeAreas)
+        area.clear();
+    changeSteps.fill (0);
+}
+
+juce::RectangleList<int> SkinBackdrop::differingTiles (const juce::Image& a, const juce::Image& b)
+{
+    juce::RectangleList<int> area;
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        return juce::RectangleList<int> (a.getBounds().getUnion (b.getBounds()));
+
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
+    const auto width = first.width, height = first.height;
+    const auto columns = (width + tileSize - 1) / tileSize;
+
+    // Runs of differing tiles along each band of tile rows, each run one rectangle.
+    std::vector<bool> differs ((size_t) columns);
+    for (int top = 0; top < height; top += tileSize)
+    {
+        const auto bottom = std::min (height, top + tileSize);
+        for (int column = 0; column < columns; ++column)
+        {
+            const auto left = column * tileSize;
+            const auto bytes = (size_t) ((std::min (width, left + tileSize) - left) * first.pixelStride);
+            auto found = false;
+            for (int y = top; y < bottom && !found; ++y)
+                found = std::memcmp (first.getPixelPointer (left, y), second.getPixelPointer (left, y),
+                                     bytes) != 0;
+            differs[(size_t) column] = found;
+        }
+
+        // Runs closer than a few tiles are taken together: every rectangle costs each component
+        // that paints a clip of its own, more than the few pixels between two runs.
+        constexpr int gapTiles = 4;
+        for (int column = 0; column < columns;)
+        {
+            if (!differs[(size_t) column])
+            {
+                ++column;
+                continue;
+            }
+            const auto start = column;
+            auto end = column;
+            for (auto gap = 0; column < columns && gap <= gapTiles; ++column)
+            {
+                gap = differs[(size_t) column] ? 0 : gap + 1;
+                if (gap == 0)
+                    end = column + 1;
+            }
+            column = end;
+            area.addWithoutMerging (juce::Rectangle<int>::leftTopRightBottom (
+                start * tileSize, top, std::min (width, end * tileSize), bottom));
+        }
+    }
+    area.consolidate();
+    return area;
+}
+
+const juce::Image& SkinBackdrop::veiledPicture (const juce::Image& render, juce::Image::PixelFormat format,
+                                                juce::Colour veil)
+{
+    // The picture is remade only when the render, the frame's format or the veil changed: the
+    // veil's alpha moves a level every few steps, the drift not at all.
+    if (picture.isValid() && pictureSource.getPixelData() == render.getPixelData() &&
+        picture.getFormat() == format && pictureVeil == veil.getARGB())
+        return picture;
+
+    if (!picture.isValid() || picture.getBounds() != render.getBounds() || picture.getFormat() != format)
+        picture =
+            juce::Image (format, render.getWidth(), render.getHeight(), false, juce::SoftwareImageType());
+    pictureSource = render;
+    pictureVeil = veil.getARGB();
+
+    const VeilRows veilRows (picture, veil);
+    for (int top = 0; top < picture.getHeight(); top += bandRows)
+    {
+        const juce::Range<int> band (top, std::min (picture.getHeight(), top + bandRows));
+        copyOpaque (render, picture, {}, band);
+        if (veil.getAlpha() > 0)
+            veilRows.blend (picture, band);
+    }
+    return picture;
+}
+
+void SkinBackdrop::composeInto (juce::Image& target, double time)
+{
+    auto& skin = SkinBackground::instance();
+    skin.ensureLoaded();
+    if (!target.isValid() || !isBackdropFormat (target.getFormat()))
+        return;
+
+    const auto background = juce::Colour (Theme::background);
+    const auto area = target.getBounds().toFloat();
+    const auto placement = SkinBackground::driftedPlacement (area, time);
+    const auto& render = skin.getRender (
+        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt (placement.getWidth())),
+        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt (placement.getHeight())));
+    const auto opacity = skin.getOpacity();
+    const auto overlay = skin.hasAnimatedOverlay();
+    const auto theme = skin.getLoadedTheme();
+    const auto canvasToFrame = backdropCoverPlacement.getTransformToFit (backdropCanvas, placement);
+    const auto veil = background.withAlpha (SkinBackground::veilAlpha (time));
+
+    // With the product's veil, the veil is laid over the picture once for each of its levels,
+    // and the overlay (the DnB field included) is drawn over that with its colours mixed as the
+    // veil over them would mix them. Through the framework the veil is filled over everything at
+    // the end, as on a direct paint.
+    const auto underlaid = FastPaths::uses (FastPaths::skinVeil);
+    const auto noVeil = juce::Colour (background).withAlpha ((juce::uint8) 0);
+
+    // The drift keeps the picture over the whole frame but for the rounding at its far edges:
+    // only what the picture's blit leaves uncovered is filled. The blit itself is a copy of the
+    // picture's pixels, as the framework's low-quality draw at a whole-pixel offset is.
+    // Through the framework alone (the product's veil off), the picture is drawn as a direct
+    // paint draws it.
+    const auto covered = blitArea (placement, {render.getWidth(), render.getHeight()});
+    const auto copied = underlaid && !covered.isEmpty();
+    if (!covered.contains (target.getBounds()))
+    {
+        juce::Graphics g (target);
+        g.excludeClipRegion (covered);
+        g.fillAll (copied ? background.overlaidWith (veil) : background);
+    }
+    if (!copied)
+    {
+        juce::Graphics g (target);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (render, placement, juce::RectanglePlacement::stretchToFit);
+        if (underlaid && veil.getAlpha() > 0)
+        {
+            g.setColour (veil);
+            g.fillRect (target.getBounds());
+        }
+    }
+
+    // The DnB colour field is blended into the frame by the product's own loop; the rest of the
+    // overlay is drawn over it through the framework.
+    SkinAnimations::PaintOptions options;
+    SkinFrame::Layers layers;
+    if (overlay && FastPaths::uses (FastPaths::skinEnlargement))
+    {
+        const auto field = SkinAnimations::colourField (theme, time, opacity, underlaid ? veil : noVeil);
+        if (field.image != nullptr)
+        {
+            layers.field = field.image;
+            layers.fieldGeneration = field.generation;
+            layers.fieldToRender =
+                juce::AffineTransform::scale (SkinAnimations::canvasWidth / (float) field.image->getWidth(),
+                                              SkinAnimations::canvasHeight / (float) field.image->getHeight())
+                    .followedBy (canvasToFrame);
+            options.colourFieldDrawn = true;
+        }
+    }
+
+    const auto& source = copied ? veiledPicture (render, target.getFormat(), veil) : render;
+    for (int top = 0; top < target.getHeight(); top += bandRows)
+    {
+        const juce::Range<int> band (top, std::min (target.getHeight(), top + bandRows));
+        if (copied)
+            copyOpaque (source, target, covered.getPosition(), band);
+        if (layers.field != nullptr)
+            fieldFrame.blendInto (target, layers, band);
+    }
+
+    if (overlay)
+    {
+        if (underlaid)
+        {
+            options.veilColour = background;
+            options.veilAlpha = veil.getAlpha();
+        }
+        juce::Graphics g (target);
+        g.addTransform (canvasToFrame);
+        SkinAnimations::paint (g, theme, time, opacity, options);
+    }
+
+    // At alpha 0 the blend leaves every pixel as it is.
+    if (!underlaid && veil.getAlpha() > 0)
+    {
+        juce::Graphics g (target);
+        g.setColour (veil);
+        g.fillRect (target.getBounds());
+    }
+}
