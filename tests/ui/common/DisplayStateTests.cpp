@@ -69,7 +69,9 @@ TEST (DisplayStateModel, EveryValueIsDeclaredOnceInItsSlotOrder)
                     << value.treeProperty->toString();
             }
             if (value.setting != nullptr)
+            {
                 EXPECT_TRUE (settings.insert (value.setting).second) << value.setting->key;
+            }
         });
 
     EXPECT_EQ (visited, allValues());
