@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -350,13 +351,21 @@ TEST (DisplayStateModel, AFollowerMayLeaveAndChangeAnotherValueWhileItHears)
 
 TEST (DisplayStateModel, ASubscriptionThatOutlivesItsModelEndsQuietly)
 {
+    OfflineHome home;
+    int heard = 0;
     DisplayState::Subscription outliving;
     {
-        DisplayState s;
-        outliving = s.follow ({Value::frozen}, [] (Value) {});
+        auto first = std::make_unique<DisplayState>();
+        outliving = first->follow ({Value::frozen}, [&heard] (Value) { ++heard; });
+        first->set (V::frozen, true);
+        EXPECT_EQ (heard, 1);
     }
-    outliving.reset(); // reaches no model
-    SUCCEED();
+
+    // Ending it reaches no model (the sanitizers watch this), and it hears no other model.
+    outliving.reset();
+    DisplayState next;
+    next.set (V::frozen, true);
+    EXPECT_EQ (heard, 1);
 }
 
 } // namespace DisplayStateTests
