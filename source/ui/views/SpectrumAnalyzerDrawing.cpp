@@ -205,6 +205,7 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque, SkinBackground::Backdrop ba
 
     if (opaque)
     {
+        gridRuns.clear(); // the runs of the grid drawn before: a new grid takes its own
         layGridOverBackground (backdrop, getLocalBounds());
     }
     else

@@ -116,6 +116,41 @@ TEST (SpectrumAnalyzerRender, CurvesLookAsTheFrameworkDrawsThem)
             }
 }
 
+// A grid drawn anew at the same size (another theme, a split) must not lay the previous grid's
+// pixels over the background: the view then looks as one that was made in the new state.
+TEST (SpectrumAnalyzerRender, AGridDrawnAnewShowsOnlyTheNewGrid)
+{
+    ScopedThemeState restoreTheme;
+    const std::vector<std::pair<const char*, std::function<void (SpectrumAnalyzer&)>>> changes {
+        {"dark to light", [] (SpectrumAnalyzer&) { Theme::applyTheme (Theme::light); }},
+        {"split", [] (SpectrumAnalyzer& view) { view.setSplitSpectrum (true); }},
+    };
+    for (const auto& [name, change] : changes)
+        for (const auto fastPaths : {true, false})
+            for (const auto scale : {1.0f, 2.0f})
+            {
+                SCOPED_TRACE (juce::String (name) + (fastPaths ? ", fast paths" : ", framework") +
+                              ", scale " + juce::String (scale));
+                const FastPaths::ScopedSetting setting (FastPaths::all, fastPaths);
+                Theme::applyTheme (Theme::dark);
+                ViewFixture changed (800, 450);
+                changed.view.applyThemeColours();
+                ComponentRender::paint (changed.view, scale);
+                change (changed.view);
+                changed.view.applyThemeColours();
+                const auto afterChange = ComponentRender::paint (changed.view, scale);
+
+                ViewFixture fresh (800, 450);
+                change (fresh.view);
+                fresh.view.applyThemeColours();
+                const auto madeSo = ComponentRender::paint (fresh.view, scale);
+
+                const auto apart = PixelProbes::difference (afterChange, madeSo);
+                EXPECT_LT (apart.mean, 0.05);
+                EXPECT_LE (apart.largest, 8);
+            }
+}
+
 TEST (SpectrumAnalyzerRender, SplitViewReferenceTracePeakHoldAndGuideLines)
 {
     // Sines make every trace a spike at a frequency of its own, none on a grid line. Loud first,
