@@ -413,17 +413,9 @@ void SkinBackdrop::composeInto (juce::Image& target, double time)
     SkinFrame::Layers layers;
     if (overlay && FastPaths::uses (FastPaths::skinEnlargement))
     {
-        const auto field = SkinAnimations::colourField (theme, time, opacity, underlaid ? veil : noVeil);
-        if (field.image != nullptr)
-        {
-            layers.field = field.image;
-            layers.fieldGeneration = field.generation;
-            layers.fieldToRender =
-                juce::AffineTransform::scale (SkinAnimations::canvasWidth / (float) field.image->getWidth(),
-                                              SkinAnimations::canvasHeight / (float) field.image->getHeight())
-                    .followedBy (canvasToFrame);
-            options.colourFieldDrawn = true;
-        }
+        layers = SkinFrame::Layers::ofColourField (
+            SkinAnimations::colourField (theme, time, opacity, underlaid ? veil : noVeil), canvasToFrame);
+        options.colourFieldDrawn = layers.field != nullptr;
     }
 
     const auto& source = copied ? veiledPicture (render, target.getFormat(), veil) : render;

@@ -438,17 +438,9 @@ void SkinBackground::paintLayers (juce::Graphics& g, juce::Rectangle<float> root
     SkinFrame::Layers layers;
     if (overlay && FastPaths::uses (FastPaths::skinEnlargement))
     {
-        const auto field = SkinAnimations::colourField (loadedTheme, time, opacity);
-        if (field.image != nullptr)
-        {
-            layers.field = field.image;
-            layers.fieldGeneration = field.generation;
-            layers.fieldToRender =
-                juce::AffineTransform::scale (SkinAnimations::canvasWidth / (float) field.image->getWidth(),
-                                              SkinAnimations::canvasHeight / (float) field.image->getHeight())
-                    .followedBy (
-                        coverPlacement.getTransformToFit (designCanvas, render.getBounds().toFloat()));
-        }
+        layers = SkinFrame::Layers::ofColourField (
+            SkinAnimations::colourField (loadedTheme, time, opacity),
+            coverPlacement.getTransformToFit (designCanvas, render.getBounds().toFloat()));
     }
     drawPicture (g, animatedFrame().compose (render, layers), placement);
 

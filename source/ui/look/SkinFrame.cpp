@@ -1,6 +1,7 @@
 #include "ui/look/SkinFrame.h"
 
 #include "ui/look/PixelBlend.h"
+#include "ui/look/SkinAnimations.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,22 @@ int nearestSource (float position, int size) noexcept
     return juce::isPositiveAndBelow (index, size) ? index : -1;
 }
 } // namespace
+
+SkinFrame::Layers SkinFrame::Layers::ofColourField (const SkinAnimations::ColourField& field,
+                                                    const juce::AffineTransform& canvasToRender)
+{
+    Layers layers;
+    if (field.image == nullptr)
+        return layers;
+
+    layers.field = field.image;
+    layers.fieldGeneration = field.generation;
+    layers.fieldToRender =
+        juce::AffineTransform::scale (SkinAnimations::canvasWidth / (float) field.image->getWidth(),
+                                      SkinAnimations::canvasHeight / (float) field.image->getHeight())
+            .followedBy (canvasToRender);
+    return layers;
+}
 
 bool SkinFrame::hasField (const Layers& layers) noexcept
 {

@@ -4,6 +4,11 @@
 
 #include <vector>
 
+namespace SkinAnimations
+{
+struct ColourField;
+}
+
 /** The animated skin's picture as every paint draws it: the cached render of the picture with
     the DnB colour field (a soft ARGB image enlarged over the whole picture with nearest-neighbour
     sampling, as the overlay draws it at low resampling quality) laid over it in the product's own
@@ -25,6 +30,11 @@ public:
         juce::uint32 fieldGeneration = 0;
         /** Places the field on the render's pixels: a scale and a translation. */
         juce::AffineTransform fieldToRender;
+
+        /** The DnB colour field enlarged over the design canvas, which `canvasToRender` places on
+            the render's pixels; no layer without a field. */
+        static Layers ofColourField (const SkinAnimations::ColourField& field,
+                                     const juce::AffineTransform& canvasToRender);
     };
 
     /** The render with the field blended in, made anew only when the render (another image, or
