@@ -77,6 +77,30 @@ struct SteppedClock
     int frame = 0;
 };
 
+/** An event theme's own animated picture for the length of one benchmark, the theme and the
+    skin's resources given back afterwards. */
+struct AnimatedThemeSkin
+{
+    explicit AnimatedThemeSkin (int id) : themeId (id)
+    {
+        Theme::applyTheme (themeId);
+        skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
+        skin.setAnimate (true);
+    }
+
+    ~AnimatedThemeSkin()
+    {
+        skin.setClock ({});
+        skin.releaseResources();
+        SkinAnimations::releaseResources();
+        Theme::applyTheme (previousTheme);
+    }
+
+    const int themeId;
+    const int previousTheme = Theme::currentThemeId;
+    SkinBackground& skin = SkinBackground::instance();
+};
+
 /** 12 s of frames: every event of every theme (strobe, flash, beat groups) is included. */
 constexpr int animationFrames = 720;
 
@@ -86,14 +110,9 @@ constexpr int animationFrames = 720;
     draws) or through the framework alone (fast 0). Target: < 4 ms. */
 void BM_SkinAnimations_Frame (benchmark::State& state)
 {
-    const auto themeId = (int) state.range (0);
     const FastPaths::ScopedSetting paths (FastPaths::all, state.range (1) != 0);
-    const auto previousTheme = Theme::currentThemeId;
-    Theme::applyTheme (themeId);
-    auto& skin = SkinBackground::instance();
-    skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
-    skin.setAnimate (true);
-    skin.setClock (SteppedClock {});
+    AnimatedThemeSkin theme ((int) state.range (0));
+    theme.skin.setClock (SteppedClock {});
 
     Root root;
     juce::Image target (juce::Image::RGB, skinWidth, skinHeight, false);
@@ -104,11 +123,7 @@ void BM_SkinAnimations_Frame (benchmark::State& state)
         SkinBackground::paintBehind (g, root);
 
     state.SetItemsProcessed (state.iterations());
-    state.SetLabel (Theme::getName (themeId).toStdString());
-    skin.setClock ({});
-    skin.releaseResources();
-    SkinAnimations::releaseResources();
-    Theme::applyTheme (previousTheme);
+    state.SetLabel (Theme::getName (theme.themeId).toStdString());
 }
 BENCHMARK (BM_SkinAnimations_Frame)
     ->ArgNames ({"theme", "fast"})
@@ -124,13 +139,8 @@ BENCHMARK (BM_SkinAnimations_Frame)
     Target: < 2 ms, so that 25 steps a second stay below 5 % of a core. */
 void BM_SkinBackdrop_Compose (benchmark::State& state)
 {
-    const auto themeId = (int) state.range (0);
     const FastPaths::ScopedSetting paths (FastPaths::all, state.range (1) != 0);
-    const auto previousTheme = Theme::currentThemeId;
-    Theme::applyTheme (themeId);
-    auto& skin = SkinBackground::instance();
-    skin.setBackground (SkinBackground::themeDefault, {}, 0.35f);
-    skin.setAnimate (true);
+    AnimatedThemeSkin theme ((int) state.range (0));
 
     juce::Image frame (state.range (2) != 0 ? juce::Image::ARGB : juce::Image::RGB, skinWidth, skinHeight,
                        false, juce::SoftwareImageType());
@@ -145,10 +155,7 @@ void BM_SkinBackdrop_Compose (benchmark::State& state)
     }
 
     state.SetItemsProcessed (state.iterations());
-    state.SetLabel (Theme::getName (themeId).toStdString());
-    skin.releaseResources();
-    SkinAnimations::releaseResources();
-    Theme::applyTheme (previousTheme);
+    state.SetLabel (Theme::getName (theme.themeId).toStdString());
 }
 BENCHMARK (BM_SkinBackdrop_Compose)
     ->ArgNames ({"theme", "fast", "argb"})
