@@ -475,7 +475,16 @@ void TessarinAudioProcessorEditor::paceBackground()
 {
     auto& background = SkinBackground::instance();
     background.ensureLoaded();
-    const bool animating = background.isAnimating() && isShowing();
+
+    // Whether the window shows asks the display server (is it minimised?) and waits for its
+    // answer: while the skin animates it is asked every few steps, not at each one.
+    constexpr int ticksPerLook = 6;
+    if (!background.isAnimating() || !pacerSawShowing || --pacerTicksUntilLook <= 0)
+    {
+        pacerSawShowing = background.isAnimating() && isShowing();
+        pacerTicksUntilLook = ticksPerLook;
+    }
+    const bool animating = background.isAnimating() && pacerSawShowing;
 
     const auto interval = animating ? animatedPacerMs : idlePacerMs;
     if (backgroundPacer.getTimerInterval() != interval)

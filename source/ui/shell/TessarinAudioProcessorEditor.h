@@ -347,6 +347,9 @@ private:
     int dragStartWidth = EditorLayout::defaultMeterColumnWidth;
     float dragDistance = 0.0f;
     BackgroundPacer backgroundPacer;
+    // Whether the window showed at the pacer's last look, and the ticks until it looks again.
+    bool pacerSawShowing = false;
+    int pacerTicksUntilLook = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessarinAudioProcessorEditor)
 };
