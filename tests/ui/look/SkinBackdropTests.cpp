@@ -171,6 +171,41 @@ TEST_F (SkinBackdropTest, OneFrameServesEveryPaintOfAStepAndTheNextStepIsCompose
     EXPECT_EQ (backdrop.getScale(), 0.0f) << "the frames were dropped";
 }
 
+TEST_F (SkinBackdropTest, AStepThatMovesTheVeilOrThePictureRepaintsTheWholeWindow)
+{
+    // The veil's level and the picture's whole-pixel place change every pixel: such a step
+    // reports the whole window without comparing frames; the others only the overlay's changes.
+    Theme::applyTheme (Theme::halloween);
+    now = 200.0;
+    SkinnedTree tree (true);
+    auto& backdrop = *tree.backdrop();
+    ComponentRender::paint (*tree.root, 1.0f);
+
+    const auto whole = tree.root->getLocalBounds();
+    const auto placeAt = [&] (double time)
+    { return SkinBackground::driftedPlacement (whole.toFloat(), time).getPosition().roundToInt(); };
+    auto moved = 0, still = 0;
+    for (int step = 0; step < 100; ++step)
+    {
+        const auto before = now;
+        now += SkinBackdrop::stepSeconds;
+        juce::RectangleList<int> changed;
+        ASSERT_TRUE (backdrop.advance (changed));
+        if (SkinBackground::veilAlpha (now) != SkinBackground::veilAlpha (before) ||
+            placeAt (now) != placeAt (before))
+        {
+            ++moved;
+            EXPECT_EQ (changed.getBounds(), whole) << "step " << step;
+        }
+        else
+        {
+            still += changed.getBounds() != whole ? 1 : 0;
+        }
+    }
+    EXPECT_GT (moved, 0);
+    EXPECT_GT (still, 0);
+}
+
 TEST_F (SkinBackdropTest, RepaintingWhatEachStepChangedLeavesTheWindowAsAWholeNewPaint)
 {
     // A window that repaints only what the pacer reports must look as if it were painted anew at
