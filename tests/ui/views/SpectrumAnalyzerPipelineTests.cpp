@@ -1,3 +1,5 @@
+#include "ComponentRender.h"
+#include "PixelProbes.h"
 #include "RepaintRecorder.h"
 #include "SpectrumAnalyzerTestSupport.h"
 
@@ -172,6 +174,40 @@ TEST (SpectrumAnalyzerPipeline, PartialRepaintsLeaveTheSamePictureAsAWholeOne)
             screen.update();
         }
         EXPECT_EQ (screen.countDifferencesFromWhole(), 0);
+    }
+}
+
+TEST (SpectrumAnalyzerPipeline, EachFrameOfTheCurvesLeavesNothingOfThePreviousOnes)
+{
+    // A frame lays the grid again only where the last curves lay: after many frames of changing
+    // noise and tones, the view's picture equals one drawn from a frame made anew, whatever the
+    // curves draw (strokes, fades, fills, halves, held peaks).
+    struct Case
+    {
+        int fillMode;
+        bool peakHold, split;
+    };
+    for (const auto& c : {Case {0, true, false}, Case {1, false, false}, Case {2, true, true}})
+    {
+        SCOPED_TRACE (testing::Message()
+                      << "fill " << c.fillMode << ", peak hold " << c.peakHold << ", split " << c.split);
+        ViewFixture f (800, 450);
+        f.view.setFillMode (c.fillMode);
+        f.view.setInfinitePeak (c.peakHold);
+        f.view.setSplitSpectrum (c.split);
+
+        const auto noise = stereoPinkNoise (11, 0.5f, 0.3f);
+        for (int t = 0; t < f.ticksToSettle(); ++t)
+        {
+            const auto hz = 200.0 * (1 + t % 7);
+            const auto tone = sine (hz, 0.4f);
+            const auto mixed = [&] (int i) { return tone (i) + noise.first (i) * (float) (t % 3); };
+            f.feed (1, mixed, noise.second);
+            ComponentRender::paint (f.view, 1.0f);
+        }
+        const auto kept = ComponentRender::paint (f.view, 1.0f);
+        f.view.resized(); // the grid, the frame and the curves made anew
+        EXPECT_TRUE (PixelProbes::sameImages (kept, ComponentRender::paint (f.view, 1.0f)));
     }
 }
 
