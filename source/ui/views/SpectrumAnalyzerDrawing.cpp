@@ -186,6 +186,16 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     drawPointerOverlays (g);
 }
 
+namespace
+{
+/** Over the window's frame the grid image takes the frame's pixel format, so copying one into
+    the other (and the frame into the window) is a plain copy. */
+juce::Image::PixelFormat opaqueGridFormat (SkinBackground::Backdrop backdrop)
+{
+    return backdrop.step != 0 && backdrop.format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
+}
+} // namespace
+
 void SpectrumAnalyzer::renderGridLayer (bool opaque, SkinBackground::Backdrop backdrop)
 {
     GridContext context;
@@ -205,7 +215,7 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque, SkinBackground::Backdrop ba
 
     if (opaque)
     {
-        gridRuns.clear(); // the runs of the grid drawn before: a new grid takes its own
+        gridRuns.take (gridLayer, opaqueGridFormat (backdrop));
         layGridOverBackground (backdrop, getLocalBounds());
     }
     else
@@ -221,10 +231,7 @@ void SpectrumAnalyzer::layGridOverBackground (SkinBackground::Backdrop backdrop,
 {
     gridBackdropStep = backdrop.step;
 
-    // Over the window's frame the grid image takes the frame's pixel format, so copying one
-    // into the other (and the frame into the window) is a plain copy.
-    const auto format =
-        backdrop.step != 0 && backdrop.format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
+    const auto format = opaqueGridFormat (backdrop);
     auto pixels = juce::RectangleList<int> (gridLayer.getBounds());
     if (!gridImage.isValid() || gridImage.getFormat() != format ||
         gridImage.getBounds() != gridLayer.getBounds())
@@ -242,9 +249,6 @@ void SpectrumAnalyzer::layGridOverBackground (SkinBackground::Backdrop backdrop,
     }
     if (pixels.isEmpty())
         return;
-
-    if (gridRuns.getBounds() != gridLayer.getBounds() || gridRuns.getFormat() != format)
-        gridRuns.take (gridLayer, format);
 
     {
         juce::Graphics g (gridImage);
