@@ -34,6 +34,11 @@ struct UnderlaidVeil
     {
         return (juce::uint8) ((component * (255 - alpha) + veilComponent * alpha + 127) / 255);
     }
+
+    bool operator== (const UnderlaidVeil& other) const noexcept
+    {
+        return red == other.red && green == other.green && blue == other.blue && alpha == other.alpha;
+    }
 };
 
 UnderlaidVeil underlaidVeil;
@@ -366,9 +371,7 @@ const juce::Image& layerAsDrawn (bool smoothed)
         return layer.smoothed;
     }
 
-    const auto& v = layer.veiledWith;
-    if (v.alpha != underlaidVeil.alpha || v.red != underlaidVeil.red || v.green != underlaidVeil.green ||
-        v.blue != underlaidVeil.blue)
+    if (!(layer.veiledWith == underlaidVeil))
     {
         layer.veiledWith = underlaidVeil;
         layer.veiledGeneration = layer.veiledSmoothedGeneration = 0;
