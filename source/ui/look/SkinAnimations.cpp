@@ -4,6 +4,7 @@
 #include "ui/look/SmoothResampler.h"
 
 #include <cmath>
+#include <utility>
 
 namespace SkinAnimations
 {
@@ -483,7 +484,11 @@ ColourFieldLayer& updatedColourFieldLayer (float tau, float opacity)
 
     if (std::abs (tau - layer.time) >= 1.0f / 30.0f || opacity != layer.opacity)
     {
+        // Every paint shares the layer, veiled or not: it is drawn without the veil of the paint
+        // that happens to draw it, which layerAsDrawn mixes in for those that lay one under.
+        const auto veil = std::exchange (underlaidVeil, {});
         renderColourFields (layer.image, tau, opacity);
+        underlaidVeil = veil;
         layer.time = tau;
         layer.opacity = opacity;
         ++layer.generation;

@@ -95,13 +95,24 @@ TEST_F (SkinBackdropTest, TheSharedFrameShowsWhatEachComponentPaintingTheLayersS
     // The frame is made once at the window's scale and copied out; a direct paint draws the
     // picture, overlay and veil over each component. The veil under the overlay mixes each
     // colour a level apart now and then; the DnB field's steps may fall a device pixel apart.
+    // Besides all paths and none: the veiled frame with the DnB field drawn by the overlay.
+    struct PathsOff
+    {
+        const char* name;
+        unsigned mask;
+    };
+    const PathsOff pathsOff[] {{"", 0u},
+                               {", framework", FastPaths::all},
+                               {", field through the framework", FastPaths::skinEnlargement}};
     for (const auto& scene : scenes)
-        for (const auto fast : {true, false})
+        for (const auto& off : pathsOff)
             for (const auto scale : {1.0f, 2.0f})
             {
                 SCOPED_TRACE (testing::Message() << Theme::getName (scene.themeId) << " at " << scene.time
-                                                 << " s, scale " << scale << (fast ? "" : ", framework"));
-                const FastPaths::ScopedSetting paths (FastPaths::all, fast);
+                                                 << " s, scale " << scale << off.name);
+                const FastPaths::ScopedSetting allOn (FastPaths::all, true);
+                const FastPaths::ScopedSetting paths (off.mask, false);
+                const auto fast = off.mask == 0u;
                 Theme::applyTheme (scene.themeId);
                 now = scene.time;
                 skin().releaseResources();
@@ -109,6 +120,8 @@ TEST_F (SkinBackdropTest, TheSharedFrameShowsWhatEachComponentPaintingTheLayersS
 
                 SkinnedTree shared (true), direct (false);
                 const auto ours = ComponentRender::paint (*shared.root, scale);
+                // The direct paint makes its own DnB layer rather than take the one the frame made.
+                SkinAnimations::releaseResources();
                 const auto theirs = ComponentRender::paint (*direct.root, scale);
                 ASSERT_NE (shared.backdrop()->getStep(), 0u) << "the frame was made";
 
