@@ -192,7 +192,7 @@ juce::StringArray spectrumSettingsKeys()
     return keys;
 }
 
-void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
+void saveSpectrumSettings (const ISpectrumDisplaySettings& settings, bool includeAnalysis)
 {
     auto access = SettingsStore::open();
     if (!access)
@@ -216,7 +216,8 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
     saveThemedColour (file, theme, SettingsKeys::refSideColour, settings.getRefSideColour(),
                       juce::Colour (palette.referenceSecondaryTrace));
 
-    writeAnalysisKeys (file, settings);
+    if (includeAnalysis)
+        writeAnalysisKeys (file, settings);
     Key::fillMode.write (file, settings.getFillMode());
     Key::showTooltip.write (file, settings.getShowTooltip());
     Key::interpolation.write (file, settings.getInterpolation());

@@ -53,8 +53,10 @@ juce::StringArray spectrumSettingsKeys();
 
 /** Writes every spectrum key from the view and saves the file once, only when a value
     changed. Guide-line keys of lines beyond the count are removed; a trace colour equal to
-    the current theme's palette colour removes its key. Nothing when the store is unavailable. */
-void saveSpectrumSettings (const ISpectrumDisplaySettings& settings);
+    the current theme's palette colour removes its key. Without `includeAnalysis` the analysis
+    keys are left as they are: the editor's display model stores the user's choices when they
+    are made, while the view may show a project's. Nothing when the store is unavailable. */
+void saveSpectrumSettings (const ISpectrumDisplaySettings& settings, bool includeAnalysis = true);
 
 /** Applies every stored spectrum key to the view. A stored value that is not a number (or not
     an integer, or not a flag) where one is expected counts as absent, and out-of-range values

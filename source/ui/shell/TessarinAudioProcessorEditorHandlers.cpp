@@ -220,7 +220,7 @@ void TessarinAudioProcessorEditor::toggleSplitView()
 
 void TessarinAudioProcessorEditor::saveSpectrumSettingsNow()
 {
-    saveSpectrumSettings (spectrum);
+    saveSpectrumSettings (spectrum, false);
 }
 
 //==============================================================================

@@ -722,6 +722,53 @@ TEST_F (EditorDisplayState, TheFiveAnalysisChoicesHaveOneWriterThatKeysPillsTree
     EXPECT_EQ (stored ("fftOrder"), "11");
 }
 
+TEST_F (EditorDisplayState, AProjectsAnalysisStaysOutOfTheSettingsFileWhateverSavesTheSpectrumSettings)
+{
+    // The window shows a project's analysis; the file keeps the user's, through a level zoom
+    // (which saves the spectrum's settings), the panel's Save and its Reset then Cancel.
+    openEditor();
+    press ('f'); // the user's 14, stored
+    ASSERT_EQ (RawSettings::read ("fftOrder"), "14");
+    juce::ValueTree project (ids::type);
+    for (const auto& [id, value] : {std::pair<juce::Identifier, juce::var> {ids::fftOrder, 11},
+                                    {ids::overlapFactor, 16},
+                                    {ids::curveDecay, 0.99},
+                                    {ids::slope, -3.0},
+                                    {ids::smoothing, 2}})
+        project.setProperty (id, value, nullptr);
+    const auto userAnalysis = [] (const char* step)
+    {
+        SCOPED_TRACE (step);
+        EXPECT_EQ (RawSettings::read ("fftOrder"), "14");
+        for (const auto* key : {"overlapFactor", "curveDecay", "slopeDb", "smoothingMode"})
+            EXPECT_EQ (RawSettings::read (key), "<absent>") << key << ": never chosen by the user";
+    };
+
+    const std::vector<std::pair<const char*, std::function<void (Editor&)>>> saves {
+        {"level zoom", [] (Editor& e) { e.getSpectrum().onSettingsChanged(); }},
+        {"Save",
+         [] (Editor& e)
+         {
+             e.togglePreferencePanel();
+             openPanelOf (e)->save();
+         }},
+        {"Reset, Cancel",
+         [] (Editor& e)
+         {
+             e.togglePreferencePanel();
+             openPanelOf (e)->resetAll();
+             openPanelOf (e)->cancel();
+         }},
+    };
+    for (const auto& [name, save] : saves)
+    {
+        editor->applyDisplayState (project);
+        ASSERT_EQ (editor->getSpectrum().getFftOrder(), 11);
+        save (*editor);
+        userAnalysis (name);
+    }
+}
+
 TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeysPagesAndViewsFollow)
 {
     // A Display page toggle, clicked to its second state (`secondIsOn`: its toggle is on there).

@@ -253,11 +253,19 @@ TEST_F (EditorPreferencesCancel, OpenAndResetThenCancelLeaveTheWholeFileAndTheWi
             SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
 
             // Reset changed every key the capture covers (all but the last used unit, which
-            // only the "Default Unit" choice writes), and the window with them.
+            // only the "Default Unit" choice writes, and the analysis, which no page holds: the
+            // window shows the project's, the file keeps the user's), and the window with them.
             auto afterReset = storedSettings();
+            const juce::StringArray analysisKeys {SettingsKeys::fftOrder.key, SettingsKeys::overlapFactor.key,
+                                                  SettingsKeys::smoothingMode.key,
+                                                  SettingsKeys::curveDecay.key, SettingsKeys::slopeDb.key};
             for (const auto& key : coveredKeys())
             {
-                if (key != SettingsKeys::lufsUnit.key && key != SettingsKeys::lufsRelative.key)
+                if (analysisKeys.contains (key))
+                {
+                    EXPECT_EQ (afterReset[key], fileBefore.at (key)) << key;
+                }
+                else if (key != SettingsKeys::lufsUnit.key && key != SettingsKeys::lufsRelative.key)
                 {
                     EXPECT_NE (afterReset[key], fileBefore.at (key)) << key;
                 }
