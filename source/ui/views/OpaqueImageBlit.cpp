@@ -1,6 +1,7 @@
 #include "ui/views/OpaqueImageBlit.h"
 
 #include "ui/look/FastPaths.h"
+#include "ui/look/PixelBlend.h"
 #include "ui/look/SoftwareRendererAccess.h"
 
 #include <cstring>
@@ -91,40 +92,15 @@ template <class DestPixel, class SourcePixel> struct OpaqueRowFill
                          static_cast<size_t> (width * dest.pixelStride));
             return;
         }
-#if JUCE_LITTLE_ENDIAN && !JUCE_MAC
         if (dest.pixelFormat == juce::Image::ARGB && source.pixelFormat == juce::Image::RGB &&
             dest.pixelStride == 4 && source.pixelStride == 3)
         {
-            expandRow (reinterpret_cast<juce::uint8*> (destAt (x)),
-                       reinterpret_cast<const juce::uint8*> (sourceAt (x)), width);
+            PixelBlend::rgbToArgb (reinterpret_cast<juce::uint8*> (destAt (x)),
+                                   reinterpret_cast<const juce::uint8*> (sourceAt (x)), width);
             return;
         }
-#endif
         for (int i = 0; i < width; ++i)
             destAt (x + i)->blend (*sourceAt (x + i));
-    }
-
-    /** An RGB row into an ARGB one, where both keep blue, green and red in the same byte order
-        and ARGB's fourth byte is alpha: an opaque pixel blended over any other is its own colour
-        at full alpha, so the colour bytes are kept and the fourth set to 255, as the framework's
-        blend does, but a word at a time. A word is read from each pixel but the last, whose
-        fourth byte would lie past the row. */
-    static void expandRow (juce::uint8* out, const juce::uint8* in, int width) noexcept
-    {
-        if (width <= 0)
-            return;
-
-        for (int i = 0; i < width - 1; ++i, in += 3, out += 4)
-        {
-            juce::uint32 word;
-            std::memcpy (&word, in, sizeof (word));
-            word |= 0xff000000u;
-            std::memcpy (out, &word, sizeof (word));
-        }
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        out[3] = 0xff;
     }
 };
 
