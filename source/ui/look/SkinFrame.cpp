@@ -70,11 +70,6 @@ const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& 
     return frame;
 }
 
-void SkinFrame::blendInto (juce::Image& target, const Layers& layers)
-{
-    blendInto (target, layers, {0, target.getHeight()});
-}
-
 void SkinFrame::blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows)
 {
     if (hasField (layers) && target.isValid() && isFrameFormat (target.getFormat()))

@@ -43,12 +43,10 @@ public:
         valid until the next call or `release`. */
     const juce::Image& compose (const juce::Image& render, const Layers& layers);
 
-    /** Blends the field over `target` (RGB or ARGB, an image with no Graphics open on it) in
-        place, as `compose` blends it over its copy of the render; `fieldToRender` then places
-        the field on the target's pixels. Nothing happens without a field or for another format. */
-    void blendInto (juce::Image& target, const Layers& layers);
-
-    /** The same, for the target's rows in `rows` only (a band of a larger pass). */
+    /** Blends the field over the rows `rows` of `target` (RGB or ARGB, an image with no
+        Graphics open on it) in place, as `compose` blends it over its copy of the render;
+        `fieldToRender` then places the field on the target's pixels. Nothing happens without a
+        field or for another format. */
     void blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows);
 
     /** Drops the frame (and the reference it keeps to the last render). */

@@ -20,7 +20,7 @@ namespace
 {
 constexpr int timerIntervalMs = 200;
 constexpr int idlePacerMs = 1000 / 2;
-constexpr int animatedPacerMs = 1000 / 25;
+constexpr int animatedPacerMs = static_cast<int> (SkinBackdrop::stepSeconds * 1000.0 + 0.5);
 
 /** The shared look and feel, with the stored theme in place first: every component below
     reads its colours when it is made, and again only when told of a look-and-feel change. */

@@ -105,11 +105,10 @@ void TessarinAudioProcessorEditor::handleReferenceAvailability (bool available)
 
 void TessarinAudioProcessorEditor::handleChannelModeChange (int mode)
 {
-    // The footer has written the model already (a no-op here); a caller that comes with a mode
-    // of its own reaches every view through it, and the waterfall restarts only on a change. A
-    // choice is reported even when it is the mode shown.
-    const auto m = (mode >= 1 && mode <= 3) ? mode : 0;
-    displayState.set (DisplayValues::channelMode, m);
+    // The footer has written the model already (a no-op here), and the waterfall restarts only
+    // on a change. A choice is reported even when it is the mode shown.
+    displayState.set (DisplayValues::channelMode, mode);
+    const auto m = displayState.get (DisplayValues::channelMode);
     static const char* const names[] = {"Mid/Side", "Left/Right", "Tonal/Transient", "Mono (L+R)"};
     trackNamedEvent ("channel_mode_changed", "mode", names[m]);
 }

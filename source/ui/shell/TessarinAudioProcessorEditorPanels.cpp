@@ -98,7 +98,6 @@ void TessarinAudioProcessorEditor::attachPerformanceDisplay()
     performanceDisplay.setProcessor (&processorRef);
     performanceDisplay.startSampling();
     setPixelAlignedCaching (performanceDisplay, true);
-    performanceDisplay.setVisible (displayState.get (DisplayValues::performanceShown));
     contentRoot.addChildComponent (performanceDisplay);
 }
 
