@@ -51,8 +51,8 @@ const DisplayValue<int> overlapFactor {Id::overlapFactor,
                                        &Tree::overlapFactor,
                                        &SettingsKeys::overlapFactor,
                                        TreeReading::nearestChoiceOr,
-                                       overlapChoices,
-                                       std::size (overlapChoices)};
+                                       overlapChoices.data(),
+                                       overlapChoices.size()};
 const DisplayValue<float> curveDecay {Id::curveDecay,
                                       {},
                                       clamp,

@@ -2,6 +2,7 @@
 
 #include "core/DisplayValue.h"
 
+#include <array>
 #include <iterator>
 
 /** What the column beside the view shows: at most one meter panel. */
@@ -21,7 +22,7 @@ enum class MeterColumn
 namespace DisplayValues
 {
 /** The overlap factors the hint bar offers; a tree's other factor reads as the default (4). */
-inline constexpr int overlapChoices[] {2, 4, 8, 16, 32, 64};
+inline constexpr std::array<int, 6> overlapChoices {2, 4, 8, 16, 32, 64};
 
 // The footer's traces and toggles
 extern const DisplayValue<bool> primaryVisible;

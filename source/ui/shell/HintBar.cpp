@@ -3,7 +3,9 @@
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -59,21 +61,11 @@ juce::StringArray makeOverlapItems()
 
 int overlapFactorToIndex (int factor)
 {
-    switch (factor)
-    {
-        case 2:
-            return 0;
-        case 8:
-            return 2;
-        case 16:
-            return 3;
-        case 32:
-            return 4;
-        case 64:
-            return 5;
-        default:
-            return 1;
-    }
+    const auto& choices = HintBar::overlapChoices;
+    auto found = std::find (choices.begin(), choices.end(), factor);
+    if (found == choices.end())
+        found = std::find (choices.begin(), choices.end(), SpectrumLimits::defaultOverlap);
+    return (int) std::distance (choices.begin(), found);
 }
 
 int decayToIndex (float decay)

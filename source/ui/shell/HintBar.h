@@ -39,9 +39,7 @@ class HintBar : public juce::Component
 {
 public:
     /** Overlap factors by pill index: the ones the display model's overlap accepts from a tree. */
-    static constexpr std::array<int, 6> overlapChoices {
-        DisplayValues::overlapChoices[0], DisplayValues::overlapChoices[1], DisplayValues::overlapChoices[2],
-        DisplayValues::overlapChoices[3], DisplayValues::overlapChoices[4], DisplayValues::overlapChoices[5]};
+    static constexpr auto overlapChoices = DisplayValues::overlapChoices;
     /** Curve decay coefficients by pill index ("Off", "Fast", "Med", "Slow", "XSlow"). */
     static constexpr std::array<float, 5> decayChoices {0.0f, 0.85f, SpectrumLimits::defaultDecay, 0.99f,
                                                         0.997f};
