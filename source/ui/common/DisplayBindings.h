@@ -42,6 +42,14 @@ public:
                                                [push = std::move (push)] (DisplayValueId) { push(); }));
     }
 
+    /** Calls `set` with `wanted` only when the consumer holds another value (`held`): for
+        consumers that start something over on every call. */
+    template <typename T, typename Set> static void setIfDifferent (T held, T wanted, Set&& set)
+    {
+        if (held != wanted)
+            set (wanted);
+    }
+
 private:
     DisplayState& state;
     std::vector<DisplayState::Subscription> subscriptions;

@@ -31,22 +31,17 @@ ScopeBinder::ScopeBinder (DisplayState& state, IOscilloscopeControls& scope) : b
     bindings.show (V::timeDivision, [&s] (int division) { s.setTimeDivision (division); });
     bindings.show (V::freeWindow, [&s] (int index) { s.setFreeWindow (index); });
 
-    bindings.show (V::scopeSplitView,
-                   [&s] (bool split)
-                   {
-                       if (s.getSplitView() != split)
-                           s.setSplitView (split);
-                   });
+    using Bindings = DisplayBindings;
+    bindings.show (
+        V::scopeSplitView, [&s] (bool split)
+        { Bindings::setIfDifferent (s.getSplitView(), split, [&s] (bool b) { s.setSplitView (b); }); });
     bindings.show (V::brightness,
-                   [&s] (float brightness)
-                   {
-                       if (s.getBrightness() != brightness)
-                           s.setBrightness (brightness);
+                   [&s] (float brightness) {
+                       Bindings::setIfDifferent (s.getBrightness(), brightness,
+                                                 [&s] (float b) { s.setBrightness (b); });
                    });
     bindings.show (V::scopeDbCursor,
-                   [&s] (bool show)
-                   {
-                       if (s.getDbCursor() != show)
-                           s.setDbCursor (show);
+                   [&s] (bool show) {
+                       Bindings::setIfDifferent (s.getDbCursor(), show, [&s] (bool b) { s.setDbCursor (b); });
                    });
 }

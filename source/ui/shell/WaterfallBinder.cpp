@@ -16,15 +16,14 @@ WaterfallBinder::WaterfallBinder (DisplayState& state, WaterfallView& waterfall)
     bindings.show (V::waterfallScrollSpeed,
                    [&w] (int index)
                    {
-                       if (w.rowsPerSecond != scrollSpeeds[index])
-                           w.setScrollSpeed (scrollSpeeds[index]);
+                       DisplayBindings::setIfDifferent (w.rowsPerSecond, scrollSpeeds[index],
+                                                        [&w] (int r) { w.setScrollSpeed (r); });
                    });
     bindings.show (V::waterfallSharpen, [&w] (bool sharp) { w.setReassign (sharp); });
     bindings.show (V::waterfallColourScheme, [&w] (int index) { w.setColourMap (index); });
     bindings.show (V::brightness,
-                   [&w] (float brightness)
-                   {
-                       if (w.brightness != brightness)
-                           w.setBrightness (brightness);
+                   [&w] (float brightness) {
+                       DisplayBindings::setIfDifferent (w.brightness, brightness,
+                                                        [&w] (float b) { w.setBrightness (b); });
                    });
 }
