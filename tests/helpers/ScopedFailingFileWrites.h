@@ -3,7 +3,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-/** While it lives, no write of this process can add a byte to a regular file: the soft limit on
+/** While it lives, every write of this process to a regular file fails: the soft limit on
     file size is 0, and the signal that going past it raises is ignored, so each such write fails
     with EFBIG instead. Files can still be created, opened, read, renamed and deleted; pipes and
     terminals are not limited. Unlike a read-only folder this holds for root as well, and it
@@ -17,9 +17,10 @@ class ScopedFailingFileWrites
 public:
     ScopedFailingFileWrites()
     {
+        // Without the signal ignored a write past the limit would end the process: no limit then.
         previousHandler = std::signal (SIGXFSZ, SIG_IGN);
         if (previousHandler == SIG_ERR)
-            previousHandler = SIG_DFL;
+            return;
         active = ::getrlimit (RLIMIT_FSIZE, &previous) == 0;
         if (active)
         {
@@ -33,7 +34,8 @@ public:
     {
         if (active)
             ::setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
+        if (previousHandler != SIG_ERR)
+            std::signal (SIGXFSZ, previousHandler);
     }
 
     /** False when the limit could not be set: writes then succeed as usual. */
