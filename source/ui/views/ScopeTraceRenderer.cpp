@@ -109,7 +109,7 @@ void ScopeTraceRenderer::renderTraceColumns (int from, int to, const Look& look)
         return;
 
     const juce::Rectangle<int> columns (c0, 0, c1 - c0, height);
-    clearTraceRegion (columns);
+    clearTraceRegion (columns, traceLayer.isValid());
     {
         juce::Graphics g (traceLayer.isValid() ? traceLayer : traceImage);
         g.reduceClipRegion (columns);
@@ -353,7 +353,7 @@ void ScopeTraceRenderer::layTracesOverBackground (juce::Rectangle<int> area)
     }
 }
 
-void ScopeTraceRenderer::clearTraceRegion (juce::Rectangle<int> area)
+void ScopeTraceRenderer::clearTraceRegion (juce::Rectangle<int> area, bool tracesLaidAfter)
 {
     area = area.getIntersection (traceImage.getBounds());
     if (area.isEmpty())
@@ -370,6 +370,9 @@ void ScopeTraceRenderer::clearTraceRegion (juce::Rectangle<int> area)
         traceImage.clear (area);
         return;
     }
+    // Laying the traces over the background copies its pixels there first.
+    if (tracesLaidAfter)
+        return;
 
     // A plain copy of the grid's pixels, not a blend: what was drawn there is replaced.
     const juce::Image::BitmapData source (plotBackground, area.getX(), area.getY(), area.getWidth(),

@@ -82,7 +82,7 @@ public:
     juce::Rectangle<int> getPixelBounds() const noexcept { return traceImagePixelBounds; }
 
 private:
-    void clearTraceRegion (juce::Rectangle<int> area);
+    void clearTraceRegion (juce::Rectangle<int> area, bool tracesLaidAfter = false);
     void layTracesOverBackground (juce::Rectangle<int> area);
     void copyPlotBackground (const juce::Image& gridImage, juce::Rectangle<int> area);
     void drawTraces (juce::Graphics& g, int c0, int c1, int to, juce::Range<int> visible, double spc,
