@@ -136,14 +136,6 @@ SkinBackdrop::Look SkinBackdrop::currentLook()
     return {skin.getGeneration(), Theme::background, skin.getOpacity(), skin.getLoadedTheme()};
 }
 
-SkinBackdrop::Globals SkinBackdrop::globalsAt (juce::Rectangle<int> frameBounds, double time)
-{
-    const auto placement = SkinBackground::driftedPlacement (frameBounds.toFloat(), time);
-    const auto renderSize =
-        juce::Point<int> (juce::roundToInt (placement.getWidth()), juce::roundToInt (placement.getHeight()));
-    return {blitArea (placement, renderSize).getPosition(), SkinBackground::veilAlpha (time)};
-}
-
 const juce::Image* SkinBackdrop::frameFor (juce::Point<int> rootSize, float scale,
                                            juce::Image::PixelFormat format, juce::Component& root)
 {
@@ -182,9 +174,7 @@ bool SkinBackdrop::advance (juce::RectangleList<int>& changed)
     if (!spare.isValid() || spare.getBounds() != frame.getBounds() || spare.getFormat() != frame.getFormat())
         spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
                              juce::SoftwareImageType());
-    composeInto (spare, now);
-
-    const auto globals = globalsAt (frame.getBounds(), now);
+    const auto globals = compose (spare, now);
     const auto area = globals == frameGlobals ? differingTiles (frame, spare)
                                               : juce::RectangleList<int> (frame.getBounds());
     std::swap (frame, spare);
@@ -210,13 +200,11 @@ void SkinBackdrop::composeFrame (juce::Point<int> rootSize, float scale, juce::I
         frame = juce::Image (format, width, height, false, juce::SoftwareImageType());
     spare = {};
 
-    composeInto (frame, time);
-
+    frameGlobals = compose (frame, time);
     frameRootSize = rootSize;
     frameScale = scale;
     frameTime = time;
     frameLook = currentLook();
-    frameGlobals = globalsAt (frame.getBounds(), time);
     ++step;
     recordChange (frame.getBounds());
 }
@@ -358,10 +346,15 @@ const juce::Image& SkinBackdrop::veiledPicture (const juce::Image& render, juce:
 
 void SkinBackdrop::composeInto (juce::Image& target, double time)
 {
+    compose (target, time);
+}
+
+SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
+{
     auto& skin = SkinBackground::instance();
     skin.ensureLoaded();
     if (!target.isValid() || !isBackdropFormat (target.getFormat()))
-        return;
+        return {};
 
     const auto background = juce::Colour (Theme::background);
     const auto area = target.getBounds().toFloat();
@@ -447,4 +440,5 @@ void SkinBackdrop::composeInto (juce::Image& target, double time)
         g.setColour (veil);
         g.fillRect (target.getBounds());
     }
+    return {covered.getPosition(), veil.getAlpha()};
 }

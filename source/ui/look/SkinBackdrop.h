@@ -119,7 +119,8 @@ private:
     static Look currentLook();
     const juce::Image& veiledPicture (const juce::Image& render, juce::Image::PixelFormat format,
                                       juce::Colour veil);
-    static Globals globalsAt (juce::Rectangle<int> frameBounds, double time);
+    /** composeInto, telling what moved the whole picture in the frame it made. */
+    Globals compose (juce::Image& target, double time);
     void composeFrame (juce::Point<int> rootSize, float scale, juce::Image::PixelFormat format, double time);
     void recordChange (juce::RectangleList<int> area);
     juce::RectangleList<int> toRoot (const juce::RectangleList<int>& framePixels) const;
