@@ -218,6 +218,11 @@ void SkinBackdrop::recordChange (juce::RectangleList<int> area)
 
 juce::RectangleList<int> SkinBackdrop::changesSince (juce::uint32 since) const
 {
+    return toRoot (framePixelsChangedSince (since));
+}
+
+juce::RectangleList<int> SkinBackdrop::framePixelsChangedSince (juce::uint32 since) const
+{
     if (!frame.isValid())
         return {};
 

@@ -72,8 +72,8 @@ public:
     /** Device pixels per root pixel of the current frame (0 without one). */
     float getScale() const noexcept { return frameScale; }
 
-    /** The frame's pixels that may differ from those of step `since` (frame pixels): the whole
-        frame when that step is too old to know. */
+    /** The part of the root (root coordinates) whose pixels may differ from those of step
+        `since`: the whole root when that step is too old to know. */
     juce::RectangleList<int> changesSince (juce::uint32 since) const;
 
     /** Drops the frames (the editor does when the skin stops animating). */
@@ -123,6 +123,7 @@ private:
     Globals compose (juce::Image& target, double time);
     void composeFrame (juce::Point<int> rootSize, float scale, juce::Image::PixelFormat format, double time);
     void recordChange (juce::RectangleList<int> area);
+    juce::RectangleList<int> framePixelsChangedSince (juce::uint32 since) const;
     juce::RectangleList<int> toRoot (const juce::RectangleList<int>& framePixels) const;
 
     juce::Image frame, spare;

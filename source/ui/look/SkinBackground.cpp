@@ -359,17 +359,14 @@ juce::RectangleList<int> SkinBackground::backdropChangesFor (juce::Component& co
     juce::RectangleList<int> area;
     auto& root = findContentRoot (component);
     const auto* backdrop = backdropOf (root);
-    if (backdrop == nullptr || !(backdrop->getScale() > 0.0f))
+    if (backdrop == nullptr)
         return area;
 
-    // Frame pixels to root pixels to the component's, widened to whole pixels of both.
-    const auto scale = backdrop->getScale();
     const auto bounds = component.getLocalBounds();
-    for (const auto& r : backdrop->changesSince (since))
+    for (const auto& inRoot : backdrop->changesSince (since))
     {
-        const auto inRoot = r.toFloat() / scale;
         const auto inComponent = &root == &component ? inRoot : component.getLocalArea (&root, inRoot);
-        area.add (inComponent.getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+        area.add (inComponent.getIntersection (bounds));
     }
     return area;
 }
