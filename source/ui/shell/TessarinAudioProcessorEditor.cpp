@@ -32,6 +32,20 @@ std::shared_ptr<TessarinLnfHolder> themedLnfHolder()
     return holder;
 }
 
+/** Whether the component and its parents up to `root` are visible: what the window would
+    show of it, without asking the display server whether the window is minimised. */
+bool isVisibleWithin (const juce::Component& component, const juce::Component& root)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+    {
+        if (!c->isVisible())
+            return false;
+        if (c == &root)
+            return true;
+    }
+    return false;
+}
+
 void relayoutComponentTree (juce::Component& component)
 {
     for (auto* child : component.getChildren())
@@ -497,8 +511,7 @@ void TessarinAudioProcessorEditor::paceBackground()
     {
         juce::RectangleList<int> changed;
         if (backdrop.advance (changed))
-            for (const auto& area : changed)
-                contentRoot.repaint (area);
+            repaintBackdropChanges (std::move (changed));
         else
             repaint();
     }
@@ -506,6 +519,29 @@ void TessarinAudioProcessorEditor::paceBackground()
     {
         backdrop.release();
     }
+}
+
+void TessarinAudioProcessorEditor::repaintBackdropChanges (juce::RectangleList<int> changed)
+{
+    // The views and meters repaint themselves at their own ticks, 60 a second while anything
+    // moves in them: a step's change under a view is left to its next tick (at most one tick
+    // later) instead of painting the view once more now, between two of its own frames.
+    for (AudioVisualizerBase* view :
+         {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
+          static_cast<AudioVisualizerBase*> (&waterfall), static_cast<AudioVisualizerBase*> (&stereoPanel),
+          static_cast<AudioVisualizerBase*> (&lufsPanel)})
+    {
+        if (!isVisibleWithin (*view, contentRoot))
+            continue;
+        const auto bounds = contentRoot.getLocalArea (view->getParentComponent(), view->getBounds());
+        if (!changed.intersectsRectangle (bounds))
+            continue;
+        view->repaintAtNextTick();
+        changed.subtract (bounds);
+    }
+
+    for (const auto& area : changed)
+        contentRoot.repaint (area);
 }
 
 void TessarinAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -273,6 +273,7 @@ private:
     // Lifecycle
     void timerCallback() override;
     void paceBackground();
+    void repaintBackdropChanges (juce::RectangleList<int> changed);
     void storeStateOnClose();
     void unregisterSinks();
     void saveWindowSettings();

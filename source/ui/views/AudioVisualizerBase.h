@@ -51,6 +51,11 @@ public:
     float getCrtAmount() const noexcept { return crtAmount; }
     float getCrtTarget() const noexcept { return crtTarget; }
 
+    /** Asks for a repaint of the whole view at the next tick, with whatever else that tick
+        brings, instead of a paint of its own now: what shows behind the view changed, and the
+        view repaints at its ticks anyway while anything moves in it. */
+    void repaintAtNextTick() noexcept { needsRepaint = true; }
+
     /** Paints the view, through the CRT image while the effect is on or fading. */
     void paint (juce::Graphics& g) override;
 

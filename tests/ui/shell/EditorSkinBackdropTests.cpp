@@ -1,6 +1,9 @@
 #include "ComponentRender.h"
 #include "EditorTestSupport.h"
+#include "HeadlessWindow.h"
+#include "MessageLoop.h"
 #include "PixelProbes.h"
+#include "RepaintRecorder.h"
 #include "ScopedSkinSettings.h"
 #include "ScopedThemeState.h"
 #include "ui/look/FastPaths.h"
@@ -117,6 +120,85 @@ TEST_F (EditorSkinBackdropTest, EachViewRepaintedWhereTheFrameChangedLooksAsIfPa
                     ASSERT_LT (apart.mean, 0.001) << "step " << step;
                 }
             }
+}
+
+TEST_F (EditorSkinBackdropTest, APacerStepLeavesTheViewsToTheirNextTickAndRepaintsTheRestAtOnce)
+{
+    // The views repaint at their own ticks: the pacer must not paint them once more between two
+    // of their frames, and a view must not miss a step when nothing else moves in it.
+    HeadlessWindow window;
+    auto& opened = openEditor();
+    window.open (opened);
+    opened.setSize (1400, 800);
+    Theme::applyTheme (Theme::drumAndBass); // its colour field changes every pixel at each step
+    opened.applyThemeColours();
+
+    opened.getDisplayState().setStereoPanelShown (true);
+    std::vector<AudioVisualizerBase*> views {&opened.getSpectrum(), &opened.getStereoPanel()};
+    for (auto* view :
+         {static_cast<juce::Timer*> (&opened.getSpectrum()), static_cast<juce::Timer*> (&opened.getScope()),
+          static_cast<juce::Timer*> (&opened.getWaterfall()),
+          static_cast<juce::Timer*> (&opened.getStereoPanel()),
+          static_cast<juce::Timer*> (&opened.getLufsPanel())})
+        view->stopTimer(); // their ticks are driven below
+    for (auto* view : views)
+        ASSERT_TRUE (view->isVisible());
+
+    auto& root = findContentRoot (opened);
+    const auto areaOf = [&] (juce::Component& view)
+    { return root.getLocalArea (view.getParentComponent(), view.getBounds()); };
+    for (auto* view : views)
+        view->timerCallback(); // the first tick takes the sample rate
+    pumpMessagesFor (300);     // what the opening and the layout's change repaint settles
+    auto shown = ComponentRender::paint (opened, 1.0f); // and the first frame with it
+
+    for (int step = 0; step < 3; ++step)
+    {
+        SCOPED_TRACE (step);
+        auto& rootRepaints = RepaintRecorder::attach (root);
+        std::vector<RepaintRecorder*> viewRepaints;
+        for (auto* view : views)
+            viewRepaints.push_back (&RepaintRecorder::attach (*view));
+        // Attaching repaints what it is attached to.
+        rootRepaints.clear();
+        for (auto* recorder : viewRepaints)
+            recorder->clear();
+
+        now += SkinBackdrop::stepSeconds;
+        const auto stepBefore = backdropOf (opened).getStep();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return backdropOf (opened).getStep() != stepBefore; }, 2000))
+            << "the pacer's tick";
+        juce::RectangleList<int> repainted;
+        for (const auto& area : rootRepaints.areas)
+            repainted.add (area);
+        for (size_t i = 0; i < views.size(); ++i)
+        {
+            EXPECT_FALSE (repainted.intersectsRectangle (areaOf (*views[i]))) << "view " << i;
+            EXPECT_EQ (viewRepaints[i]->wholeRepaints, 0) << "view " << i;
+        }
+        EXPECT_TRUE (repainted.containsRectangle (areaOf (*opened.getHeader())));
+
+        for (size_t i = 0; i < views.size(); ++i)
+        {
+            views[i]->timerCallback();
+            EXPECT_EQ (viewRepaints[i]->wholeRepaints, 1) << "view " << i << " takes the step at its tick";
+        }
+        for (const auto& area : rootRepaints.areas)
+            repainted.add (area);
+
+        // What the pacer and the ticks repainted leaves the window as a paint anew would.
+        root.setCachedComponentImage (nullptr);
+        for (auto* view : views)
+            view->setCachedComponentImage (nullptr);
+        {
+            juce::Graphics g (shown);
+            g.reduceClipRegion (repainted);
+            opened.paintEntireComponent (g, false);
+        }
+        const auto apart = PixelProbes::difference (shown, ComponentRender::paint (opened, 1.0f));
+        EXPECT_LE (apart.largest, 2);
+        EXPECT_LT (apart.mean, 0.001);
+    }
 }
 
 TEST_F (EditorSkinBackdropTest, TheViewsOverTheFrameLookAsTheFrameworkDrawsThem)
