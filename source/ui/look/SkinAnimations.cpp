@@ -634,6 +634,11 @@ bool isAnimatedTheme (int themeId) noexcept
     return themeId >= 3 && themeId <= 9;
 }
 
+bool coversWholeCanvas (int themeId) noexcept
+{
+    return themeId == 6;
+}
+
 void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity, PaintOptions options)
 {
     if (!(opacity > 0.0f))

@@ -53,6 +53,10 @@ ColourField colourField (int themeId, double timeSeconds, float opacity, juce::C
 /** True for the event themes 3 to 9. */
 bool isAnimatedTheme (int themeId) noexcept;
 
+/** True where the overlay lies over the whole canvas at every moment (the DnB colour field):
+    every pixel under it may change at each step. */
+bool coversWholeCanvas (int themeId) noexcept;
+
 /** A hash of x to [0, 1) (one PCG step with its RXS-M-XS output) that places and varies
     the particles. */
 float hash01 (juce::uint32 x) noexcept;

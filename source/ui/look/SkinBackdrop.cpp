@@ -38,14 +38,14 @@ juce::Rectangle<int> blitArea (juce::Rectangle<float> placement, juce::Point<int
 }
 
 /** Copies an opaque image (RGB or ARGB) into the target (RGB or ARGB) with its top left at
-    `origin`, clipped to the target, as the framework's untransformed draw at full opacity would:
-    an opaque pixel over any other is itself, fully opaque. */
+    `origin`, clipped to the target and to `within`, as the framework's untransformed draw at full opacity
+   would: an opaque pixel over any other is itself, fully opaque. */
 void copyOpaque (const juce::Image& source, juce::Image& target, juce::Point<int> origin,
-                 juce::Range<int> rows)
+                 juce::Rectangle<int> within)
 {
     const auto area = juce::Rectangle<int> (origin.x, origin.y, source.getWidth(), source.getHeight())
                           .getIntersection (target.getBounds())
-                          .getIntersection ({0, rows.getStart(), target.getWidth(), rows.getLength()});
+                          .getIntersection (within);
     if (area.isEmpty())
         return;
 
@@ -77,6 +77,11 @@ void copyOpaque (const juce::Image& source, juce::Image& target, juce::Point<int
             out[juce::PixelRGB::indexB] = in[juce::PixelARGB::indexB];
         }
     }
+}
+
+juce::Rectangle<int> rowsOf (const juce::Image& image, juce::Range<int> rows)
+{
+    return {0, rows.getStart(), image.getWidth(), rows.getLength()};
 }
 
 /** The veil: one colour blended over rows of the frame as the framework's fill blends it, but
@@ -167,19 +172,27 @@ bool SkinBackdrop::advance (juce::RectangleList<int>& changed)
     if (!frame.isValid() || !(currentLook() == frameLook))
     {
         frame = {};
+        frameOverlayKnown = false;
         return false;
     }
 
     const auto now = skin.animationTime();
-    if (!spare.isValid() || spare.getBounds() != frame.getBounds() || spare.getFormat() != frame.getFormat())
-        spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
-                             juce::SoftwareImageType());
-    const auto globals = compose (spare, now);
-    const auto area = globals == frameGlobals ? differingTiles (frame, spare)
-                                              : juce::RectangleList<int> (frame.getBounds());
-    std::swap (frame, spare);
+    juce::RectangleList<int> area;
+    if (!moveSpritesOnly (now, area))
+    {
+        if (!spare.isValid() || spare.getBounds() != frame.getBounds() ||
+            spare.getFormat() != frame.getFormat())
+            spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
+                                 juce::SoftwareImageType());
+        const auto globals = compose (spare, now);
+        area = globals == frameGlobals ? differingTiles (frame, spare)
+                                       : juce::RectangleList<int> (frame.getBounds());
+        std::swap (frame, spare);
+        frameGlobals = globals;
+        frameTime = now;
+        noteOverlayOfFrame();
+    }
     frameTime = now;
-    frameGlobals = globals;
     ++step;
     recordChange (area);
     changed = toRoot (area);
@@ -205,6 +218,7 @@ void SkinBackdrop::composeFrame (juce::Point<int> rootSize, float scale, juce::I
     frameScale = scale;
     frameTime = time;
     frameLook = currentLook();
+    noteOverlayOfFrame();
     ++step;
     recordChange (frame.getBounds());
 }
@@ -263,13 +277,17 @@ void SkinBackdrop::release()
     picture = {};
     pictureSource = {};
     fieldFrame.release();
+    coverage = {};
+    frameOverlay.clear();
+    frameOverlayKnown = false;
     frameScale = 0.0f;
     for (auto& area : changeAreas)
         area.clear();
     changeSteps.fill (0);
 }
 
-juce::RectangleList<int> SkinBackdrop::differingTiles (const juce::Image& a, const juce::Image& b)
+juce::RectangleList<int> SkinBackdrop::differingTiles (const juce::Image& a, const juce::Image& b,
+                                                       const juce::RectangleList<int>* within)
 {
     juce::RectangleList<int> area;
     if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
@@ -289,6 +307,11 @@ juce::RectangleList<int> SkinBackdrop::differingTiles (const juce::Image& a, con
         {
             const auto left = column * tileSize;
             const auto bytes = (size_t) ((std::min (width, left + tileSize) - left) * first.pixelStride);
+            if (within != nullptr && !within->intersectsRectangle ({left, top, tileSize, bottom - top}))
+            {
+                differs[(size_t) column] = false;
+                continue;
+            }
             auto found = false;
             for (int y = top; y < bottom && !found; ++y)
                 found = std::memcmp (first.getPixelPointer (left, y), second.getPixelPointer (left, y),
@@ -342,7 +365,7 @@ const juce::Image& SkinBackdrop::veiledPicture (const juce::Image& render, juce:
     for (int top = 0; top < picture.getHeight(); top += bandRows)
     {
         const juce::Range<int> band (top, std::min (picture.getHeight(), top + bandRows));
-        copyOpaque (render, picture, {}, band);
+        copyOpaque (render, picture, {}, rowsOf (picture, band));
         if (veil.getAlpha() > 0)
             veilRows.blend (picture, band);
     }
@@ -354,6 +377,27 @@ void SkinBackdrop::composeInto (juce::Image& target, double time)
     compose (target, time);
 }
 
+SkinBackdrop::Layout SkinBackdrop::layoutAt (const juce::Image& target, double time)
+{
+    auto& skin = SkinBackground::instance();
+    Layout layout;
+    layout.placement = SkinBackground::driftedPlacement (target.getBounds().toFloat(), time);
+    layout.render = &skin.getRender (
+        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt (layout.placement.getWidth())),
+        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt (layout.placement.getHeight())));
+    layout.canvasToFrame = backdropCoverPlacement.getTransformToFit (backdropCanvas, layout.placement);
+    layout.veil = juce::Colour (Theme::background).withAlpha (SkinBackground::veilAlpha (time));
+    layout.covered = blitArea (layout.placement, {layout.render->getWidth(), layout.render->getHeight()});
+    layout.underlaid = FastPaths::uses (FastPaths::skinVeil);
+    layout.copied = layout.underlaid && !layout.covered.isEmpty();
+    return layout;
+}
+
+SkinBackdrop::Globals SkinBackdrop::Layout::globals() const noexcept
+{
+    return {covered.getPosition(), veil.getAlpha()};
+}
+
 SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
 {
     auto& skin = SkinBackground::instance();
@@ -362,22 +406,18 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
         return {};
 
     const auto background = juce::Colour (Theme::background);
-    const auto area = target.getBounds().toFloat();
-    const auto placement = SkinBackground::driftedPlacement (area, time);
-    const auto& render = skin.getRender (
-        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt (placement.getWidth())),
-        juce::jlimit (1, SkinBackground::maxRenderSide, juce::roundToInt (placement.getHeight())));
+    const auto layout = layoutAt (target, time);
+    const auto& render = *layout.render;
     const auto opacity = skin.getOpacity();
     const auto overlay = skin.hasAnimatedOverlay();
     const auto theme = skin.getLoadedTheme();
-    const auto canvasToFrame = backdropCoverPlacement.getTransformToFit (backdropCanvas, placement);
-    const auto veil = background.withAlpha (SkinBackground::veilAlpha (time));
+    const auto& veil = layout.veil;
 
     // With the product's veil, the veil is laid over the picture once for each of its levels,
     // and the overlay (the DnB field included) is drawn over that with its colours mixed as the
     // veil over them would mix them. Through the framework the veil is filled over everything at
     // the end, as on a direct paint.
-    const auto underlaid = FastPaths::uses (FastPaths::skinVeil);
+    const auto underlaid = layout.underlaid;
     const auto noVeil = juce::Colour (background).withAlpha ((juce::uint8) 0);
 
     // The drift keeps the picture over the whole frame but for the rounding at its far edges:
@@ -385,8 +425,8 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
     // picture's pixels, as the framework's low-quality draw at a whole-pixel offset is.
     // Through the framework alone (the product's veil off), the picture is drawn as a direct
     // paint draws it.
-    const auto covered = blitArea (placement, {render.getWidth(), render.getHeight()});
-    const auto copied = underlaid && !covered.isEmpty();
+    const auto& covered = layout.covered;
+    const auto copied = layout.copied;
     if (!covered.contains (target.getBounds()))
     {
         juce::Graphics g (target);
@@ -397,7 +437,7 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
     {
         juce::Graphics g (target);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.drawImage (render, placement, juce::RectanglePlacement::stretchToFit);
+        g.drawImage (render, layout.placement, juce::RectanglePlacement::stretchToFit);
         if (underlaid && veil.getAlpha() > 0)
         {
             g.setColour (veil);
@@ -412,7 +452,8 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
     if (overlay && FastPaths::uses (FastPaths::skinEnlargement))
     {
         layers = SkinFrame::Layers::ofColourField (
-            SkinAnimations::colourField (theme, time, opacity, underlaid ? veil : noVeil), canvasToFrame);
+            SkinAnimations::colourField (theme, time, opacity, underlaid ? veil : noVeil),
+            layout.canvasToFrame);
         options.colourFieldDrawn = layers.field != nullptr;
     }
 
@@ -421,7 +462,7 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
     {
         const juce::Range<int> band (top, std::min (target.getHeight(), top + bandRows));
         if (copied)
-            copyOpaque (source, target, covered.getPosition(), band);
+            copyOpaque (source, target, covered.getPosition(), rowsOf (target, band));
         if (layers.field != nullptr)
             fieldFrame.blendInto (target, layers, band);
     }
@@ -434,7 +475,7 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
             options.veilAlpha = veil.getAlpha();
         }
         juce::Graphics g (target);
-        g.addTransform (canvasToFrame);
+        g.addTransform (layout.canvasToFrame);
         SkinAnimations::paint (g, theme, time, opacity, options);
     }
 
@@ -445,5 +486,164 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
         g.setColour (veil);
         g.fillRect (target.getBounds());
     }
-    return {covered.getPosition(), veil.getAlpha()};
+    return layout.globals();
+}
+
+void SkinBackdrop::noteOverlayOfFrame()
+{
+    // Only a frame made of the picture's copy with the veil under the overlay can be mended in
+    // place: the picture's pixels are at hand to put back under the sprites.
+    auto& skin = SkinBackground::instance();
+    const auto layout = layoutAt (frame, frameTime);
+    frameOverlayKnown = layout.copied && !SkinAnimations::coversWholeCanvas (skin.getLoadedTheme());
+    frameOverlay = frameOverlayKnown ? overlayTiles (frameTime, layout) : std::vector<bool>();
+}
+
+bool SkinBackdrop::moveSpritesOnly (double time, juce::RectangleList<int>& changed)
+{
+    if (!frameOverlayKnown)
+        return false;
+
+    // When neither the picture's place nor the veil moved, a pixel changes only where the
+    // overlay drew before or draws now: only there is the frame made again.
+    const auto layout = layoutAt (frame, time);
+    if (!layout.copied || !(layout.globals() == frameGlobals))
+        return false;
+
+    auto next = overlayTiles (time, layout);
+    auto both = next;
+    for (size_t i = 0; i < both.size() && i < frameOverlay.size(); ++i)
+        both[i] = both[i] || frameOverlay[i];
+    const auto area = areaOfTiles (both);
+    frameOverlay = std::move (next);
+    changed.clear();
+    if (area.isEmpty())
+        return true;
+
+    // What the area showed is kept aside, so that only the tiles whose pixels changed repaint.
+    if (!spare.isValid() || spare.getBounds() != frame.getBounds() || spare.getFormat() != frame.getFormat())
+        spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
+                             juce::SoftwareImageType());
+    for (const auto& r : area)
+        copyOpaque (frame, spare, {}, r);
+    recomposeWithin (area, layout, time);
+    changed = differingTiles (spare, frame, &area);
+    return true;
+}
+
+void SkinBackdrop::recomposeWithin (const juce::RectangleList<int>& area, const Layout& layout, double time)
+{
+    auto& skin = SkinBackground::instance();
+    const auto background = juce::Colour (Theme::background);
+    const auto& source = veiledPicture (*layout.render, frame.getFormat(), layout.veil);
+    for (const auto& r : area)
+        copyOpaque (source, frame, layout.covered.getPosition(), r);
+
+    juce::Graphics g (frame);
+    if (!layout.covered.contains (frame.getBounds()))
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (area);
+        g.excludeClipRegion (layout.covered);
+        g.fillAll (background.overlaidWith (layout.veil));
+    }
+    if (!skin.hasAnimatedOverlay())
+        return;
+
+    // Unclipped: outside the area the overlay draws nothing, now as before, so the frame there
+    // stays the picture; a clip of many rectangles would cost each sprite more than it draws.
+
+    SkinAnimations::PaintOptions options;
+    options.veilColour = background;
+    options.veilAlpha = layout.veil.getAlpha();
+    g.addTransform (layout.canvasToFrame);
+    SkinAnimations::paint (g, skin.getLoadedTheme(), time, skin.getOpacity(), options);
+}
+
+std::vector<bool> SkinBackdrop::overlayTiles (double time, const Layout& layout)
+{
+    const auto columns = (frame.getWidth() + tileSize - 1) / tileSize;
+    const auto rows = (frame.getHeight() + tileSize - 1) / tileSize;
+    std::vector<bool> tiles ((size_t) (columns * rows), false);
+    auto& skin = SkinBackground::instance();
+    if (!skin.hasAnimatedOverlay())
+        return tiles;
+
+    // The overlay drawn at full strength into a coarse picture of the canvas: wherever it
+    // draws anything at the skin's opacity, it leaves some coverage here, for primitives as
+    // small as a mote of dust. Each covered cell, grown by one on every side (the edges'
+    // smoothing and the frame's rounding), is where the frame may differ from the picture.
+    constexpr int cell = overlayCellSize;
+    const auto width = (int) std::ceil (SkinAnimations::canvasWidth / (float) cell);
+    const auto height = (int) std::ceil (SkinAnimations::canvasHeight / (float) cell);
+    if (!coverage.isValid())
+        coverage = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    else
+        coverage.clear (coverage.getBounds());
+    {
+        juce::Graphics g (coverage);
+        g.addTransform (juce::AffineTransform::scale (1.0f / (float) cell));
+        SkinAnimations::paint (g, skin.getLoadedTheme(), time, 1.0f);
+    }
+
+    const auto cellToFrame = juce::AffineTransform::scale ((float) cell).followedBy (layout.canvasToFrame);
+    const auto markTiles = [&] (juce::Rectangle<int> cells)
+    {
+        const auto pixels =
+            cells.toFloat().transformedBy (cellToFrame).getSmallestIntegerContainer().expanded (1);
+        const auto area = pixels.getIntersection (frame.getBounds());
+        if (area.isEmpty())
+            return;
+        for (auto row = area.getY() / tileSize; row <= (area.getBottom() - 1) / tileSize; ++row)
+            for (auto column = area.getX() / tileSize; column <= (area.getRight() - 1) / tileSize; ++column)
+                tiles[(size_t) (row * columns + column)] = true;
+    };
+
+    const juce::Image::BitmapData pixels (coverage, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < height; ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+        const auto covered = [&] (int x)
+        { return row[x * pixels.pixelStride + juce::PixelARGB::indexA] != 0; };
+        for (int x = 0; x < width;)
+        {
+            if (!covered (x))
+            {
+                ++x;
+                continue;
+            }
+            const auto start = x;
+            while (x < width && covered (x))
+                ++x;
+            markTiles ({start - 1, y - 1, x - start + 2, 3});
+        }
+    }
+    return tiles;
+}
+
+juce::RectangleList<int> SkinBackdrop::areaOfTiles (const std::vector<bool>& tiles) const
+{
+    const auto columns = (frame.getWidth() + tileSize - 1) / tileSize;
+    juce::RectangleList<int> area;
+    if (columns == 0)
+        return area;
+    const auto rows = (int) tiles.size() / columns;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns;)
+        {
+            if (!tiles[(size_t) (row * columns + column)])
+            {
+                ++column;
+                continue;
+            }
+            const auto start = column;
+            while (column < columns && tiles[(size_t) (row * columns + column)])
+                ++column;
+            area.addWithoutMerging (
+                juce::Rectangle<int>::leftTopRightBottom (start * tileSize, row * tileSize, column * tileSize,
+                                                          (row + 1) * tileSize)
+                    .getIntersection (frame.getBounds()));
+        }
+    area.consolidate();
+    return area;
 }

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <vector>
 
 /** The animated skin behind one editor, composed once per animation step: the picture's cached
     render at its drifted place, the event theme's live overlay and the breathing veil, in one
@@ -87,8 +88,10 @@ public:
     /** Side of the square tiles in which two frames are compared (device pixels). */
     static constexpr int tileSize = 32;
 
-    /** The tiles (clipped to the images) in which two images of the same size and format differ. */
-    static juce::RectangleList<int> differingTiles (const juce::Image& a, const juce::Image& b);
+    /** The tiles (clipped to the images) in which two images of the same size and format differ;
+        only those meeting `within` are looked at, when given. */
+    static juce::RectangleList<int> differingTiles (const juce::Image& a, const juce::Image& b,
+                                                    const juce::RectangleList<int>* within = nullptr);
 
 private:
     struct Look
@@ -116,7 +119,30 @@ private:
         }
     };
 
+    /** Where a frame of the target's size puts the picture, the veil and the overlay at a time. */
+    struct Layout
+    {
+        juce::Rectangle<float> placement;
+        const juce::Image* render = nullptr;
+        juce::Rectangle<int> covered; // what the picture's whole-pixel copy covers (empty: none)
+        juce::AffineTransform canvasToFrame;
+        juce::Colour veil;
+        bool underlaid = false; // the veil laid under the overlay by the product's loops
+        bool copied = false;    // ... and the picture copied, not drawn
+        Globals globals() const noexcept;
+    };
+
     static Look currentLook();
+    static Layout layoutAt (const juce::Image& target, double time);
+    /** Notes where the current frame's overlay lies, when the frame can be mended in place. */
+    void noteOverlayOfFrame();
+    /** Makes the frame of `time` in place where the overlay was or now is, when nothing else
+        moved; false (nothing done) otherwise. */
+    bool moveSpritesOnly (double time, juce::RectangleList<int>& changed);
+    void recomposeWithin (const juce::RectangleList<int>& area, const Layout& layout, double time);
+    /** The frame's tiles (row by row) in which the overlay at `time` may draw. */
+    std::vector<bool> overlayTiles (double time, const Layout& layout);
+    juce::RectangleList<int> areaOfTiles (const std::vector<bool>& tiles) const;
     const juce::Image& veiledPicture (const juce::Image& render, juce::Image::PixelFormat format,
                                       juce::Colour veil);
     /** composeInto, telling what moved the whole picture in the frame it made. */
@@ -134,6 +160,13 @@ private:
     Globals frameGlobals;
     juce::uint32 step = 0;
     SkinFrame fieldFrame;
+
+    // Where the current frame's overlay lies, known when the frame can be mended in place; and
+    // the coarse coverage picture that finds it.
+    static constexpr int overlayCellSize = 4;
+    std::vector<bool> frameOverlay;
+    bool frameOverlayKnown = false;
+    juce::Image coverage;
 
     // The picture's render in the frame's pixel format with the veil over it, as each frame
     // copies it; remade when the render, the format or the veil changed.

@@ -283,6 +283,19 @@ void SkinBackground::paintBehind (juce::Graphics& g, juce::Component& component)
         g.fillAll (juce::Colour (Theme::background));
 }
 
+void SkinBackground::paintBehindWithin (juce::Image& layer, const juce::RectangleList<int>& pixels,
+                                        const juce::AffineTransform& componentToLayer,
+                                        juce::Component& component)
+{
+    for (const auto& r : pixels)
+    {
+        juce::Graphics g (layer);
+        g.reduceClipRegion (r);
+        g.addTransform (componentToLayer);
+        paintBehind (g, component);
+    }
+}
+
 double SkinBackground::animationTime() const
 {
     return std::fmod (clock ? clock() : juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);

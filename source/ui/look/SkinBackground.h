@@ -155,6 +155,12 @@ public:
         (laid out over the content root), with drift, overlay and veil while animating. */
     static void paintBehind (juce::Graphics& g, juce::Component& component);
 
+    /** `paintBehind` into the pixels `pixels` of an image of the component's own (a view's
+        layer), which `componentToLayer` places on the image: one rectangle at a time, as a clip
+        of many rectangles would cost each copy more than it copies. */
+    static void paintBehindWithin (juce::Image& layer, const juce::RectangleList<int>& pixels,
+                                   const juce::AffineTransform& componentToLayer, juce::Component& component);
+
     /** Drops the picture and the renders; the next paint loads again. */
     void releaseResources();
 

@@ -487,12 +487,7 @@ juce::RectangleList<int> OscilloscopeView::layGridOverBackground (const juce::Re
     if (pixels.isEmpty())
         return pixels;
 
-    {
-        juce::Graphics g (gridImage);
-        g.reduceClipRegion (pixels);
-        g.addTransform (toPhysical());
-        SkinBackground::paintBehind (g, *this);
-    }
+    SkinBackground::paintBehindWithin (gridImage, pixels, toPhysical(), *this);
     for (const auto& r : pixels)
         gridRuns.blendOver (gridImage, r);
     return pixels;

@@ -250,19 +250,17 @@ void SpectrumAnalyzer::layGridOverBackground (SkinBackground::Backdrop backdrop,
     if (pixels.isEmpty())
         return;
 
+    if (backdrop.step != 0)
+    {
+        // This step's part of the window's frame, on the grid layer's pixels.
+        SkinBackground::paintBehindWithin (
+            gridImage, pixels, juce::AffineTransform::scale (gridScale).translated (pixelPhase), *this);
+    }
+    else
     {
         juce::Graphics g (gridImage);
         g.reduceClipRegion (pixels);
-        if (backdrop.step != 0)
-        {
-            // This step's part of the window's frame, on the grid layer's pixels.
-            g.addTransform (juce::AffineTransform::scale (gridScale).translated (pixelPhase));
-            SkinBackground::paintBehind (g, *this);
-        }
-        else
-        {
-            g.fillAll (juce::Colour (Theme::background));
-        }
+        g.fillAll (juce::Colour (Theme::background));
     }
     for (const auto& r : pixels)
         gridRuns.blendOver (gridImage, r);

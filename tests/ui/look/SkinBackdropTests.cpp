@@ -262,6 +262,53 @@ TEST_F (SkinBackdropTest, RepaintingWhatEachStepChangedLeavesTheWindowAsAWholeNe
         }
 }
 
+TEST_F (SkinBackdropTest, AFrameMendedWhereOnlyTheSpritesMovedIsTheFrameComposedAnew)
+{
+    // Between two moves of the picture or the veil only the overlay's sprites are drawn again,
+    // where they were and where they are: the frame must be the one a whole composition of the
+    // same moment makes, faint sprites (dust, fading windows) included, and the steps must
+    // report every tile that changed.
+    for (const auto themeId : {Theme::halloween, Theme::merryChristmas, Theme::techno, Theme::drumAndBass,
+                               Theme::hipHop, Theme::synthWave, Theme::corvalune})
+        for (const auto scale : {1.0f, 2.0f})
+        {
+            SCOPED_TRACE (testing::Message() << Theme::getName (themeId) << ", scale " << scale);
+            Theme::applyTheme (themeId);
+            now = 7.1;
+            SkinnedTree tree (true);
+            auto& backdrop = *tree.backdrop();
+            ComponentRender::paint (*tree.root, scale);
+            const auto rootSize = tree.root->getLocalBounds().getBottomRight();
+            const auto* frame = backdrop.frameFor (rootSize, scale, juce::Image::ARGB, *tree.root);
+            ASSERT_NE (frame, nullptr);
+            auto shown = frame->createCopy();
+
+            for (int step = 0; step < 30; ++step)
+            {
+                now += SkinBackdrop::stepSeconds;
+                juce::RectangleList<int> changed;
+                ASSERT_TRUE (backdrop.advance (changed));
+                frame = backdrop.frameFor (rootSize, scale, juce::Image::ARGB, *tree.root);
+
+                juce::Image anew (frame->getFormat(), frame->getWidth(), frame->getHeight(), false);
+                backdrop.composeInto (anew, now);
+                ASSERT_TRUE (PixelProbes::sameImages (*frame, anew)) << "step " << step;
+
+                // What the step reported, copied over what showed, gives the new frame.
+                juce::RectangleList<int> pixels;
+                for (const auto& r : changed)
+                    pixels.add ((r.toFloat() * scale).getSmallestIntegerContainer());
+                for (const auto& r : pixels)
+                {
+                    juce::Graphics g (shown);
+                    g.reduceClipRegion (r);
+                    g.drawImageAt (*frame, 0, 0);
+                }
+                ASSERT_TRUE (PixelProbes::sameImages (shown, *frame)) << "step " << step;
+            }
+        }
+}
+
 TEST (SkinBackdrop, DifferingTilesCoverEveryDifferenceAndNothingElse)
 {
     const auto a = PixelProbes::noise (juce::Image::ARGB, 200, 100, 7, true);
