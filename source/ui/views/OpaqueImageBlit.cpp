@@ -152,8 +152,10 @@ void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::
         return;
     }
 
+    // Within the clip's bounds only: the region built below costs in proportion to its height.
     const auto area = juce::Rectangle<int> (origin->x, origin->y, source.getWidth(), source.getHeight())
-                          .getIntersection (state->getMaximumBounds());
+                          .getIntersection (state->getMaximumBounds())
+                          .getIntersection (state->clip->getClipBounds());
     if (area.isEmpty())
         return;
 
