@@ -38,8 +38,8 @@ juce::Rectangle<int> blitArea (juce::Rectangle<float> placement, juce::Point<int
 }
 
 /** Copies an opaque image (RGB or ARGB) into the target (RGB or ARGB) with its top left at
-    `origin`, clipped to the target and to `within`, as the framework's untransformed draw at full opacity
-   would: an opaque pixel over any other is itself, fully opaque. */
+    `origin`, clipped to the target and to `within`, as the framework's untransformed draw at
+    full opacity would: an opaque pixel over any other is itself, fully opaque. */
 void copyOpaque (const juce::Image& source, juce::Image& target, juce::Point<int> origin,
                  juce::Rectangle<int> within)
 {
