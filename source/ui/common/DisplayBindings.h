@@ -42,6 +42,15 @@ public:
                                                [push = std::move (push)] (DisplayValueId) { push(); }));
     }
 
+    /** As `show`, but `set` gets the value only when the consumer holds another (`held` reads
+        what it holds): for consumers that start something over on every call. */
+    template <typename T, typename Held, typename Set>
+    void showWhenDifferent (const DisplayValue<T>& value, Held held, Set set)
+    {
+        show (value, [held = std::move (held), set = std::move (set)] (T wanted)
+              { setIfDifferent (static_cast<T> (held()), wanted, set); });
+    }
+
     /** Calls `set` with `wanted` only when the consumer holds another value (`held`): for
         consumers that start something over on every call. */
     template <typename T, typename Set> static void setIfDifferent (T held, T wanted, Set&& set)

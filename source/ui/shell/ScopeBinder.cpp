@@ -31,17 +31,10 @@ ScopeBinder::ScopeBinder (DisplayState& state, IOscilloscopeControls& scope) : b
     bindings.show (V::timeDivision, [&s] (int division) { s.setTimeDivision (division); });
     bindings.show (V::freeWindow, [&s] (int index) { s.setFreeWindow (index); });
 
-    using Bindings = DisplayBindings;
-    bindings.show (
-        V::scopeSplitView, [&s] (bool split)
-        { Bindings::setIfDifferent (s.getSplitView(), split, [&s] (bool b) { s.setSplitView (b); }); });
-    bindings.show (V::brightness,
-                   [&s] (float brightness) {
-                       Bindings::setIfDifferent (s.getBrightness(), brightness,
-                                                 [&s] (float b) { s.setBrightness (b); });
-                   });
-    bindings.show (V::scopeDbCursor,
-                   [&s] (bool show) {
-                       Bindings::setIfDifferent (s.getDbCursor(), show, [&s] (bool b) { s.setDbCursor (b); });
-                   });
+    bindings.showWhenDifferent (
+        V::scopeSplitView, [&s] { return s.getSplitView(); }, [&s] (bool b) { s.setSplitView (b); });
+    bindings.showWhenDifferent (
+        V::brightness, [&s] { return s.getBrightness(); }, [&s] (float b) { s.setBrightness (b); });
+    bindings.showWhenDifferent (
+        V::scopeDbCursor, [&s] { return s.getDbCursor(); }, [&s] (bool b) { s.setDbCursor (b); });
 }

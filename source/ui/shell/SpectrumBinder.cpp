@@ -21,51 +21,28 @@ SpectrumBinder::SpectrumBinder (DisplayState& state, SpectrumAnalyzer& spectrum)
     bindings.show (V::referenceAvailable, [&s] (bool available) { s.setGhostActive (available); });
     bindings.show (V::frozen, [&s] (bool frozen) { s.setFrozen (frozen); });
     // A change of the hold clears the held curves: the view hears only of a change.
-    bindings.show (V::infinitePeak,
-                   [&s] (bool hold) {
-                       DisplayBindings::setIfDifferent (s.getInfinitePeak(), hold,
-                                                        [&s] (bool h) { s.setInfinitePeak (h); });
-                   });
+    bindings.showWhenDifferent (
+        V::infinitePeak, [&s] { return s.getInfinitePeak(); }, [&s] (bool h) { s.setInfinitePeak (h); });
 
-    bindings.show (
-        V::fftOrder, [&s] (int order)
-        { DisplayBindings::setIfDifferent (s.getFftOrder(), order, [&s] (int o) { s.setFftOrder (o); }); });
-    bindings.show (V::overlapFactor,
-                   [&s] (int factor)
-                   {
-                       DisplayBindings::setIfDifferent (s.getOverlapFactor(), factor,
-                                                        [&s] (int f) { s.setOverlapFactor (f); });
-                   });
-    bindings.show (V::curveDecay,
-                   [&s] (float decay) {
-                       DisplayBindings::setIfDifferent (s.getCurveDecay(), decay,
-                                                        [&s] (float d) { s.setCurveDecay (d); });
-                   });
-    bindings.show (
-        V::slope, [&s] (float slope)
-        { DisplayBindings::setIfDifferent (s.getSlope(), slope, [&s] (float d) { s.setSlope (d); }); });
-    bindings.show (V::smoothingMode,
-                   [&s] (int mode) {
-                       DisplayBindings::setIfDifferent (s.getSmoothingMode(), mode,
-                                                        [&s] (int m) { s.setSmoothingMode (m); });
-                   });
+    bindings.showWhenDifferent (
+        V::fftOrder, [&s] { return s.getFftOrder(); }, [&s] (int o) { s.setFftOrder (o); });
+    bindings.showWhenDifferent (
+        V::overlapFactor, [&s] { return s.getOverlapFactor(); }, [&s] (int f) { s.setOverlapFactor (f); });
+    bindings.showWhenDifferent (
+        V::curveDecay, [&s] { return s.getCurveDecay(); }, [&s] (float d) { s.setCurveDecay (d); });
+    bindings.showWhenDifferent (
+        V::slope, [&s] { return s.getSlope(); }, [&s] (float d) { s.setSlope (d); });
+    bindings.showWhenDifferent (
+        V::smoothingMode, [&s] { return s.getSmoothingMode(); }, [&s] (int m) { s.setSmoothingMode (m); });
 
     bindings.show (V::spectrumSplit, [&s] (bool split) { s.setSplitSpectrum (split); });
-    bindings.show (V::brightness,
-                   [&s] (float brightness)
-                   {
-                       DisplayBindings::setIfDifferent (s.getBrightness(), brightness,
-                                                        [&s] (float b) { s.setBrightness (b); });
-                   });
-    bindings.show (
-        V::bandHints, [&s] (bool show)
-        { DisplayBindings::setIfDifferent (s.getBandHints(), show, [&s] (bool b) { s.setBandHints (b); }); });
+    bindings.showWhenDifferent (
+        V::brightness, [&s] { return s.getBrightness(); }, [&s] (float b) { s.setBrightness (b); });
+    bindings.showWhenDifferent (
+        V::bandHints, [&s] { return s.getBandHints(); }, [&s] (bool b) { s.setBandHints (b); });
     bindings.show (V::pianoKeyboard, [&s] (bool show) { s.setPianoKeyboard (show); });
-    bindings.show (V::highDpiSpectrum,
-                   [&s] (bool highDpi)
-                   {
-                       DisplayBindings::setIfDifferent (s.getDisplaySettings().highDpi, highDpi,
-                                                        [&s] (bool h) { s.setHighDpi (h); });
-                   });
+    bindings.showWhenDifferent (
+        V::highDpiSpectrum, [&s] { return s.getDisplaySettings().highDpi; },
+        [&s] (bool h) { s.setHighDpi (h); });
     bindings.follow (V::compact, [&s] (bool compact) { s.setFullscreenState (compact); });
 }

@@ -21,9 +21,6 @@ WaterfallBinder::WaterfallBinder (DisplayState& state, WaterfallView& waterfall)
                    });
     bindings.show (V::waterfallSharpen, [&w] (bool sharp) { w.setReassign (sharp); });
     bindings.show (V::waterfallColourScheme, [&w] (int index) { w.setColourMap (index); });
-    bindings.show (V::brightness,
-                   [&w] (float brightness) {
-                       DisplayBindings::setIfDifferent (w.brightness, brightness,
-                                                        [&w] (float b) { w.setBrightness (b); });
-                   });
+    bindings.showWhenDifferent (
+        V::brightness, [&w] { return w.brightness; }, [&w] (float b) { w.setBrightness (b); });
 }
