@@ -172,31 +172,34 @@ bool SkinBackdrop::advance (juce::RectangleList<int>& changed)
     if (!frame.isValid() || !(currentLook() == frameLook))
     {
         frame = {};
-        frameOverlayKnown = false;
+        frameOverlay.clear();
         return false;
     }
 
     const auto now = skin.animationTime();
+    frameTime = now;
     juce::RectangleList<int> area;
     if (!moveSpritesOnly (now, area))
     {
-        if (!spare.isValid() || spare.getBounds() != frame.getBounds() ||
-            spare.getFormat() != frame.getFormat())
-            spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
-                                 juce::SoftwareImageType());
-        const auto globals = compose (spare, now);
+        const auto globals = compose (spareLikeFrame(), now);
         area = globals == frameGlobals ? differingTiles (frame, spare)
                                        : juce::RectangleList<int> (frame.getBounds());
         std::swap (frame, spare);
         frameGlobals = globals;
-        frameTime = now;
         noteOverlayOfFrame();
     }
-    frameTime = now;
     ++step;
     recordChange (area);
     changed = toRoot (area);
     return true;
+}
+
+juce::Image& SkinBackdrop::spareLikeFrame()
+{
+    if (!spare.isValid() || spare.getBounds() != frame.getBounds() || spare.getFormat() != frame.getFormat())
+        spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
+                             juce::SoftwareImageType());
+    return spare;
 }
 
 void SkinBackdrop::composeFrame (juce::Point<int> rootSize, float scale, juce::Image::PixelFormat format,
@@ -279,7 +282,6 @@ void SkinBackdrop::release()
     fieldFrame.release();
     coverage = {};
     frameOverlay.clear();
-    frameOverlayKnown = false;
     frameScale = 0.0f;
     for (auto& area : changeAreas)
         area.clear();
@@ -495,13 +497,13 @@ void SkinBackdrop::noteOverlayOfFrame()
     // place: the picture's pixels are at hand to put back under the sprites.
     auto& skin = SkinBackground::instance();
     const auto layout = layoutAt (frame, frameTime);
-    frameOverlayKnown = layout.copied && !SkinAnimations::coversWholeCanvas (skin.getLoadedTheme());
-    frameOverlay = frameOverlayKnown ? overlayTiles (frameTime, layout) : std::vector<bool>();
+    const auto mendable = layout.copied && !SkinAnimations::coversWholeCanvas (skin.getLoadedTheme());
+    frameOverlay = mendable ? overlayTiles (frameTime, layout) : std::vector<bool>();
 }
 
 bool SkinBackdrop::moveSpritesOnly (double time, juce::RectangleList<int>& changed)
 {
-    if (!frameOverlayKnown)
+    if (frameOverlay.empty())
         return false;
 
     // When neither the picture's place nor the veil moved, a pixel changes only where the
@@ -521,13 +523,11 @@ bool SkinBackdrop::moveSpritesOnly (double time, juce::RectangleList<int>& chang
         return true;
 
     // What the area showed is kept aside, so that only the tiles whose pixels changed repaint.
-    if (!spare.isValid() || spare.getBounds() != frame.getBounds() || spare.getFormat() != frame.getFormat())
-        spare = juce::Image (frame.getFormat(), frame.getWidth(), frame.getHeight(), false,
-                             juce::SoftwareImageType());
+    auto& kept = spareLikeFrame();
     for (const auto& r : area)
-        copyOpaque (frame, spare, {}, r);
+        copyOpaque (frame, kept, {}, r);
     recomposeWithin (area, layout, time);
-    changed = differingTiles (spare, frame, &area);
+    changed = differingTiles (kept, frame, &area);
     return true;
 }
 

@@ -147,6 +147,8 @@ private:
                                       juce::Colour veil);
     /** composeInto, telling what moved the whole picture in the frame it made. */
     Globals compose (juce::Image& target, double time);
+    /** The second image, of the frame's size and format (its pixels left as they are). */
+    juce::Image& spareLikeFrame();
     void composeFrame (juce::Point<int> rootSize, float scale, juce::Image::PixelFormat format, double time);
     void recordChange (juce::RectangleList<int> area);
     juce::RectangleList<int> framePixelsChangedSince (juce::uint32 since) const;
@@ -161,11 +163,10 @@ private:
     juce::uint32 step = 0;
     SkinFrame fieldFrame;
 
-    // Where the current frame's overlay lies, known when the frame can be mended in place; and
-    // the coarse coverage picture that finds it.
+    // The frame's tiles (row by row) under the current frame's overlay, empty when the frame
+    // cannot be mended in place; and the coarse coverage picture that finds them.
     static constexpr int overlayCellSize = 4;
     std::vector<bool> frameOverlay;
-    bool frameOverlayKnown = false;
     juce::Image coverage;
 
     // The picture's render in the frame's pixel format with the veil over it, as each frame

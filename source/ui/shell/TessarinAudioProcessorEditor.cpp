@@ -16,6 +16,8 @@
 #include "ui/shell/WaterfallBinder.h"
 #include "ui/shell/WebPages.h"
 
+#include <array>
+
 namespace
 {
 constexpr int timerIntervalMs = 200;
@@ -526,10 +528,8 @@ void TessarinAudioProcessorEditor::repaintBackdropChanges (juce::RectangleList<i
     // The views and meters repaint themselves at their own ticks, 60 a second while anything
     // moves in them: a step's change under a view is left to its next tick (at most one tick
     // later) instead of painting the view once more now, between two of its own frames.
-    for (AudioVisualizerBase* view :
-         {static_cast<AudioVisualizerBase*> (&spectrum), static_cast<AudioVisualizerBase*> (&scope),
-          static_cast<AudioVisualizerBase*> (&waterfall), static_cast<AudioVisualizerBase*> (&stereoPanel),
-          static_cast<AudioVisualizerBase*> (&lufsPanel)})
+    const std::array<AudioVisualizerBase*, 5> views {&spectrum, &scope, &waterfall, &stereoPanel, &lufsPanel};
+    for (auto* view : views)
     {
         if (!isVisibleWithin (*view, contentRoot))
             continue;
