@@ -9,7 +9,7 @@
 //                          [--scale S] [--meters none|stereo|loudness] [--seconds N]
 //                          [--theme ID] [--set key=value,key=value...]
 //                          [--fast-paths all|none|-name,-name...]
-//                          [--check-screen yes]
+//                          [--check-screen yes] [--repaint-hz N]
 //
 // --theme: the colour theme's id (settings key "uiTheme"); an event theme (3 to 9) shows its
 // animated picture. --set: settings keys stored before the editor opens ("fillMode=1").
@@ -18,6 +18,9 @@
 // --check-screen: after the measured stretch the audio stops, and the window's pixels as the
 // frames' partial repaints left them on screen are compared with a whole new render of the
 // window; the count of differing pixels and their bounds are reported (screen_diff).
+// --repaint-hz: besides what the editor repaints itself, the whole editor is repainted N times a
+// second. With a still theme this gives the least that any animation changing every pixel of
+// the window N times a second can cost, whatever draws the pixels.
 
 #include "analysis/FftwPlanCache.h"
 #include "core/DisplayStateIds.h"
@@ -54,6 +57,7 @@ struct Options
     int theme = -1;
     juce::StringPairArray settings;
     juce::String fastPaths = "all";
+    int repaintHz = 0;
 };
 
 Options parseOptions (int argc, char** argv)
@@ -84,6 +88,8 @@ Options parseOptions (int argc, char** argv)
                                       pair.fromFirstOccurrenceOf ("=", false, false));
         else if (name == "--fast-paths")
             options.fastPaths = value;
+        else if (name == "--repaint-hz")
+            options.repaintHz = value.getIntValue();
     }
     return options;
 }
@@ -278,6 +284,22 @@ public:
     }
 };
 
+/** Repaints a whole component at a fixed rate, as a change of every pixel would. */
+class WholeRepainter : private juce::Timer
+{
+public:
+    WholeRepainter (juce::Component& componentToRepaint, int hz) : component (componentToRepaint)
+    {
+        if (hz > 0)
+            startTimerHz (hz);
+    }
+
+private:
+    void timerCallback() override { component.repaint(); }
+
+    juce::Component& component;
+};
+
 } // namespace
 
 // The message loop's own step (juce_Messaging_linux.cpp): dispatches one message, waiting for it
@@ -385,6 +407,7 @@ int main (int argc, char** argv)
         peer->performAnyPendingRepaintsNow();
     const auto openMs = juce::Time::getMillisecondCounterHiRes() - openStart;
 
+    auto repainter = std::make_unique<WholeRepainter> (*window, options.repaintHz);
     pump (1500); // let the views fill and the first analyses settle
 
     // The plan cache measures the transform sizes the views asked for once per process, a
@@ -423,6 +446,7 @@ int main (int argc, char** argv)
         std::printf ("%s\n", compareScreenWithRender (*window).toRawUTF8());
     }
 
+    repainter = nullptr;
     window = nullptr;
     processor->releaseResources();
     return 0;
