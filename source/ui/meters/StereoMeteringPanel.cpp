@@ -134,6 +134,7 @@ void StereoMeteringPanel::processNewSamples (int numNew)
 
     computeCorrelation();
     computeOctaveCorrelation (dt);
+    repaintsNewFrame();
     repaintReadings (correlationBefore, octavesBefore);
 }
 

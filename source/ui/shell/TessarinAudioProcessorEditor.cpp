@@ -525,9 +525,9 @@ void TessarinAudioProcessorEditor::paceBackground()
 
 void TessarinAudioProcessorEditor::repaintBackdropChanges (juce::RectangleList<int> changed)
 {
-    // The views and meters repaint themselves at their own ticks, 60 a second while anything
-    // moves in them: a step's change under a view is left to its next tick (at most one tick
-    // later) instead of painting the view once more now, between two of its own frames.
+    // The views and meters repaint themselves at their own ticks while anything moves in them:
+    // a step's change under a view goes with the view's next frame (at most two ticks later)
+    // instead of painting the view once more now, between two of its own frames.
     const std::array<AudioVisualizerBase*, 5> views {&spectrum, &scope, &waterfall, &stereoPanel, &lufsPanel};
     for (auto* view : views)
     {
@@ -536,7 +536,7 @@ void TessarinAudioProcessorEditor::repaintBackdropChanges (juce::RectangleList<i
         const auto bounds = contentRoot.getLocalArea (view->getParentComponent(), view->getBounds());
         if (!changed.intersectsRectangle (bounds))
             continue;
-        view->repaintAtNextTick();
+        view->repaintWithNextFrame();
         changed.subtract (bounds);
     }
 

@@ -53,15 +53,26 @@ void AudioVisualizerBase::timerCallback()
     }
 
     const auto numNew = fifo.pullIntoHistory();
+    frameRepainted = false;
     processNewSamples (numNew);
     fadeCrt();
 
-    if ((numNew > 0 && repaintOnNewSamples) || handedOver > 0.0 || needsRepaint || crtAmount > 0.0f ||
-        crtTarget > 0.0f)
+    const auto repaintsWhole = (numNew > 0 && repaintOnNewSamples) || handedOver > 0.0 || needsRepaint ||
+                               crtAmount > 0.0f || crtTarget > 0.0f;
+    if (takeChangeBehind (repaintsWhole || frameRepainted) || repaintsWhole)
     {
         needsRepaint = false;
         repaint();
     }
+}
+
+bool AudioVisualizerBase::takeChangeBehind (bool anyway) noexcept
+{
+    if (!behindChanged || (!anyway && ++ticksWaited < ticksToWaitForAFrame))
+        return false;
+    behindChanged = false;
+    ticksWaited = 0;
+    return true;
 }
 
 void AudioVisualizerBase::fadeCrt() noexcept

@@ -51,10 +51,16 @@ public:
     float getCrtAmount() const noexcept { return crtAmount; }
     float getCrtTarget() const noexcept { return crtTarget; }
 
-    /** Asks for a repaint of the whole view at the next tick, with whatever else that tick
-        brings, instead of a paint of its own now: what shows behind the view changed, and the
-        view repaints at its ticks anyway while anything moves in it. */
-    void repaintAtNextTick() noexcept { needsRepaint = true; }
+    /** Asks for a repaint of the whole view with its next frame instead of a paint of its own
+        now: what shows behind the view changed, and the view repaints at its ticks anyway while
+        anything moves in it. The repaint goes with the next tick that repaints the view for
+        anything else, and waits `ticksToWaitForAFrame` ticks at most. */
+    void repaintWithNextFrame() noexcept { behindChanged = true; }
+
+    /** How long a change behind the view waits for the view's next frame. A view that draws
+        its frames at its own pace (the spectrum's every two or three ticks) then takes a
+        change behind it with one of them rather than painting once more between two. */
+    static constexpr int ticksToWaitForAFrame = 2;
 
     /** Paints the view, through the CRT image while the effect is on or fading. */
     void paint (juce::Graphics& g) override;
@@ -122,11 +128,23 @@ protected:
 
     /** Whether a tick that drained samples repaints the whole view (the default). A view whose
         picture changes only with what its analysis produces turns it off and repaints the area
-        that changed itself, so that ticks between its frames draw nothing. */
+        that changed itself, so that ticks between its frames draw nothing; it calls
+        `repaintsNewFrame` when it does. */
     bool repaintOnNewSamples = true;
+
+    /** Tells the base that this tick repaints part of the view for a new frame of its own, so
+        that a change behind the view waiting for a frame (`repaintWithNextFrame`) goes with it. */
+    void repaintsNewFrame() noexcept { frameRepainted = true; }
 
 private:
     void fadeCrt() noexcept;
+    /** Whether a change behind the view that waits for a frame is to be painted this tick, when
+        the tick repaints the view `anyway` or not; counts the ticks it waited. */
+    bool takeChangeBehind (bool anyway) noexcept;
+
+    bool behindChanged = false;
+    bool frameRepainted = false;
+    int ticksWaited = 0;
 
     // Written by whoever prepares the processor (or the editor), taken by the timer.
     std::atomic<double> pendingSampleRate {0.0};

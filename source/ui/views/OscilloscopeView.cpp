@@ -90,6 +90,7 @@ void OscilloscopeView::processNewSamples (int numNew)
     const auto cursorBefore = playCursorArea();
     if (capture.process (input))
         needsRender = true;
+    repaintsNewFrame();
     repaintChangedArea (cursorBefore);
 }
 

@@ -194,6 +194,7 @@ void SpectrumAnalyzer::processNewSamples (int numNew)
     if (analysis.processTick (numNew, curveGeometry (plotArea.getWidth(), plotArea.getHeight()), ghostShown))
     {
         markCurvesDirty();
+        repaintsNewFrame();
         repaint (curvesRepaintArea());
     }
 }

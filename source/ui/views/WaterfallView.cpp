@@ -316,6 +316,7 @@ void WaterfallView::processNewSamples (int numNew)
         if (ghostStripShown)
             referenceStrip.drawRow (ghost.columnLevels, minDb, maxDb, gain, physicalScale, colourTable);
     }
+    repaintsNewFrame();
     repaintRows();
 }
 

@@ -122,7 +122,7 @@ TEST_F (EditorSkinBackdropTest, EachViewRepaintedWhereTheFrameChangedLooksAsIfPa
             }
 }
 
-TEST_F (EditorSkinBackdropTest, APacerStepLeavesTheViewsToTheirNextTickAndRepaintsTheRestAtOnce)
+TEST_F (EditorSkinBackdropTest, APacerStepLeavesTheViewsToTheirNextFrameAndRepaintsTheRestAtOnce)
 {
     // The views repaint at their own ticks: the pacer must not paint them once more between two
     // of their frames, and a view must not miss a step when nothing else moves in it.
@@ -178,11 +178,14 @@ TEST_F (EditorSkinBackdropTest, APacerStepLeavesTheViewsToTheirNextTickAndRepain
         }
         EXPECT_TRUE (repainted.containsRectangle (areaOf (*opened.getHeader())));
 
-        for (size_t i = 0; i < views.size(); ++i)
-        {
-            views[i]->timerCallback();
-            EXPECT_EQ (viewRepaints[i]->wholeRepaints, 1) << "view " << i << " takes the step at its tick";
-        }
+        // No audio plays, so no frame of their own comes: they take the step at their second
+        // tick, once.
+        for (const auto expected : {0, 1, 1})
+            for (size_t i = 0; i < views.size(); ++i)
+            {
+                views[i]->timerCallback();
+                EXPECT_EQ (viewRepaints[i]->wholeRepaints, expected) << "view " << i;
+            }
         for (const auto& area : rootRepaints.areas)
             repainted.add (area);
 

@@ -1,11 +1,13 @@
 #include "ui/views/AudioVisualizerBase.h"
 
 #include "RepaintCounter.h"
+#include "RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -27,10 +29,19 @@ public:
     std::vector<int> analysedCounts;
     int rateChanges = 0;
     juce::Colour fill {juce::Colours::white};
+    bool drawsFrame = false; // the next tick repaints a corner for a frame of its own
 
 private:
     void paintVisualization (juce::Graphics& g) override { g.fillAll (fill); }
-    void processNewSamples (int numNew) override { analysedCounts.push_back (numNew); }
+    void processNewSamples (int numNew) override
+    {
+        analysedCounts.push_back (numNew);
+        if (std::exchange (drawsFrame, false))
+        {
+            repaintsNewFrame();
+            repaint (0, 0, 4, 4);
+        }
+    }
     void sampleRateChanged() override { ++rateChanges; }
 };
 
@@ -138,6 +149,54 @@ TEST (AudioVisualizerBase, TickRepaintsOnlyWhenSomethingChanged)
     view.timerCallback();
     EXPECT_EQ (repaints.count, 2);
     EXPECT_EQ (view.analysedCounts, (std::vector<int> {0, 0, 64, 0, 0}));
+}
+
+TEST (AudioVisualizerBase, AChangeBehindTheViewGoesWithItsNextFrameOrWaitsTwoTicksAtMost)
+{
+    // What each tick brings, in order: 'f' the view repaints a frame of its own, 'w' something
+    // repaints the whole view anyway, '.' nothing; 'c' (before the tick) a change behind the
+    // view asks to be painted. The view must repaint whole exactly once per change, with the
+    // first tick that repaints it anyway, and no later than the second tick.
+    struct Case
+    {
+        const char* ticks;
+        std::vector<int> wholeRepaintsAfterEachTick;
+    };
+    const std::vector<Case> cases {
+        {"c..", {0, 1}},
+        {"c...", {0, 1, 1}},
+        {"cf", {1}},
+        {"c.f", {0, 1}},
+        {"cw.", {1, 1}},
+        {"c...c..", {0, 1, 1, 1, 2}},
+        // A second change while the first waits does not extend the wait.
+        {"c.c.", {0, 1}},
+        {"f..", {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ticks);
+        ProbeView view;
+        view.setVisible (true);
+        view.stopTimer();
+        auto& repaints = RepaintRecorder::attach (view);
+        repaints.clear();
+
+        std::vector<int> wholeAfterEachTick;
+        for (const auto* tick = c.ticks; *tick != 0; ++tick)
+        {
+            if (*tick == 'c')
+            {
+                view.repaintWithNextFrame();
+                continue;
+            }
+            view.drawsFrame = *tick == 'f';
+            view.needsRepaint = *tick == 'w';
+            view.timerCallback();
+            wholeAfterEachTick.push_back (repaints.wholeRepaints);
+        }
+        EXPECT_EQ (wholeAfterEachTick, c.wholeRepaintsAfterEachTick);
+    }
 }
 
 TEST (AudioVisualizerBase, CrtEffectFadesInAndOutAndRepaintsEveryTickMeanwhile)
