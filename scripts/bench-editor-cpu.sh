@@ -3,7 +3,8 @@
 # through the processor in real time (noise, a tone, a sweep), the process's CPU minus the audio
 # thread's over 10 s, for each view mode, with and without the meter column, at three window sizes
 # and interface scales, then the spectrum with its area fill, and each view again under the default
-# theme and under each of the seven animated event themes (the moving picture, overlay and veil).
+# theme and under each of the seven animated event themes (the moving picture, overlay and veil),
+# and the default theme again with the whole window repainted at the animations' rates.
 # Also reports the time from creating the editor to its first frame and the process's peak memory.
 # A benchmark: not part of the test stages.
 #
@@ -48,6 +49,20 @@ for row in "1600 900 1" "2200 1200 2"; do
     for view in spectrum oscilloscope waterfall; do
         for theme in ${EDITOR_CPU_THEMES:-2 3 4 5 6 7 8 9}; do
             run --view "$view" --width "$width" --height "$height" --scale "$scale" --meters none --theme "$theme"
+        done
+    done
+done
+
+# What no animation that changes every pixel of the window at a rate can cost less than: the default
+# theme with the whole editor repainted 12 and 25 times a second besides. The event themes' drift and
+# veil move the whole picture about 10 to 15 times a second; DnB's colour field changes every pixel at
+# each 40 ms step.
+for row in "1600 900 1" "2200 1200 2"; do
+    read -r width height scale <<< "$row"
+    for view in spectrum oscilloscope waterfall; do
+        for hz in 12 25; do
+            run --view "$view" --width "$width" --height "$height" --scale "$scale" --meters none --theme 2 \
+                --repaint-hz "$hz"
         done
     done
 done

@@ -431,11 +431,11 @@ int main (int argc, char** argv)
     const auto audioSeconds = audio.getCpuSinceMark() - audioStart;
 
     const auto* content = window->getContentComponent();
-    std::printf ("view=%s window=%dx%d scale=%.2f meters=%s theme=%d fast_paths=%s editor_pct=%.1f "
-                 "audio_pct=%.1f open_ms=%.0f plans_ms=%.0f peak_mb=%.0f\n",
+    std::printf ("view=%s window=%dx%d scale=%.2f meters=%s theme=%d fast_paths=%s repaint_hz=%d "
+                 "editor_pct=%.1f audio_pct=%.1f open_ms=%.0f plans_ms=%.0f peak_mb=%.0f\n",
                  options.view.toRawUTF8(), content != nullptr ? content->getWidth() : 0,
                  content != nullptr ? content->getHeight() : 0, options.scale, options.meters.toRawUTF8(),
-                 options.theme, options.fastPaths.toRawUTF8(),
+                 options.theme, options.fastPaths.toRawUTF8(), options.repaintHz,
                  100.0 * (processSeconds - audioSeconds) / wallSeconds, 100.0 * audioSeconds / wallSeconds,
                  openMs, settleMs, peakMemoryMegabytes());
 
