@@ -58,7 +58,7 @@ public:
     void repaintWithNextFrame() noexcept { behindChanged = true; }
 
     /** How long a change behind the view waits for the view's next frame. A view that draws
-        its frames at its own pace (the spectrum's every two or three ticks) then takes a
+        its frames at its own pace (the spectrum, one per hop of its transform) then takes a
         change behind it with one of them rather than painting once more between two. */
     static constexpr int ticksToWaitForAFrame = 2;
 
