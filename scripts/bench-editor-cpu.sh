@@ -53,8 +53,8 @@ for row in "1600 900 1" "2200 1200 2"; do
     done
 done
 
-# What no animation that changes every pixel of the window at a rate can cost less than: the default
-# theme with the whole editor repainted 12 and 25 times a second besides. The event themes' drift and
+# What the window's own repaint costs at the rates the animations change every pixel, before any
+# animation draws: the default theme with the whole editor repainted 12 and 25 times a second besides. The event themes' drift and
 # veil move the whole picture about 10 to 15 times a second; DnB's colour field changes every pixel at
 # each 40 ms step.
 for row in "1600 900 1" "2200 1200 2"; do

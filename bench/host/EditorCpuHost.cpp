@@ -19,8 +19,8 @@
 // frames' partial repaints left them on screen are compared with a whole new render of the
 // window; the count of differing pixels and their bounds are reported (screen_diff).
 // --repaint-hz: besides what the editor repaints itself, the whole editor is repainted N times a
-// second. With a still theme this gives the least that any animation changing every pixel of
-// the window N times a second can cost, whatever draws the pixels.
+// second. With a still theme this gives what the window's own repaint costs at that rate before
+// any animation draws: the floor of an animation whose every step changes every pixel.
 
 #include "analysis/FftwPlanCache.h"
 #include "core/DisplayStateIds.h"
