@@ -84,6 +84,40 @@ juce::Rectangle<int> rowsOf (const juce::Image& image, juce::Range<int> rows)
     return {0, rows.getStart(), image.getWidth(), rows.getLength()};
 }
 
+int tileColumns (int width)
+{
+    return (width + SkinBackdrop::tileSize - 1) / SkinBackdrop::tileSize;
+}
+
+/** Adds the runs of marked tiles in one band of tile rows (`top` to `bottom`, in an image
+    `width` pixels wide) to `area`, one rectangle each; runs at most `gapTiles` unmarked tiles
+    apart are taken as one. */
+template <typename IsMarked>
+void addTileRuns (juce::RectangleList<int>& area, IsMarked&& isMarked, int width, int top, int bottom,
+                  int gapTiles)
+{
+    const auto columns = tileColumns (width);
+    for (int column = 0; column < columns;)
+    {
+        if (!isMarked (column))
+        {
+            ++column;
+            continue;
+        }
+        const auto start = column;
+        auto end = column;
+        for (auto gap = 0; column < columns && gap <= gapTiles; ++column)
+        {
+            gap = isMarked (column) ? 0 : gap + 1;
+            if (gap == 0)
+                end = column + 1;
+        }
+        column = end;
+        area.addWithoutMerging (juce::Rectangle<int>::leftTopRightBottom (
+            start * SkinBackdrop::tileSize, top, std::min (width, end * SkinBackdrop::tileSize), bottom));
+    }
+}
+
 /** The veil: one colour blended over rows of the frame as the framework's fill blends it, but
     through the product's blend: one row of the colour's bytes in the frame's byte order, each
     with the colour's alpha, laid over each row. */
@@ -298,7 +332,7 @@ juce::RectangleList<int> SkinBackdrop::differingTiles (const juce::Image& a, con
     const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData second (b, juce::Image::BitmapData::readOnly);
     const auto width = first.width, height = first.height;
-    const auto columns = (width + tileSize - 1) / tileSize;
+    const auto columns = tileColumns (width);
 
     // Runs of differing tiles along each band of tile rows, each run one rectangle.
     std::vector<bool> differs ((size_t) columns);
@@ -324,25 +358,8 @@ juce::RectangleList<int> SkinBackdrop::differingTiles (const juce::Image& a, con
         // Runs closer than a few tiles are taken together: every rectangle costs each component
         // that paints a clip of its own, more than the few pixels between two runs.
         constexpr int gapTiles = 4;
-        for (int column = 0; column < columns;)
-        {
-            if (!differs[(size_t) column])
-            {
-                ++column;
-                continue;
-            }
-            const auto start = column;
-            auto end = column;
-            for (auto gap = 0; column < columns && gap <= gapTiles; ++column)
-            {
-                gap = differs[(size_t) column] ? 0 : gap + 1;
-                if (gap == 0)
-                    end = column + 1;
-            }
-            column = end;
-            area.addWithoutMerging (juce::Rectangle<int>::leftTopRightBottom (
-                start * tileSize, top, std::min (width, end * tileSize), bottom));
-        }
+        addTileRuns (
+            area, [&] (int column) { return differs[(size_t) column]; }, width, top, bottom, gapTiles);
     }
     area.consolidate();
     return area;
@@ -562,7 +579,7 @@ void SkinBackdrop::recomposeWithin (const juce::RectangleList<int>& area, const 
 
 std::vector<bool> SkinBackdrop::overlayTiles (double time, const Layout& layout)
 {
-    const auto columns = (frame.getWidth() + tileSize - 1) / tileSize;
+    const auto columns = tileColumns (frame.getWidth());
     const auto rows = (frame.getHeight() + tileSize - 1) / tileSize;
     std::vector<bool> tiles ((size_t) (columns * rows), false);
     auto& skin = SkinBackground::instance();
@@ -623,27 +640,19 @@ std::vector<bool> SkinBackdrop::overlayTiles (double time, const Layout& layout)
 
 juce::RectangleList<int> SkinBackdrop::areaOfTiles (const std::vector<bool>& tiles) const
 {
-    const auto columns = (frame.getWidth() + tileSize - 1) / tileSize;
+    const auto width = frame.getWidth(), height = frame.getHeight();
+    const auto columns = tileColumns (width);
     juce::RectangleList<int> area;
     if (columns == 0)
         return area;
     const auto rows = (int) tiles.size() / columns;
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns;)
-        {
-            if (!tiles[(size_t) (row * columns + column)])
-            {
-                ++column;
-                continue;
-            }
-            const auto start = column;
-            while (column < columns && tiles[(size_t) (row * columns + column)])
-                ++column;
-            area.addWithoutMerging (
-                juce::Rectangle<int>::leftTopRightBottom (start * tileSize, row * tileSize, column * tileSize,
-                                                          (row + 1) * tileSize)
-                    .getIntersection (frame.getBounds()));
-        }
+    {
+        const auto first = (size_t) (row * columns);
+        addTileRuns (
+            area, [&] (int column) { return (bool) tiles[first + (size_t) column]; }, width, row * tileSize,
+            std::min (height, (row + 1) * tileSize), 0);
+    }
     area.consolidate();
     return area;
 }
