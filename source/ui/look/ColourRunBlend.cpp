@@ -1,6 +1,7 @@
 #include "ui/look/ColourRunBlend.h"
 
 #include "ui/look/PixelBlend.h"
+#include "ui/look/PixelRows.h"
 
 #include <cstring>
 
@@ -27,31 +28,16 @@ void blendBytes (juce::uint8* __restrict bytes, int numBytes, const juce::uint8*
 } // namespace
 
 ColourRunBlend::ColourRunBlend (juce::PixelARGB colour, juce::Image::PixelFormat format) noexcept
+    : inverseAlpha (PixelBlend::inverseOf (colour.getAlpha()))
+    , bytesPerPixel (PixelRows::bytesPerPixel (format))
 {
-    juce::uint8 pixel[4] {};
-
-    if (format == juce::Image::RGB)
-    {
-        static_assert (sizeof (juce::PixelRGB) == 3, "packed RGB pixels");
-        juce::PixelRGB rgb;
-        rgb.set (colour);
-        std::memcpy (pixel, &rgb, sizeof (rgb));
-        bytesPerPixel = 3;
-    }
-    else if (format == juce::Image::ARGB)
-    {
-        std::memcpy (pixel, &colour, sizeof (colour));
-        bytesPerPixel = 4;
-    }
-    else
-    {
+    if (bytesPerPixel == 0)
         return;
-    }
 
+    juce::uint8 pixel[4] {};
+    PixelRows::layOut (colour, pixel, format);
     for (int k = 0; k < period; ++k)
         pattern[k] = pixel[k % bytesPerPixel];
-
-    inverseAlpha = static_cast<std::uint16_t> (256 - colour.getAlpha());
 }
 
 void ColourRunBlend::blend (juce::uint8* firstPixel, int numPixels) const noexcept
@@ -79,4 +65,16 @@ void ColourRunBlend::blendWindow (juce::uint8* firstPixel, int numPixels) const 
     }
 #endif
     blend (firstPixel, numPixels);
+}
+
+void ColourRunBlend::blendOver (juce::Image& target, juce::Rectangle<int> area) const
+{
+    area = area.getIntersection (target.getBounds());
+    if (area.isEmpty() || PixelRows::bytesPerPixel (target.getFormat()) != bytesPerPixel)
+        return;
+
+    const juce::Image::BitmapData pixels (target, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                          juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < pixels.height; ++y)
+        blend (pixels.getLinePointer (y), pixels.width);
 }

@@ -25,6 +25,10 @@ public:
         grid line) cost a few instructions rather than a loop over bytes. */
     void blendWindow (juce::uint8* firstPixel, int numPixels) const noexcept;
 
+    /** Blends over every pixel of `area` of `target`, an image of the format it was made for with
+        no Graphics open on it (another format is left as it is). */
+    void blendOver (juce::Image& target, juce::Rectangle<int> area) const;
+
     static constexpr int windowBytes = 16;
 
     /** The bytes of one pixel: 3, 4, or 0 for a format it does not blend. */

@@ -3,7 +3,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -124,40 +123,6 @@ inline void overPixels (juce::uint8* __restrict target, int targetStride,
         target[b] = over (target[b], source[juce::PixelARGB::indexB], inverse);
         if (argbTarget)
             target[juce::PixelARGB::indexA] = over (target[juce::PixelARGB::indexA], alpha, inverse);
-    }
-}
-
-/** Copies `numPixels` RGB pixels into ARGB ones at full alpha: what blending an opaque pixel
-    over any other gives. Where both formats keep blue, green and red in the same byte order
-    with ARGB's alpha in the fourth byte, a word at a time (each read takes the next pixel's
-    first byte with it, so the last pixel is copied byte by byte). */
-inline void rgbToArgb (juce::uint8* __restrict target, const juce::uint8* __restrict source,
-                       int numPixels) noexcept
-{
-    if (numPixels <= 0)
-        return;
-
-    constexpr auto sameOrder = (int) juce::PixelRGB::indexB == 0 && (int) juce::PixelRGB::indexG == 1 &&
-                               (int) juce::PixelRGB::indexR == 2 && (int) juce::PixelARGB::indexB == 0 &&
-                               (int) juce::PixelARGB::indexG == 1 && (int) juce::PixelARGB::indexR == 2 &&
-                               (int) juce::PixelARGB::indexA == 3;
-    int i = 0;
-    if constexpr (sameOrder && JUCE_LITTLE_ENDIAN)
-    {
-        for (; i < numPixels - 1; ++i, source += 3, target += 4)
-        {
-            juce::uint32 word;
-            std::memcpy (&word, source, sizeof (word));
-            word |= 0xff000000u;
-            std::memcpy (target, &word, sizeof (word));
-        }
-    }
-    for (; i < numPixels; ++i, source += 3, target += 4)
-    {
-        target[juce::PixelARGB::indexB] = source[juce::PixelRGB::indexB];
-        target[juce::PixelARGB::indexG] = source[juce::PixelRGB::indexG];
-        target[juce::PixelARGB::indexR] = source[juce::PixelRGB::indexR];
-        target[juce::PixelARGB::indexA] = 0xff;
     }
 }
 } // namespace PixelBlend

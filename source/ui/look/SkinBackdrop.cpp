@@ -1,7 +1,8 @@
 #include "ui/look/SkinBackdrop.h"
 
+#include "ui/look/ColourRunBlend.h"
 #include "ui/look/FastPaths.h"
-#include "ui/look/PixelBlend.h"
+#include "ui/look/PixelRows.h"
 #include "ui/look/SkinAnimations.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
@@ -18,11 +19,6 @@ const auto backdropCoverPlacement =
 const juce::Rectangle<float> backdropCanvas {0.0f, 0.0f, SkinAnimations::canvasWidth,
                                              SkinAnimations::canvasHeight};
 
-bool isBackdropFormat (juce::Image::PixelFormat format) noexcept
-{
-    return format == juce::Image::RGB || format == juce::Image::ARGB;
-}
-
 /** The pixels a low-quality draw of an image of `size` pixels stretched to `placement` covers,
     when the framework draws it as a whole-pixel blit (the stretch within its tolerance of 1):
     it rounds the placement's corner to the pixel, as here. Empty when it would resample. */
@@ -35,48 +31,6 @@ juce::Rectangle<int> blitArea (juce::Rectangle<float> placement, juce::Point<int
     const auto x = ((int) (placement.getX() * 256.0f) + 128) >> 8;
     const auto y = ((int) (placement.getY() * 256.0f) + 128) >> 8;
     return {x, y, size.x, size.y};
-}
-
-/** Copies an opaque image (RGB or ARGB) into the target (RGB or ARGB) with its top left at
-    `origin`, clipped to the target and to `within`, as the framework's untransformed draw at
-    full opacity would: an opaque pixel over any other is itself, fully opaque. */
-void copyOpaque (const juce::Image& source, juce::Image& target, juce::Point<int> origin,
-                 juce::Rectangle<int> within)
-{
-    const auto area = juce::Rectangle<int> (origin.x, origin.y, source.getWidth(), source.getHeight())
-                          .getIntersection (target.getBounds())
-                          .getIntersection (within);
-    if (area.isEmpty())
-        return;
-
-    const juce::Image::BitmapData from (source, area.getX() - origin.x, area.getY() - origin.y,
-                                        area.getWidth(), area.getHeight());
-    const juce::Image::BitmapData to (target, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                      juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < area.getHeight(); ++y)
-    {
-        const auto* in = from.getLinePointer (y);
-        auto* out = to.getLinePointer (y);
-        if (from.pixelFormat == to.pixelFormat)
-        {
-            std::memcpy (out, in, (size_t) (area.getWidth() * to.pixelStride));
-            continue;
-        }
-
-        if (from.pixelFormat == juce::Image::RGB && to.pixelFormat == juce::Image::ARGB)
-        {
-            PixelBlend::rgbToArgb (out, in, area.getWidth());
-            continue;
-        }
-
-        // ARGB into RGB: the colour bytes of each (opaque) pixel.
-        for (int x = 0; x < area.getWidth(); ++x, in += from.pixelStride, out += to.pixelStride)
-        {
-            out[juce::PixelRGB::indexR] = in[juce::PixelARGB::indexR];
-            out[juce::PixelRGB::indexG] = in[juce::PixelARGB::indexG];
-            out[juce::PixelRGB::indexB] = in[juce::PixelARGB::indexB];
-        }
-    }
 }
 
 juce::Rectangle<int> rowsOf (const juce::Image& image, juce::Range<int> rows)
@@ -117,52 +71,6 @@ void addTileRuns (juce::RectangleList<int>& area, IsMarked&& isMarked, int width
             start * SkinBackdrop::tileSize, top, std::min (width, end * SkinBackdrop::tileSize), bottom));
     }
 }
-
-/** The veil: one colour blended over rows of the frame as the framework's fill blends it, but
-    through the product's blend: one row of the colour's bytes in the frame's byte order, each
-    with the colour's alpha, laid over each row. */
-class VeilRows
-{
-public:
-    VeilRows (const juce::Image& frame, juce::Colour veil)
-    {
-        const auto argb = frame.getFormat() == juce::Image::ARGB;
-        stride = argb ? 4 : 3;
-        const auto rowBytes = (size_t) (frame.getWidth() * stride);
-        const auto premultiplied = veil.getPixelARGB();
-        sources.resize (rowBytes);
-        alphas.assign (rowBytes, premultiplied.getAlpha());
-        for (size_t i = 0; i < rowBytes; i += (size_t) stride)
-        {
-            auto* pixel = sources.data() + i;
-            if (argb)
-            {
-                pixel[juce::PixelARGB::indexA] = premultiplied.getAlpha();
-                pixel[juce::PixelARGB::indexR] = premultiplied.getRed();
-                pixel[juce::PixelARGB::indexG] = premultiplied.getGreen();
-                pixel[juce::PixelARGB::indexB] = premultiplied.getBlue();
-            }
-            else
-            {
-                pixel[juce::PixelRGB::indexR] = premultiplied.getRed();
-                pixel[juce::PixelRGB::indexG] = premultiplied.getGreen();
-                pixel[juce::PixelRGB::indexB] = premultiplied.getBlue();
-            }
-        }
-    }
-
-    void blend (juce::Image& frame, juce::Range<int> rows) const
-    {
-        const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readWrite);
-        for (auto y = std::max (0, rows.getStart()); y < std::min (pixels.height, rows.getEnd()); ++y)
-            PixelBlend::overRun (pixels.getLinePointer (y), sources.data(), alphas.data(),
-                                 (int) sources.size());
-    }
-
-private:
-    int stride = 3;
-    std::vector<juce::uint8> sources, alphas;
-};
 
 // The frame is made in bands of this many rows: each band's picture, field and veil go through
 // the cache once instead of the whole frame going through memory once for each.
@@ -380,13 +288,13 @@ const juce::Image& SkinBackdrop::veiledPicture (const juce::Image& render, juce:
     pictureSource = render;
     pictureVeil = veil.getARGB();
 
-    const VeilRows veilRows (picture, veil);
+    const ColourRunBlend veilRows (veil.getPixelARGB(), format);
     for (int top = 0; top < picture.getHeight(); top += bandRows)
     {
         const juce::Range<int> band (top, std::min (picture.getHeight(), top + bandRows));
-        copyOpaque (render, picture, {}, rowsOf (picture, band));
+        PixelRows::copyOpaque (render, picture, {}, rowsOf (picture, band));
         if (veil.getAlpha() > 0)
-            veilRows.blend (picture, band);
+            veilRows.blendOver (picture, rowsOf (picture, band));
     }
     return picture;
 }
@@ -421,7 +329,7 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
 {
     auto& skin = SkinBackground::instance();
     skin.ensureLoaded();
-    if (!target.isValid() || !isBackdropFormat (target.getFormat()))
+    if (!target.isValid() || !PixelRows::isSupported (target.getFormat()))
         return {};
 
     const auto background = juce::Colour (Theme::background);
@@ -481,7 +389,7 @@ SkinBackdrop::Globals SkinBackdrop::compose (juce::Image& target, double time)
     {
         const juce::Range<int> band (top, std::min (target.getHeight(), top + bandRows));
         if (copied)
-            copyOpaque (source, target, covered.getPosition(), rowsOf (target, band));
+            PixelRows::copyOpaque (source, target, covered.getPosition(), rowsOf (target, band));
         if (layers.field != nullptr)
             fieldFrame.blendInto (target, layers, band);
     }
@@ -542,7 +450,7 @@ bool SkinBackdrop::moveSpritesOnly (double time, juce::RectangleList<int>& chang
     // What the area showed is kept aside, so that only the tiles whose pixels changed repaint.
     auto& kept = spareLikeFrame();
     for (const auto& r : area)
-        copyOpaque (frame, kept, {}, r);
+        PixelRows::copyOpaque (frame, kept, {}, r);
     recomposeWithin (area, layout, time);
     changed = differingTiles (kept, frame, &area);
     return true;
@@ -554,7 +462,7 @@ void SkinBackdrop::recomposeWithin (const juce::RectangleList<int>& area, const 
     const auto background = juce::Colour (Theme::background);
     const auto& source = veiledPicture (*layout.render, frame.getFormat(), layout.veil);
     for (const auto& r : area)
-        copyOpaque (source, frame, layout.covered.getPosition(), r);
+        PixelRows::copyOpaque (source, frame, layout.covered.getPosition(), r);
 
     juce::Graphics g (frame);
     if (!layout.covered.contains (frame.getBounds()))

@@ -2,12 +2,12 @@
 
 #include "BinaryData.h"
 #include "ui/look/FastPaths.h"
+#include "ui/look/OpaqueImageBlit.h"
 #include "ui/look/PictureDecoder.h"
 #include "ui/look/SkinAnimations.h"
 #include "ui/look/SkinBackdrop.h"
 #include "ui/look/SkinFrame.h"
 #include "ui/look/Theme.h"
-#include "ui/views/OpaqueImageBlit.h"
 
 #include <cmath>
 

@@ -1,20 +1,15 @@
 #include "ui/look/SkinFrame.h"
 
 #include "ui/look/PixelBlend.h"
+#include "ui/look/PixelRows.h"
 #include "ui/look/SkinAnimations.h"
 
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <type_traits>
 
 namespace
 {
-bool isFrameFormat (juce::Image::PixelFormat format) noexcept
-{
-    return format == juce::Image::RGB || format == juce::Image::ARGB;
-}
-
 /** The source pixel holding a position (in source pixels), or -1 outside the source. A target
     pixel takes the source pixel under its top-left corner, as the framework's low-quality
     image drawing does, so that both put the field's steps in the same places. */
@@ -49,7 +44,7 @@ bool SkinFrame::hasField (const Layers& layers) noexcept
 
 const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& layers)
 {
-    if (!hasField (layers) || !render.isValid() || !isFrameFormat (render.getFormat()))
+    if (!hasField (layers) || !render.isValid() || !PixelRows::isSupported (render.getFormat()))
     {
         release();
         return render;
@@ -72,7 +67,7 @@ const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& 
 
 void SkinFrame::blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows)
 {
-    if (hasField (layers) && target.isValid() && isFrameFormat (target.getFormat()))
+    if (hasField (layers) && target.isValid() && PixelRows::isSupported (target.getFormat()))
         blendRows (nullptr, target, layers, rows.getIntersectionWith ({0, target.getHeight()}));
 }
 
@@ -168,34 +163,13 @@ void SkinFrame::layOutFieldRow (const juce::Image::BitmapData& field, int row, i
     auto* alphas = fieldAlphas.data();
 
     // A pixel the field does not reach gets a clear source: blended, it changes nothing.
-    static constexpr juce::uint8 clear[4] {};
-    const auto layOut = [&] (auto stride)
+    const auto format = pixelStride == 4 ? juce::Image::ARGB : juce::Image::RGB;
+    for (const auto column : fieldColumns)
     {
-        for (const auto column : fieldColumns)
-        {
-            const auto* pixel = column < 0 ? clear : line + column;
-            const auto alpha = pixel[juce::PixelARGB::indexA];
-
-            if constexpr (decltype (stride)::value == 4)
-            {
-                std::memcpy (sources, pixel, 4);
-            }
-            else
-            {
-                sources[juce::PixelRGB::indexR] = pixel[juce::PixelARGB::indexR];
-                sources[juce::PixelRGB::indexG] = pixel[juce::PixelARGB::indexG];
-                sources[juce::PixelRGB::indexB] = pixel[juce::PixelARGB::indexB];
-            }
-            for (int i = 0; i < decltype (stride)::value; ++i)
-                alphas[i] = alpha;
-
-            sources += decltype (stride)::value;
-            alphas += decltype (stride)::value;
-        }
-    };
-
-    if (pixelStride == 4)
-        layOut (std::integral_constant<int, 4>());
-    else
-        layOut (std::integral_constant<int, 3>());
+        const auto pixel = column < 0 ? juce::PixelARGB (0, 0, 0, 0)
+                                      : *reinterpret_cast<const juce::PixelARGB*> (line + column);
+        PixelRows::layOutWithAlpha (pixel, sources, alphas, format);
+        sources += pixelStride;
+        alphas += pixelStride;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/look/FastPaths.h"
 #include "ui/look/PixelBlend.h"
+#include "ui/look/PixelRows.h"
 
 void SparseLayer::clear()
 {
@@ -19,14 +20,13 @@ void SparseLayer::clear()
 void SparseLayer::take (const juce::Image& layer, juce::Image::PixelFormat targetFormat)
 {
     clear();
-    if (!layer.isValid() || layer.getFormat() != juce::Image::ARGB ||
-        (targetFormat != juce::Image::RGB && targetFormat != juce::Image::ARGB))
+    if (!layer.isValid() || layer.getFormat() != juce::Image::ARGB || !PixelRows::isSupported (targetFormat))
         return;
 
     layerImage = layer;
     bounds = layer.getBounds();
     format = targetFormat;
-    pixelStride = targetFormat == juce::Image::RGB ? 3 : 4;
+    pixelStride = PixelRows::bytesPerPixel (targetFormat);
 
     const juce::Image::BitmapData pixels (layer, juce::Image::BitmapData::readOnly);
     rowStarts.reserve ((size_t) pixels.height + 1);
@@ -52,24 +52,12 @@ void SparseLayer::take (const juce::Image& layer, juce::Image::PixelFormat targe
             run.offset = sources.size();
             for (; x < pixels.width && alphaAt (x) != 0; ++x)
             {
-                const auto* pixel = line + x * pixels.pixelStride;
-                const auto alpha = pixel[juce::PixelARGB::indexA];
-                juce::uint8 bytes[4] {};
-                if (format == juce::Image::ARGB)
-                {
-                    bytes[juce::PixelARGB::indexA] = alpha;
-                    bytes[juce::PixelARGB::indexR] = pixel[juce::PixelARGB::indexR];
-                    bytes[juce::PixelARGB::indexG] = pixel[juce::PixelARGB::indexG];
-                    bytes[juce::PixelARGB::indexB] = pixel[juce::PixelARGB::indexB];
-                }
-                else
-                {
-                    bytes[juce::PixelRGB::indexR] = pixel[juce::PixelARGB::indexR];
-                    bytes[juce::PixelRGB::indexG] = pixel[juce::PixelARGB::indexG];
-                    bytes[juce::PixelRGB::indexB] = pixel[juce::PixelARGB::indexB];
-                }
+                juce::uint8 bytes[4] {}, alpha[4] {};
+                PixelRows::layOutWithAlpha (
+                    *reinterpret_cast<const juce::PixelARGB*> (line + x * pixels.pixelStride), bytes, alpha,
+                    format);
                 sources.insert (sources.end(), bytes, bytes + pixelStride);
-                alphas.insert (alphas.end(), (size_t) pixelStride, alpha);
+                alphas.insert (alphas.end(), alpha, alpha + pixelStride);
             }
             run.length = x - run.x;
             numPixels += (size_t) run.length;

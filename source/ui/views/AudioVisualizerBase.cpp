@@ -1,7 +1,7 @@
 #include "ui/views/AudioVisualizerBase.h"
 
+#include "ui/look/OpaqueImageBlit.h"
 #include "ui/look/PixelAlignedCachedImage.h"
-#include "ui/views/OpaqueImageBlit.h"
 
 #include <cmath>
 

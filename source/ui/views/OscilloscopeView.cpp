@@ -1,10 +1,10 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "core/SettingsKeys.h"
+#include "ui/look/OpaqueImageBlit.h"
 #include "ui/look/PixelAlignedCachedImage.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
-#include "ui/views/OpaqueImageBlit.h"
 #include "ui/views/ScopeOverlayPainter.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "ui/views/ScopeTraceRenderer.h"
 
 #include "ui/look/PixelBlend.h"
+#include "ui/look/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace
@@ -323,14 +323,8 @@ bool ScopeTraceRenderer::replaceBackground (const juce::Image& gridImage,
 void ScopeTraceRenderer::copyPlotBackground (const juce::Image& gridImage, juce::Rectangle<int> area)
 {
     // A part of the grid image, copied into the same part of the plot's background.
-    const juce::Image::BitmapData source (gridImage, area.getX(), area.getY(), area.getWidth(),
-                                          area.getHeight());
-    const auto inPlot = area - traceImagePixelBounds.getPosition();
-    const juce::Image::BitmapData target (plotBackground, inPlot.getX(), inPlot.getY(), inPlot.getWidth(),
-                                          inPlot.getHeight(), juce::Image::BitmapData::writeOnly);
-    const auto rowBytes = (size_t) (area.getWidth() * target.pixelStride);
-    for (int y = 0; y < area.getHeight(); ++y)
-        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);
+    PixelRows::copyOpaque (gridImage, plotBackground, -traceImagePixelBounds.getPosition(),
+                           area - traceImagePixelBounds.getPosition());
 }
 
 void ScopeTraceRenderer::layTracesOverBackground (juce::Rectangle<int> area)
@@ -343,13 +337,11 @@ void ScopeTraceRenderer::layTracesOverBackground (juce::Rectangle<int> area)
     const juce::Image::BitmapData background (plotBackground, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData layer (traceLayer, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData pixels (traceImage, juce::Image::BitmapData::readWrite);
-    const auto rowBytes = (size_t) (area.getWidth() * pixels.pixelStride);
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
-        auto* row = pixels.getPixelPointer (area.getX(), y);
-        std::memcpy (row, background.getPixelPointer (area.getX(), y), rowBytes);
-        PixelBlend::overPixels (row, pixels.pixelStride, layer.getPixelPointer (area.getX(), y),
-                                area.getWidth());
+        PixelRows::copyOpaque (pixels, {area.getX(), y}, background, {area.getX(), y}, area.getWidth());
+        PixelBlend::overPixels (pixels.getPixelPointer (area.getX(), y), pixels.pixelStride,
+                                layer.getPixelPointer (area.getX(), y), area.getWidth());
     }
 }
 
@@ -375,11 +367,5 @@ void ScopeTraceRenderer::clearTraceRegion (juce::Rectangle<int> area, bool trace
         return;
 
     // A plain copy of the grid's pixels, not a blend: what was drawn there is replaced.
-    const juce::Image::BitmapData source (plotBackground, area.getX(), area.getY(), area.getWidth(),
-                                          area.getHeight(), juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData destination (traceImage, area.getX(), area.getY(), area.getWidth(),
-                                         area.getHeight(), juce::Image::BitmapData::writeOnly);
-    const auto rowBytes = (size_t) (area.getWidth() * destination.pixelStride);
-    for (int y = 0; y < area.getHeight(); ++y)
-        std::memcpy (destination.getLinePointer (y), source.getLinePointer (y), rowBytes);
+    PixelRows::copyOpaque (plotBackground, traceImage, {}, area);
 }

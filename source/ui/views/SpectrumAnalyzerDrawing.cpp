@@ -2,6 +2,7 @@
 
 #include "ui/look/FastPaths.h"
 #include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/look/PixelRows.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
@@ -11,7 +12,6 @@
 #include "ui/views/ReadoutFormatting.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -302,15 +302,7 @@ void SpectrumAnalyzer::renderFrameLayer()
     areas.clipTo (frameImage.getBounds());
     frameStale.clear();
     for (const auto& area : areas)
-    {
-        const juce::Image::BitmapData source (gridImage, area.getX(), area.getY(), area.getWidth(),
-                                              area.getHeight(), juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData target (frameImage, area.getX(), area.getY(), area.getWidth(),
-                                        area.getHeight(), juce::Image::BitmapData::writeOnly);
-        const auto rowBytes = static_cast<size_t> (area.getWidth() * source.pixelStride);
-        for (int y = 0; y < area.getHeight(); ++y)
-            std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);
-    }
+        PixelRows::copyOpaque (gridImage, frameImage, {}, area);
 
     const auto layerTransform = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
     {

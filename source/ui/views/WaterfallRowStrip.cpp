@@ -1,6 +1,7 @@
 #include "ui/views/WaterfallRowStrip.h"
 
-#include "ui/views/OpaqueImageBlit.h"
+#include "ui/look/OpaqueImageBlit.h"
+#include "ui/look/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +42,6 @@ template <class Body> void withPixelType (const juce::Image& image, Body&& body)
         body (juce::PixelARGB());
     else
         body (juce::PixelRGB());
-}
-
-bool isStripFormat (juce::Image::PixelFormat format) noexcept
-{
-    return format == juce::Image::RGB || format == juce::Image::ARGB;
 }
 
 int roundedCorner (int logical, float scale, float phase) noexcept
@@ -142,7 +138,6 @@ void WaterfallRowStrip::drawRow (const std::vector<float>& levelsDb, float minDb
     const auto storeIndices = hasIndexBuffer();
 
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    const auto rowBytes = static_cast<size_t> (width * pixels.pixelStride);
 
     withPixelType (image,
                    [&] (auto pixelType)
@@ -166,7 +161,7 @@ void WaterfallRowStrip::drawRow (const std::vector<float>& levelsDb, float minDb
 
                            if (firstRow >= 0)
                            {
-                               std::memcpy (dest, rowPixels<Pixel> (pixels, firstRow), rowBytes);
+                               PixelRows::copyOpaque (pixels, {0, ringRow}, pixels, {0, firstRow}, width);
                                if (destIndex != nullptr)
                                    std::memcpy (destIndex,
                                                 pixelIndex.data() + static_cast<size_t> (firstRow) *
@@ -219,7 +214,7 @@ void WaterfallRowStrip::recolour (const ColourTable& colours, juce::Colour backg
 
 void WaterfallRowStrip::adoptPaintedFormat()
 {
-    if (!isStripFormat (paintedFormat) || paintedFormat == format)
+    if (!PixelRows::isSupported (paintedFormat) || paintedFormat == format)
         return;
 
     format = paintedFormat;
@@ -228,27 +223,7 @@ void WaterfallRowStrip::adoptPaintedFormat()
 
     // Opaque pixels convert both ways without a change of colour.
     juce::Image converted (format, image.getWidth(), image.getHeight(), false, juce::SoftwareImageType());
-    {
-        const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData to (converted, juce::Image::BitmapData::writeOnly);
-        withPixelType (image,
-                       [&] (auto fromType)
-                       {
-                           withPixelType (converted,
-                                          [&] (auto toType)
-                                          {
-                                              using From = decltype (fromType);
-                                              using To = decltype (toType);
-                                              for (int y = 0; y < image.getHeight(); ++y)
-                                              {
-                                                  const auto* source = rowPixels<From> (from, y);
-                                                  auto* dest = rowPixels<To> (to, y);
-                                                  for (int x = 0; x < image.getWidth(); ++x)
-                                                      dest[x].set (source[x]);
-                                              }
-                                          });
-                       });
-    }
+    PixelRows::copyOpaque (image, converted, {}, image.getBounds());
     image = converted;
 }
 
@@ -263,7 +238,7 @@ void WaterfallRowStrip::draw (juce::Graphics& g, float physicalScale, juce::Poin
     g.reduceClipRegion (physicalBounds);
 
     const auto target = OpaqueImageBlit::copyTargetFormat (g);
-    if (isStripFormat (target))
+    if (PixelRows::isSupported (target))
         paintedFormat = target;
 
     const auto width = image.getWidth();

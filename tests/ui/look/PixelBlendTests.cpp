@@ -36,19 +36,3 @@ TEST (PixelBlend, LayerPixelsOverEachFormatAsTheFrameworkDrawsThem)
         EXPECT_TRUE (PixelProbes::sameImages (ours, theirs));
     }
 }
-
-TEST (PixelBlend, OpaqueRgbPixelsBecomeOpaqueArgbOnes)
-{
-    const auto source = PixelProbes::noise (juce::Image::RGB, 13, 3, 8, true);
-    juce::Image ours (juce::Image::ARGB, 13, 3, true);
-    {
-        const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData to (ours, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < 3; ++y)
-            PixelBlend::rgbToArgb (to.getLinePointer (y), from.getLinePointer (y), 13);
-    }
-
-    juce::Image theirs (juce::Image::ARGB, 13, 3, true);
-    juce::Graphics (theirs).drawImageAt (source, 0, 0);
-    EXPECT_TRUE (PixelProbes::sameImages (ours, theirs));
-}

@@ -1,6 +1,6 @@
 #include "MessageLoop.h"
 #include "ui/look/FastPaths.h"
-#include "ui/views/OpaqueImageBlit.h"
+#include "ui/look/OpaqueImageBlit.h"
 #include "ui/views/WaterfallView.h"
 
 #include <gtest/gtest.h>

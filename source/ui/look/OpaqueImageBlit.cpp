@@ -1,21 +1,15 @@
-#include "ui/views/OpaqueImageBlit.h"
+#include "ui/look/OpaqueImageBlit.h"
 
 #include "ui/look/FastPaths.h"
-#include "ui/look/PixelBlend.h"
+#include "ui/look/PixelRows.h"
 #include "ui/look/SoftwareRendererAccess.h"
 
-#include <cstring>
 #include <optional>
 
 #if TESSARIN_RENDERER_INTERNALS
 namespace
 {
 using SoftwareState = SoftwareRendererAccess::State;
-
-bool isCopyableFormat (juce::Image::PixelFormat format) noexcept
-{
-    return format == juce::Image::RGB || format == juce::Image::ARGB;
-}
 
 /** Where the framework's untransformed blit puts the image's top left, or nothing when it
     would resample or fade the image (drawImageAt's own path then). Mirrors its rounding. */
@@ -47,9 +41,11 @@ template <class DestPixel, class SourcePixel> struct OpaqueRowFill
     juce::Point<int> origin;
     DestPixel* destLine = nullptr;
     const SourcePixel* sourceLine = nullptr;
+    int row = 0;
 
     void setEdgeTableYPos (int y) noexcept
     {
+        row = y;
         destLine = reinterpret_cast<DestPixel*> (dest.getLinePointer (y));
         sourceLine = reinterpret_cast<const SourcePixel*> (source.getLinePointer (y - origin.y));
     }
@@ -86,21 +82,7 @@ template <class DestPixel, class SourcePixel> struct OpaqueRowFill
 
     void copyRow (int x, int width) const noexcept
     {
-        if (dest.pixelFormat == source.pixelFormat && dest.pixelStride == source.pixelStride)
-        {
-            std::memcpy (static_cast<void*> (destAt (x)), static_cast<const void*> (sourceAt (x)),
-                         static_cast<size_t> (width * dest.pixelStride));
-            return;
-        }
-        if (dest.pixelFormat == juce::Image::ARGB && source.pixelFormat == juce::Image::RGB &&
-            dest.pixelStride == 4 && source.pixelStride == 3)
-        {
-            PixelBlend::rgbToArgb (reinterpret_cast<juce::uint8*> (destAt (x)),
-                                   reinterpret_cast<const juce::uint8*> (sourceAt (x)), width);
-            return;
-        }
-        for (int i = 0; i < width; ++i)
-            destAt (x + i)->blend (*sourceAt (x + i));
+        PixelRows::copyOpaque (dest, {x, row}, source, juce::Point<int> (x, row) - origin, width);
     }
 };
 
@@ -134,8 +116,8 @@ void drawAt (juce::Graphics& g, const juce::Image& source, int x, int y)
 void drawTransformed (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& placement)
 {
     auto* state = FastPaths::uses (FastPaths::opaqueBlit) ? SoftwareRendererAccess::stateOf (g) : nullptr;
-    if (state == nullptr || !source.isValid() || !isCopyableFormat (source.getFormat()) ||
-        !isCopyableFormat (state->image.getFormat()))
+    if (state == nullptr || !source.isValid() || !PixelRows::isSupported (source.getFormat()) ||
+        !PixelRows::isSupported (state->image.getFormat()))
     {
         g.drawImageTransformed (source, placement);
         return;
@@ -183,7 +165,7 @@ juce::Image::PixelFormat copyTargetFormat (juce::Graphics& g)
 {
     const auto* state =
         FastPaths::uses (FastPaths::opaqueBlit) ? SoftwareRendererAccess::stateOf (g) : nullptr;
-    if (state == nullptr || !isCopyableFormat (state->image.getFormat()))
+    if (state == nullptr || !PixelRows::isSupported (state->image.getFormat()))
         return juce::Image::UnknownFormat;
 
     const auto t = state->transform.getTransform();

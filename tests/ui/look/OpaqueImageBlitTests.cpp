@@ -1,4 +1,4 @@
-#include "ui/views/OpaqueImageBlit.h"
+#include "ui/look/OpaqueImageBlit.h"
 
 #include "PixelProbes.h"
 #include "ui/look/FastPaths.h"
