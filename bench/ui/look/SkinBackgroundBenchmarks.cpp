@@ -145,13 +145,14 @@ void BM_SkinBackdrop_Compose (benchmark::State& state)
     juce::Image frame (state.range (2) != 0 ? juce::Image::ARGB : juce::Image::RGB, skinWidth, skinHeight,
                        false, juce::SoftwareImageType());
     SkinBackdrop backdrop;
-    double time = 1000.0;
-    backdrop.composeInto (frame, time);
+    auto scene = SkinBackground::instance().animatedScene();
+    scene.time = 1000.0;
+    backdrop.composeInto (scene, frame);
 
     for (auto _ : state)
     {
-        time += SkinBackdrop::stepSeconds;
-        backdrop.composeInto (frame, time);
+        scene.time += SkinBackdrop::stepSeconds;
+        backdrop.composeInto (scene, frame);
     }
 
     state.SetItemsProcessed (state.iterations());

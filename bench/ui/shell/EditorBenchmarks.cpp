@@ -163,7 +163,8 @@ static void BM_TessarinAudioProcessorEditor_AnimatedStep (benchmark::State& stat
     {
         now += SkinBackdrop::stepSeconds;
         juce::RectangleList<int> changed;
-        if (owner == nullptr || !owner->getSkinBackdrop().advance (changed))
+        if (owner == nullptr ||
+            !owner->getSkinBackdrop().advance (SkinBackground::instance().animatedScene(), changed))
             changed = editor.getLocalBounds();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));

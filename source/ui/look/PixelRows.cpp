@@ -7,7 +7,8 @@ namespace
 /** RGB pixels into ARGB ones at full alpha. Where both formats keep blue, green and red in the
     same byte order with ARGB's alpha in the fourth byte, a word at a time (each read takes the
     next pixel's first byte with it, so the last pixel is copied byte by byte). */
-void rgbIntoArgb (juce::uint8* __restrict target, const juce::uint8* __restrict source, int numPixels) noexcept
+void rgbIntoArgb (juce::uint8* __restrict target, const juce::uint8* __restrict source,
+                  int numPixels) noexcept
 {
     constexpr auto sameOrder = (int) juce::PixelRGB::indexB == 0 && (int) juce::PixelRGB::indexG == 1 &&
                                (int) juce::PixelRGB::indexR == 2 && (int) juce::PixelARGB::indexB == 0 &&
@@ -59,7 +60,8 @@ void copyPixelByPixel (juce::uint8* out, const juce::Image::BitmapData& target, 
 }
 
 /** The colour bytes of opaque ARGB pixels into RGB ones. */
-void argbIntoRgb (juce::uint8* __restrict target, const juce::uint8* __restrict source, int numPixels) noexcept
+void argbIntoRgb (juce::uint8* __restrict target, const juce::uint8* __restrict source,
+                  int numPixels) noexcept
 {
     for (int i = 0; i < numPixels; ++i, source += 4, target += 3)
     {

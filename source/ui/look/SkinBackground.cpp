@@ -1,12 +1,10 @@
 #include "ui/look/SkinBackground.h"
 
 #include "BinaryData.h"
-#include "ui/look/FastPaths.h"
 #include "ui/look/OpaqueImageBlit.h"
 #include "ui/look/PictureDecoder.h"
 #include "ui/look/SkinAnimations.h"
 #include "ui/look/SkinBackdrop.h"
-#include "ui/look/SkinFrame.h"
 #include "ui/look/Theme.h"
 
 #include <cmath>
@@ -17,10 +15,6 @@ constexpr double secondsPerDay = 86400.0;
 
 // Renders within this many pixels of the wanted size are stretched instead of redone.
 constexpr int sizeTolerance = 2;
-
-// While animating the picture is this much larger than the content root, so that its
-// drift never uncovers an edge.
-constexpr float driftOversize = 1.06f;
 
 const auto coverPlacement =
     juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::fillDestination);
@@ -39,14 +33,6 @@ std::unique_ptr<juce::Drawable> loadSvg (const juce::File& file)
 bool hasSvgExtension (const juce::File& file)
 {
     return file.hasFileExtension ("svg");
-}
-
-/** While animating: the render with the DnB colour field in it, which every paint draws. One,
-    as the object it belongs to. */
-SkinFrame& animatedFrame()
-{
-    static SkinFrame frame;
-    return frame;
 }
 
 /** Releases what the picture holds when the framework shuts down (a plug-in module's last
@@ -255,7 +241,6 @@ void SkinBackground::clearRenderCache()
 {
     for (auto& slot : slots)
         slot = {};
-    animatedFrame().release();
 }
 
 //==============================================================================
@@ -301,24 +286,18 @@ double SkinBackground::animationTime() const
     return std::fmod (clock ? clock() : juce::Time::getMillisecondCounterHiRes() * 0.001, secondsPerDay);
 }
 
-juce::Rectangle<float> SkinBackground::driftedPlacement (juce::Rectangle<float> rootArea, double time)
+SkinScene SkinBackground::animatedScene()
 {
-    const auto tau = (float) time;
-    const auto w = rootArea.getWidth(), h = rootArea.getHeight();
-    const auto W = driftOversize * w, H = driftOversize * h;
-    return {rootArea.getX() + (w - W) * 0.5f +
-                std::sin (juce::MathConstants<float>::twoPi * tau / 47.0f) * (W - w) * 0.5f,
-            rootArea.getY() + (h - H) * 0.5f +
-                std::sin (juce::MathConstants<float>::twoPi * tau / 61.0f + 1.0f) * (H - h) * 0.5f,
-            W, H};
-}
-
-juce::uint8 SkinBackground::veilAlpha (double time)
-{
-    // A veil of the theme background breathes over the picture, up to 10 % every 14 s.
-    const auto veil =
-        (0.5f * std::sin (juce::MathConstants<float>::twoPi * (float) time / 14.0f) + 0.5f) * 0.1f;
-    return veil > 0.0f ? (juce::uint8) juce::roundToInt (255.0f * veil) : (juce::uint8) 0;
+    ensureLoaded();
+    SkinScene scene;
+    scene.render = [this] (int width, int height) -> const juce::Image& { return getRender (width, height); };
+    scene.theme = loadedTheme;
+    scene.overlay = hasAnimatedOverlay();
+    scene.opacity = opacity;
+    scene.generation = generation;
+    scene.background = juce::Colour (Theme::background);
+    scene.time = animationTime();
+    return scene;
 }
 
 namespace
@@ -349,8 +328,9 @@ const juce::Image* backdropFrame (juce::Graphics& g, juce::Component& root, juce
     // Device pixels per root pixel: the context's scale times the root's scale in the component.
     const auto scale =
         g.getInternalContext().getPhysicalPixelScaleFactor() * rootArea.getWidth() / (float) root.getWidth();
-    return backdrop->frameFor ({root.getWidth(), root.getHeight()}, scale,
-                               OpaqueImageBlit::copyTargetFormat (g), root);
+    return backdrop->frameFor (SkinBackground::instance().animatedScene(),
+                               {root.getWidth(), root.getHeight()}, scale,
+                               OpaqueImageBlit::copyTargetFormat (g));
 }
 } // namespace
 
@@ -422,7 +402,7 @@ void SkinBackground::paintLayers (juce::Graphics& g, juce::Rectangle<float> root
     if (animate)
     {
         time = animationTime();
-        placement = driftedPlacement (rootArea, time);
+        placement = SkinScene::driftedPlacement (rootArea, time);
     }
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -436,36 +416,21 @@ void SkinBackground::paintLayers (juce::Graphics& g, juce::Rectangle<float> root
         getRender (juce::jlimit (1, maxRenderSide, juce::roundToInt (placement.getWidth() * scale)),
                    juce::jlimit (1, maxRenderSide, juce::roundToInt (placement.getHeight() * scale)));
 
+    drawPicture (g, render, placement);
     if (!animate)
-    {
-        drawPicture (g, render, placement);
         return;
-    }
 
-    // The DnB colour field goes into the frame that every paint draws, made once when it
-    // changes, rather than over the window by each component.
-    const auto overlay = hasAnimatedOverlay();
-    SkinFrame::Layers layers;
-    if (overlay && FastPaths::uses (FastPaths::skinEnlargement))
+    // The layers as the framework draws them over the component: what every frame of the
+    // window's backdrop is held to.
+    if (hasAnimatedOverlay())
     {
-        layers = SkinFrame::Layers::ofColourField (
-            SkinAnimations::colourField (loadedTheme, time, opacity),
-            coverPlacement.getTransformToFit (designCanvas, render.getBounds().toFloat()));
-    }
-    drawPicture (g, animatedFrame().compose (render, layers), placement);
-
-    if (overlay)
-    {
-        SkinAnimations::PaintOptions options;
-        options.colourFieldDrawn = layers.field != nullptr;
-
         juce::Graphics::ScopedSaveState overlayState (g);
         g.addTransform (coverPlacement.getTransformToFit (designCanvas, placement));
-        SkinAnimations::paint (g, loadedTheme, time, opacity, options);
+        SkinAnimations::paint (g, loadedTheme, time, opacity);
     }
 
     // At alpha 0 the blend leaves every pixel as it is: the full-window pass is skipped.
-    const auto veil = veilAlpha (time);
+    const auto veil = SkinScene::veilAlpha (time);
     if (veil == 0)
         return;
 

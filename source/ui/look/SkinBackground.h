@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/SkinScene.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -14,9 +16,10 @@
     one continuous picture laid out over the editor's content root; widgets pass their
     fills through `dimAlpha` so the picture shows through. Renders of the picture at
     device-pixel size are kept in a three-slot cache, so a paint is normally one blit. While
-    animating, an editor composes the drifting picture, its live overlay and veil once per
-    animation step into a frame of its own (SkinBackdrop), and each paint copies its part out of
-    it; a component outside an editor gets the layers painted over it directly.
+    animating, an editor composes the drifting picture, its live overlay and veil (the scene this
+    object hands it) once per animation step into a frame of its own (SkinBackdrop), and each
+    paint copies its part out of it; a component outside an editor gets the layers drawn over it
+    directly through the framework, which is also the drawing the frames are held to.
 
     Lifetime: the object itself is never destroyed while the process runs, so a paint can
     never reach a dangling one. Its decoded picture and renders are released when the last
@@ -39,7 +42,7 @@ public:
     static constexpr const char* contentRootId = "tessarin.contentRoot";
 
     /** Larger renders are never made, whatever the window size or pixel scale. */
-    static constexpr int maxRenderSide = 8192;
+    static constexpr int maxRenderSide = SkinScene::maxRenderSide;
 
     /** One cached render: RGB at device-pixel size, and the use count of its last use. */
     struct RenderSlot
@@ -106,12 +109,10 @@ public:
     /** The animation clock now, in seconds within the day. */
     double animationTime() const;
 
-    /** Where the picture lies over a root area at an animation time: 6 % larger than the area,
-        centred, drifting by sines of 47 s (across) and 61 s (down) so that it always covers it. */
-    static juce::Rectangle<float> driftedPlacement (juce::Rectangle<float> rootArea, double time);
-
-    /** The breathing veil's alpha at an animation time: up to 10 % (26) every 14 s. */
-    static juce::uint8 veilAlpha (double time);
+    /** What the animated frames show now (after `ensureLoaded`): this picture's renders, the
+        theme whose overlay moves over it, the opacity, the theme background and the clock's time.
+        The renders stay this object's; the scene is for the message thread's current call. */
+    SkinScene animatedScene();
 
     /** The picture rendered at a pixel size, from the cache (within 2 pixels of it) or made
         and cached. The reference stays valid until the next call or until the cache is emptied;

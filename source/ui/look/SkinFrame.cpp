@@ -5,8 +5,6 @@
 #include "ui/look/SkinAnimations.h"
 
 #include <cmath>
-#include <cstring>
-#include <optional>
 
 namespace
 {
@@ -21,7 +19,7 @@ int nearestSource (float position, int size) noexcept
 } // namespace
 
 SkinFrame::Layers SkinFrame::Layers::ofColourField (const SkinAnimations::ColourField& field,
-                                                    const juce::AffineTransform& canvasToRender)
+                                                    const juce::AffineTransform& canvasToFrame)
 {
     Layers layers;
     if (field.image == nullptr)
@@ -29,56 +27,32 @@ SkinFrame::Layers SkinFrame::Layers::ofColourField (const SkinAnimations::Colour
 
     layers.field = field.image;
     layers.fieldGeneration = field.generation;
-    layers.fieldToRender =
+    layers.fieldToFrame =
         juce::AffineTransform::scale (SkinAnimations::canvasWidth / (float) field.image->getWidth(),
                                       SkinAnimations::canvasHeight / (float) field.image->getHeight())
-            .followedBy (canvasToRender);
+            .followedBy (canvasToFrame);
     return layers;
 }
 
 bool SkinFrame::hasField (const Layers& layers) noexcept
 {
     return layers.field != nullptr && layers.field->isValid() &&
-           layers.field->getFormat() == juce::Image::ARGB && !layers.fieldToRender.isSingularity();
-}
-
-const juce::Image& SkinFrame::compose (const juce::Image& render, const Layers& layers)
-{
-    if (!hasField (layers) || !render.isValid() || !PixelRows::isSupported (render.getFormat()))
-    {
-        release();
-        return render;
-    }
-
-    if (isUpToDate (render, layers))
-        return frame;
-
-    if (!frame.isValid() || frame.getBounds() != render.getBounds() ||
-        frame.getFormat() != render.getFormat())
-        frame = juce::Image (render.getFormat(), render.getWidth(), render.getHeight(), false,
-                             juce::SoftwareImageType());
-
-    blendRows (&render, frame, layers, {0, frame.getHeight()});
-    composedRender = render;
-    composed = layers;
-    ++composeCount;
-    return frame;
+           layers.field->getFormat() == juce::Image::ARGB && !layers.fieldToFrame.isSingularity();
 }
 
 void SkinFrame::blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows)
 {
     if (hasField (layers) && target.isValid() && PixelRows::isSupported (target.getFormat()))
-        blendRows (nullptr, target, layers, rows.getIntersectionWith ({0, target.getHeight()}));
+        blendRows (target, layers, rows.getIntersectionWith ({0, target.getHeight()}));
 }
 
-void SkinFrame::blendRows (const juce::Image* source, juce::Image& target, const Layers& layers,
-                           juce::Range<int> rows)
+void SkinFrame::blendRows (juce::Image& target, const Layers& layers, juce::Range<int> rows)
 {
     const auto width = target.getWidth();
     const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
     const auto rowBytes = (size_t) (width * pixels.pixelStride);
     const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
-    const auto toField = layers.fieldToRender.inverted();
+    const auto toField = layers.fieldToFrame.inverted();
     if (toField != columnsFor || width != (int) fieldColumns.size() || field.width != columnsFieldWidth)
     {
         layOutColumns (field, toField, width);
@@ -95,45 +69,24 @@ void SkinFrame::blendRows (const juce::Image* source, juce::Image& target, const
         laidOutRow = -1;
     }
 
-    std::optional<juce::Image::BitmapData> copied;
-    if (source != nullptr)
-        copied.emplace (*source, juce::Image::BitmapData::readOnly);
-
-    // Row by row, so that each row is copied and blended while it is in the cache.
     for (int y = rows.getStart(); y < rows.getEnd(); ++y)
     {
-        auto* row = pixels.getLinePointer (y);
-        if (copied)
-            std::memcpy (row, copied->getLinePointer (y), rowBytes);
-
         const auto fieldRow =
             nearestSource (juce::Point<float> (0.0f, (float) y).transformedBy (toField).y, field.height);
         if (fieldRow >= 0)
         {
             layOutFieldRow (field, fieldRow, pixels.pixelStride);
-            PixelBlend::overRun (row, fieldSources.data(), fieldAlphas.data(), (int) rowBytes);
+            PixelBlend::overRun (pixels.getLinePointer (y), fieldSources.data(), fieldAlphas.data(),
+                                 (int) rowBytes);
         }
     }
 }
 
 void SkinFrame::release()
 {
-    frame = {};
-    composedRender = {};
-    composed = {};
     laidOutRow = -1;
     rowField = nullptr;
     fieldColumns.clear();
-}
-
-bool SkinFrame::isUpToDate (const juce::Image& render, const Layers& layers) const noexcept
-{
-    // The frame holds on to the render it was made from, so an image made later cannot reuse
-    // its pixel data's address.
-    return frame.isValid() && composedRender.getPixelData() == render.getPixelData() &&
-           frame.getBounds() == render.getBounds() && layers.field == composed.field &&
-           layers.fieldGeneration == composed.fieldGeneration &&
-           layers.fieldToRender == composed.fieldToRender;
 }
 
 void SkinFrame::layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,

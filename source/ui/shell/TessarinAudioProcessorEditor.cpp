@@ -512,7 +512,7 @@ void TessarinAudioProcessorEditor::paceBackground()
     if (animating)
     {
         juce::RectangleList<int> changed;
-        if (backdrop.advance (changed))
+        if (backdrop.advance (background.animatedScene(), changed))
             repaintBackdropChanges (std::move (changed));
         else
             repaint();

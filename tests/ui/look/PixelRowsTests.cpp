@@ -12,8 +12,9 @@ TEST (PixelRows, OpaqueCopiesBetweenEitherFormatDrawAsTheFrameworkDoes)
     {
         juce::Image::PixelFormat from, to;
     };
-    for (const auto c : {Case {juce::Image::RGB, juce::Image::RGB}, Case {juce::Image::RGB, juce::Image::ARGB},
-                         Case {juce::Image::ARGB, juce::Image::ARGB}, Case {juce::Image::ARGB, juce::Image::RGB}})
+    for (const auto c :
+         {Case {juce::Image::RGB, juce::Image::RGB}, Case {juce::Image::RGB, juce::Image::ARGB},
+          Case {juce::Image::ARGB, juce::Image::ARGB}, Case {juce::Image::ARGB, juce::Image::RGB}})
     {
         SCOPED_TRACE (testing::Message() << "from " << c.from << " to " << c.to);
         const auto source = PixelProbes::noise (c.from, 23, 11, 8, true);
@@ -53,9 +54,8 @@ TEST (PixelRows, APixelLaidOutWithItsAlphaBlendsAsTheFrameworkBlendsIt)
         }
 
         juce::Image layer (juce::Image::ARGB, 1, 1, false);
-        *reinterpret_cast<juce::PixelARGB*> (juce::Image::BitmapData (layer, 0, 0, 1, 1,
-                                                                      juce::Image::BitmapData::writeOnly)
-                                                 .data) = colour;
+        *reinterpret_cast<juce::PixelARGB*> (
+            juce::Image::BitmapData (layer, 0, 0, 1, 1, juce::Image::BitmapData::writeOnly).data) = colour;
         auto theirs = background.createCopy();
         juce::Graphics (theirs).drawImageAt (layer, 0, 0);
         EXPECT_TRUE (PixelProbes::sameImages (ours, theirs));

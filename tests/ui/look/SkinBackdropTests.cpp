@@ -3,6 +3,7 @@
 #include "ScopedSkinSettings.h"
 #include "ScopedThemeState.h"
 #include "ui/look/FastPaths.h"
+#include "ui/look/FrameTiles.h"
 #include "ui/look/SkinAnimations.h"
 #include "ui/look/SkinBackdrop.h"
 #include "ui/look/SkinBackground.h"
@@ -158,22 +159,27 @@ TEST_F (SkinBackdropTest, OneFrameServesEveryPaintOfAStepAndTheNextStepIsCompose
 
     // The pacer's tick: the next frame at once, at the clock's time.
     juce::RectangleList<int> changed;
-    EXPECT_TRUE (backdrop.advance (changed));
+    EXPECT_TRUE (backdrop.advance (skin().animatedScene(), changed));
     EXPECT_EQ (backdrop.getStep(), first + 1);
     EXPECT_DOUBLE_EQ (backdrop.getFrameTime(), now);
     EXPECT_FALSE (changed.isEmpty());
-    EXPECT_TRUE (backdrop.advance (changed));
+    EXPECT_TRUE (backdrop.advance (skin().animatedScene(), changed));
     EXPECT_TRUE (changed.isEmpty()) << "the same moment again changes no pixel";
 
-    // Another scale is composed for at once; the paint asks the whole window to follow.
+    // Another scale is composed for at once, and the pacer's next step asks the whole window to
+    // follow (not the paint, whose repaint requests a framework may drop).
     ComponentRender::paint (*tree.root, 2.0f);
     EXPECT_EQ (backdrop.getStep(), first + 3);
     EXPECT_FLOAT_EQ (backdrop.getScale(), 2.0f);
+    EXPECT_TRUE (backdrop.advance (skin().animatedScene(), changed));
+    EXPECT_EQ (changed.getBounds(), tree.root->getLocalBounds());
+    EXPECT_TRUE (backdrop.advance (skin().animatedScene(), changed));
+    EXPECT_TRUE (changed.isEmpty()) << "then only what the steps change";
 
-    // Animation off: no frame, the picture painted as the still, cached one.
+    // Animation off: the pacer drops the frames, and no paint makes one; the picture is painted
+    // as the still, cached one.
     skin().setAnimate (false);
-    EXPECT_TRUE (backdrop.advance (changed));
-    EXPECT_TRUE (changed.isEmpty());
+    backdrop.release();
     juce::Image image (juce::Image::ARGB, 480, 270, true);
     juce::Graphics g (image);
     EXPECT_EQ (SkinBackground::backdropFor (g, tree.view).step, 0u);
@@ -181,7 +187,7 @@ TEST_F (SkinBackdropTest, OneFrameServesEveryPaintOfAStepAndTheNextStepIsCompose
     ComponentRender::paint (*tree.root, 1.0f);
     ComponentRender::paint (*tree.root, 1.0f);
     EXPECT_EQ (skin().getRenderCount(), stillRenders + 1) << "one still render, then the cache";
-    EXPECT_EQ (backdrop.getScale(), 0.0f) << "the frames were dropped";
+    EXPECT_EQ (backdrop.getScale(), 0.0f) << "no frame without animation";
 }
 
 TEST_F (SkinBackdropTest, AStepThatMovesTheVeilOrThePictureRepaintsTheWholeWindow)
@@ -196,16 +202,15 @@ TEST_F (SkinBackdropTest, AStepThatMovesTheVeilOrThePictureRepaintsTheWholeWindo
 
     const auto whole = tree.root->getLocalBounds();
     const auto placeAt = [&] (double time)
-    { return SkinBackground::driftedPlacement (whole.toFloat(), time).getPosition().roundToInt(); };
+    { return SkinScene::driftedPlacement (whole.toFloat(), time).getPosition().roundToInt(); };
     auto moved = 0, still = 0;
     for (int step = 0; step < 100; ++step)
     {
         const auto before = now;
         now += SkinBackdrop::stepSeconds;
         juce::RectangleList<int> changed;
-        ASSERT_TRUE (backdrop.advance (changed));
-        if (SkinBackground::veilAlpha (now) != SkinBackground::veilAlpha (before) ||
-            placeAt (now) != placeAt (before))
+        ASSERT_TRUE (backdrop.advance (skin().animatedScene(), changed));
+        if (SkinScene::veilAlpha (now) != SkinScene::veilAlpha (before) || placeAt (now) != placeAt (before))
         {
             ++moved;
             EXPECT_EQ (changed.getBounds(), whole) << "step " << step;
@@ -244,7 +249,7 @@ TEST_F (SkinBackdropTest, RepaintingWhatEachStepChangedLeavesTheWindowAsAWholeNe
             {
                 now += SkinBackdrop::stepSeconds;
                 juce::RectangleList<int> changed;
-                ASSERT_TRUE (backdrop.advance (changed));
+                ASSERT_TRUE (backdrop.advance (skin().animatedScene(), changed));
                 partial += changed.getBounds() != tree.root->getLocalBounds() ? 1 : 0;
 
                 juce::Graphics g (window);
@@ -279,7 +284,8 @@ TEST_F (SkinBackdropTest, AFrameMendedWhereOnlyTheSpritesMovedIsTheFrameComposed
             auto& backdrop = *tree.backdrop();
             ComponentRender::paint (*tree.root, scale);
             const auto rootSize = tree.root->getLocalBounds().getBottomRight();
-            const auto* frame = backdrop.frameFor (rootSize, scale, juce::Image::ARGB, *tree.root);
+            const auto* frame =
+                backdrop.frameFor (skin().animatedScene(), rootSize, scale, juce::Image::ARGB);
             ASSERT_NE (frame, nullptr);
             auto shown = frame->createCopy();
 
@@ -287,11 +293,11 @@ TEST_F (SkinBackdropTest, AFrameMendedWhereOnlyTheSpritesMovedIsTheFrameComposed
             {
                 now += SkinBackdrop::stepSeconds;
                 juce::RectangleList<int> changed;
-                ASSERT_TRUE (backdrop.advance (changed));
-                frame = backdrop.frameFor (rootSize, scale, juce::Image::ARGB, *tree.root);
+                ASSERT_TRUE (backdrop.advance (skin().animatedScene(), changed));
+                frame = backdrop.frameFor (skin().animatedScene(), rootSize, scale, juce::Image::ARGB);
 
                 juce::Image anew (frame->getFormat(), frame->getWidth(), frame->getHeight(), false);
-                backdrop.composeInto (anew, now);
+                backdrop.composeInto (skin().animatedScene(), anew);
                 ASSERT_TRUE (PixelProbes::sameImages (*frame, anew)) << "step " << step;
 
                 // What the step reported, copied over what showed, gives the new frame.
@@ -309,22 +315,22 @@ TEST_F (SkinBackdropTest, AFrameMendedWhereOnlyTheSpritesMovedIsTheFrameComposed
         }
 }
 
-TEST (SkinBackdrop, DifferingTilesCoverEveryDifferenceAndNothingElse)
+TEST (FrameTiles, DifferingTilesCoverEveryDifferenceAndNothingElse)
 {
     const auto a = PixelProbes::noise (juce::Image::ARGB, 200, 100, 7, true);
     auto b = a.createCopy();
-    EXPECT_TRUE (SkinBackdrop::differingTiles (a, b).isEmpty());
+    EXPECT_TRUE (FrameTiles::differing (a, b).isEmpty());
 
     const juce::Point<int> changes[] {{0, 0}, {70, 40}, {199, 99}, {33, 64}};
     for (const auto p : changes)
         b.setPixelAt (p.x, p.y, a.getPixelAt (p.x, p.y).contrasting());
 
-    const auto tiles = SkinBackdrop::differingTiles (a, b);
+    const auto tiles = FrameTiles::differing (a, b);
     for (const auto p : changes)
         EXPECT_TRUE (tiles.containsPoint (p)) << p.toString();
 
     // Every tile holding no change is left out (the runs merge tiles a few apart on one band).
-    const auto size = SkinBackdrop::tileSize;
+    const auto size = FrameTiles::size;
     for (int y = 0; y < 100; y += size)
         for (int x = 0; x < 200; x += size)
         {

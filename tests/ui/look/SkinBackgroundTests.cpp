@@ -2,7 +2,6 @@
 #include "ComponentRender.h"
 #include "PixelProbes.h"
 #include "ScopedThemeState.h"
-#include "ui/look/FastPaths.h"
 #include "ui/look/SkinAnimations.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
@@ -514,37 +513,5 @@ TEST_F (SkinBackgroundTest, AnimatedFramesDependOnlyOnTheClockOpacityAndScale)
     }
 
     EXPECT_FALSE (PixelProbes::sameImages (continued[3], continued[4])) << "the clock moves the picture";
-    skin().setClock ({});
-}
-
-TEST_F (SkinBackgroundTest, AnimatedPictureLooksAsTheFrameworkDrawsIt)
-{
-    // The DnB colour field is stretched and made into a frame of the picture's own; drawn by
-    // the framework instead, it goes over the window with the rest of the overlay. The field's
-    // steps may fall a device pixel apart, and the two stretches round the soft field a level
-    // apart now and then. At 45.5 s the veil is at its strongest (10 %) and a sweep crosses.
-    Theme::applyTheme (Theme::drumAndBass);
-    skin().setBackground (SkinBackground::themeDefault, {}, 0.35f);
-    skin().setAnimate (true);
-    skin().setClock ([] { return 45.5; });
-    SkinnedWindow window (480, 270);
-
-    for (const auto scale : {1.0f, 2.0f})
-    {
-        SCOPED_TRACE (scale);
-        // The field's layer is kept between paints: released, it is stretched anew each way.
-        SkinAnimations::releaseResources();
-        const auto ours = ComponentRender::paint (window.root, scale);
-        juce::Image theirs;
-        {
-            const FastPaths::ScopedSetting framework (FastPaths::all, false);
-            SkinAnimations::releaseResources();
-            theirs = ComponentRender::paint (window.root, scale);
-        }
-
-        const auto apart = PixelProbes::difference (ours, theirs);
-        EXPECT_LT (apart.mean, 0.2);
-        EXPECT_LE (apart.largest, 4);
-    }
     skin().setClock ({});
 }

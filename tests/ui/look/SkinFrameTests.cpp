@@ -23,14 +23,14 @@ juce::Image softFieldForFrameTests (int width, int height)
     return field;
 }
 
-/** What the frame stands for: the framework drawing the field over the render at low quality. */
+/** What the blend stands for: the framework drawing the field over the frame at low quality. */
 juce::Image frameDrawnByTheFramework (const juce::Image& render, const SkinFrame::Layers& layers)
 {
     auto expected = render.createCopy();
     juce::Graphics g (expected);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     if (layers.field != nullptr)
-        g.drawImageTransformed (*layers.field, layers.fieldToRender);
+        g.drawImageTransformed (*layers.field, layers.fieldToFrame);
     return expected;
 }
 } // namespace
@@ -43,7 +43,7 @@ TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
     {
         const char* name;
         juce::Image::PixelFormat format;
-        juce::AffineTransform fieldToRender;
+        juce::AffineTransform fieldToFrame;
     };
     // The field covers the render as the design canvas does (cropped), or sits inside it on
     // whole pixels.
@@ -60,10 +60,13 @@ TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
         const auto render = PixelProbes::noise (c.format, 301, 173, 17, true);
         SkinFrame::Layers layers;
         layers.field = &field;
-        layers.fieldToRender = c.fieldToRender;
+        layers.fieldToFrame = c.fieldToFrame;
 
+        // Band by band, as a frame is composed.
         SkinFrame frame;
-        const auto& ours = frame.compose (render, layers);
+        auto ours = render.createCopy();
+        for (int top = 0; top < ours.getHeight(); top += 16)
+            frame.blendInto (ours, layers, {top, top + 16});
         const auto theirs = frameDrawnByTheFramework (render, layers);
 
         // Samples rounded to another source pixel now and then; blends to the byte.
@@ -73,7 +76,7 @@ TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
 
         // Where the field is clear (near its bottom-right corner, outside the blob), the render
         // as it is.
-        const auto clear = juce::Point<float> (70.5f, 40.5f).transformedBy (c.fieldToRender).toInt();
+        const auto clear = juce::Point<float> (70.5f, 40.5f).transformedBy (c.fieldToFrame).toInt();
         if (render.getBounds().contains (clear))
         {
             EXPECT_EQ (PixelProbes::bytesApart (ours, render, clear.x, clear.y), 0);
@@ -81,35 +84,36 @@ TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
     }
 }
 
-TEST (SkinFrame, ComposesOnlyWhenTheRenderOrTheFieldChanges)
+TEST (SkinFrame, FollowsANewFieldAFieldMovedAndAFrameOfAnotherFormat)
 {
-    const auto field = softFieldForFrameTests (40, 20);
-    auto render = PixelProbes::noise (juce::Image::RGB, 120, 60, 3, true);
+    // The field's columns and its last row are kept between frames: a field drawn anew (its
+    // generation), moved, or blended into another format must not be blended from them.
+    auto field = softFieldForFrameTests (40, 20);
     SkinFrame frame;
-
     SkinFrame::Layers layers;
-    EXPECT_EQ (frame.compose (render, layers).getPixelData(), render.getPixelData())
-        << "nothing to lay over: the render itself";
-    EXPECT_EQ (frame.getComposeCount(), 0);
-
-    // Not a whole scale: a pixel exactly on a field pixel's edge may round to either neighbour.
     layers.field = &field;
-    layers.fieldToRender = juce::AffineTransform::scale (3.05f);
-    frame.compose (render, layers);
-    frame.compose (render, layers);
-    EXPECT_EQ (frame.getComposeCount(), 1) << "the same field again";
+    // Not a whole scale: a pixel exactly on a field pixel's edge may round to either neighbour.
+    layers.fieldToFrame = juce::AffineTransform::scale (3.05f);
+
+    const auto blendsAsTheFrameworkDraws = [&] (juce::Image::PixelFormat format)
+    {
+        const auto render = PixelProbes::noise (format, 120, 60, 3, true);
+        auto ours = render.createCopy();
+        frame.blendInto (ours, layers, {0, ours.getHeight()});
+        return PixelProbes::difference (ours, frameDrawnByTheFramework (render, layers)).mean < 0.2;
+    };
+
+    EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::RGB));
+    field.clear ({0, 0, 40, 20}, juce::Colour (0x80ff0000));
     layers.fieldGeneration = 1;
-    frame.compose (render, layers);
-    layers.fieldToRender = juce::AffineTransform::scale (3.05f).translated (1.0f, 0.0f);
-    frame.compose (render, layers);
-    EXPECT_EQ (frame.getComposeCount(), 3) << "a new field, the field moved";
+    EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::RGB)) << "a field drawn anew";
+    layers.fieldToFrame = juce::AffineTransform::scale (3.05f).translated (7.0f, 2.0f);
+    EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::RGB)) << "the field moved";
+    EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::ARGB)) << "a frame of the window's format";
 
-    // Another render (the cache makes a new image for each).
-    render = PixelProbes::noise (juce::Image::RGB, 120, 60, 4, true);
-    const auto& again = frame.compose (render, layers);
-    EXPECT_EQ (frame.getComposeCount(), 4);
-    EXPECT_LT (PixelProbes::difference (again, frameDrawnByTheFramework (render, layers)).mean, 0.2);
-
-    // No field: back to the render, the frame released.
-    EXPECT_EQ (frame.compose (render, {}).getPixelData(), render.getPixelData());
+    // No field: the frame as it was.
+    const auto render = PixelProbes::noise (juce::Image::RGB, 120, 60, 4, true);
+    auto untouched = render.createCopy();
+    frame.blendInto (untouched, {}, {0, untouched.getHeight()});
+    EXPECT_TRUE (PixelProbes::sameImages (untouched, render));
 }

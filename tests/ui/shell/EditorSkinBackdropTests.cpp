@@ -102,7 +102,8 @@ TEST_F (EditorSkinBackdropTest, EachViewRepaintedWhereTheFrameChangedLooksAsIfPa
                 {
                     now += SkinBackdrop::stepSeconds;
                     juce::RectangleList<int> changed;
-                    ASSERT_TRUE (backdropOf (opened).advance (changed));
+                    ASSERT_TRUE (
+                        backdropOf (opened).advance (SkinBackground::instance().animatedScene(), changed));
 
                     juce::Graphics g (window);
                     g.addTransform (juce::AffineTransform::scale (scale));
@@ -130,7 +131,7 @@ TEST_F (EditorSkinBackdropTest, APacerStepLeavesTheViewsToTheirNextFrameAndRepai
     auto& opened = openEditor();
     window.open (opened);
     opened.setSize (1400, 800);
-    Theme::applyTheme (Theme::drumAndBass); // its colour field changes every pixel at each step
+    Theme::applyTheme (Theme::drumAndBass); // its colour field changes almost every tile at each step
     opened.applyThemeColours();
 
     opened.getDisplayState().setStereoPanelShown (true);
@@ -176,7 +177,15 @@ TEST_F (EditorSkinBackdropTest, APacerStepLeavesTheViewsToTheirNextFrameAndRepai
             EXPECT_FALSE (repainted.intersectsRectangle (areaOf (*views[i]))) << "view " << i;
             EXPECT_EQ (viewRepaints[i]->wholeRepaints, 0) << "view " << i;
         }
-        EXPECT_TRUE (repainted.containsRectangle (areaOf (*opened.getHeader())));
+        // What the step changed outside the views is repainted at once. The field leaves a tile
+        // at the window's edge as it was now and then (with some framework releases' drawing of
+        // it), so a step need not cover the whole window; behind the header it always moves.
+        auto outsideViews = backdropOf (opened).changesSince (stepBefore);
+        for (auto* view : views)
+            outsideViews.subtract (areaOf (*view));
+        for (const auto& area : outsideViews)
+            EXPECT_TRUE (repainted.containsRectangle (area)) << area.toString();
+        EXPECT_TRUE (repainted.intersectsRectangle (areaOf (*opened.getHeader())));
 
         // No audio plays, so no frame of their own comes: they take the step at their second
         // tick, once.
@@ -282,7 +291,7 @@ TEST_F (EditorSkinBackdropTest, EditorsOfSeveralInstancesOpenCloseResizeAndResca
                     if (open != nullptr)
                     {
                         juce::RectangleList<int> changed;
-                        backdropOf (*open).advance (changed);
+                        backdropOf (*open).advance (SkinBackground::instance().animatedScene(), changed);
                     }
                 if (slot != nullptr)
                 {
