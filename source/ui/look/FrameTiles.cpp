@@ -3,7 +3,9 @@
 #include <cstring>
 
 FrameTiles::FrameTiles (int frameWidth, int frameHeight)
-    : width (std::max (0, frameWidth)), height (std::max (0, frameHeight)), columns ((width + size - 1) / size)
+    : width (std::max (0, frameWidth))
+    , height (std::max (0, frameHeight))
+    , columns ((width + size - 1) / size)
 {
     marks.assign ((size_t) (columns * ((height + size - 1) / size)), false);
 }
@@ -49,8 +51,8 @@ juce::RectangleList<int> FrameTiles::area (int gapTiles) const
                     end = column + 1;
             }
             column = end;
-            result.addWithoutMerging (
-                juce::Rectangle<int>::leftTopRightBottom (start * size, top, std::min (width, end * size), bottom));
+            result.addWithoutMerging (juce::Rectangle<int>::leftTopRightBottom (
+                start * size, top, std::min (width, end * size), bottom));
         }
     }
     result.consolidate();
@@ -77,7 +79,8 @@ juce::RectangleList<int> FrameTiles::differing (const juce::Image& a, const juce
 
             const auto bytes = (size_t) (tile.getWidth() * first.pixelStride);
             for (int y = top; y < bottom; ++y)
-                if (std::memcmp (first.getPixelPointer (left, y), second.getPixelPointer (left, y), bytes) != 0)
+                if (std::memcmp (first.getPixelPointer (left, y), second.getPixelPointer (left, y), bytes) !=
+                    0)
                 {
                     tiles.mark (tile);
                     break;

@@ -214,7 +214,8 @@ FrameTiles SkinComposition::overlayTiles (const SkinScene& scene, const Layout& 
     for (int y = 0; y < height; ++y)
     {
         const auto* row = pixels.getLinePointer (y);
-        const auto covered = [&] (int x) { return row[x * pixels.pixelStride + juce::PixelARGB::indexA] != 0; };
+        const auto covered = [&] (int x)
+        { return row[x * pixels.pixelStride + juce::PixelARGB::indexA] != 0; };
         for (int x = 0; x < width;)
         {
             if (!covered (x))
@@ -226,7 +227,8 @@ FrameTiles SkinComposition::overlayTiles (const SkinScene& scene, const Layout& 
             while (x < width && covered (x))
                 ++x;
             const juce::Rectangle<int> cells (start - 1, y - 1, x - start + 2, 3);
-            tiles.mark (cells.toFloat().transformedBy (cellToFrame).getSmallestIntegerContainer().expanded (1));
+            tiles.mark (
+                cells.toFloat().transformedBy (cellToFrame).getSmallestIntegerContainer().expanded (1));
         }
     }
     return tiles;
@@ -250,7 +252,8 @@ const juce::Image& SkinComposition::veiledPicture (const juce::Image& render, ju
         return picture;
 
     if (!picture.isValid() || picture.getBounds() != render.getBounds() || picture.getFormat() != format)
-        picture = juce::Image (format, render.getWidth(), render.getHeight(), false, juce::SoftwareImageType());
+        picture =
+            juce::Image (format, render.getWidth(), render.getHeight(), false, juce::SoftwareImageType());
     pictureSource = render;
     pictureVeil = veil.getARGB();
 

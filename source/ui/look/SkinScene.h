@@ -17,7 +17,7 @@ struct SkinScene
 
     /** The picture rendered opaque at a size in device pixels (each side 1 to maxRenderSide); the
         reference stays valid until the next call. */
-    std::function<const juce::Image& (int width, int height)> render;
+    std::function<const juce::Image&(int width, int height)> render;
 
     /** The theme whose overlay is drawn (SkinAnimations), when `overlay` is set. */
     int theme = 0;

@@ -255,14 +255,8 @@ void drawBandLabels (juce::Graphics& g, const GridContext& context)
     g.fillRect (juce::Rectangle<float> (context.plot.getX(), bandStripTop + bandStripHeight, width, 1.0f));
 }
 
-juce::Image renderGridImage (const GridContext& context, float width, float height, float scale,
-                             juce::Point<float> phase)
+void drawGrid (juce::Graphics& g, const GridContext& context)
 {
-    const auto size = getBackingImageSize (width, height, scale, phase);
-    juce::Image image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale).translated (phase));
-
     const auto& plot = context.plot;
     drawBandLabels (g, context);
     drawFrequencyGrid (g, context);
@@ -278,5 +272,15 @@ juce::Image renderGridImage (const GridContext& context, float width, float heig
                                         std::max (0.0f, plot.getWidth() + 1.0f),
                                         std::max (0.0f, plot.getHeight() + 1.0f)),
                 1.0f);
+}
+
+juce::Image renderGridImage (const GridContext& context, float width, float height, float scale,
+                             juce::Point<float> phase)
+{
+    const auto size = getBackingImageSize (width, height, scale, phase);
+    juce::Image image (juce::Image::ARGB, size.x, size.y, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale).translated (phase));
+    drawGrid (g, context);
     return image;
 }

@@ -86,6 +86,10 @@ void drawLevelGrid (juce::Graphics& g, const GridContext& context, float top, fl
 /** The level grid of the whole plot: once, or per half with a separator when split. */
 void drawLevelScales (juce::Graphics& g, const GridContext& context);
 
+/** Everything of the grid that does not move, drawn through `g` in the view's coordinates:
+    band strip, frequency lines and labels, level grid, piano strip, plot frame. */
+void drawGrid (juce::Graphics& g, const GridContext& context);
+
 /** Everything of the grid that does not move, rendered for a view of `width` x `height`
     logical pixels at `scale` physical pixels per unit with the view's pixel `phase` built in:
     band strip, frequency lines and labels, level grid, piano strip, plot frame. Draw it back

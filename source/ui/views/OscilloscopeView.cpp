@@ -300,6 +300,7 @@ void OscilloscopeView::applyThemeColours()
     ghostBaseColour = oscilloscopeViewThemeColour (Theme::textDim);
     labelColour = oscilloscopeViewThemeColour (Theme::textDim);
     backgroundColour = oscilloscopeViewThemeColour (Theme::background);
+    grid.setBackground (backgroundColour);
     gridColour = oscilloscopeViewThemeColour (Theme::grid).withAlpha (gridAlpha);
     needsRender = true;
     updateLayout();
@@ -441,63 +442,16 @@ ScopeOverlayPainter::State OscilloscopeView::overlayState() const
 //==============================================================================
 void OscilloscopeView::updateLayout()
 {
-    if (getWidth() <= 0 || getHeight() <= 0)
-        return;
-
-    if (!(cacheScale > 0.0f))
-        cacheScale = getPhysicalScale();
-    updatePixelPhase (pixelPhase);
-
-    // Over a flat background the grid image is opaque, background included, so the paint
-    // copies it instead of blending it. Over the window's animated frame the grid is kept on its
-    // own and laid over each step's part of the frame.
-    const auto size = getBackingImageSize ((float) getWidth(), (float) getHeight(), cacheScale, pixelPhase);
-    const auto overSkin = opaqueTraces && SkinBackground::instance().isShowing();
-    const auto opaqueFormat =
-        overSkin && backdropFormat == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
-    gridImage = opaqueTraces ? juce::Image (opaqueFormat, size.x, size.y, false, juce::SoftwareImageType())
-                             : createCacheImage (size.x, size.y);
-    gridLayer = overSkin ? createCacheImage (size.x, size.y) : juce::Image();
-    gridBackdropStep = 0;
-    traceRenderer.setLayered (overSkin);
-
-    {
-        juce::Graphics g (overSkin ? gridLayer : gridImage);
-        if (opaqueTraces && !overSkin)
-            g.fillAll (backgroundColour);
-        g.addTransform (toPhysical());
-        ScopeGridPainter (gridLayout()).paint (g);
-    }
-    // Over the frame the grid is laid by the next paint, which knows the frame it paints.
-    if (overSkin)
-        gridRuns.take (gridLayer, opaqueFormat);
-    else
-        gridRuns.clear();
-
-    needsRender = true; // an opaque trace image carries the plot's part of the grid
-}
-
-juce::RectangleList<int> OscilloscopeView::layGridOverBackground (const juce::RectangleList<int>& area)
-{
-    juce::RectangleList<int> pixels;
-    for (const auto& r : area)
-        pixels.add (r.toFloat()
-                        .transformedBy (toPhysical())
-                        .getSmallestIntegerContainer()
-                        .getIntersection (gridImage.getBounds()));
-    if (pixels.isEmpty())
-        return pixels;
-
-    SkinBackground::paintBehindWithin (gridImage, pixels, toPhysical(), *this);
-    for (const auto& r : pixels)
-        gridRuns.blendOver (gridImage, r);
-    return pixels;
+    // Drawn by the next paint, which knows the scale and what lies behind the view; an opaque
+    // trace image carries the plot's part of the grid, so it is made anew too.
+    grid.invalidate();
+    needsRender = true;
 }
 
 void OscilloscopeView::drawLayer (juce::Graphics& g, const juce::Image& layer, int x, int y) const
 {
     // Over the window's animated frame the opaque layers are ARGB, as the frame is: copied.
-    if (gridLayer.isValid() && opaqueTraces && layer.getFormat() == juce::Image::ARGB)
+    if (grid.getBehind() == BackdropGridLayer::Behind::frame && layer.getFormat() == juce::Image::ARGB)
         OpaqueImageBlit::drawAt (g, layer, x, y);
     else
         g.drawImageAt (layer, x, y);
@@ -521,7 +475,7 @@ void OscilloscopeView::rebuildTraceImage()
         updatePixelPhase (pixelPhase);
     }
 
-    if (traceRenderer.rebuildTraceImage (gridImage, plot, cacheScale, pixelPhase, traceLook()))
+    if (traceRenderer.rebuildTraceImage (grid.getImage(), plot, cacheScale, pixelPhase, traceLook()))
     {
         needsRender = false;
         // A picture made anew comes with a repaint of the whole view: not a change for a tick.
@@ -552,51 +506,24 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     // The scale of the context itself: the display's and every transform above the view,
     // also when the view is painted into an image.
     const auto contextScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    auto stale = !gridImage.isValid() || isImageBackingLost (gridImage);
     if (std::abs (contextScale - cacheScale) > 0.01f)
-    {
         cacheScale = contextScale;
-        stale = true;
-    }
-    if (updatePixelPhase (pixelPhase))
-        stale = true;
-    // Over a flat background both layers are opaque copies, and so they are over the window's
-    // animated frame, which is laid under the grid once a step; a still picture behind the view
-    // has to show through transparent ones.
-    const auto skinShowing = SkinBackground::instance().isShowing();
-    const auto backdrop = skinShowing ? SkinBackground::backdropFor (g, *this) : SkinBackground::Backdrop();
-    if (const auto opaque = backgroundColour.isOpaque() && (!skinShowing || backdrop.step != 0);
-        opaque != opaqueTraces)
+    updatePixelPhase (pixelPhase);
+
+    // Over a flat background the grid and the traces are opaque copies, and so they are over the
+    // window's animated frame, laid under the grid once a step; a still picture behind the view
+    // shows through them.
+    const auto update = grid.prepare (g, *this, cacheScale, pixelPhase);
+    if (update.remade)
     {
-        opaqueTraces = opaque;
-        stale = true;
-    }
-    // Over the window's frame the layers take its pixel format: copies between them are plain.
-    if (opaqueTraces && (backdrop.step != 0) != gridLayer.isValid())
-        stale = true;
-    if (backdrop.step != 0 && backdrop.format != backdropFormat)
-    {
-        backdropFormat = backdrop.format;
-        stale = true;
-    }
-    if (stale)
-    {
-        updateLayout();
+        // Over the frame the traces are kept apart, to be laid over each of its steps.
+        traceRenderer.setLayered (grid.getBehind() == BackdropGridLayer::Behind::frame);
         needsRender = true;
-        // The ticks repaint only what they changed: a picture made anew must reach the rest too.
-        if (!g.getClipBounds().contains (getLocalBounds()))
-            repaint();
     }
-    if (opaqueTraces && gridLayer.isValid() && backdrop.step != gridBackdropStep)
+    else if (update.laid)
     {
-        // A new step of the window's frame, laid under the grid where it changed (which the
-        // editor's pacer repaints); the traces stay, laid over it again there. A grid made anew
-        // takes all of it, and the traces are drawn over it anew.
-        const auto pixels = layGridOverBackground (
-            gridBackdropStep == 0 ? juce::RectangleList<int> (getLocalBounds())
-                                  : SkinBackground::backdropChangesFor (*this, gridBackdropStep));
-        gridBackdropStep = backdrop.step;
-        if (!needsRender && traceRenderer.replaceBackground (gridImage, pixels))
+        // A new step of the frame under the grid: the traces stay, laid over it again there.
+        if (!needsRender && traceRenderer.replaceBackground (grid.getImage(), *update.laid))
             traceRenderer.takeChangedColumns();
         else
             needsRender = true;
@@ -612,7 +539,7 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
     // Both images are drawn in physical pixels, one image pixel on one screen pixel.
     const auto toPixels = toPhysical();
     const auto showTraces = hasCapture && traceImage.isValid() && !traceImagePixelBounds.isEmpty();
-    if (!opaqueTraces || !gridImage.isValid())
+    if (!grid.isOpaque())
         SkinBackground::paintBehind (g, *this);
     {
         juce::Graphics::ScopedSaveState state (g);
@@ -620,7 +547,7 @@ void OscilloscopeView::paintVisualization (juce::Graphics& g)
         if (showTraces)
             g.excludeClipRegion (traceImagePixelBounds); // the trace image holds that part of the grid
         if (!g.isClipEmpty())
-            drawLayer (g, gridImage, 0, 0);
+            drawLayer (g, grid.getImage(), 0, 0);
     }
 
     if (hasCapture)

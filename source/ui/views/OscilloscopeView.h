@@ -2,8 +2,8 @@
 
 #include "core/IGhostDataSink.h"
 #include "ui/common/HintManager.h"
-#include "ui/look/SparseLayer.h"
 #include "ui/views/AudioVisualizerBase.h"
+#include "ui/views/BackdropGridLayer.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ScopeCapture.h"
 #include "ui/views/ScopeGridPainter.h"
@@ -110,7 +110,7 @@ public:
     /** Zeroes the captured window and blanks the picture. */
     void resetCapture();
 
-    /** Rebuilds the grid image (lines and labels). */
+    /** The grid (lines and labels) and the traces over it are drawn anew at the next paint. */
     void updateLayout();
 
     //==============================================================================
@@ -163,7 +163,6 @@ public:
     const ScopeCapture& getCapture() const noexcept { return capture; }
     const ScopeViewport& getViewport() const noexcept { return viewport; }
     const juce::Image& getTraceImage() const noexcept { return traceRenderer.getTraceImage(); }
-    const juce::Image& getGridImage() const noexcept { return gridImage; }
 
     //==============================================================================
     // The trace colours are written directly by the editor's trace-colour sync, which then sets
@@ -183,9 +182,6 @@ protected:
     void sampleRateChanged() override;
 
 private:
-    /** Lays the grid layer over this step's part of the window's animated frame where `area`
-        (view coordinates) says; returns those parts in the grid image's pixels. */
-    juce::RectangleList<int> layGridOverBackground (const juce::RectangleList<int>& area);
     /** Draws one of the cached layers at a pixel position of the current (pixel) coordinates. */
     void drawLayer (juce::Graphics& g, const juce::Image& layer, int x, int y) const;
     /** From the view's coordinates to the pixels of its cached images. */
@@ -235,12 +231,10 @@ private:
 
     juce::Colour ghostBaseColour, backgroundColour, gridColour, labelColour;
 
-    juce::Image gridImage;
-    juce::Image gridLayer; // over the window's animated frame: the grid alone, over transparency
-    SparseLayer gridRuns;  // its visible pixels
-    juce::Image::PixelFormat backdropFormat = juce::Image::RGB; // the pixel format of that frame
-    juce::uint32 gridBackdropStep = 0; // the step of the window's animated frame under the grid
-    bool opaqueTraces = true;          // false while a still picture shows behind the view
+    // The grid over the flat background or the window's animated frame (opaque), or alone over a
+    // still picture.
+    BackdropGridLayer grid {[this] (juce::Graphics& g) { ScopeGridPainter (gridLayout()).paint (g); },
+                            BackdropGridLayer::FlatGrid::drawnOn};
     juce::Rectangle<float> plotBounds;
     float cacheScale = 0.0f;
     juce::Point<float> pixelPhase;

@@ -4,10 +4,10 @@
 #include "ui/common/CurveDrawOrder.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/SkinBackground.h"
-#include "ui/look/SparseLayer.h"
 #include "ui/look/ToggleButton.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/AuditionOverlay.h"
+#include "ui/views/BackdropGridLayer.h"
 #include "ui/views/CursorReadout.h"
 #include "ui/views/CurveAreaFill.h"
 #include "ui/views/FrequencyAxis.h"
@@ -239,9 +239,8 @@ private:
 
     // Drawing
     void layoutPlot();
-    void renderGridLayer (bool opaque, SkinBackground::Backdrop backdrop);
+    void paintGrid (juce::Graphics& g) const;
     void renderCurvesLayer();
-    void layGridOverBackground (SkinBackground::Backdrop backdrop, const juce::RectangleList<int>& area);
     bool composesFrame() const;
     void renderFrameLayer();
     juce::Rectangle<int> plotPixelArea (const juce::Image& layer) const;
@@ -312,12 +311,10 @@ private:
     // Drawing
     CurveDrawOrder drawOrder;
     ToggleButton fullscreenButton;
-    juce::Image gridLayer; // the grid alone, over transparency
-    SparseLayer gridRuns;  // its visible pixels, laid over an opaque background
-    juce::Image gridImage; // what the paint draws: the grid layer, or it over the background
-    bool gridDirty = true;
-    bool gridOpaque = false;           // the grid image carries the background, opaque
-    juce::uint32 gridBackdropStep = 0; // the step of the window's animated frame laid under it (0: none)
+    // The grid over the theme background or the window's animated frame (opaque), or alone
+    // over a still picture.
+    BackdropGridLayer grid {[this] (juce::Graphics& g) { paintGrid (g); },
+                            BackdropGridLayer::FlatGrid::blended};
     juce::Image curvesImage;
     bool curvesDirty = true;
     bool curvesImageFullRes = false;
@@ -340,7 +337,7 @@ private:
     bool ghostShown = false, ghostVisible = false, ghostActive = false;
     bool listeningToReference = false;
     mutable ListeningMarkLayout listeningMark;
-    float gridScale = 0.0f;
+    float gridScale = 0.0f; // the grid's, which every layer is drawn at
     juce::Point<float> pixelPhase;
 
     // Pointer gestures

@@ -70,7 +70,7 @@ void SpectrumAnalyzer::rebuildGridImage()
     // The layer itself is rendered by the next paint, which knows the scale it paints at; a
     // hidden view renders nothing.
     layoutPlot();
-    gridDirty = true;
+    grid.invalidate();
     updateBinPositions();
     repaint();
 }
@@ -116,40 +116,28 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     // requested one in a snapshot or an off-screen render.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     auto phase = pixelPhase;
-    const auto onScreen = std::abs (scale - getPhysicalScale()) <= 0.01f;
-    const auto phaseMoved = onScreen ? updatePixelPhase (phase) : phase != juce::Point<float>();
-    if (!onScreen)
+    if (std::abs (scale - getPhysicalScale()) <= 0.01f)
+        updatePixelPhase (phase);
+    else
         phase = {};
 
     // Without a background picture the grid layer carries the theme background: one opaque
     // copy instead of a fill and a blend. Over the window's animated frame it carries this
-    // step's part of the frame, laid under it once a step. Over a still picture the picture
-    // shows through the grid.
-    auto& skin = SkinBackground::instance();
-    skin.ensureLoaded();
-    const auto skinShowing = skin.isShowing();
-    const auto backdrop = skinShowing ? SkinBackground::backdropFor (g, *this) : SkinBackground::Backdrop();
-    const auto opaqueBackground = !skinShowing || backdrop.step != 0;
-    if (!opaqueBackground)
+    // step's part of the frame. Over a still picture the picture shows through the grid.
+    grid.setBackground (juce::Colour (Theme::background));
+    const auto update = grid.prepare (g, *this, scale, phase);
+    if (!grid.isOpaque())
         SkinBackground::paintBehind (g, *this);
-
-    if (gridDirty || !gridLayer.isValid() || std::abs (scale - gridScale) > 0.01f || phaseMoved ||
-        gridOpaque != opaqueBackground || (backdrop.step == 0) != (gridBackdropStep == 0) ||
-        (backdrop.step != 0 && gridImage.getFormat() != backdrop.format) || isImageBackingLost (gridImage))
+    if (update.remade)
     {
-        gridScale = scale;
+        gridScale = grid.getScale();
         pixelPhase = phase;
-        renderGridLayer (opaqueBackground, backdrop);
+        frameDirty = true;
         markCurvesDirty();
-        // The frames repaint only the plot: a grid made anew must reach the rest of the view too.
-        if (!g.getClipBounds().contains (getLocalBounds()))
-            repaint();
     }
-    else if (backdrop.step != gridBackdropStep)
+    else if (update.laid)
     {
-        // A new step of the window's frame: laid under the grid where it changed, which the
-        // editor's pacer repaints.
-        layGridOverBackground (backdrop, SkinBackground::backdropChangesFor (*this, gridBackdropStep));
+        frameStale.add (*update.laid);
     }
 
     if (composesFrame())
@@ -165,7 +153,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     {
         frameImage = {};
         frameStale.clear();
-        drawCacheImage (g, gridImage, gridScale, pixelPhase, gridOpaque);
+        drawCacheImage (g, grid.getImage(), gridScale, pixelPhase, grid.isOpaque());
         drawInfrasoundGlow (g);
 
         if (curvesDirty || !curvesImage.isValid() || isImageBackingLost (curvesImage))
@@ -186,17 +174,7 @@ void SpectrumAnalyzer::paintVisualization (juce::Graphics& g)
     drawPointerOverlays (g);
 }
 
-namespace
-{
-/** Over the window's frame the grid image takes the frame's pixel format, so copying one into
-    the other (and the frame into the window) is a plain copy. */
-juce::Image::PixelFormat opaqueGridFormat (SkinBackground::Backdrop backdrop)
-{
-    return backdrop.step != 0 && backdrop.format == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
-}
-} // namespace
-
-void SpectrumAnalyzer::renderGridLayer (bool opaque, SkinBackground::Backdrop backdrop)
+void SpectrumAnalyzer::paintGrid (juce::Graphics& g) const
 {
     GridContext context;
     context.applyThemeColours();
@@ -206,65 +184,7 @@ void SpectrumAnalyzer::renderGridLayer (bool opaque, SkinBackground::Backdrop ba
     context.bandHints = bandHints;
     context.pianoStripHeight = pianoKeyboard ? static_cast<int> (PianoKeyboard::stripHeight) : 0;
     context.split = settings.splitSpectrum;
-
-    gridLayer = renderGridImage (context, static_cast<float> (getWidth()), static_cast<float> (getHeight()),
-                                 gridScale, pixelPhase);
-    gridOpaque = opaque;
-    gridDirty = false;
-    frameDirty = true;
-
-    if (opaque)
-    {
-        gridRuns.take (gridLayer, opaqueGridFormat (backdrop));
-        layGridOverBackground (backdrop, getLocalBounds());
-    }
-    else
-    {
-        gridRuns.clear();
-        gridImage = gridLayer;
-        gridBackdropStep = 0;
-    }
-}
-
-void SpectrumAnalyzer::layGridOverBackground (SkinBackground::Backdrop backdrop,
-                                              const juce::RectangleList<int>& area)
-{
-    gridBackdropStep = backdrop.step;
-
-    const auto format = opaqueGridFormat (backdrop);
-    auto pixels = juce::RectangleList<int> (gridLayer.getBounds());
-    if (!gridImage.isValid() || gridImage.getFormat() != format ||
-        gridImage.getBounds() != gridLayer.getBounds())
-    {
-        gridImage = juce::Image (format, gridLayer.getWidth(), gridLayer.getHeight(), false,
-                                 juce::SoftwareImageType());
-    }
-    else
-    {
-        const auto toPixels = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
-        pixels.clear();
-        for (const auto& r : area)
-            pixels.add (r.toFloat().transformedBy (toPixels).getSmallestIntegerContainer().getIntersection (
-                gridImage.getBounds()));
-    }
-    if (pixels.isEmpty())
-        return;
-
-    if (backdrop.step != 0)
-    {
-        // This step's part of the window's frame, on the grid layer's pixels.
-        SkinBackground::paintBehindWithin (
-            gridImage, pixels, juce::AffineTransform::scale (gridScale).translated (pixelPhase), *this);
-    }
-    else
-    {
-        juce::Graphics g (gridImage);
-        g.reduceClipRegion (pixels);
-        g.fillAll (juce::Colour (Theme::background));
-    }
-    for (const auto& r : pixels)
-        gridRuns.blendOver (gridImage, r);
-    frameStale.add (pixels);
+    drawGrid (g, context);
 }
 
 bool SpectrumAnalyzer::composesFrame() const
@@ -272,7 +192,7 @@ bool SpectrumAnalyzer::composesFrame() const
     // With a still picture behind, the grid and the curves stay layers over it; curves drawn at
     // a lower resolution than the grid are enlarged on their own.
     const auto fullScale = gridScale > 0.0f ? gridScale : getPhysicalScale();
-    return gridOpaque && (settings.highDpi || fullScale <= 1.0f);
+    return grid.isOpaque() && (settings.highDpi || fullScale <= 1.0f);
 }
 
 juce::Rectangle<int> SpectrumAnalyzer::plotPixelArea (const juce::Image& layer) const
@@ -289,11 +209,11 @@ void SpectrumAnalyzer::renderFrameLayer()
 {
     // Only the plot changes with the curves: the rest of the frame keeps the grid's pixels.
     const auto sameSize = frameImage.isValid() && !frameDirty &&
-                          frameImage.getBounds() == gridImage.getBounds() &&
-                          frameImage.getFormat() == gridImage.getFormat();
+                          frameImage.getBounds() == grid.getImage().getBounds() &&
+                          frameImage.getFormat() == grid.getImage().getFormat();
     if (!sameSize)
-        frameImage = juce::Image (gridImage.getFormat(), gridImage.getWidth(), gridImage.getHeight(), false,
-                                  juce::SoftwareImageType());
+        frameImage = juce::Image (grid.getImage().getFormat(), grid.getImage().getWidth(),
+                                  grid.getImage().getHeight(), false, juce::SoftwareImageType());
 
     // And what changed under the grid since the last frame.
     juce::RectangleList<int> areas (sameSize ? plotPixelArea (frameImage) : frameImage.getBounds());
@@ -302,7 +222,7 @@ void SpectrumAnalyzer::renderFrameLayer()
     areas.clipTo (frameImage.getBounds());
     frameStale.clear();
     for (const auto& area : areas)
-        PixelRows::copyOpaque (gridImage, frameImage, {}, area);
+        PixelRows::copyOpaque (grid.getImage(), frameImage, {}, area);
 
     const auto layerTransform = juce::AffineTransform::scale (gridScale).translated (pixelPhase);
     {
