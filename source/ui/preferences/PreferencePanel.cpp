@@ -49,6 +49,7 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse, Displ
     , tracesTab (settings, spectrum, scope)
     , refLinesTab (settings)
     , lookTab (settings, displayState)
+    , systemTab (displayState)
     , pages {&spectrumTab, &tracesTab, &refLinesTab, &lookTab, &metersTab, &systemTab, &keysTab}
     , analyzerButton ("Analyzer", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
     , tracesButton ("Traces", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
@@ -118,7 +119,6 @@ void PreferencePanel::bindPageCallbacks()
     metersTab.onGoniometerModeChanged = forwardTo (onGoniometerModeChanged);
     metersTab.onLufsUnitChanged = forwardTo (onLufsUnitChanged);
 
-    systemTab.onHighDpiChanged = forwardTo (onHighDpiChanged);
     systemTab.onRendererChanged = forwardTo (onRendererChanged);
 }
 
