@@ -331,6 +331,8 @@ TEST (SpectrumSettings, HostileStoredValuesLoadAsDefaultsOrClamped)
         {"showTooltip", "maybe", [] (auto& v) { return v.getShowTooltip(); }},
         {"midColour_2", "red",
          [] (auto& v) { return v.getMidColour() == juce::Colour (Theme::getPalette (2).primaryTrace); }},
+        {"midColour_2", juce::String ((juce::int64) 0xff102030u), // unsigned, as older versions wrote it
+         [] (auto& v) { return v.getMidColour() == juce::Colour (0xff102030u); }},
         {"refLineCount", "four", [] (auto& v) { return v.getLineCount() == 4; }},
         {"refLine1AnchorDb", "-inf", [] (auto& v) { return v.getLineAnchorDb (1) == -30.0f; }},
         {"refLine1Colour", "blue", [] (auto& v) { return v.getLineColour (1) == juce::Colour (0xff44aa88); }},
@@ -375,6 +377,42 @@ TEST (SpectrumSettings, SavingRemovesDroppedLinesAndTouchesOnlyTheCurrentTheme)
             EXPECT_EQ (stored ("refLine" + juce::String (line) + field), "<absent>") << line << field;
     EXPECT_EQ (stored ("midColour_1"), "<absent>");
     EXPECT_EQ (stored ("midColour_0"), juce::String ((int) 0xff00ff00));
+}
+
+TEST (SpectrumSettings, TraceColoursAreKeptPerThemeOnlyWhileTheyDifferFromThePalette)
+{
+    ScopedThemeState theme;
+    TemporaryHome home;
+    store ({{"midColour_2", -1}}); // another theme's key
+    Theme::applyTheme (Theme::hipHop);
+    const auto& palette = Theme::getPalette (Theme::hipHop);
+
+    SpectrumAnalyzer view;
+    view.setSideColour (juce::Colour (0xff123456u));
+    view.setRefSideColour (juce::Colour (0x80abcdefu));
+    saveSpectrumSettings (view);
+    EXPECT_EQ (themedColourKey (SettingsKeys::sideColour, Theme::hipHop), "sideColour_7");
+    EXPECT_EQ (stored ("midColour_7"), "<absent>");
+    EXPECT_EQ (stored ("refMidColour_7"), "<absent>");
+    EXPECT_EQ (stored ("sideColour_7"), juce::String ((int) 0xff123456u))
+        << "opaque colours are negative ints";
+    EXPECT_EQ (stored ("refSideColour_7"), juce::String ((int) 0x80abcdefu));
+    EXPECT_EQ (stored ("midColour_2"), "-1");
+
+    // A new view takes the colours stored for the current theme, and the palette for the rest.
+    SpectrumAnalyzer next;
+    EXPECT_EQ (next.getMidColour(), juce::Colour (palette.primaryTrace));
+    EXPECT_EQ (next.getSideColour(), juce::Colour (0xff123456u));
+    EXPECT_EQ (next.getRefMidColour(), juce::Colour (palette.referencePrimaryTrace));
+    EXPECT_EQ (next.getRefSideColour(), juce::Colour (0x80abcdefu));
+
+    // Back at the palette's colours, the keys go again, so that a later palette shows through.
+    view.setSideColour (juce::Colour (palette.secondaryTrace));
+    view.setRefSideColour (juce::Colour (palette.referenceSecondaryTrace));
+    saveSpectrumSettings (view);
+    EXPECT_EQ (stored ("sideColour_7"), "<absent>");
+    EXPECT_EQ (stored ("refSideColour_7"), "<absent>");
+    EXPECT_EQ (stored ("midColour_2"), "-1");
 }
 
 TEST (SpectrumSettings, NothingIsWrittenWhenNothingChanged)
