@@ -136,7 +136,7 @@ void PreferencePanel::textScaleApplied (float scale)
 void PreferencePanel::save()
 {
     keysTab.stopCapture();
-    saveSpectrumSettings (settings, false);
+    saveSpectrumSettings (settings);
     saveUiTheme (Theme::currentThemeId);
     keysTab.save();
 
@@ -179,7 +179,7 @@ void PreferencePanel::resetAll()
     for (auto* page : pages)
         page->resetToDefaults();
 
-    saveSpectrumSettings (settings, false);
+    saveSpectrumSettings (settings);
     saveUiTheme (Theme::currentThemeId);
     opening.noteReset();
 }

@@ -242,6 +242,8 @@ TEST (SpectrumSettings, EveryKeyRoundTripsThroughTheStore)
     EXPECT_EQ (stored ("sideColour_0"), "<absent>") << "a palette colour is not stored";
     EXPECT_EQ (stored ("refLine3Slope"), "<absent>");
     EXPECT_EQ (stored ("frequencyScale"), "1");
+    for (const auto* key : {"smoothingMode", "fftOrder", "overlapFactor", "curveDecay", "slopeDb"})
+        EXPECT_EQ (stored (key), "<absent>") << key << ": the display model stores the user's analysis";
 
     SpectrumAnalyzer loaded;
     loadSpectrumSettings (loaded);
@@ -251,11 +253,6 @@ TEST (SpectrumSettings, EveryKeyRoundTripsThroughTheStore)
     EXPECT_EQ (loaded.getMinFrequency(), 30.0f);
     EXPECT_EQ (loaded.getMaxFrequency(), 18000.0f);
     EXPECT_EQ (loaded.getMidColour(), juce::Colour (0xff123456));
-    EXPECT_EQ (loaded.getSmoothingMode(), 2);
-    EXPECT_EQ (loaded.getFftOrder(), 15);
-    EXPECT_EQ (loaded.getOverlapFactor(), 8);
-    EXPECT_FLOAT_EQ (loaded.getCurveDecay(), 0.8f);
-    EXPECT_FLOAT_EQ (loaded.getSlope(), 4.5f);
     EXPECT_EQ (loaded.getFillMode(), 1);
     EXPECT_FALSE (loaded.getShowTooltip());
     EXPECT_TRUE (loaded.getInterpolation());
@@ -315,14 +312,6 @@ TEST (SpectrumSettings, HostileStoredValuesLoadAsDefaultsOrClamped)
         std::function<bool (const SpectrumAnalyzer&)> check;
     };
     const Case cases[] = {
-        {"fftOrder", 20, [] (auto& v) { return v.getFftOrder() == 16; }},
-        {"fftOrder", -4, [] (auto& v) { return v.getFftOrder() == 8; }},
-        {"fftOrder", "lots", [] (auto& v) { return v.getFftOrder() == 13; }},
-        {"overlapFactor", 100000, [] (auto& v) { return v.getOverlapFactor() == 64; }},
-        {"smoothingMode", 9, [] (auto& v) { return v.getSmoothingMode() == 0; }},
-        {"curveDecay", "nan", [] (auto& v) { return v.getCurveDecay() == 0.95f; }},
-        {"curveDecay", 7.0, [] (auto& v) { return v.getCurveDecay() == 1.0f; }},
-        {"slopeDb", "inf", [] (auto& v) { return v.getSlope() == 0.0f; }},
         {"minDb", "NaN", [] (auto& v) { return v.getMinDb() == -90.0f && v.getMaxDb() == 3.0f; }},
         {"minDb", -1.0e30, [] (auto& v) { return v.getMinDb() == -120.0f; }},
         {"minFreq", 0.0, [] (auto& v) { return v.getMinFrequency() == 1.0f; }},
