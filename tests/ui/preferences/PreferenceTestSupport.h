@@ -66,7 +66,7 @@ inline std::vector<std::string> spectrumValues (const SpectrumAnalyzer& s)
     add ("simplify", juce::String ((int) s.getCurveSimplify()));
     add ("brightness", juce::String (s.getBrightness()));
     add ("linear", juce::String ((int) s.getLinearFrequencyScale()));
-    add ("split", juce::String ((int) s.getSplitSpectrum()));
+    add ("split", juce::String ((int) s.getDisplaySettings().splitSpectrum));
     add ("mid", s.getMidColour().toString());
     add ("side", s.getSideColour().toString());
     add ("refMid", s.getRefMidColour().toString());

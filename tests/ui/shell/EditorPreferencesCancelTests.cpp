@@ -188,7 +188,7 @@ protected:
                          juce::String (background.getOpacity()) + " " +
                          juce::String ((int) background.getAnimate()));
         add ("bandHints", juce::String ((int) e.getSpectrum().getBandHints()));
-        add ("piano", juce::String ((int) e.getSpectrum().getPianoKeyboard()));
+        add ("piano", juce::String ((int) SpectrumAnalyzerTestAccess::pianoKeyboard (e.getSpectrum())));
         add ("highDpi", juce::String ((int) e.getSpectrum().getDisplaySettings().highDpi));
         add ("spectrumOrder", CurveDrawOrder::toText (e.getSpectrum().getDrawOrder().getOrder()));
         add ("scope", juce::String ((int) scope.getSplitView()) + juce::String ((int) scope.getDbCursor()) +
@@ -196,7 +196,7 @@ protected:
                           CurveDrawOrder::toText (scope.getCurveOrder()) + " " +
                           scope.primaryColour.toString() + " " + scope.referenceSecondaryColour.toString());
         add ("waterfall", juce::String ((int) e.getWaterfall().getFollowNyquist()) + " " +
-                              juce::String (e.getWaterfall().brightness));
+                              juce::String (e.getWaterfall().getBrightness()));
         add ("goniometer", juce::String ((int) e.getStereoPanel().getGoniometerMode()));
         add ("lufs", juce::String (lufs.getScaleMin()) + ".." + juce::String (lufs.getScaleMax()) +
                          " target " + juce::String (lufs.getTarget()) + " unit " +

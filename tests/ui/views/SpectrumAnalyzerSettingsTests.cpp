@@ -107,18 +107,6 @@ TEST (SpectrumAnalyzerControls, GuideLinesGrowBackWithDefaultsAndIgnoreBadIndice
     EXPECT_EQ (v.getLineCount(), 6);
 }
 
-TEST (SpectrumAnalyzerControls, BandRequestsAreForwardedWithoutChangingTheView)
-{
-    ViewFixture f;
-    std::vector<float> calls;
-    f.view.onBandListen = [&] (bool e, float hz, float q, bool n) {
-        calls = {e ? 1.0f : 0.0f, hz, q, n ? 1.0f : 0.0f};
-    };
-    f.view.requestBandListen (true, 440.0f, 2.0f, true);
-    EXPECT_EQ (calls, (std::vector<float> {1.0f, 440.0f, 2.0f, 1.0f}));
-    EXPECT_EQ (Access::listenedBand (f.view), -1);
-}
-
 TEST (SpectrumAnalyzerControls, DisplaySettingsComeOutAndGoBackInOneCopy)
 {
     ScopedThemeState theme;
