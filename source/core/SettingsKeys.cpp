@@ -80,15 +80,6 @@ void saveTextScale (float scale)
     keys::textScale.save (scale);
 }
 
-float loadDisplayBrightness()
-{
-    return keys::displayBrightness.load();
-}
-void saveDisplayBrightness (float brightness)
-{
-    keys::displayBrightness.save (brightness);
-}
-
 SkinBackgroundSettings loadSkinBackground()
 {
     return readSettings (SkinBackgroundSettings {},
@@ -156,54 +147,6 @@ bool loadLufsVisible()
 void saveLufsVisible (bool visible)
 {
     keys::lufsVisible.save (visible);
-}
-bool loadSplitView()
-{
-    return keys::splitView.load();
-}
-void saveSplitView (bool split)
-{
-    keys::splitView.save (split);
-}
-bool loadSplitSpectrum()
-{
-    return keys::splitSpectrum.load();
-}
-void saveSplitSpectrum (bool split)
-{
-    keys::splitSpectrum.save (split);
-}
-bool loadScopeDbCursor()
-{
-    return keys::scopeDbCursor.load();
-}
-void saveScopeDbCursor (bool show)
-{
-    keys::scopeDbCursor.save (show);
-}
-bool loadBandHints()
-{
-    return keys::bandHints.load();
-}
-void saveBandHints (bool show)
-{
-    keys::bandHints.save (show);
-}
-bool loadPianoKeyboard()
-{
-    return keys::pianoKeyboard.load();
-}
-void savePianoKeyboard (bool show)
-{
-    keys::pianoKeyboard.save (show);
-}
-bool loadHighDpiSpectrum()
-{
-    return keys::highDpiSpectrum.load();
-}
-void saveHighDpiSpectrum (bool highDpi)
-{
-    keys::highDpiSpectrum.save (highDpi);
 }
 bool loadSoftwareRenderer()
 {
@@ -465,14 +408,4 @@ void saveThemedColour (juce::PropertiesFile& file, int themeId, const juce::Stri
         setting.remove (file);
     else
         setting.write (file, colour);
-}
-
-void loadThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
-                       const std::function<void (juce::Colour)>& setter)
-{
-    if (setter == nullptr)
-        return;
-
-    if (const auto colour = keys::themedColour (baseName, themeId).readIfStored (file))
-        setter (*colour);
 }

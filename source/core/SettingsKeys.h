@@ -12,7 +12,9 @@
     that its reader applies to a stored value (see `Setting`). A preference page resets to
     `SettingsKeys::splitView.defaultValue`, and a cancel writes a captured value back with
     `SettingsKeys::splitView.save (captured)`. The named readers and writers below are
-    the usual way in; they read these declarations. */
+    the usual way in; they read these declarations. The keys of the editor's display values
+    (the split layouts, the brightness, the view options, the analysis) have none: the display
+    model (`DisplayValues`) reads and stores them. */
 namespace SettingsKeys
 {
 // Look, layout and views. The theme ids and text-scale limits are those of `Theme`.
@@ -21,7 +23,7 @@ inline const Setting<int> uiTheme {"uiTheme", 2, ValidRange {0, 9}};
 inline const Setting<double> uiScale {"uiScale", 1.0, ValidRange<double>::aboveZero(), ClampRange {0.5, 2.0}};
 inline const Setting<double> textScale {"textScale", 1.0, ValidRange<double>::aboveZero(),
                                         ClampRange {1.0, 1.3}};
-/** Unchecked here: the spectrum view and the waterfall clamp it to 0..2. */
+/** Unchecked here: the display model clamps it to 0..2. */
 inline const Setting<float> displayBrightness {"displayBrightness", 1.0f};
 /** 0 the theme's own picture, 1 none, 2 an image file. */
 inline const Setting<int> skinBgMode {"skinBgMode", 0, ClampRange {0, 2}};
@@ -132,10 +134,6 @@ void saveUiScale (float scale);
 float loadTextScale();
 void saveTextScale (float scale);
 
-/** "displayBrightness", default 1.0, unchecked here (the views clamp it to 0..2). */
-float loadDisplayBrightness();
-void saveDisplayBrightness (float brightness);
-
 /** The four skin-background keys, read and written together. */
 struct SkinBackgroundSettings
 {
@@ -167,18 +165,6 @@ void saveMeteringPanelLayout (int width, bool visible);
 
 bool loadLufsVisible(); ///< "lufsVisible", default false
 void saveLufsVisible (bool visible);
-bool loadSplitView(); ///< "splitView", default false
-void saveSplitView (bool split);
-bool loadSplitSpectrum(); ///< "splitSpectrum", default false
-void saveSplitSpectrum (bool split);
-bool loadScopeDbCursor(); ///< "scopeDbCursor", default true
-void saveScopeDbCursor (bool show);
-bool loadBandHints(); ///< "bandHints", default true
-void saveBandHints (bool show);
-bool loadPianoKeyboard(); ///< "pianoKeyboard", default false
-void savePianoKeyboard (bool show);
-bool loadHighDpiSpectrum(); ///< "highDpiSpectrum", default true
-void saveHighDpiSpectrum (bool highDpi);
 bool loadSoftwareRenderer(); ///< "softwareRenderer", default false
 void saveSoftwareRenderer (bool software);
 
@@ -271,7 +257,3 @@ juce::String themedColourKey (const juce::String& baseName, int themeId);
     palette shows through), else stores the ARGB value as an int. Does not save. */
 void saveThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
                        juce::Colour colour, juce::Colour paletteDefault);
-
-/** Calls `setter` with the stored colour, only when the key is stored. */
-void loadThemedColour (juce::PropertiesFile& file, int themeId, const juce::String& baseName,
-                       const std::function<void (juce::Colour)>& setter);

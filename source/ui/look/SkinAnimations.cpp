@@ -2,6 +2,7 @@
 
 #include "ui/look/FastPaths.h"
 #include "ui/look/SmoothResampler.h"
+#include "ui/look/Theme.h"
 
 #include <cmath>
 #include <utility>
@@ -631,12 +632,12 @@ float wrap (float a, float m) noexcept
 
 bool isAnimatedTheme (int themeId) noexcept
 {
-    return themeId >= 3 && themeId <= 9;
+    return themeId >= Theme::halloween && themeId <= Theme::corvalune;
 }
 
 bool coversWholeCanvas (int themeId) noexcept
 {
-    return themeId == 6;
+    return themeId == Theme::drumAndBass;
 }
 
 void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity, PaintOptions options)
@@ -656,25 +657,25 @@ void paint (juce::Graphics& g, int themeId, double timeSeconds, float opacity, P
 
     switch (themeId)
     {
-        case 3:
+        case Theme::halloween:
             paintHalloween (g, tau, opacity);
             break;
-        case 4:
+        case Theme::merryChristmas:
             paintChristmas (g, tau, opacity);
             break;
-        case 5:
+        case Theme::techno:
             paintTechno (g, tau, opacity);
             break;
-        case 6:
+        case Theme::drumAndBass:
             paintDnB (g, tau, opacity, options);
             break;
-        case 7:
+        case Theme::hipHop:
             paintHipHop (g, tau, opacity);
             break;
-        case 8:
+        case Theme::synthWave:
             paintSynthWave (g, tau, opacity);
             break;
-        case 9:
+        case Theme::corvalune:
             paintCorvalune (g, tau, opacity);
             break;
         default:
@@ -750,7 +751,7 @@ void paintTechno (juce::Graphics& g, float tau, float opacity)
 
 ColourField colourField (int themeId, double timeSeconds, float opacity, juce::Colour veil)
 {
-    if (themeId != 6 || !(opacity > 0.0f))
+    if (themeId != Theme::drumAndBass || !(opacity > 0.0f))
         return {};
 
     const auto tau = (float) std::fmod (timeSeconds, secondsPerDay);

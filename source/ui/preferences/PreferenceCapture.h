@@ -94,7 +94,8 @@ public:
     static juce::StringArray keysKeptByCancel();
 
     /** The keys only "Save" and "Reset" write: the theme, the spectrum's settings, the trace
-        colours of every theme and the key table. */
+        colours of every theme and the key table; with them the spectrum's analysis keys, which
+        no page writes but the hint bar may while the panel is open. */
     static juce::StringArray keysStoredBySaveOrReset();
 
 private:

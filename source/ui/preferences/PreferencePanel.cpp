@@ -49,6 +49,7 @@ PreferencePanel::PreferencePanel (ISpectrumDisplaySettings& settingsToUse, Displ
     , tracesTab (settings, spectrum, scope)
     , refLinesTab (settings)
     , lookTab (settings, displayState)
+    , systemTab (displayState)
     , pages {&spectrumTab, &tracesTab, &refLinesTab, &lookTab, &metersTab, &systemTab, &keysTab}
     , analyzerButton ("Analyzer", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
     , tracesButton ("Traces", juce::Colour (Theme::buttonText), preferencePanelButtonFontHeight)
@@ -118,7 +119,6 @@ void PreferencePanel::bindPageCallbacks()
     metersTab.onGoniometerModeChanged = forwardTo (onGoniometerModeChanged);
     metersTab.onLufsUnitChanged = forwardTo (onLufsUnitChanged);
 
-    systemTab.onHighDpiChanged = forwardTo (onHighDpiChanged);
     systemTab.onRendererChanged = forwardTo (onRendererChanged);
 }
 
@@ -136,7 +136,7 @@ void PreferencePanel::textScaleApplied (float scale)
 void PreferencePanel::save()
 {
     keysTab.stopCapture();
-    saveSpectrumSettings (settings, false);
+    saveSpectrumSettings (settings);
     saveUiTheme (Theme::currentThemeId);
     keysTab.save();
 
@@ -179,7 +179,7 @@ void PreferencePanel::resetAll()
     for (auto* page : pages)
         page->resetToDefaults();
 
-    saveSpectrumSettings (settings, false);
+    saveSpectrumSettings (settings);
     saveUiTheme (Theme::currentThemeId);
     opening.noteReset();
 }

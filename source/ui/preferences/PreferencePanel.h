@@ -57,10 +57,11 @@ public:
     static constexpr int defaultHeight = 550;
 
     /** `settings` is the spectrum view's, `displayState` the editor's display model (the
-        Display page's layouts, brightness and view options), `parameters` the processor's tree
-        (for the transient length); `spectrum` and `scope` may be null (no stacking list, no
-        oscilloscope trace colours). `onThemeChangedCallback` runs after the Display page
-        applied a theme or text size, before the pages re-colour. */
+        Display page's layouts, brightness and view options, the System page's high-resolution
+        drawing), `parameters` the processor's tree (for the transient length); `spectrum` and
+        `scope` may be null (no stacking list, no oscilloscope trace colours).
+        `onThemeChangedCallback` runs after the Display page applied a theme or text size, before
+        the pages re-colour. */
     PreferencePanel (ISpectrumDisplaySettings& settings, DisplayState& displayState,
                      juce::AudioProcessorValueTreeState& parameters, SpectrumAnalyzer* spectrum,
                      IOscilloscopeControls* scope, std::function<void()> onThemeChangedCallback);
@@ -74,7 +75,6 @@ public:
     std::function<void()> onTraceColoursChanged;                  ///< Traces page
     std::function<void (float)> onUiScaleChanged;                 ///< Display: 0.5..2
     std::function<void (float)> onTextScaleChanged;               ///< Display: 1..1.3
-    std::function<void (bool)> onHighDpiChanged;                  ///< System
     std::function<void (bool)> onRendererChanged;                 ///< System, after storing it
     std::function<void (bool)> onFollowNyquistChanged;            ///< Analyzer
     std::function<void (GoniometerMode)> onGoniometerModeChanged; ///< Meters

@@ -240,6 +240,11 @@ void RefLinesTab::applyThemeColours()
 void RefLinesTab::revertChanges()
 {
     closeColourSelectors();
+
+    // A drag still under way would go on moving its line after the panel put the lines back.
+    for (auto& row : rows)
+        for (auto* slider : {&row.slopeSlider, &row.anchorSlider})
+            slider->onValueChange = nullptr;
 }
 
 void RefLinesTab::resetToDefaults()

@@ -21,7 +21,8 @@ public:
     /** Header and row fonts and colours from the theme and text scale. */
     void applyThemeColours() override;
 
-    /** Closes an open colour selector: a pick on its way would land after "Cancel". */
+    /** Closes an open colour selector and lets go of a slider drag still under way: neither
+        reaches the spectrum after "Cancel". */
     void revertChanges() override;
 
     /** The four default lines ("Flat", "Pink", "Beige", "Red", all off), live. */

@@ -68,29 +68,6 @@ void loadRanges (juce::PropertiesFile& file, ISpectrumDisplaySettings& settings)
         Key::followNyquist.readIfWellFormed (file).value_or (Key::followNyquist.defaultValue));
 }
 
-void loadAnalysis (juce::PropertiesFile& file, IFftSettings& fft)
-{
-    if (const auto mode = Key::smoothingMode.readIfWellFormed (file))
-        fft.setSmoothingMode (*mode);
-    if (const auto order = Key::fftOrder.readIfWellFormed (file))
-        fft.setFftOrder (*order);
-    if (const auto overlap = Key::overlapFactor.readIfWellFormed (file))
-        fft.setOverlapFactor (*overlap);
-    if (const auto decay = Key::curveDecay.readIfWellFormed (file))
-        fft.setCurveDecay (*decay);
-    if (const auto slope = Key::slopeDb.readIfWellFormed (file))
-        fft.setSlope (*slope);
-}
-
-void writeAnalysisKeys (juce::PropertiesFile& file, const IFftSettings& fft)
-{
-    Key::smoothingMode.write (file, fft.getSmoothingMode());
-    Key::fftOrder.write (file, fft.getFftOrder());
-    Key::overlapFactor.write (file, fft.getOverlapFactor());
-    Key::curveDecay.write (file, fft.getCurveDecay());
-    Key::slopeDb.write (file, fft.getSlope());
-}
-
 void loadDisplayOptions (juce::PropertiesFile& file, ISpectrumDisplaySettings& settings)
 {
     if (Key::fillMode.isStoredIn (file))
@@ -192,7 +169,7 @@ juce::StringArray spectrumSettingsKeys()
     return keys;
 }
 
-void saveSpectrumSettings (const ISpectrumDisplaySettings& settings, bool includeAnalysis)
+void saveSpectrumSettings (const ISpectrumDisplaySettings& settings)
 {
     auto access = SettingsStore::open();
     if (!access)
@@ -216,8 +193,6 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings, bool includ
     saveThemedColour (file, theme, SettingsKeys::refSideColour, settings.getRefSideColour(),
                       juce::Colour (palette.referenceSecondaryTrace));
 
-    if (includeAnalysis)
-        writeAnalysisKeys (file, settings);
     Key::fillMode.write (file, settings.getFillMode());
     Key::showTooltip.write (file, settings.getShowTooltip());
     Key::interpolation.write (file, settings.getInterpolation());
@@ -230,7 +205,7 @@ void saveSpectrumSettings (const ISpectrumDisplaySettings& settings, bool includ
     file.saveIfNeeded();
 }
 
-void loadSpectrumSettings (ISpectrumDisplaySettings& settings, bool includeAnalysis)
+void loadSpectrumSettings (ISpectrumDisplaySettings& settings)
 {
     auto access = SettingsStore::open();
     if (!access)
@@ -239,8 +214,6 @@ void loadSpectrumSettings (ISpectrumDisplaySettings& settings, bool includeAnaly
     auto& file = *access.get();
     loadRanges (file, settings);
     loadTraceColours (file, settings);
-    if (includeAnalysis)
-        loadAnalysis (file, settings);
     loadDisplayOptions (file, settings);
     loadGuideLines (file, settings);
 }

@@ -7,13 +7,15 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 /*  The spectrum view's persisted display settings (level and frequency range, the current
-    theme's trace colours, FFT settings, display options, guide lines), moved between the
-    per-user settings file and the view's settings interfaces in one store access each way.
-    Message thread.
+    theme's trace colours, display options, guide lines), moved between the per-user settings
+    file and the view's settings interfaces in one store access each way. The analysis (FFT
+    size, overlap, smoothing, decay, slope) is not among them: the editor's display model holds
+    the user's choice, stores it as it is made and hands the view a project's. Message thread.
 */
 
 /** The spectrum display keys, with the defaults and limits that `loadSpectrumSettings` applies
-    to stored values. Values that do not read as their type count as absent. */
+    to stored values, and the analysis keys the display model reads and stores. Values that do
+    not read as their type count as absent. */
 namespace SpectrumKeys
 {
 inline const Setting<float> minDb {"minDb", -90.0f, ClampRange {-120.0f, -12.0f}};
@@ -46,22 +48,20 @@ Setting<juce::Colour> lineColour (int index);
 Setting<juce::String> lineLabel (int index);
 } // namespace SpectrumKeys
 
-/** Every key `saveSpectrumSettings` writes or removes, but the trace colours (kept per theme
-    under `themedColourKey`): the ranges, the analysis, the display options, the guide-line
-    count and the five fields of all six guide lines. */
+/** Every spectrum key but the trace colours (kept per theme under `themedColourKey`): those
+    `saveSpectrumSettings` writes or removes (the ranges, the display options, the guide-line
+    count and the five fields of all six guide lines) and the analysis keys. */
 juce::StringArray spectrumSettingsKeys();
 
-/** Writes every spectrum key from the view and saves the file once, only when a value
-    changed. Guide-line keys of lines beyond the count are removed; a trace colour equal to
-    the current theme's palette colour removes its key. Without `includeAnalysis` the analysis
-    keys are left as they are: the editor's display model stores the user's choices when they
-    are made, while the view may show a project's. Nothing when the store is unavailable. */
-void saveSpectrumSettings (const ISpectrumDisplaySettings& settings, bool includeAnalysis = true);
+/** Writes every spectrum key from the view but the analysis ones and saves the file once, only
+    when a value changed. Guide-line keys of lines beyond the count are removed; a trace colour
+    equal to the current theme's palette colour removes its key. Nothing when the store is
+    unavailable. */
+void saveSpectrumSettings (const ISpectrumDisplaySettings& settings);
 
-/** Applies every stored spectrum key to the view. A stored value that is not a number (or not
-    an integer, or not a flag) where one is expected counts as absent, and out-of-range values
-    are clamped (the FFT order to 8..16, the level bounds to -120..-12 and -24..12 dB, the lowest
-    frequency to 1..200 Hz, the fill mode to 0..2, the guide-line count to 0..6). Without
-    `includeAnalysis` the view's analysis is left alone: the editor's display model holds it
-    and hands it to the view. Nothing when the store is unavailable. */
-void loadSpectrumSettings (ISpectrumDisplaySettings& settings, bool includeAnalysis = true);
+/** Applies every stored spectrum key but the analysis ones to the view. A stored value that is
+    not a number (or not an integer, or not a flag) where one is expected counts as absent, and
+    out-of-range values are clamped (the level bounds to -120..-12 and -24..12 dB, the lowest
+    frequency to 1..200 Hz, the fill mode to 0..2, the guide-line count to 0..6). Nothing when
+    the store is unavailable. */
+void loadSpectrumSettings (ISpectrumDisplaySettings& settings);

@@ -4,6 +4,8 @@
 #include "ui/look/Theme.h"
 #include "ui/preferences/SpectrumSettings.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int spectrumTabLabelWidth = 120;
@@ -45,11 +47,13 @@ SpectrumTab::SpectrumTab (ISpectrumDisplaySettings& settingsToUse, juce::AudioPr
     installHandlers();
     transientLengthAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         parameters, ParameterIds::transientLength, transientLengthSlider);
+    transientLengthSlider.onDragStart = [this] { transientLengthGestureOpen = true; };
+    transientLengthSlider.onDragEnd = [this] { transientLengthGestureOpen = false; };
 }
 
 SpectrumTab::~SpectrumTab()
 {
-    transientLengthAttachment.reset();
+    detachTransientLength();
 }
 
 void SpectrumTab::buildControls()
@@ -153,6 +157,18 @@ float SpectrumTab::currentTransientLength() const
     return (float) transientLengthSlider.getValue();
 }
 
+void SpectrumTab::detachTransientLength()
+{
+    transientLengthAttachment.reset();
+    transientLengthSlider.onDragStart = nullptr;
+    transientLengthSlider.onDragEnd = nullptr;
+
+    // The attachment would have ended it at the release, which no longer reaches it.
+    if (std::exchange (transientLengthGestureOpen, false))
+        if (auto* parameter = parameters.getParameter (ParameterIds::transientLength))
+            parameter->endChangeGesture();
+}
+
 void SpectrumTab::setTransientLength (float ms)
 {
     if (auto* parameter = parameters.getParameter (ParameterIds::transientLength))
@@ -172,6 +188,15 @@ void SpectrumTab::setTransientLength (float ms)
 }
 
 //==============================================================================
+void SpectrumTab::revertChanges()
+{
+    // A drag still under way would go on moving the view and the parameter after the panel put
+    // back the values of its opening, while the file keeps those.
+    for (auto* slider : {&minDbSlider, &maxDbSlider, &minHzSlider, &maxHzSlider})
+        slider->onValueChange = nullptr;
+    detachTransientLength();
+}
+
 void SpectrumTab::resetToDefaults()
 {
     // The stored settings' own defaults, which the panel saves right after.

@@ -24,6 +24,11 @@ public:
     std::function<void (bool)> onFollowNyquistChanged;
 
     void applyThemeColours() override;
+
+    /** Lets go of a slider drag (or a typed value) still under way: from now on the sliders
+        reach neither the spectrum nor the parameter, and a gesture the drag began ends. */
+    void revertChanges() override;
+
     void resetToDefaults() override;
     void resized() override;
 
@@ -65,10 +70,13 @@ private:
     void setTransientLength (float ms);
     void showValues (const Values& values);
     float currentTransientLength() const;
+    void detachTransientLength();
 
     ISpectrumDisplaySettings& settings;
     juce::AudioProcessorValueTreeState& parameters;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> transientLengthAttachment;
+    // Between the drag's start and its release the attachment holds a gesture open.
+    bool transientLengthGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumTab)
 };

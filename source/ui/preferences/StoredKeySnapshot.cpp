@@ -60,11 +60,3 @@ StoredKeySnapshot::restoreWhere (const std::function<bool (const juce::String& k
     access->saveIfNeeded();
     return changed;
 }
-
-std::optional<juce::String> StoredKeySnapshot::valueOf (const juce::String& key) const
-{
-    for (const auto& [storedKey, value] : entries)
-        if (storedKey == key)
-            return value;
-    return std::nullopt;
-}

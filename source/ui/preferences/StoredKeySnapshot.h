@@ -27,9 +27,6 @@ public:
     /** As `restore`, for the captured keys `include` accepts. */
     juce::StringArray restoreWhere (const std::function<bool (const juce::String& key)>& include) const;
 
-    /** The captured text of a key, empty while it was absent or not captured. */
-    std::optional<juce::String> valueOf (const juce::String& key) const;
-
     /** True when the store could be read at the capture. */
     bool wasCaptured() const noexcept { return captured; }
 

@@ -16,7 +16,7 @@ void fillOffOn (juce::ComboBox& box)
 
 } // namespace
 
-SystemTab::SystemTab()
+SystemTab::SystemTab (DisplayState& displayStateToUse) : displayState (displayStateToUse)
 {
     fillOffOn (analyticsBox);
     fillOffOn (highDpiBox);
@@ -32,13 +32,15 @@ SystemTab::SystemTab()
     setRowLabel (rendererLabel, "Renderer", rendererBox);
 
     analyticsBox.setSelectedId (loadAnalyticsConsent() ? 2 : 1, juce::dontSendNotification);
-    highDpiBox.setSelectedId (loadHighDpiSpectrum() ? 2 : 1, juce::dontSendNotification);
+    bindings.show (DisplayValues::highDpiSpectrum,
+                   [this] (bool on) { highDpiBox.setSelectedId (on ? 2 : 1, juce::dontSendNotification); });
     rendererBox.setSelectedId (loadSoftwareRenderer() ? 2 : 1, juce::dontSendNotification);
 
     // After every initial value is in place: building the page changes nothing.
     analyticsBox.onChange = [this] { saveAnalyticsConsent (analyticsBox.getSelectedId() == 2); };
-    // The owner's display model holds and stores the high-resolution drawing.
-    highDpiBox.onChange = [this] { notify (onHighDpiChanged, highDpiBox.getSelectedId() == 2); };
+    // The model stores the choice, and the spectrum's binder follows it.
+    highDpiBox.onChange = [this]
+    { displayState.set (DisplayValues::highDpiSpectrum, highDpiBox.getSelectedId() == 2); };
     rendererBox.onChange = [this]
     {
         const auto software = rendererBox.getSelectedId() == 2;
@@ -70,9 +72,7 @@ void SystemTab::resetToDefaults()
     saveAnalyticsConsent (consent);
     analyticsBox.setSelectedId (consent ? 2 : 1, juce::dontSendNotification);
 
-    const auto highDpi = SettingsKeys::highDpiSpectrum.defaultValue;
-    highDpiBox.setSelectedId (highDpi ? 2 : 1, juce::dontSendNotification);
-    notify (onHighDpiChanged, highDpi);
+    displayState.set (DisplayValues::highDpiSpectrum, DisplayValues::highDpiSpectrum.defaultValue());
 
     const auto software = SettingsKeys::softwareRenderer.defaultValue;
     saveSoftwareRenderer (software);

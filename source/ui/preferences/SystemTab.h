@@ -1,24 +1,24 @@
 #pragma once
 
+#include "ui/common/DisplayBindings.h"
 #include "ui/preferences/PreferenceTab.h"
 
 #include <functional>
 
 /** The "System" page: consent to usage analytics, the spectrum's high-resolution drawing and
     the window's renderer. Each switch is stored at once: consent and the renderer by the page,
-    the high-resolution drawing by the owner's display model, which holds it. "Reset" applies
-    analytics off, high-DPI on and the hardware renderer; "Cancel" is the panel's. Message
-    thread. */
+    the high-resolution drawing by the editor's `DisplayState`, which holds it: the page shows
+    it from the model, follows it and writes it there. "Reset" applies analytics off, high-DPI
+    on and the hardware renderer; "Cancel" is the panel's. Message thread. */
 class SystemTab : public PreferenceTab
 {
 public:
-    /** Shows the stored values. */
-    SystemTab();
+    /** Shows the stored values and the model's high-resolution drawing. `displayState` must
+        outlive the page. */
+    explicit SystemTab (DisplayState& displayState);
     ~SystemTab() override;
 
-    /** "High-DPI Spectrum" (for the owner to apply and store) and "Renderer" (true for the
-        software renderer, after the page stored it); the owner fills them, either may be empty. */
-    std::function<void (bool)> onHighDpiChanged;
+    /** "Renderer": true for the software renderer, after the page stored it; may be empty. */
     std::function<void (bool)> onRendererChanged;
 
     void applyThemeColours() override;
@@ -37,6 +37,10 @@ private:
     juce::Label highDpiLabel;
     juce::ComboBox rendererBox;
     juce::Label rendererLabel;
+
+    DisplayState& displayState;
+    // Destroyed first: nothing reaches the controls once they go.
+    DisplayBindings bindings {displayState};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SystemTab)
 };

@@ -3,7 +3,7 @@
 #include "ui/preferences/ColourSwatch.h"
 #include "ui/preferences/CurveOrderPanel.h"
 #include "ui/preferences/PreferenceTab.h"
-#include "ui/preferences/TraceColourSettings.h"
+#include "ui/preferences/TraceColours.h"
 #include "ui/views/IOscilloscopeControls.h"
 #include "ui/views/ISpectrumDisplaySettings.h"
 

@@ -1,9 +1,9 @@
 #include "ui/shell/SpectrumBinder.h"
 
 #include "ui/common/DisplayRules.h"
-#include "ui/views/SpectrumAnalyzer.h"
+#include "ui/views/ISpectrumControls.h"
 
-SpectrumBinder::SpectrumBinder (DisplayState& state, SpectrumAnalyzer& spectrum) : bindings (state)
+SpectrumBinder::SpectrumBinder (DisplayState& state, ISpectrumControls& spectrum) : bindings (state)
 {
     namespace V = DisplayValues;
     auto& s = spectrum;
@@ -42,7 +42,6 @@ SpectrumBinder::SpectrumBinder (DisplayState& state, SpectrumAnalyzer& spectrum)
         V::bandHints, [&s] { return s.getBandHints(); }, [&s] (bool b) { s.setBandHints (b); });
     bindings.show (V::pianoKeyboard, [&s] (bool show) { s.setPianoKeyboard (show); });
     bindings.showWhenDifferent (
-        V::highDpiSpectrum, [&s] { return s.getDisplaySettings().highDpi; },
-        [&s] (bool h) { s.setHighDpi (h); });
+        V::highDpiSpectrum, [&s] { return s.getHighDpi(); }, [&s] (bool h) { s.setHighDpi (h); });
     bindings.follow (V::compact, [&s] (bool compact) { s.setFullscreenState (compact); });
 }

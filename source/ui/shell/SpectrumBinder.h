@@ -2,7 +2,7 @@
 
 #include "ui/common/DisplayBindings.h"
 
-class SpectrumAnalyzer;
+struct ISpectrumControls;
 
 /** The one way from the editor's `DisplayState` to the spectrum view: the traces (the
     secondary one hidden in Mono), the reference trace and whether a reference exists, freeze
@@ -14,7 +14,7 @@ class SpectrumAnalyzer;
 class SpectrumBinder
 {
 public:
-    SpectrumBinder (DisplayState& state, SpectrumAnalyzer& spectrum);
+    SpectrumBinder (DisplayState& state, ISpectrumControls& spectrum);
 
 private:
     DisplayBindings bindings;

@@ -324,7 +324,7 @@ void TessarinAudioProcessorEditor::loadDisplaySources()
 {
     // The spectrum's own settings (ranges, colours, guide lines, display options); its analysis
     // is the model's.
-    loadSpectrumSettings (spectrum, false);
+    loadSpectrumSettings (spectrum);
     waterfall.setFollowNyquist (spectrum.getFollowNyquist());
 
     // Every display value from one ordered list of sources: the default, then the settings

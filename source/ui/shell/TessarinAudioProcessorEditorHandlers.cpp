@@ -219,7 +219,7 @@ void TessarinAudioProcessorEditor::toggleSplitView()
 
 void TessarinAudioProcessorEditor::saveSpectrumSettingsNow()
 {
-    saveSpectrumSettings (spectrum, false);
+    saveSpectrumSettings (spectrum);
 }
 
 //==============================================================================

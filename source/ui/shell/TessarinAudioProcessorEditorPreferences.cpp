@@ -73,8 +73,6 @@ void TessarinAudioProcessorEditor::bindPreferenceCallbacks (PreferencePanel& pan
     panel.onUiScaleChanged = [this] (float scale) { setUiScale (scale); };
     // The handler reads the clamped value the theme holds, not the page's choice.
     panel.onTextScaleChanged = [this] (float) { applyTextScale(); };
-    panel.onHighDpiChanged = [this] (bool enabled)
-    { displayState.set (DisplayValues::highDpiSpectrum, enabled); };
     // The renderer reads what the page stored.
     panel.onRendererChanged = [this] (bool) { applyRendererSetting(); };
     panel.onGoniometerModeChanged = [this] (GoniometerMode mode) { stereoPanel.setGoniometerMode (mode); };

@@ -1,7 +1,6 @@
 #include "ui/shell/UIController.h"
 
 #include "ui/common/KeyCodes.h"
-#include "ui/views/ISpectrumControls.h"
 
 namespace
 {

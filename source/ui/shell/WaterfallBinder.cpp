@@ -1,8 +1,8 @@
 #include "ui/shell/WaterfallBinder.h"
 
-#include "ui/views/WaterfallView.h"
+#include "ui/views/IWaterfallControls.h"
 
-WaterfallBinder::WaterfallBinder (DisplayState& state, WaterfallView& waterfall) : bindings (state)
+WaterfallBinder::WaterfallBinder (DisplayState& state, IWaterfallControls& waterfall) : bindings (state)
 {
     namespace V = DisplayValues;
     auto& w = waterfall;
@@ -16,11 +16,11 @@ WaterfallBinder::WaterfallBinder (DisplayState& state, WaterfallView& waterfall)
     bindings.show (V::waterfallScrollSpeed,
                    [&w] (int index)
                    {
-                       DisplayBindings::setIfDifferent (w.rowsPerSecond, scrollSpeeds[index],
+                       DisplayBindings::setIfDifferent (w.getScrollSpeed(), scrollSpeeds[index],
                                                         [&w] (int r) { w.setScrollSpeed (r); });
                    });
     bindings.show (V::waterfallSharpen, [&w] (bool sharp) { w.setReassign (sharp); });
     bindings.show (V::waterfallColourScheme, [&w] (int index) { w.setColourMap (index); });
     bindings.showWhenDifferent (
-        V::brightness, [&w] { return w.brightness; }, [&w] (float b) { w.setBrightness (b); });
+        V::brightness, [&w] { return w.getBrightness(); }, [&w] (float b) { w.setBrightness (b); });
 }

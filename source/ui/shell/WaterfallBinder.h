@@ -2,7 +2,7 @@
 
 #include "ui/common/DisplayBindings.h"
 
-class WaterfallView;
+struct IWaterfallControls;
 
 /** The one way from the editor's `DisplayState` to the waterfall: the channel mode, the
     reference trace and whether a reference exists, freeze, its four pills (FFT size, scroll
@@ -12,7 +12,7 @@ class WaterfallView;
 class WaterfallBinder
 {
 public:
-    WaterfallBinder (DisplayState& state, WaterfallView& waterfall);
+    WaterfallBinder (DisplayState& state, IWaterfallControls& waterfall);
 
     /** Waterfall FFT order by "wtfFftIndex". */
     static constexpr int fftOrders[] {11, 12, 13};

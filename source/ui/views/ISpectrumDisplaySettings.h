@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/views/IColorSettings.h"
-#include "ui/views/IFftSettings.h"
 #include "ui/views/IRangeSettings.h"
 #include "ui/views/IReferenceLineSettings.h"
 #include "ui/views/SpectrumDisplaySettings.h"
@@ -10,14 +9,11 @@
     settings reader and writer. IRangeSettings comes first so its operations head the
     table. Message thread.
 */
-struct ISpectrumDisplaySettings : IRangeSettings, IColorSettings, IFftSettings, IReferenceLineSettings
+struct ISpectrumDisplaySettings : IRangeSettings, IColorSettings, IReferenceLineSettings
 {
     /** 0 no fill, 1 faded, 2 solid; any other value draws no fill. */
     virtual void setFillMode (int mode) = 0;
     virtual int getFillMode() const = 0;
-
-    /** Renders the curves at the display's physical resolution. */
-    virtual void setHighDpi (bool enabled) = 0;
 
     /** The value box of the hover readout. */
     virtual void setShowTooltip (bool show) = 0;
@@ -31,18 +27,12 @@ struct ISpectrumDisplaySettings : IRangeSettings, IColorSettings, IFftSettings, 
     virtual void setCurveSimplify (bool enabled) = 0;
     virtual bool getCurveSimplify() const = 0;
 
-    /** Trace brightness, 0..2 (clamped). */
-    virtual void setBrightness (float brightness) = 0;
-    virtual float getBrightness() const = 0;
-
     virtual void setLinearFrequencyScale (bool linear) = 0;
     virtual bool getLinearFrequencyScale() const = 0;
 
-    /** Primary in the upper half, secondary in the lower half. */
-    virtual void setSplitSpectrum (bool split) = 0;
-    virtual bool getSplitSpectrum() const = 0;
-
-    /** Every value above (and of the four bases) at once: a preference page's snapshot. */
+    /** Every display value of the view at once, those the display model sets through
+        `ISpectrumControls` (the analysis, the brightness, the split layout, the high-resolution
+        drawing) included: a preference page's snapshot. */
     virtual SpectrumDisplaySettings getDisplaySettings() const = 0;
 
     /** Puts every value back at once (a page's Cancel or Reset): each value that differs from

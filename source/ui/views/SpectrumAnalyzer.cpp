@@ -176,12 +176,6 @@ void SpectrumAnalyzer::setGhostActive (bool active)
     updateGhostShown();
 }
 
-void SpectrumAnalyzer::requestBandListen (bool enabled, float frequencyHz, float q, bool notch)
-{
-    if (onBandListen)
-        onBandListen (enabled, frequencyHz, q, notch);
-}
-
 //==============================================================================
 void SpectrumAnalyzer::processNewSamples (int numNew)
 {

@@ -31,9 +31,9 @@
     Samples arrive from the audio thread through the base's queue (`pushAudio`) and the
     reference queue (`pushGhostAudio`); everything else runs on the message thread, analysis
     included, inside the base's 16 ms timer. The analysis pipeline is a SpectrumAnalysis of
-    its own; the display values live in one SpectrumDisplaySettings. The footer, shortcuts and editor drive it
-   through ISpectrumControls, the preferences and the settings reader and writer through
-    ISpectrumDisplaySettings.
+    its own; the display values live in one SpectrumDisplaySettings. The editor's display model
+    drives it through ISpectrumControls (its binder), the preferences and the settings reader
+    and writer through ISpectrumDisplaySettings.
 */
 class SpectrumAnalyzer : public AudioVisualizerBase,
                          public IGhostDataSink,
@@ -58,9 +58,7 @@ public:
     // IVisualizerControls and ISpectrumControls
     void setPrimaryVisible (bool visible) override;
     void setSecondaryVisible (bool visible) override;
-    /** Whether the primary and the secondary curve are drawn, as last set. */
-    bool isPrimaryVisible() const noexcept { return primaryVisible; }
-    bool isSecondaryVisible() const noexcept { return secondaryVisible; }
+    bool isSecondaryVisible() const override { return secondaryVisible; }
     void setGhostVisible (bool visible) override;
     void setFrozen (bool shouldFreeze) override;
     bool isFrozen() const override { return frozen; }
@@ -68,7 +66,15 @@ public:
     void setGhostActive (bool active) override;
     void setInfinitePeak (bool enabled) override;
     bool getInfinitePeak() const override { return analysis.isPeakHoldOn(); }
-    void requestBandListen (bool enabled, float frequencyHz, float q, bool notch) override;
+    void setSplitSpectrum (bool split) override;
+    void setBrightness (float newBrightness) override;
+    float getBrightness() const override { return settings.brightness; }
+    void setBandHints (bool show) override;
+    bool getBandHints() const override { return bandHints; }
+    void setPianoKeyboard (bool show) override;
+    void setHighDpi (bool enabled) override;
+    bool getHighDpi() const override { return settings.highDpi; }
+    void setFullscreenState (bool fullscreen) override;
 
     // IRangeSettings
     void setLevelRange (float minDb, float maxDb) override;
@@ -84,19 +90,14 @@ public:
     // ISpectrumDisplaySettings
     void setFillMode (int mode) override;
     int getFillMode() const override { return settings.fillMode; }
-    void setHighDpi (bool enabled) override;
     void setShowTooltip (bool show) override;
     bool getShowTooltip() const override { return settings.showTooltip; }
     void setInterpolation (bool enabled) override;
     bool getInterpolation() const override { return settings.interpolation; }
     void setCurveSimplify (bool enabled) override;
     bool getCurveSimplify() const override { return settings.curveSimplify; }
-    void setBrightness (float newBrightness) override;
-    float getBrightness() const override { return settings.brightness; }
     void setLinearFrequencyScale (bool linear) override;
     bool getLinearFrequencyScale() const override { return settings.linearFrequencyScale; }
-    void setSplitSpectrum (bool split) override;
-    bool getSplitSpectrum() const override { return settings.splitSpectrum; }
     SpectrumDisplaySettings getDisplaySettings() const override;
     void applyDisplaySettings (const SpectrumDisplaySettings& wanted) override;
 
@@ -139,14 +140,6 @@ public:
     juce::String getLineLabel (int index) const override;
 
     //==============================================================================
-    /** The band strip above the plot (shown and clickable). */
-    void setBandHints (bool show);
-    bool getBandHints() const noexcept { return bandHints; }
-
-    /** The piano strip under the plot, which takes 16 px of the plot's height. */
-    void setPianoKeyboard (bool show);
-    bool getPianoKeyboard() const noexcept { return pianoKeyboard; }
-
     /** Takes the theme's colours and the trace colours stored for the current theme. */
     void applyThemeColours();
     /** A look-and-feel change (the editor sends one when the theme or the text size changes)
@@ -154,17 +147,10 @@ public:
         were read for. Message thread. */
     void lookAndFeelChanged() override;
 
-    /** Sets the full-screen button's state without calling onFullscreenToggled. */
-    void setFullscreenState (bool fullscreen);
-
     /** Whether the user hears the reference instead of the mix (the editor keeps it in step
         with the processor). While set, the plot carries a mark in the reference colour at its
         top; the curves layer is redrawn either way. Message thread. */
     void setListeningToReference (bool listening);
-    bool isListeningToReference() const noexcept { return listeningToReference; }
-
-    /** Where the listening mark lies, in view coordinates (empty before the first layout). */
-    juce::Rectangle<float> getListeningMarkArea() const;
 
     /** Lays the plot out again and marks the grid layer for re-rendering at the next paint. */
     void rebuildGridImage();
@@ -201,9 +187,6 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-
-    /** The plot rectangle in view coordinates (empty before the first layout). */
-    juce::Rectangle<float> getPlotArea() const noexcept { return plotArea; }
 
     /** Test access to the pipeline's and the gestures' state. */
     friend struct SpectrumAnalyzerTestAccess;
@@ -290,6 +273,8 @@ private:
     void drawBandHighlights (juce::Graphics& g) const;
     void drawPointerOverlays (juce::Graphics& g);
     juce::AffineTransform plotTransform() const;
+    /** Where the listening mark lies, in view coordinates (empty before the first layout). */
+    juce::Rectangle<float> getListeningMarkArea() const;
 
     // Mouse
     int bandAt (float x) const;

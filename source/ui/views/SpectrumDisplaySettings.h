@@ -33,7 +33,8 @@ struct SpectrumDisplaySettings
     float curveDecay = SpectrumLimits::defaultDecay;    ///< release ballistics, 0..1
     float slopeDbPerOct = 0.0f;                         ///< display tilt around 1 kHz, -9..9 dB per octave
 
-    // Display options (ISpectrumDisplaySettings)
+    // Display options (ISpectrumDisplaySettings; the high-resolution drawing, the brightness and
+    // the split layout through ISpectrumControls)
     int fillMode = 0;                  ///< 0 none, 1 faded, 2 solid (others draw no fill)
     bool highDpi = true;               ///< curves at the display's physical resolution
     bool showTooltip = true;           ///< the value box of the hover readout

@@ -384,7 +384,7 @@ void WaterfallView::prepareEngines (Analysis& analysis)
 
 float WaterfallView::rowBrightness() const noexcept
 {
-    // brightness is a public member: whatever was written, rows get a gain of 0..2.
+    // Whatever was asked for, rows get a gain of 0..2.
     return std::isfinite (brightness) ? juce::jlimit (0.0f, 2.0f, brightness) : 1.0f;
 }
 

@@ -5,6 +5,7 @@
 #include "core/IGhostDataSink.h"
 #include "ui/views/AudioVisualizerBase.h"
 #include "ui/views/FrequencyAxis.h"
+#include "ui/views/IWaterfallControls.h"
 #include "ui/views/StereoSampleFifo.h"
 #include "ui/views/WaterfallRowStrip.h"
 
@@ -21,10 +22,10 @@ class HintManager;
     `IAudioDataSink`, the reference one through `IGhostDataSink`). Everything else runs on the
     message thread: the base's 16 ms timer analyses at most once per signal and tick and
     draws the row into ring images at physical resolution, so painting only blits them.
-    The editor, footer and display-state binding drive the view through its public
-    operations and members.
+    The editor's display model drives the view through IWaterfallControls (its binder); the
+    editor sets the range and its hooks through the public operations and members.
 */
-class WaterfallView : public AudioVisualizerBase, public IGhostDataSink
+class WaterfallView : public AudioVisualizerBase, public IGhostDataSink, public IWaterfallControls
 {
 public:
     using RowStrip = WaterfallRowStrip;
@@ -77,43 +78,29 @@ public:
     void pushGhostAudio (const juce::AudioBuffer<float>& buffer) override;
 
     //==============================================================================
+    // IWaterfallControls
+
+    /** Recolours the history from its stored indices. */
+    void setColourMap (int map) override;
+    void setScrollSpeed (int rowsPerSecondToUse) override;
+    int getScrollSpeed() const override { return rowsPerSecond; }
+    /** After a change, waits for one FFT's worth of new samples before the next row. */
+    void setFftOrder (int order) override;
+    void setGhostVisible (bool visible) override;
+    void setGhostActive (bool active) override;
+    void setChannelMode (int mode) override;
+    void setReassign (bool shouldReassign) override;
+    void setFrozen (bool shouldFreeze) override { frozen = shouldFreeze; }
+    /** Repaints. */
+    void setBrightness (float newBrightness) override;
+    float getBrightness() const override { return brightness; }
+
+    //==============================================================================
     // Operations (message thread)
-
-    /** 0 "JET", 1 "FIRE", 2 "VIRID", 3 "MONO"; clamped. Recolours the history from its stored
-        indices. */
-    void setColourMap (int map);
-
-    /** Rows per second, clamped to 1..1000. Keeps the history. */
-    void setScrollSpeed (int rowsPerSecondToUse);
-
-    /** FFT order, clamped to 11..13 (2048..8192 points). A change restarts the history and
-        waits for one FFT's worth of new samples before the next row. */
-    void setFftOrder (int order);
 
     /** Whether the top of the range is half the sample rate. A change restarts the history. */
     void setFollowNyquist (bool shouldFollow);
     bool getFollowNyquist() const noexcept { return followNyquist; }
-
-    /** The user's reference-trace switch; the reference strip shows while this and
-        setGhostActive are both on. A change of the split restarts the history. */
-    void setGhostVisible (bool visible);
-
-    /** Whether a reference signal is present; see setGhostVisible. */
-    void setGhostActive (bool active);
-
-    /** `ChannelMode` 0..3 (others give 0) for the view and its engines; a change restarts the
-        history. */
-    void setChannelMode (int mode);
-
-    /** Analyse with the reassigned engine (not in Tonal/Transient mode); a change restarts the
-        history. */
-    void setReassign (bool shouldReassign);
-
-    /** Stops (true) or resumes analysis; the picture stays. */
-    void setFrozen (bool shouldFreeze) noexcept { frozen = shouldFreeze; }
-
-    /** Level gain of the rows drawn from now on, clamped to 0..2 (not finite: 1); repaints. */
-    void setBrightness (float newBrightness);
 
     void clearHistory();
     void updateLayout();
@@ -162,7 +149,6 @@ public:
     const RowStrip& getMainStrip() const noexcept { return mainStrip; }
     const RowStrip& getReferenceStrip() const noexcept { return referenceStrip; }
     float getPhysicalScaleInUse() const noexcept { return physicalScale; }
-    double getAnalysisSampleRate() const noexcept { return sampleRate; }
 
     //==============================================================================
     // Members the editor writes directly (message thread)
@@ -170,8 +156,6 @@ public:
     /** Asked before the readout box is drawn; the crosshair shows either way. */
     std::function<bool()> isReadoutEnabled;
 
-    /** Rows per second, 1..1000; set through setScrollSpeed. */
-    int rowsPerSecond = 120;
     /** Samples between two rows; follows the rate, the speed and the FFT size. */
     int hopSamples = 1;
     /** Samples still to skip after an FFT-size change. */
@@ -182,8 +166,6 @@ public:
     bool reassign = true;
     /** ghostVisible && ghostActive. */
     bool ghostStripShown = false;
-    /** Level gain applied when a row is drawn, 0..2. */
-    float brightness = 1.0f;
     /** Analysis paused; the picture stays. */
     bool frozen = false;
     /** The pointer is over the plot. */
@@ -232,6 +214,8 @@ private:
 
     bool ghostVisible = false;
     bool ghostActive = false;
+    int rowsPerSecond = 120;
+    float brightness = 1.0f; // the gain applied when a row is drawn, 0..2
 
     FrequencyAxis axis;
     float minFrequencySetting = 20.0f;

@@ -121,7 +121,7 @@ TEST (CurveDrawOrder, CurvesAreStackedInTheStoredOrder)
     f.feedReference (ticks, white (7, 0.5f), white (8, 0.5f));
     f.feed (ticks, white (1, 1.0f), white (2, 0.05f));
 
-    const auto plot = view.getPlotArea();
+    const auto plot = SpectrumAnalyzerTestAccess::plotArea (view);
     const auto& axis = Access::axis (view);
     const auto x = juce::roundToInt (plot.getX() + axis.frequencyToX (1000.0f, plot.getWidth()));
     auto rowOf = [&] (float db)

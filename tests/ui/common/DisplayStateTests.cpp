@@ -1,4 +1,5 @@
 #include "OfflineHome.h"
+#include "RawSettings.h"
 #include "core/DisplayStateIds.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
@@ -238,6 +239,84 @@ TEST (DisplayStateModel, SetStoresAValueBackedByASettingPreviewRestoreAndLoadSto
     EXPECT_EQ (next.get (V::viewMode), 0) << "no key of its own";
     EXPECT_EQ (log.heard, (std::vector<Value> {Value::fftOrder}));
     EXPECT_EQ (storedText ("overlapFactor"), "500") << "loading writes nothing";
+}
+
+TEST (DisplayStateModel, AValueWithAKeyLoadsItsStoredTextLimitedOrElseItsDefault)
+{
+    using Read = std::function<juce::var (const DisplayState&)>;
+    const auto of = [] (const auto& value)
+    { return Read ([&value] (const DisplayState& s) { return value.toVar (s.get (value)); }); };
+    struct Case
+    {
+        const char* key;
+        Read read;
+        juce::var absent;
+        const char* stored;
+        juce::var loaded;
+    };
+    const Case cases[] {
+        {"splitView", of (V::scopeSplitView), false, "1", true},
+        {"splitSpectrum", of (V::spectrumSplit), false, "1", true},
+        {"scopeDbCursor", of (V::scopeDbCursor), true, "0", false},
+        {"bandHints", of (V::bandHints), true, "0", false},
+        {"pianoKeyboard", of (V::pianoKeyboard), false, "1", true},
+        {"highDpiSpectrum", of (V::highDpiSpectrum), true, "0", false},
+        {"highDpiSpectrum", of (V::highDpiSpectrum), true, "perhaps", true},
+        {"displayBrightness", of (V::brightness), 1.0f, "1.6", 1.6f},
+        {"displayBrightness", of (V::brightness), 1.0f, "3.5", 2.0f},
+        {"displayBrightness", of (V::brightness), 1.0f, "bright", 1.0f},
+        {"fftOrder", of (V::fftOrder), 13, "20", 16},
+        {"fftOrder", of (V::fftOrder), 13, "-4", 8},
+        {"fftOrder", of (V::fftOrder), 13, "lots", 13},
+        {"overlapFactor", of (V::overlapFactor), 4, "100000", 64},
+        {"smoothingMode", of (V::smoothingMode), 0, "9", 0},
+        {"curveDecay", of (V::curveDecay), 0.95f, "nan", 0.95f},
+        {"curveDecay", of (V::curveDecay), 0.95f, "7", 1.0f},
+        {"slopeDb", of (V::slope), 0.0f, "inf", 0.0f},
+    };
+
+    OfflineHome home;
+    DisplayState withoutFile;
+    withoutFile.set (V::fftOrder, 9); // not the default, so that the load has to replace it
+    withoutFile.preview (V::brightness, 0.3f);
+    SettingsStore::getSettingsFile().deleteFile();
+    withoutFile.loadStoredSettings();
+    for (const auto& c : cases)
+        EXPECT_EQ (c.read (withoutFile).toString(), c.absent.toString()) << c.key << " without a file";
+    EXPECT_FALSE (SettingsStore::getSettingsFile().exists()) << "loading writes nothing";
+
+    for (const auto& c : cases)
+    {
+        RawSettings::write (c.key, c.stored);
+        DisplayState s;
+        s.loadStoredSettings();
+        EXPECT_EQ (c.read (s).toString(), c.loaded.toString()) << c.key << " = " << c.stored;
+        RawSettings::remove (c.key);
+    }
+}
+
+TEST (DisplayStateModel, TheViewOptionsTheUserChoseOpenTheNextModelAsChosen)
+{
+    OfflineHome home;
+    {
+        DisplayState chosen;
+        chosen.set (V::scopeSplitView, true);
+        chosen.set (V::spectrumSplit, true);
+        chosen.set (V::scopeDbCursor, false);
+        chosen.set (V::bandHints, false);
+        chosen.set (V::pianoKeyboard, true);
+        chosen.set (V::highDpiSpectrum, false);
+        chosen.set (V::brightness, 1.6f);
+    }
+
+    DisplayState next;
+    next.loadStoredSettings();
+    EXPECT_TRUE (next.get (V::scopeSplitView) && next.get (V::spectrumSplit) && next.get (V::pianoKeyboard));
+    EXPECT_FALSE (next.get (V::scopeDbCursor) || next.get (V::bandHints) || next.get (V::highDpiSpectrum));
+    EXPECT_FLOAT_EQ (next.get (V::brightness), 1.6f);
+    for (const auto* key : {"splitView", "splitSpectrum", "scopeDbCursor", "bandHints", "pianoKeyboard",
+                            "highDpiSpectrum", "displayBrightness"})
+        EXPECT_NE (storedText (key), "<absent>") << key;
 }
 
 TEST (DisplayStateModel, FollowersHearEachChangeOfTheirValuesOnceAndNothingElse)

@@ -112,7 +112,7 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     FindControl::button (t, "Piano Keys").setToggleState (true, juce::sendNotificationSync);
     FindControl::button (t, "Band Hints").setToggleState (false, juce::sendNotificationSync);
     EXPECT_TRUE (scope.getSplitView());
-    EXPECT_TRUE (spectrum.getSplitSpectrum());
+    EXPECT_TRUE (spectrum.getDisplaySettings().splitSpectrum);
     EXPECT_FALSE (scope.getDbCursor());
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "1");
     EXPECT_EQ (stored (SettingsKeys::splitSpectrum.key), "1");
@@ -120,7 +120,7 @@ TEST_F (LookTabTest, ScaleTextSizeTogglesAndBackgroundAreStoredAtOnce)
     EXPECT_EQ (stored (SettingsKeys::pianoKeyboard.key), "1");
     EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0");
     EXPECT_TRUE (displayState.get (DisplayValues::pianoKeyboard));
-    EXPECT_TRUE (spectrum.getPianoKeyboard());
+    EXPECT_TRUE (SpectrumAnalyzerTestAccess::pianoKeyboard (spectrum));
     EXPECT_FALSE (displayState.get (DisplayValues::bandHints));
     EXPECT_FALSE (spectrum.getBandHints());
 
@@ -162,7 +162,7 @@ TEST_F (LookTabTest, ASliderDragActsOnEveryStepAndStoresOnceAtTheRelease)
         step (FindControl::slider (t, "Brightness"), v, SettingsKeys::displayBrightness.key);
         EXPECT_FLOAT_EQ (spectrum.getBrightness(), (float) v);
         EXPECT_FLOAT_EQ (scope.getBrightness(), (float) v);
-        EXPECT_FLOAT_EQ (waterfall.brightness, (float) v);
+        EXPECT_FLOAT_EQ (waterfall.getBrightness(), (float) v);
     }
     EXPECT_EQ (writes, 0);
     FindControl::slider (t, "Brightness").onDragEnd();
@@ -312,7 +312,7 @@ TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipSplitsAndDbCursorAndKeepsTheR
     EXPECT_EQ (Theme::currentThemeId, Theme::dark);
     EXPECT_EQ (spectrum.getFillMode(), 1);
     EXPECT_TRUE (spectrum.getShowTooltip());
-    EXPECT_FALSE (spectrum.getSplitSpectrum());
+    EXPECT_FALSE (spectrum.getDisplaySettings().splitSpectrum);
     EXPECT_FALSE (scope.getSplitView());
     EXPECT_TRUE (scope.getDbCursor());
     for (const auto value : {DisplayState::Value::scopeSplitView, DisplayState::Value::spectrumSplit,
@@ -331,7 +331,7 @@ TEST_F (LookTabTest, CancelPutsBackThemeFillTooltipSplitsAndDbCursorAndKeepsTheR
     EXPECT_EQ (Theme::textScale, 1.3f);
     EXPECT_EQ (spectrum.getBrightness(), 0.4f);
     EXPECT_EQ (scope.getBrightness(), 0.4f);
-    EXPECT_EQ (waterfall.brightness, 0.4f);
+    EXPECT_EQ (waterfall.getBrightness(), 0.4f);
     EXPECT_EQ (displayState.get (DisplayValues::bandHints),
                !modelBefore.values[(size_t) DisplayState::Value::bandHints]);
     EXPECT_EQ (displayState.get (DisplayValues::pianoKeyboard),
@@ -433,7 +433,7 @@ TEST_F (LookTabTest, TheModelsTogglesShowWhatTheModelHoldsWhileThePageIsOpen)
     p.cancel();
     EXPECT_TRUE (displayState.get (DisplayValues::scopeSplitView));
     EXPECT_FALSE (displayState.get (DisplayValues::spectrumSplit));
-    EXPECT_FALSE (spectrum.getSplitSpectrum());
+    EXPECT_FALSE (spectrum.getDisplaySettings().splitSpectrum);
     EXPECT_FALSE (displayState.get (DisplayValues::bandHints));
     EXPECT_EQ (stored (SettingsKeys::bandHints.key), "0") << "the key's choice, stored by the model";
     EXPECT_EQ (stored (SettingsKeys::splitView.key), "<absent>") << "as the file was when the panel opened";

@@ -50,7 +50,7 @@ TEST_F (PreferenceCaptureTest, CoversEveryKeyResetAndSaveWriteAndNoKeyTwice)
     EXPECT_EQ (unique.size(), covered.size());
 }
 
-TEST_F (PreferenceCaptureTest, TheSpectrumKeysAreExactlyWhatItsSettingsWrite)
+TEST_F (PreferenceCaptureTest, TheSpectrumKeysAreExactlyWhatItsSettingsAndItsAnalysisWrite)
 {
     spectrum.setLineCount (6);
     spectrum.setMidColour (juce::Colour (0xff010203));
@@ -59,6 +59,12 @@ TEST_F (PreferenceCaptureTest, TheSpectrumKeysAreExactlyWhatItsSettingsWrite)
     spectrum.setRefSideColour (juce::Colour (0xff0a0b0c));
     const auto atStart = storedSettings();
     saveSpectrumSettings (spectrum);
+    // The analysis is the display model's to store, each value as the user chooses it.
+    displayState.set (DisplayValues::fftOrder, 14);
+    displayState.set (DisplayValues::overlapFactor, 8);
+    displayState.set (DisplayValues::smoothingMode, 1);
+    displayState.set (DisplayValues::curveDecay, 0.5f);
+    displayState.set (DisplayValues::slope, 3.0f);
 
     auto expected = spectrumSettingsKeys();
     for (const auto* name : {SettingsKeys::midColour, SettingsKeys::sideColour, SettingsKeys::refMidColour,

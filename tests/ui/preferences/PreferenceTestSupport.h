@@ -66,7 +66,7 @@ inline std::vector<std::string> spectrumValues (const SpectrumAnalyzer& s)
     add ("simplify", juce::String ((int) s.getCurveSimplify()));
     add ("brightness", juce::String (s.getBrightness()));
     add ("linear", juce::String ((int) s.getLinearFrequencyScale()));
-    add ("split", juce::String ((int) s.getSplitSpectrum()));
+    add ("split", juce::String ((int) s.getDisplaySettings().splitSpectrum));
     add ("mid", s.getMidColour().toString());
     add ("side", s.getSideColour().toString());
     add ("refMid", s.getRefMidColour().toString());
@@ -153,7 +153,6 @@ struct CallbackLog
         panel.onTraceColoursChanged = [this] { note ("traceColours", ""); };
         panel.onUiScaleChanged = [this] (float s) { note ("uiScale", arg (s)); };
         panel.onTextScaleChanged = [this] (float s) { note ("textScale", arg (s)); };
-        panel.onHighDpiChanged = [this] (bool v) { note ("highDpi", arg (v)); };
         panel.onRendererChanged = [this] (bool v) { note ("renderer", arg (v)); };
         panel.onFollowNyquistChanged = [this] (bool v) { note ("followNyquist", arg (v)); };
         panel.onGoniometerModeChanged = [this] (GoniometerMode m) { note ("goniometer", arg ((int) m)); };
@@ -213,12 +212,6 @@ protected:
             std::make_unique<PreferencePanel> (spectrum, displayState, host.parameters, &spectrum,
                                                withScope ? &scope : nullptr, [this] { ++themeHandlerCalls; });
         log.bind (*panel);
-        // As the editor binds it: the model takes and stores the choice.
-        panel->onHighDpiChanged = [this] (bool on)
-        {
-            log.note ("highDpi", BarTestSupport::arg (on));
-            displayState.set (DisplayValues::highDpiSpectrum, on);
-        };
         panel->setSize (PreferencePanel::defaultWidth, PreferencePanel::defaultHeight);
         return *panel;
     }

@@ -1,11 +1,8 @@
 #include "RawSettings.h"
-#include "ScopedThemeState.h"
 #include "TemporaryHome.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
-#include "ui/look/Theme.h"
 #include "ui/preferences/KeyRemapSettings.h"
-#include "ui/preferences/TraceColourSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +24,6 @@ protected:
     static void forgetFile() { SettingsStore::getSettingsFile().deleteFile(); }
 
     TemporaryHome home;
-    ScopedThemeState themeState;
 };
 
 /** The fixture's tests that run code on two threads at once (ctest label "threads"). */
@@ -76,17 +72,10 @@ TEST_F (SettingsKeysTest, EveryReaderGivesItsDefaultWithoutAFileAndCreatesNone)
         {"uiTheme", {[] { return loadUiTheme(); }, 2}},
         {"uiScale", {[] { return loadUiScale (1.25f); }, 1.25f}},
         {"textScale", {[] { return loadTextScale(); }, 1.0f}},
-        {"displayBrightness", {[] { return loadDisplayBrightness(); }, 1.0f}},
         {"skin", {skinText, "0||0.35|on"}},
         {"editorSize", {editorSizeText, "1100x600"}},
         {"meteringPanel", {[] { return meteringLayoutText (180); }, "180 hidden"}},
         {"lufsVisible", {[] { return loadLufsVisible(); }, false}},
-        {"splitView", {[] { return loadSplitView(); }, false}},
-        {"splitSpectrum", {[] { return loadSplitSpectrum(); }, false}},
-        {"scopeDbCursor", {[] { return loadScopeDbCursor(); }, true}},
-        {"bandHints", {[] { return loadBandHints(); }, true}},
-        {"pianoKeyboard", {[] { return loadPianoKeyboard(); }, false}},
-        {"highDpiSpectrum", {[] { return loadHighDpiSpectrum(); }, true}},
         {"softwareRenderer", {[] { return loadSoftwareRenderer(); }, false}},
         {"lufsScale", {lufsScaleText, "-15..2"}},
         {"lufsTarget", {lufsTargetValue, -7.0f}},
@@ -134,7 +123,6 @@ TEST_F (SettingsKeysTest, ReadersValidateWhatIsStored)
         {"textScale", "1.15", [] { return loadTextScale(); }, 1.15f},
         {"textScale", "2", [] { return loadTextScale(); }, 1.3f},
         {"textScale", "1e999", [] { return loadTextScale(); }, 1.0f},
-        {"displayBrightness", "3.5", [] { return loadDisplayBrightness(); }, 3.5f},
         {"skinBgMode", "7", skinText, "2||0.35|on"},
         {"skinBgMode", "-3", skinText, "0||0.35|on"},
         {"skinBgOpacity", "1.5", skinText, "0||1|on"},
@@ -152,8 +140,6 @@ TEST_F (SettingsKeysTest, ReadersValidateWhatIsStored)
         {"lufsStartupUnit", "2", [] { return loadLufsStartupUnit(); }, 2},
         {"goniometerMode", "2", [] { return loadGoniometerMode(); }, 0},
         {"goniometerMode", "1", [] { return loadGoniometerMode(); }, 1},
-        {"bandHints", "0", [] { return loadBandHints(); }, false},
-        {"pianoKeyboard", "1", [] { return loadPianoKeyboard(); }, true},
         {"refRecentFiles", "/a.wav\n\n/b.wav\n",
          [] { return loadRecentReferenceFiles().joinIntoString ("|"); }, "/a.wav|/b.wav"},
         {"refBrowseDir", "relative/folder", [] { return loadReferenceBrowseFolder().getFullPathName(); }, ""},
@@ -201,17 +187,10 @@ TEST_F (SettingsKeysTest, WritersPersistAtOnceAndLeaveOtherKeysAlone)
     saveUiTheme (7);
     saveUiScale (1.25f);
     saveTextScale (1.15f);
-    saveDisplayBrightness (1.6f);
     saveSkinBackground ({2, "/pictures/sky.png", 0.5f, false});
     saveEditorSize ({1400, 800});
     saveMeteringPanelLayout (240, true);
     saveLufsVisible (true);
-    saveSplitView (true);
-    saveSplitSpectrum (true);
-    saveScopeDbCursor (false);
-    saveBandHints (false);
-    savePianoKeyboard (true);
-    saveHighDpiSpectrum (false);
     saveSoftwareRenderer (true);
     saveLufsScale (-30.0f, 0.0f);
     saveLufsTarget (-14.0f);
@@ -226,17 +205,10 @@ TEST_F (SettingsKeysTest, WritersPersistAtOnceAndLeaveOtherKeysAlone)
         {"uiTheme", {[] { return loadUiTheme(); }, 7}},
         {"uiScale", {[] { return loadUiScale (1.0f); }, 1.25f}},
         {"textScale", {[] { return loadTextScale(); }, 1.15f}},
-        {"displayBrightness", {[] { return loadDisplayBrightness(); }, 1.6f}},
         {"skin", {skinText, "2|/pictures/sky.png|0.5|off"}},
         {"editorSize", {editorSizeText, "1400x800"}},
         {"meteringPanel", {[] { return meteringLayoutText (180); }, "240 shown"}},
         {"lufsVisible", {[] { return loadLufsVisible(); }, true}},
-        {"splitView", {[] { return loadSplitView(); }, true}},
-        {"splitSpectrum", {[] { return loadSplitSpectrum(); }, true}},
-        {"scopeDbCursor", {[] { return loadScopeDbCursor(); }, false}},
-        {"bandHints", {[] { return loadBandHints(); }, false}},
-        {"pianoKeyboard", {[] { return loadPianoKeyboard(); }, true}},
-        {"highDpiSpectrum", {[] { return loadHighDpiSpectrum(); }, false}},
         {"softwareRenderer", {[] { return loadSoftwareRenderer(); }, true}},
         {"lufsScale", {lufsScaleText, "-30..0"}},
         {"lufsTarget", {lufsTargetValue, -14.0f}},
@@ -323,61 +295,6 @@ TEST_F (SettingsKeysTest, ShortcutsSwitchIsCachedOnlyOnceTheFileHoldsIt)
     EXPECT_TRUE (loadKeyboardShortcutsEnabled());
     saveKeyboardShortcutsEnabled (false);
     EXPECT_FALSE (loadKeyboardShortcutsEnabled());
-}
-
-TEST_F (SettingsKeysTest, ThemedColourKeysExistOnlyWhileTheColourDiffersFromThePalette)
-{
-    EXPECT_EQ (themedColourKey ("midColour", 2), "midColour_2");
-
-    const auto hipHop = TraceColours::forTheme (Theme::hipHop);
-    auto custom = hipHop;
-    custom.side = juce::Colour (0xFF123456u);
-    custom.refSide = juce::Colour (0x80ABCDEFu);
-
-    {
-        auto access = SettingsStore::open();
-        access->setValue ("midColour_2", -1); // another theme's key must survive
-        saveTraceColours (*access.get(), Theme::hipHop, custom);
-        access->saveIfNeeded();
-    }
-
-    EXPECT_EQ (RawSettings::read ("midColour_7"), "<absent>");
-    EXPECT_EQ (RawSettings::read ("refMidColour_7"), "<absent>");
-    EXPECT_EQ (RawSettings::read ("sideColour_7"), juce::String ((int) 0xFF123456u))
-        << "opaque colours are negative ints";
-    EXPECT_EQ (RawSettings::read ("refSideColour_7"), juce::String ((int) 0x80ABCDEFu));
-    EXPECT_EQ (RawSettings::read ("midColour_2"), "-1");
-
-    // Loading applies the current theme's stored colours only.
-    Theme::applyTheme (Theme::hipHop);
-    auto loaded = TraceColours::forTheme (Theme::hipHop);
-    {
-        auto access = SettingsStore::open();
-        loadTraceColours (*access.get(), loaded);
-    }
-    EXPECT_EQ (loaded.mid, hipHop.mid);
-    EXPECT_EQ (loaded.side, custom.side);
-    EXPECT_EQ (loaded.refMid, hipHop.refMid);
-    EXPECT_EQ (loaded.refSide, custom.refSide);
-
-    // Setting a colour back to the palette default removes its key again.
-    {
-        auto access = SettingsStore::open();
-        saveTraceColours (*access.get(), Theme::hipHop, hipHop);
-        access->saveIfNeeded();
-    }
-    EXPECT_EQ (RawSettings::read ("sideColour_7"), "<absent>");
-    EXPECT_EQ (RawSettings::read ("refSideColour_7"), "<absent>");
-    EXPECT_EQ (RawSettings::read ("midColour_2"), "-1");
-}
-
-TEST_F (SettingsKeysTest, ThemedColourWrittenAsUnsignedTextStillLoads)
-{
-    RawSettings::write ("midColour_2", juce::String ((juce::int64) 0xFF102030u));
-    juce::Colour seen;
-    auto access = SettingsStore::open();
-    loadThemedColour (*access.get(), 2, "midColour", [&] (juce::Colour c) { seen = c; });
-    EXPECT_EQ (seen.getARGB(), 0xFF102030u);
 }
 
 TEST_F (SettingsKeysTest, RecentReferenceFilesAreNewestFirstUniqueAndAtMostEight)

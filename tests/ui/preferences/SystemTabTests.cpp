@@ -22,6 +22,20 @@ TEST_F (SystemTabTest, AFreshFileShowsAnalyticsOffHighDpiOnAndTheDefaultRenderer
 #endif
 }
 
+TEST_F (SystemTabTest, TheHighDpiSwitchShowsAndFollowsTheModelNotTheFile)
+{
+    // The file says off, the window's model on (a project, or a key not yet read): the page
+    // shows what the window draws.
+    RawSettings::write (SettingsKeys::highDpiSpectrum.key, false);
+    auto& box = FindControl::comboBox (openPanel().getSystemTab(), "High-DPI Spectrum");
+    EXPECT_EQ (box.getText(), "On");
+
+    displayState.set (DisplayValues::highDpiSpectrum, false);
+    EXPECT_EQ (box.getText(), "Off");
+    displayState.restore (DisplayValues::highDpiSpectrum, true);
+    EXPECT_EQ (box.getText(), "On");
+}
+
 TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelKeepsIt)
 {
     auto& p = openPanel();
@@ -33,7 +47,8 @@ TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelKeepsIt)
     EXPECT_EQ (stored (SettingsKeys::analyticsConsent.key), "1");
     EXPECT_EQ (stored (SettingsKeys::highDpiSpectrum.key), "0");
     EXPECT_EQ (stored (SettingsKeys::softwareRenderer.key), "1");
-    EXPECT_EQ (log.last["highDpi"], "false");
+    EXPECT_FALSE (displayState.get (DisplayValues::highDpiSpectrum));
+    EXPECT_FALSE (spectrum.getDisplaySettings().highDpi);
     EXPECT_EQ (log.last["renderer"], "true");
     const auto chosen = storedSettings();
 
@@ -41,24 +56,26 @@ TEST_F (SystemTabTest, EachSwitchStoresAtOnceAndCancelKeepsIt)
     p.cancel();
     EXPECT_EQ (storedSettings(), chosen);
     EXPECT_TRUE (loadAnalyticsConsent());
-    EXPECT_EQ (log.count ("highDpi"), 1) << "nothing told the window to draw otherwise";
+    EXPECT_FALSE (displayState.get (DisplayValues::highDpiSpectrum));
+    EXPECT_FALSE (spectrum.getDisplaySettings().highDpi) << "the spectrum draws as chosen";
 }
 
 TEST_F (SystemTabTest, ResetStoresAndAppliesTheDefaults)
 {
     RawSettings::write (SettingsKeys::analyticsConsent.key, true);
-    RawSettings::write (SettingsKeys::highDpiSpectrum.key, false);
     RawSettings::write (SettingsKeys::softwareRenderer.key, true);
+    displayState.set (DisplayValues::highDpiSpectrum, false);
     auto& t = openPanel().getSystemTab();
 
     t.resetToDefaults();
     EXPECT_FALSE (loadAnalyticsConsent());
-    EXPECT_TRUE (loadHighDpiSpectrum());
+    EXPECT_EQ (stored (SettingsKeys::highDpiSpectrum.key), "1");
     EXPECT_FALSE (loadSoftwareRenderer());
     EXPECT_EQ (FindControl::comboBox (t, "Analytics").getSelectedId(), 1);
     EXPECT_EQ (FindControl::comboBox (t, "High-DPI Spectrum").getSelectedId(), 2);
     EXPECT_EQ (FindControl::comboBox (t, "Renderer").getSelectedId(), 1);
-    EXPECT_EQ (log.last["highDpi"], "true");
+    EXPECT_TRUE (displayState.get (DisplayValues::highDpiSpectrum));
+    EXPECT_TRUE (spectrum.getDisplaySettings().highDpi);
     EXPECT_EQ (log.last["renderer"], "false");
 }
 

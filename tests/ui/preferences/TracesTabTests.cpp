@@ -4,7 +4,7 @@
 #include "PreferenceTestSupport.h"
 #include "ui/look/TessarinLnfHolder.h"
 #include "ui/preferences/SpectrumSettings.h"
-#include "ui/preferences/TraceColourSettings.h"
+#include "ui/preferences/TraceColours.h"
 #include "ui/preferences/TracesTab.h"
 
 namespace TracesTabTests

@@ -4,7 +4,6 @@
 #include "core/IChannelDisplayState.h"
 #include "core/TessarinAudioProcessor.h"
 #include "ui/views/IOscilloscopeControls.h"
-#include "ui/views/ISpectrumControls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -60,23 +59,6 @@ protected:
     std::string name;
     CallLog& log;
     bool frozen = false;
-};
-
-class LoggingSpectrum : public LoggingView<ISpectrumControls>
-{
-public:
-    explicit LoggingSpectrum (CallLog& logToUse) : LoggingView ("spectrum", logToUse) {}
-
-    void setInfinitePeak (bool e) override
-    {
-        infinitePeak = e;
-        record ("setInfinitePeak", arg (e));
-    }
-    bool getInfinitePeak() const override { return infinitePeak; }
-    void requestBandListen (bool, float, float, bool) override { record ("requestBandListen", ""); }
-
-private:
-    bool infinitePeak = false;
 };
 
 class LoggingScope : public LoggingView<IOscilloscopeControls>

@@ -1,3 +1,4 @@
+#include "../views/SpectrumAnalyzerTestSupport.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
 #include "MessageLoop.h"
@@ -145,8 +146,9 @@ TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndCli
             SCOPED_TRACE (view);
             const auto secondary = std::string (view) == "spectrum" ? e.getSpectrum().isSecondaryVisible()
                                                                     : e.getScope().isSecondaryVisible();
-            const auto primary = std::string (view) == "spectrum" ? e.getSpectrum().isPrimaryVisible()
-                                                                  : e.getScope().isPrimaryVisible();
+            const auto primary = std::string (view) == "spectrum"
+                                     ? SpectrumAnalyzerTestAccess::primaryVisible (e.getSpectrum())
+                                     : e.getScope().isPrimaryVisible();
             EXPECT_FALSE (secondary) << "Mono has no secondary curve";
             EXPECT_EQ (primary, state.get (DisplayValues::primaryVisible));
         }

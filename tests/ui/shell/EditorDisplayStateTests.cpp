@@ -630,7 +630,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallScrollSpeed), on ? 0 : 2);
              EXPECT_EQ (controlsOf (e.getFooter()).scrollSpeedPill.getSelectedIndex(), on ? 0 : 2);
-             EXPECT_EQ (e.getWaterfall().rowsPerSecond, on ? 30 : 120);
+             EXPECT_EQ (e.getWaterfall().getScrollSpeed(), on ? 30 : 120);
          },
          true},
         {"waterfall colour scheme",
@@ -806,7 +806,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
          [shownOnPage] (Editor& e, bool on)
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::spectrumSplit), on);
-             EXPECT_EQ (e.getSpectrum().getSplitSpectrum(), on);
+             EXPECT_EQ (e.getSpectrum().getDisplaySettings().splitSpectrum, on);
              EXPECT_EQ (shownOnPage (e, splitSpectrum).value_or (on), on);
          }},
         {"oscilloscope dB cursor off",
@@ -830,7 +830,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
          [shownOnPage] (Editor& e, bool on)
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::pianoKeyboard), on);
-             EXPECT_EQ (e.getSpectrum().getPianoKeyboard(), on);
+             EXPECT_EQ (SpectrumAnalyzerTestAccess::pianoKeyboard (e.getSpectrum()), on);
              EXPECT_EQ (shownOnPage (e, piano).value_or (on), on);
          }},
         {"high-resolution spectrum off",
@@ -859,7 +859,7 @@ TEST_F (EditorDisplayState, LayoutsBrightnessAndViewOptionsHaveOneWriterThatKeys
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::brightness), b);
              EXPECT_EQ (e.getSpectrum().getBrightness(), b);
              EXPECT_EQ (e.getScope().getBrightness(), b);
-             EXPECT_EQ (e.getWaterfall().brightness, b);
+             EXPECT_EQ (e.getWaterfall().getBrightness(), b);
              if (auto* panel = openPanelOf (e))
              {
                  EXPECT_NEAR (FindControl::slider (panel->getLookTab(), "Brightness").getValue(), b, 1.0e-6);
@@ -991,7 +991,7 @@ TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
     EXPECT_FALSE (e.getSpectrum().isFrozen());
     EXPECT_FALSE (e.getWaterfall().frozen);
     EXPECT_FALSE (e.getSpectrum().getInfinitePeak());
-    EXPECT_FALSE (e.getSpectrum().getSplitSpectrum());
+    EXPECT_FALSE (e.getSpectrum().getDisplaySettings().splitSpectrum);
     EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 0.0f);
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 13);
     EXPECT_EQ (e.getSpectrum().getSmoothingMode(), 0);
@@ -1004,10 +1004,10 @@ TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
     EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), spectrumView);
     EXPECT_TRUE (e.getSpectrum().isVisible());
     EXPECT_FALSE (e.getScope().getSpectralColouring());
-    EXPECT_EQ (e.getWaterfall().brightness, 1.0f);
+    EXPECT_EQ (e.getWaterfall().getBrightness(), 1.0f);
     EXPECT_EQ (FindControl::slider (displayPage (e), "Brightness").getValue(), 1.0);
     EXPECT_FALSE (FindControl::button (displayPage (e), "Piano Keys").getToggleState());
-    EXPECT_FALSE (e.getSpectrum().getPianoKeyboard());
+    EXPECT_FALSE (SpectrumAnalyzerTestAccess::pianoKeyboard (e.getSpectrum()));
 }
 
 TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItBackUnchanged)
@@ -1035,12 +1035,12 @@ TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItB
     auto& state = e.getDisplayState();
     EXPECT_FALSE (state.get (DisplayValues::bandHints));
     EXPECT_FALSE (e.getSpectrum().getBandHints());
-    EXPECT_TRUE (e.getSpectrum().getPianoKeyboard());
+    EXPECT_TRUE (SpectrumAnalyzerTestAccess::pianoKeyboard (e.getSpectrum()));
     EXPECT_FALSE (e.getSpectrum().getDisplaySettings().highDpi);
     EXPECT_TRUE (e.getScope().getSplitView());
-    EXPECT_TRUE (e.getSpectrum().getSplitSpectrum());
+    EXPECT_TRUE (e.getSpectrum().getDisplaySettings().splitSpectrum);
     EXPECT_FALSE (e.getScope().getDbCursor());
-    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 0.5f);
+    EXPECT_FLOAT_EQ (e.getWaterfall().getBrightness(), 0.5f);
     EXPECT_TRUE (e.getDisplayState().isStereoPanelShown());
     EXPECT_TRUE (isOn (controlsOf (e.getFooter()).stereoButton));
     EXPECT_EQ (state.get (DisplayValues::fftOrder), 14) << "the project's tree comes after the settings file";

@@ -46,7 +46,7 @@ TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
 
     // Split view belongs to the view shown, and is remembered.
     press ('x');
-    EXPECT_TRUE (e.getSpectrum().getSplitSpectrum());
+    EXPECT_TRUE (e.getSpectrum().getDisplaySettings().splitSpectrum);
     EXPECT_TRUE ((bool) storedSetting ("splitSpectrum"));
     e.setViewMode (oscilloscopeView);
     press ('x');
@@ -55,7 +55,7 @@ TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
     e.setViewMode (waterfallView);
     EXPECT_TRUE (press ('x')) << "consumed, though the waterfall has no split";
     EXPECT_TRUE (e.getScope().getSplitView());
-    EXPECT_TRUE (e.getSpectrum().getSplitSpectrum());
+    EXPECT_TRUE (e.getSpectrum().getDisplaySettings().splitSpectrum);
 }
 
 TEST_F (EditorTest, CycleKeysStepTheHintBarPillsAndSave)

@@ -188,7 +188,7 @@ protected:
                          juce::String (background.getOpacity()) + " " +
                          juce::String ((int) background.getAnimate()));
         add ("bandHints", juce::String ((int) e.getSpectrum().getBandHints()));
-        add ("piano", juce::String ((int) e.getSpectrum().getPianoKeyboard()));
+        add ("piano", juce::String ((int) SpectrumAnalyzerTestAccess::pianoKeyboard (e.getSpectrum())));
         add ("highDpi", juce::String ((int) e.getSpectrum().getDisplaySettings().highDpi));
         add ("spectrumOrder", CurveDrawOrder::toText (e.getSpectrum().getDrawOrder().getOrder()));
         add ("scope", juce::String ((int) scope.getSplitView()) + juce::String ((int) scope.getDbCursor()) +
@@ -196,7 +196,7 @@ protected:
                           CurveDrawOrder::toText (scope.getCurveOrder()) + " " +
                           scope.primaryColour.toString() + " " + scope.referenceSecondaryColour.toString());
         add ("waterfall", juce::String ((int) e.getWaterfall().getFollowNyquist()) + " " +
-                              juce::String (e.getWaterfall().brightness));
+                              juce::String (e.getWaterfall().getBrightness()));
         add ("goniometer", juce::String ((int) e.getStereoPanel().getGoniometerMode()));
         add ("lufs", juce::String (lufs.getScaleMin()) + ".." + juce::String (lufs.getScaleMax()) +
                          " target " + juce::String (lufs.getTarget()) + " unit " +
@@ -544,6 +544,100 @@ TEST_F (EditorPreferencesCancel, EachControlThenCancelKeepsOrPutsBackItsChoiceAn
             EXPECT_EQ (windowState(), windowAfter);
             editor.reset();
         }
+    }
+}
+
+namespace
+{
+/** Counts the host gestures of one parameter that began and have not ended. */
+class OpenGestures : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit OpenGestures (juce::AudioProcessorParameter& parameterToWatch) : parameter (parameterToWatch)
+    {
+        parameter.addListener (this);
+    }
+    ~OpenGestures() override { parameter.removeListener (this); }
+
+    int count() const noexcept { return open; }
+
+private:
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
+
+    juce::AudioProcessorParameter& parameter;
+    int open = 0;
+};
+
+/** Where on the slider's track a press or drag sets `proportion` of its range. */
+juce::Point<float> pointOnTrack (juce::Slider& slider, double proportion)
+{
+    const auto range = slider.getRange();
+    return {(float) slider.getPositionOfValue (range.getStart() + proportion * range.getLength()),
+            (float) slider.getHeight() * 0.5f};
+}
+} // namespace
+
+TEST_F (EditorPreferencesCancel, ASliderDragUnderWayWhenEscapeCancelsTheSettingsChangesNothingAfterIt)
+{
+    using P = PreferencePanel;
+    struct Case
+    {
+        const char* name;
+        P::Page page;
+        std::function<juce::Slider&(PreferenceTab&)> slider;
+    };
+    const auto titled = [] (const char* title)
+    {
+        return [title] (PreferenceTab& t) -> juce::Slider& { return FindControl::slider (t, title); };
+    };
+    const auto onGuideLine = [] (const char* title)
+    {
+        return [title] (PreferenceTab& t) -> juce::Slider&
+        { return FindControl::slider (PreferenceTestSupport::guideLineRow (t, 1), title); };
+    };
+    const Case cases[] {
+        {"Min dB", P::analyzerPage, titled ("Min dB")},
+        {"Max dB", P::analyzerPage, titled ("Max dB")},
+        {"Min Hz", P::analyzerPage, titled ("Min Hz")},
+        {"Max Hz", P::analyzerPage, titled ("Max Hz")},
+        {"Trans Len", P::analyzerPage, titled ("Trans Len")},
+        {"a guide line's slope", P::guidelinesPage, onGuideLine ("Slope")},
+        {"a guide line's anchor", P::guidelinesPage, onGuideLine ("Anchor")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OfflineHome userHome;
+        writeUserFile (userHome.path());
+        openEditor();
+        const auto fileBefore = storedSettings();
+        const auto windowBefore = windowState();
+        const OpenGestures gestures (*processor->parameters.getParameter ("transientLength"));
+
+        auto& opened = clickSettings();
+        opened.selectPage (c.page);
+        auto& slider = c.slider (opened.getPage (c.page));
+        SyntheticMouse::down (slider, pointOnTrack (slider, 0.2));
+        SyntheticMouse::drag (slider, pointOnTrack (slider, 0.4));
+        ASSERT_NE (windowState(), windowBefore) << "the drag acts on the window at once";
+
+        ASSERT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+        EXPECT_EQ (windowState(), windowBefore);
+
+        // The pointer goes on moving and lets go: the hidden page's slider follows it alone.
+        SyntheticMouse::drag (slider, pointOnTrack (slider, 0.8));
+        SyntheticMouse::up (slider, pointOnTrack (slider, 0.8));
+        EXPECT_EQ (windowState(), windowBefore);
+        EXPECT_EQ (storedSettings(), fileBefore);
+        EXPECT_EQ (gestures.count(), 0) << "every gesture the host was told of ended";
+
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+        EXPECT_EQ (windowState(), windowBefore);
+        editor.reset();
+        openEditor();
+        EXPECT_EQ (windowState(), windowBefore) << "the next window opens as this one shows";
+        editor.reset();
     }
 }
 

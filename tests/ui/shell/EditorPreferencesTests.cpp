@@ -39,7 +39,7 @@ protected:
         const auto add = [&values] (const char* name, const juce::String& value)
         { values.push_back (std::string (name) + "=" + value.toStdString()); };
         add ("bandHints", juce::String ((int) e.getSpectrum().getBandHints()));
-        add ("piano", juce::String ((int) e.getSpectrum().getPianoKeyboard()));
+        add ("piano", juce::String ((int) SpectrumAnalyzerTestAccess::pianoKeyboard (e.getSpectrum())));
         add ("highDpi", juce::String ((int) e.getSpectrum().getDisplaySettings().highDpi));
         add ("waterfallNyquist", juce::String ((int) e.getWaterfall().getFollowNyquist()));
         add ("goniometer", juce::String ((int) e.getStereoPanel().getGoniometerMode()));
@@ -205,7 +205,7 @@ TEST_F (EditorPreferences, EveryCallbackReachesTheViewItDrives)
              FindControl::button (p.getLookTab(), "Piano Keys")
                  .setToggleState (true, juce::sendNotificationSync);
          },
-         [] (auto& e, auto&) { EXPECT_TRUE (e.getSpectrum().getPianoKeyboard()); }},
+         [] (auto& e, auto&) { EXPECT_TRUE (SpectrumAnalyzerTestAccess::pianoKeyboard (e.getSpectrum())); }},
         {"Polar goniometer",
          [] (PreferencePanel& p) {
              FindControl::comboBox (p.getMetersTab(), "Display")
@@ -292,7 +292,7 @@ TEST_F (EditorPreferences, BrightnessReachesTheWaterfallFromTheFileTheDisplayPag
         SCOPED_TRACE (c.stored);
         storeSettings ({{"displayBrightness", c.stored}});
         auto& e = openEditor();
-        EXPECT_FLOAT_EQ (e.getWaterfall().brightness, c.waterfall);
+        EXPECT_FLOAT_EQ (e.getWaterfall().getBrightness(), c.waterfall);
         editor.reset();
     }
 
@@ -300,13 +300,13 @@ TEST_F (EditorPreferences, BrightnessReachesTheWaterfallFromTheFileTheDisplayPag
     auto& e = openEditor();
     auto& opened = clickSettings();
     FindControl::slider (opened.getLookTab(), "Brightness").setValue (0.4, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 0.4f);
+    EXPECT_FLOAT_EQ (e.getWaterfall().getBrightness(), 0.4f);
     EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 0.4f);
     EXPECT_FLOAT_EQ (e.getScope().getBrightness(), 0.4f);
     EXPECT_FLOAT_EQ (RawSettings::read ("displayBrightness").getFloatValue(), 0.4f);
 
     SyntheticMouse::click (opened.getResetButton(), {10.0f, 10.0f});
-    EXPECT_FLOAT_EQ (e.getWaterfall().brightness, 1.0f);
+    EXPECT_FLOAT_EQ (e.getWaterfall().getBrightness(), 1.0f);
     EXPECT_FLOAT_EQ (e.getSpectrum().getBrightness(), 1.0f);
 }
 
@@ -398,7 +398,7 @@ TEST_F (EditorPreferences, ASettingsFileThatCannotBeWrittenWhileThePagesStoreLos
             statusAfterSave = e.getHeader()->getStatusMessage();
             viewsChosen = viewValues();
             keyAfterSave = (int) e.getUIController().keyCodes[2];
-            waterfallBrightness = e.getWaterfall().brightness;
+            waterfallBrightness = e.getWaterfall().getBrightness();
             editor.reset(); // its own saves fail too
         }
         ASSERT_TRUE (failing) << "the file size limit could not be set";

@@ -46,7 +46,7 @@ protected:
     {
         const bool processorListens = processor->listenToReference.load();
         const bool ghostShown = editor->getFooter().isListening();
-        const bool markShown = editor->getSpectrum().isListeningToReference();
+        const bool markShown = SpectrumAnalyzerTestAccess::listeningToReference (editor->getSpectrum());
         if (processorListens == ghostShown && ghostShown == markShown)
             return processorListens ? "listening" : "mix";
         return juce::String ("mixed: processor ") + (processorListens ? "1" : "0") + ", GHOST " +
@@ -66,7 +66,8 @@ protected:
 bool listeningMarkShows (SpectrumAnalyzer& spectrum, float scale)
 {
     const auto image = ComponentRender::paint (spectrum, scale);
-    const auto area = (spectrum.getListeningMarkArea() * scale).getSmallestIntegerContainer();
+    const auto area =
+        (SpectrumAnalyzerTestAccess::listeningMarkArea (spectrum) * scale).getSmallestIntegerContainer();
     return PixelProbes::holds (image, area, spectrum.getRefMidColour(), 40);
 }
 } // namespace
@@ -100,7 +101,8 @@ TEST_F (EditorReferenceListening, EveryWayInSwitchesTheProcessorTheGhostPillAndT
         auto& repaints = RepaintRecorder::attach (spectrum);
         c.toggle();
         EXPECT_EQ (listeningState(), "listening");
-        EXPECT_TRUE (repaints.region().containsRectangle (spectrum.getListeningMarkArea().toNearestInt()))
+        EXPECT_TRUE (repaints.region().containsRectangle (
+            SpectrumAnalyzerTestAccess::listeningMarkArea (spectrum).toNearestInt()))
             << "the mark is repainted";
 
         repaints.clear();
@@ -111,7 +113,8 @@ TEST_F (EditorReferenceListening, EveryWayInSwitchesTheProcessorTheGhostPillAndT
         auto& recorder = RepaintRecorder::attach (spectrum);
         c.toggle();
         EXPECT_EQ (listeningState(), "mix");
-        EXPECT_TRUE (recorder.region().containsRectangle (spectrum.getListeningMarkArea().toNearestInt()));
+        EXPECT_TRUE (recorder.region().containsRectangle (
+            SpectrumAnalyzerTestAccess::listeningMarkArea (spectrum).toNearestInt()));
         spectrum.setCachedComponentImage (nullptr);
         EXPECT_FALSE (listeningMarkShows (spectrum, 1.0f));
         editor.reset();

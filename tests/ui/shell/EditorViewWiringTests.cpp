@@ -24,8 +24,7 @@ TEST_F (EditorTest, TheWaterfallTakesTheSpectrumsFollowNyquistWhenTheEditorOpens
         e.setSize (1100, 630);
         e.getWaterfall().setSampleRate (48000.0);
         // The view's own timer takes the rate; on a busy machine its first tick may come late.
-        ASSERT_TRUE (
-            pumpMessagesUntil ([&] { return e.getWaterfall().getAnalysisSampleRate() == 48000.0; }, 5000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return e.getWaterfall().getSampleRate() == 48000.0; }, 5000));
 
         EXPECT_EQ (e.getSpectrum().getFollowNyquist(), c.follow);
         // The right end of the axis, whatever its width in pixels.

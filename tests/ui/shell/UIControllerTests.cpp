@@ -6,8 +6,6 @@
 #include "ui/preferences/KeyRemapSettings.h"
 #include "ui/shell/UIController.h"
 
-#include "ui/views/ISpectrumControls.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>

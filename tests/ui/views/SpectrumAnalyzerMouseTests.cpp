@@ -53,7 +53,7 @@ struct MouseFixture : ViewFixture
         view.onBandListen = [this] (bool e, float hz, float q, bool n) { bands.push_back ({e, hz, q, n}); };
     }
 
-    juce::Rectangle<float> plot() const { return view.getPlotArea(); }
+    juce::Rectangle<float> plot() const { return SpectrumAnalyzerTestAccess::plotArea (view); }
 
     juce::Point<float> inPlot (float hz, float fractionDown) const
     {

@@ -127,7 +127,7 @@ TEST (SpectrumAnalyzerPipeline, RepaintsThePlotOncePerChangeOfTheCurves)
         ViewFixture f;
         f.view.setInterpolation (gliding);
         auto& recorder = RepaintRecorder::attach (f.view);
-        const auto plot = f.view.getPlotArea().getSmallestIntegerContainer();
+        const auto plot = SpectrumAnalyzerTestAccess::plotArea (f.view).getSmallestIntegerContainer();
 
         int framesSeen = Access::frames (f.view), frameTicks = 0, ticks = 0;
         const auto tone = sine (1000.0, 0.5f);

@@ -50,7 +50,7 @@ TEST (SpectrumAnalyzerRender, PinkNoiseInEachFillMode)
 
     // A point well under the primary curve at 1 kHz, half-way to the plot's bottom.
     const auto& axis = Access::axis (f.view);
-    const auto plot = f.view.getPlotArea();
+    const auto plot = SpectrumAnalyzerTestAccess::plotArea (f.view);
     const auto x = plot.getX() + axis.frequencyToX (1000.0f, plot.getWidth()) + 0.5f;
     const auto curveY = axis.levelToY (Access::displayPrimary (f.view)[(size_t) f.binOf (1000.0)],
                                        plot.getY(), plot.getHeight());
@@ -189,7 +189,7 @@ TEST (SpectrumAnalyzerRender, SplitViewReferenceTracePeakHoldAndGuideLines)
 
     const auto& axis = Access::axis (f.view);
     const auto& peaks = Access::peakHold (f.view);
-    const auto plot = f.view.getPlotArea();
+    const auto plot = SpectrumAnalyzerTestAccess::plotArea (f.view);
     const auto xOf = [&] (float hz) { return plot.getX() + axis.frequencyToX (hz, plot.getWidth()); };
     // The loudest level within a few bins of a frequency: the spike's tip.
     const auto tipOf = [&] (const std::vector<float>& levels, double hz)
@@ -313,7 +313,7 @@ TEST (SpectrumAnalyzerRender, MeasuringHoverAndBandAudition)
     feedPinkNoise (f);
     f.view.setFillMode (2);
     f.view.setPianoKeyboard (true);
-    const auto plot = f.view.getPlotArea();
+    const auto plot = SpectrumAnalyzerTestAccess::plotArea (f.view);
     const auto& axis = Access::axis (f.view);
     const auto xOf = [&] (float hz) { return plot.getX() + axis.frequencyToX (hz, plot.getWidth()); };
     auto at = [&] (float hz, float fraction)
@@ -448,11 +448,12 @@ TEST (SpectrumAnalyzerRender, ListeningToTheReferenceMarksThePlotsTopOverTheCurv
     ViewFixture f;
     feedPinkNoise (f, 80.0f);
     f.view.setFillMode (2);
-    const auto plot = f.view.getPlotArea();
+    const auto plot = SpectrumAnalyzerTestAccess::plotArea (f.view);
 
     const auto markShows = [&f] (const juce::Image& image, float scale)
     {
-        const auto area = (f.view.getListeningMarkArea() * scale).getSmallestIntegerContainer();
+        const auto area =
+            (SpectrumAnalyzerTestAccess::listeningMarkArea (f.view) * scale).getSmallestIntegerContainer();
         return PixelProbes::holds (image, area, f.view.getRefMidColour(), 30);
     };
 
@@ -460,7 +461,7 @@ TEST (SpectrumAnalyzerRender, ListeningToTheReferenceMarksThePlotsTopOverTheCurv
     ASSERT_FALSE (Access::curvesDirty (f.view));
     f.view.setListeningToReference (true);
     EXPECT_TRUE (Access::curvesDirty (f.view));
-    const auto mark = f.view.getListeningMarkArea();
+    const auto mark = SpectrumAnalyzerTestAccess::listeningMarkArea (f.view);
     EXPECT_NEAR (mark.getCentreX(), plot.getCentreX(), 1.0f) << "centred at the plot's top";
     EXPECT_GT (mark.getY(), plot.getY());
     EXPECT_LT (mark.getBottom(), plot.getY() + 40.0f);
@@ -483,13 +484,13 @@ TEST (SpectrumAnalyzerRender, ListeningToTheReferenceMarksThePlotsTopOverTheCurv
         // shrinks back when the size returns.
         ScopedThemeState restoreTextScale;
         Theme::setTextScale (1.0f);
-        const auto normal = f.view.getListeningMarkArea();
+        const auto normal = SpectrumAnalyzerTestAccess::listeningMarkArea (f.view);
         Theme::setTextScale (1.3f);
-        const auto larger = f.view.getListeningMarkArea();
+        const auto larger = SpectrumAnalyzerTestAccess::listeningMarkArea (f.view);
         EXPECT_NEAR (larger.getWidth() - 16.0f, (normal.getWidth() - 16.0f) * 1.3f, 6.0f);
         EXPECT_TRUE (markShows (ComponentRender::paint (f.view, 1.0f), 1.0f));
         Theme::setTextScale (1.0f);
-        EXPECT_EQ (f.view.getListeningMarkArea(), normal);
+        EXPECT_EQ (SpectrumAnalyzerTestAccess::listeningMarkArea (f.view), normal);
     }
 
     f.view.setListeningToReference (false);

@@ -107,18 +107,6 @@ TEST (SpectrumAnalyzerControls, GuideLinesGrowBackWithDefaultsAndIgnoreBadIndice
     EXPECT_EQ (v.getLineCount(), 6);
 }
 
-TEST (SpectrumAnalyzerControls, BandRequestsAreForwardedWithoutChangingTheView)
-{
-    ViewFixture f;
-    std::vector<float> calls;
-    f.view.onBandListen = [&] (bool e, float hz, float q, bool n) {
-        calls = {e ? 1.0f : 0.0f, hz, q, n ? 1.0f : 0.0f};
-    };
-    f.view.requestBandListen (true, 440.0f, 2.0f, true);
-    EXPECT_EQ (calls, (std::vector<float> {1.0f, 440.0f, 2.0f, 1.0f}));
-    EXPECT_EQ (Access::listenedBand (f.view), -1);
-}
-
 TEST (SpectrumAnalyzerControls, DisplaySettingsComeOutAndGoBackInOneCopy)
 {
     ScopedThemeState theme;
@@ -242,6 +230,8 @@ TEST (SpectrumSettings, EveryKeyRoundTripsThroughTheStore)
     EXPECT_EQ (stored ("sideColour_0"), "<absent>") << "a palette colour is not stored";
     EXPECT_EQ (stored ("refLine3Slope"), "<absent>");
     EXPECT_EQ (stored ("frequencyScale"), "1");
+    for (const auto* key : {"smoothingMode", "fftOrder", "overlapFactor", "curveDecay", "slopeDb"})
+        EXPECT_EQ (stored (key), "<absent>") << key << ": the display model stores the user's analysis";
 
     SpectrumAnalyzer loaded;
     loadSpectrumSettings (loaded);
@@ -251,11 +241,6 @@ TEST (SpectrumSettings, EveryKeyRoundTripsThroughTheStore)
     EXPECT_EQ (loaded.getMinFrequency(), 30.0f);
     EXPECT_EQ (loaded.getMaxFrequency(), 18000.0f);
     EXPECT_EQ (loaded.getMidColour(), juce::Colour (0xff123456));
-    EXPECT_EQ (loaded.getSmoothingMode(), 2);
-    EXPECT_EQ (loaded.getFftOrder(), 15);
-    EXPECT_EQ (loaded.getOverlapFactor(), 8);
-    EXPECT_FLOAT_EQ (loaded.getCurveDecay(), 0.8f);
-    EXPECT_FLOAT_EQ (loaded.getSlope(), 4.5f);
     EXPECT_EQ (loaded.getFillMode(), 1);
     EXPECT_FALSE (loaded.getShowTooltip());
     EXPECT_TRUE (loaded.getInterpolation());
@@ -315,14 +300,6 @@ TEST (SpectrumSettings, HostileStoredValuesLoadAsDefaultsOrClamped)
         std::function<bool (const SpectrumAnalyzer&)> check;
     };
     const Case cases[] = {
-        {"fftOrder", 20, [] (auto& v) { return v.getFftOrder() == 16; }},
-        {"fftOrder", -4, [] (auto& v) { return v.getFftOrder() == 8; }},
-        {"fftOrder", "lots", [] (auto& v) { return v.getFftOrder() == 13; }},
-        {"overlapFactor", 100000, [] (auto& v) { return v.getOverlapFactor() == 64; }},
-        {"smoothingMode", 9, [] (auto& v) { return v.getSmoothingMode() == 0; }},
-        {"curveDecay", "nan", [] (auto& v) { return v.getCurveDecay() == 0.95f; }},
-        {"curveDecay", 7.0, [] (auto& v) { return v.getCurveDecay() == 1.0f; }},
-        {"slopeDb", "inf", [] (auto& v) { return v.getSlope() == 0.0f; }},
         {"minDb", "NaN", [] (auto& v) { return v.getMinDb() == -90.0f && v.getMaxDb() == 3.0f; }},
         {"minDb", -1.0e30, [] (auto& v) { return v.getMinDb() == -120.0f; }},
         {"minFreq", 0.0, [] (auto& v) { return v.getMinFrequency() == 1.0f; }},
@@ -331,6 +308,8 @@ TEST (SpectrumSettings, HostileStoredValuesLoadAsDefaultsOrClamped)
         {"showTooltip", "maybe", [] (auto& v) { return v.getShowTooltip(); }},
         {"midColour_2", "red",
          [] (auto& v) { return v.getMidColour() == juce::Colour (Theme::getPalette (2).primaryTrace); }},
+        {"midColour_2", juce::String ((juce::int64) 0xff102030u), // unsigned, as older versions wrote it
+         [] (auto& v) { return v.getMidColour() == juce::Colour (0xff102030u); }},
         {"refLineCount", "four", [] (auto& v) { return v.getLineCount() == 4; }},
         {"refLine1AnchorDb", "-inf", [] (auto& v) { return v.getLineAnchorDb (1) == -30.0f; }},
         {"refLine1Colour", "blue", [] (auto& v) { return v.getLineColour (1) == juce::Colour (0xff44aa88); }},
@@ -375,6 +354,42 @@ TEST (SpectrumSettings, SavingRemovesDroppedLinesAndTouchesOnlyTheCurrentTheme)
             EXPECT_EQ (stored ("refLine" + juce::String (line) + field), "<absent>") << line << field;
     EXPECT_EQ (stored ("midColour_1"), "<absent>");
     EXPECT_EQ (stored ("midColour_0"), juce::String ((int) 0xff00ff00));
+}
+
+TEST (SpectrumSettings, TraceColoursAreKeptPerThemeOnlyWhileTheyDifferFromThePalette)
+{
+    ScopedThemeState theme;
+    TemporaryHome home;
+    store ({{"midColour_2", -1}}); // another theme's key
+    Theme::applyTheme (Theme::hipHop);
+    const auto& palette = Theme::getPalette (Theme::hipHop);
+
+    SpectrumAnalyzer view;
+    view.setSideColour (juce::Colour (0xff123456u));
+    view.setRefSideColour (juce::Colour (0x80abcdefu));
+    saveSpectrumSettings (view);
+    EXPECT_EQ (themedColourKey (SettingsKeys::sideColour, Theme::hipHop), "sideColour_7");
+    EXPECT_EQ (stored ("midColour_7"), "<absent>");
+    EXPECT_EQ (stored ("refMidColour_7"), "<absent>");
+    EXPECT_EQ (stored ("sideColour_7"), juce::String ((int) 0xff123456u))
+        << "opaque colours are negative ints";
+    EXPECT_EQ (stored ("refSideColour_7"), juce::String ((int) 0x80abcdefu));
+    EXPECT_EQ (stored ("midColour_2"), "-1");
+
+    // A new view takes the colours stored for the current theme, and the palette for the rest.
+    SpectrumAnalyzer next;
+    EXPECT_EQ (next.getMidColour(), juce::Colour (palette.primaryTrace));
+    EXPECT_EQ (next.getSideColour(), juce::Colour (0xff123456u));
+    EXPECT_EQ (next.getRefMidColour(), juce::Colour (palette.referencePrimaryTrace));
+    EXPECT_EQ (next.getRefSideColour(), juce::Colour (0x80abcdefu));
+
+    // Back at the palette's colours, the keys go again, so that a later palette shows through.
+    view.setSideColour (juce::Colour (palette.secondaryTrace));
+    view.setRefSideColour (juce::Colour (palette.referenceSecondaryTrace));
+    saveSpectrumSettings (view);
+    EXPECT_EQ (stored ("sideColour_7"), "<absent>");
+    EXPECT_EQ (stored ("refSideColour_7"), "<absent>");
+    EXPECT_EQ (stored ("midColour_2"), "-1");
 }
 
 TEST (SpectrumSettings, NothingIsWrittenWhenNothingChanged)

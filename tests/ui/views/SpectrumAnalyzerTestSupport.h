@@ -52,6 +52,12 @@ struct SpectrumAnalyzerTestAccess
     static bool primaryVisible (const View& v) { return v.primaryVisible; }
     static bool secondaryVisible (const View& v) { return v.secondaryVisible; }
     static bool ghostVisible (const View& v) { return v.ghostVisible; }
+    static bool pianoKeyboard (const View& v) { return v.pianoKeyboard; }
+    static bool listeningToReference (const View& v) { return v.listeningToReference; }
+    /** The plot rectangle in view coordinates (empty before the first layout). */
+    static juce::Rectangle<float> plotArea (const View& v) { return v.plotArea; }
+    /** Where the listening mark lies, in view coordinates (empty before the first layout). */
+    static juce::Rectangle<float> listeningMarkArea (const View& v) { return v.getListeningMarkArea(); }
     static int listenedBand (const View& v) { return v.listenedBand; }
     static bool keepListening (const View& v) { return v.keepListening; }
     static bool listenNotch (const View& v) { return v.listenNotch; }

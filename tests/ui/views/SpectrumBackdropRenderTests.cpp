@@ -63,7 +63,7 @@ TEST (SpectrumBackdropRender, GridLinesAndOverlaysAtBothSizesScalesAndThemes)
             const auto [left, right] = stereoPinkNoise (5, 0.02f, 0.3f);
             f.feed (f.ticksToSettle() + 20, left, right);
 
-            const auto plot = f.view.getPlotArea();
+            const auto plot = SpectrumAnalyzerTestAccess::plotArea (f.view);
             const auto& axis = Access::axis (f.view);
             const auto bandHeight = split ? plot.getHeight() / 2.0f : plot.getHeight();
             const auto bandTops = split ? std::vector<float> {plot.getY(), plot.getY() + bandHeight}

@@ -116,7 +116,7 @@ inline void renderSpectrumScenes (const WriteImage& write)
         feedPinkNoise (f);
         f.view.setFillMode (2);
         f.view.setPianoKeyboard (true);
-        const auto plot = f.view.getPlotArea();
+        const auto plot = SpectrumAnalyzerTestAccess::plotArea (f.view);
         const auto& axis = Access::axis (f.view);
         auto at = [&] (float hz, float fraction)
         {

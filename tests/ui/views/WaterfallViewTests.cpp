@@ -30,12 +30,12 @@ TEST (WaterfallView, StartsWithItsDefaults)
     EXPECT_EQ (view.getFftOrder(), 12);
     EXPECT_EQ (view.getFftSize(), 4096);
     EXPECT_EQ (view.getNumBins(), 2049);
-    EXPECT_EQ (view.rowsPerSecond, 120);
+    EXPECT_EQ (view.getScrollSpeed(), 120);
     EXPECT_EQ (view.hopSamples, 368); // 44100 / 120, until a rate arrives
     EXPECT_EQ (view.warmupSamples, 4096);
     EXPECT_TRUE (view.reassign);
     EXPECT_EQ (view.getColourMap(), WaterfallView::jet);
-    EXPECT_FLOAT_EQ (view.brightness, 1.0f);
+    EXPECT_FLOAT_EQ (view.getBrightness(), 1.0f);
     EXPECT_TRUE (view.isOpaque());
     EXPECT_FLOAT_EQ (view.getAxis().minDb, -100.0f);
     EXPECT_FLOAT_EQ (view.getAxis().maxDb, 0.0f);
@@ -53,11 +53,11 @@ TEST (WaterfallView, ClampsEveryStoredSettingAtItsEntryPoint)
     };
     const auto order = [] (const WaterfallView& v) { return v.getFftOrder(); };
     const auto size = [] (const WaterfallView& v) { return v.getFftSize(); };
-    const auto speed = [] (const WaterfallView& v) { return v.rowsPerSecond; };
+    const auto speed = [] (const WaterfallView& v) { return v.getScrollSpeed(); };
     const auto map = [] (const WaterfallView& v) { return v.getColourMap(); };
     const auto mode = [] (const WaterfallView& v) { return v.channelMode; };
     const auto brightnessPercent = [] (const WaterfallView& v)
-    { return juce::roundToInt (v.brightness * 100); };
+    { return juce::roundToInt (v.getBrightness() * 100); };
 
     const std::vector<Case> cases {
         {"order 10", [] (auto& v) { v.setFftOrder (10); }, order, 11},
@@ -484,13 +484,13 @@ TEST (WaterfallView, ReadoutUndoesTheBrightnessARowWasDrawnWith)
     EXPECT_FLOAT_EQ (sample.levelDb, -50.0f); // index 255 at brightness 2: half the range
     EXPECT_EQ (WaterfallView::readoutLines (sample)[1], ">= -50.0 dB");
 
-    // The editor writes the member directly; out-of-range values still draw at 0..2.
-    for (auto [written, used] : {std::pair {7.0f, 2.0f}, {-1.0f, 0.0f}, {std::nanf (""), 1.0f}})
+    // Out-of-range values draw at 0..2.
+    for (auto [asked, used] : {std::pair {7.0f, 2.0f}, {-1.0f, 0.0f}, {std::nanf (""), 1.0f}})
     {
-        driver.view.brightness = written;
+        driver.view.setBrightness (asked);
         driver.feedSilence (800); // at least one hop
         const auto& strip = driver.view.getMainStrip();
-        EXPECT_FLOAT_EQ (strip.getRowGains()[static_cast<size_t> (strip.getRingRow())], used) << written;
+        EXPECT_FLOAT_EQ (strip.getRowGains()[static_cast<size_t> (strip.getRingRow())], used) << asked;
     }
 }
 
