@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, checks that the sources follow .clang-format, builds Tessarin and runs
 # the test suite in three stages:
-# the whole suite in Release (with the VST3 host test and the Standalone app check), the
+# the whole suite in Release (with the VST3 host test and the Standalone app check), then its
+# drawing suites (ctest label "drawing") again with the product's own drawing loops off, the
 # whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests that
 # run code on two threads (ctest label "threads") under ThreadSanitizer. The sanitizer
 # stages build only the test binary (the ThreadSanitizer one only from the files that hold
@@ -37,6 +38,11 @@ cmake --build --preset release -j "$jobs"
 ctest --preset release "${ctest_args[@]}"
 test_count build/release
 
+stage "Drawing suites with the fast paths off"
+# Every picture the drawing suites assert, drawn through the framework alone (FastPaths.h), as
+# with a framework release or a renderer the product's own loops are not built for.
+TESSARIN_FAST_PATHS=off ctest --preset release "${ctest_args[@]}" -L drawing
+
 stage "Standalone app under Xvfb"
 # A fresh HOME whose settings say today's update check is done, so the app
 # neither reads the user's settings nor reaches the network.
@@ -57,8 +63,10 @@ if [ "$app_status" -ne 124 ]; then
     exit 1
 fi
 echo "The Standalone app stayed up for 5 s"
-# The tests that need a real window (they skip where no display exists).
+# The tests that need a real window (they skip where no display exists), then again with the
+# fast paths off.
 HOME="$app_home" xvfb-run -a build/release/tests/TessarinTests --gtest_filter='*OnScreen*'
+HOME="$app_home" xvfb-run -a build/release/tests/TessarinTests --gtest_filter='*OnScreen*' --fast-paths=off
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 # The plug-in is not built here (its host test ran in Release), so the VST3 host tests skip.

@@ -14,7 +14,10 @@
 // --theme: the colour theme's id (settings key "uiTheme"); an event theme (3 to 9) shows its
 // animated picture. --set: settings keys stored before the editor opens ("fillMode=1").
 // --fast-paths: the product's own drawing loops to use (see FastPaths): all
-// (the default), none, or all but those named with a minus ("-opaqueBlit,-areaFill").
+// (the default), none, or all but those named with a minus ("-opaqueBlit,-areaFill"). The report's
+// fast_paths field names the loops in use ("none" when none is), then those this build has but the
+// run switched off (";off=..."), then those this build does not have (";not_built=...", the
+// renderer-bound loops with any framework release but the one they were written for).
 // --check-screen: after the measured stretch the audio stops, and the window's pixels as the
 // frames' partial repaints left them on screen are compared with a whole new render of the
 // window; the count of differing pixels and their bounds are reported (screen_diff).
@@ -164,6 +167,43 @@ bool applyFastPaths (const juce::String& choice)
             return false;
     }
     return true;
+}
+
+/** The loops in use (a mask of FastPaths::Path values). */
+unsigned fastPathsInUse()
+{
+    unsigned mask = 0;
+    for (unsigned bit = 1; bit < FastPaths::all; bit <<= 1)
+        if (FastPaths::uses ((FastPaths::Path) bit))
+            mask |= bit;
+    return mask;
+}
+
+juce::String fastPathNames (unsigned mask)
+{
+    juce::StringArray names;
+    for (unsigned bit = 1; bit < FastPaths::all; bit <<= 1)
+        if ((mask & bit) != 0)
+            names.add (FastPaths::nameOf ((FastPaths::Path) bit));
+    return names.joinIntoString (",");
+}
+
+/** The report's fast_paths field: the loops in use, those built but switched off, those not built. */
+juce::String describeFastPaths()
+{
+    const auto inUse = fastPathsInUse();
+    const auto built = []
+    {
+        const FastPaths::ScopedSetting allOn (FastPaths::all, true);
+        return fastPathsInUse();
+    }();
+
+    auto text = inUse != 0 ? fastPathNames (inUse) : juce::String ("none");
+    if ((built & ~inUse) != 0)
+        text << ";off=" << fastPathNames (built & ~inUse);
+    if ((FastPaths::all & ~built) != 0)
+        text << ";not_built=" << fastPathNames (FastPaths::all & ~built);
+    return text;
 }
 
 double threadCpuSeconds()
@@ -382,6 +422,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "unknown --fast-paths choice: %s\n", options.fastPaths.toRawUTF8());
         return 2;
     }
+    const auto fastPaths = describeFastPaths();
     juce::ScopedJuceInitialiser_GUI juce;
     // As a host does: X errors are not fatal (a display without a window manager lacks atoms
     // such as WM_STATE that the window code asks for).
@@ -435,7 +476,7 @@ int main (int argc, char** argv)
                  "editor_pct=%.1f audio_pct=%.1f open_ms=%.0f plans_ms=%.0f peak_mb=%.0f\n",
                  options.view.toRawUTF8(), content != nullptr ? content->getWidth() : 0,
                  content != nullptr ? content->getHeight() : 0, options.scale, options.meters.toRawUTF8(),
-                 options.theme, options.fastPaths.toRawUTF8(), options.repaintHz,
+                 options.theme, fastPaths.toRawUTF8(), options.repaintHz,
                  100.0 * (processSeconds - audioSeconds) / wallSeconds, 100.0 * audioSeconds / wallSeconds,
                  openMs, settleMs, peakMemoryMegabytes());
 

@@ -6,11 +6,14 @@
 
 /** Code that reads or writes the software renderer's own state (its target image, clip and
     transform) is built only against the framework release whose renderer it was written and
-    tested for; with any other release the product draws through the framework alone. */
-#if JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5
-#define TESSARIN_RENDERER_INTERNALS 1
-#else
-#define TESSARIN_RENDERER_INTERNALS 0
+    tested for; with any other release the product draws through the framework alone. The build
+    decides (cmake/FastPaths.cmake, which also prints the paths it has) and defines
+    TESSARIN_RENDERER_INTERNALS as 1 or 0; the framework's own version is checked against it. */
+#if !defined(TESSARIN_RENDERER_INTERNALS)
+#error "TESSARIN_RENDERER_INTERNALS is defined by the build (cmake/FastPaths.cmake)"
+#elif TESSARIN_RENDERER_INTERNALS &&                                                                         \
+    !(JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5)
+#error "The software renderer's internals are read only with the framework release they were written for"
 #endif
 
 /** The product's own drawing loops, each beside the framework drawing it stands in for, and
