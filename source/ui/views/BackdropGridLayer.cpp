@@ -41,8 +41,8 @@ BackdropGridLayer::Update BackdropGridLayer::prepare (juce::Graphics& g, juce::C
     const auto skinShowing = skin.isShowing();
     const auto backdrop = skinShowing ? SkinBackground::backdropFor (g, view) : SkinBackground::Backdrop();
     const auto newBehind = !background.isOpaque() || (skinShowing && backdrop.step == 0) ? Behind::seeThrough
-                           : skinShowing                                               ? Behind::frame
-                                                                                       : Behind::flat;
+                           : skinShowing                                                 ? Behind::frame
+                                                                                         : Behind::flat;
     // Over the frame the layer takes the frame's pixel format, so that copying one into the
     // other (and the frame into the window) is a plain copy.
     const auto format = newBehind == Behind::seeThrough ? juce::Image::ARGB
@@ -120,12 +120,15 @@ void BackdropGridLayer::remake (juce::Component& view, Behind newBehind, juce::I
     // Over the frame the grid is laid by the paint, which knows the frame it paints.
 }
 
-juce::RectangleList<int> BackdropGridLayer::layOverFrame (juce::Component& view, const juce::RectangleList<int>& area)
+juce::RectangleList<int> BackdropGridLayer::layOverFrame (juce::Component& view,
+                                                          const juce::RectangleList<int>& area)
 {
     juce::RectangleList<int> pixels;
     for (const auto& r : area)
-        pixels.add (
-            r.toFloat().transformedBy (toPixels()).getSmallestIntegerContainer().getIntersection (image.getBounds()));
+        pixels.add (r.toFloat()
+                        .transformedBy (toPixels())
+                        .getSmallestIntegerContainer()
+                        .getIntersection (image.getBounds()));
     if (pixels.isEmpty())
         return pixels;
 

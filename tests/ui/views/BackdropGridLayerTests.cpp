@@ -51,7 +51,10 @@ BackdropGridLayer::Update prepareFor (BackdropGridLayer& layer, Window& window, 
 class BackdropGridLayerTest : public ::testing::Test
 {
 protected:
-    BackdropGridLayerTest() { SkinBackground::instance().setClock ([this] { return now; }); }
+    BackdropGridLayerTest()
+    {
+        SkinBackground::instance().setClock ([this] { return now; });
+    }
 
     ~BackdropGridLayerTest() override
     {
@@ -89,11 +92,18 @@ TEST_F (BackdropGridLayerTest, MakesTheImageAnewExactlyWhenWhatItShowsChanges)
         {"another scale", [] {}, 2.0f, {}, true},
         {"a scale within rounding of it", [] {}, 2.005f, {}, false},
         {"another pixel phase", [] {}, 2.0f, {0.5f, 0.0f}, true},
-        {"the same background", [&] { layer.setBackground (juce::Colours::darkblue); }, 2.0f, {0.5f, 0.0f}, false},
+        {"the same background",
+         [&] { layer.setBackground (juce::Colours::darkblue); },
+         2.0f,
+         {0.5f, 0.0f},
+         false},
         {"another background", [&] { layer.setBackground (juce::Colours::black); }, 2.0f, {0.5f, 0.0f}, true},
         {"the view resized", [&] { window.view.setSize (170, 90); }, 2.0f, {0.5f, 0.0f}, true},
-        {"a translucent background", [&] { layer.setBackground (juce::Colours::black.withAlpha (0.5f)); }, 2.0f,
-         {0.5f, 0.0f}, true},
+        {"a translucent background",
+         [&] { layer.setBackground (juce::Colours::black.withAlpha (0.5f)); },
+         2.0f,
+         {0.5f, 0.0f},
+         true},
     };
     for (const auto& step : steps)
     {
@@ -124,7 +134,8 @@ TEST_F (BackdropGridLayerTest, OverAFlatBackgroundTheGridIsBlendedOrDrawnOnAsThe
         EXPECT_EQ (layer.getImage().getFormat(), juce::Image::RGB);
 
         // The framework's drawing of each way, for the pixels to hold to.
-        juce::Image expected (juce::Image::RGB, layer.getImage().getWidth(), layer.getImage().getHeight(), false);
+        juce::Image expected (juce::Image::RGB, layer.getImage().getWidth(), layer.getImage().getHeight(),
+                              false);
         expected.clear (expected.getBounds(), juce::Colours::darkblue);
         if (flatGrid == BackdropGridLayer::FlatGrid::drawnOn)
         {
