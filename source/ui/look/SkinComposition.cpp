@@ -111,13 +111,13 @@ SkinComposition::Globals SkinComposition::compose (const SkinScene& scene, juce:
     // The DnB colour field is blended into the frame by the product's own loop; the rest of the
     // overlay is drawn over it through the framework.
     SkinAnimations::PaintOptions options;
-    SkinFrame::Layers layers;
+    ColourFieldLayer::Field placed;
     if (scene.overlay && FastPaths::uses (FastPaths::skinEnlargement))
     {
-        layers = SkinFrame::Layers::ofColourField (
+        placed = ColourFieldLayer::Field::ofColourField (
             SkinAnimations::colourField (scene.theme, scene.time, scene.opacity, underlaid ? veil : noVeil),
             layout.canvasToFrame);
-        options.colourFieldDrawn = layers.field != nullptr;
+        options.colourFieldDrawn = placed.image != nullptr;
     }
 
     const auto& source = copied ? veiledPicture (render, target.getFormat(), veil) : render;
@@ -126,8 +126,8 @@ SkinComposition::Globals SkinComposition::compose (const SkinScene& scene, juce:
                  {
                      if (copied)
                          PixelRows::copyOpaque (source, target, covered.getPosition(), rowsOf (target, band));
-                     if (layers.field != nullptr)
-                         fieldFrame.blendInto (target, layers, band);
+                     if (placed.image != nullptr)
+                         fieldLayer.blendInto (target, placed, band);
                  });
 
     if (scene.overlay)
@@ -238,7 +238,7 @@ void SkinComposition::release()
 {
     picture = {};
     pictureSource = {};
-    fieldFrame.release();
+    fieldLayer.release();
     coverage = {};
 }
 

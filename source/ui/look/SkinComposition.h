@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/look/ColourFieldLayer.h"
 #include "ui/look/FrameTiles.h"
-#include "ui/look/SkinFrame.h"
 #include "ui/look/SkinScene.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -76,7 +76,7 @@ private:
     const juce::Image& veiledPicture (const juce::Image& render, juce::Image::PixelFormat format,
                                       juce::Colour veil);
 
-    SkinFrame fieldFrame;
+    ColourFieldLayer fieldLayer;
 
     // The picture's render in the frame's pixel format with the veil over it, as each frame copies
     // it; remade when the render, the format or the veil changed.

@@ -18,35 +18,35 @@ struct ColourField;
     Message thread (as any paint); the frame is written through BitmapData with no Graphics open
     on it.
 */
-class SkinFrame
+class ColourFieldLayer
 {
 public:
-    /** What to lay over the render. */
-    struct Layers
+    /** The field and where it lies on the frame. */
+    struct Field
     {
         /** An ARGB image (premultiplied) to blend over the frame, or null for none. */
-        const juce::Image* field = nullptr;
+        const juce::Image* image = nullptr;
         /** Changes whenever the field's pixels do. */
-        juce::uint32 fieldGeneration = 0;
+        juce::uint32 generation = 0;
         /** Places the field on the frame's pixels: a scale and a translation. */
-        juce::AffineTransform fieldToFrame;
+        juce::AffineTransform toFrame;
 
         /** The DnB colour field enlarged over the design canvas, which `canvasToFrame` places on
             the frame's pixels; no layer without a field. */
-        static Layers ofColourField (const SkinAnimations::ColourField& field,
-                                     const juce::AffineTransform& canvasToFrame);
+        static Field ofColourField (const SkinAnimations::ColourField& field,
+                                    const juce::AffineTransform& canvasToFrame);
     };
 
     /** Blends the field over the rows `rows` of `target` (RGB or ARGB, an image with no Graphics
         open on it) in place. Nothing happens without a field or for another format. */
-    void blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows);
+    void blendInto (juce::Image& target, const Field& placed, juce::Range<int> rows);
 
     /** Drops what is kept for the next rows. */
     void release();
 
 private:
-    static bool hasField (const Layers& layers) noexcept;
-    void blendRows (juce::Image& target, const Layers& layers, juce::Range<int> rows);
+    static bool hasField (const Field& placed) noexcept;
+    void blendRows (juce::Image& target, const Field& placed, juce::Range<int> rows);
     void layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,
                         int width);
     void layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride);

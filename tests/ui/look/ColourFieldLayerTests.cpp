@@ -1,5 +1,5 @@
 #include "PixelProbes.h"
-#include "ui/look/SkinFrame.h"
+#include "ui/look/ColourFieldLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace
 /** A soft field like the DnB colour fields: translucent blobs over transparency, in an image a
     fraction of the render's size, with random premultiplied pixels in one corner so that a
     misplaced sample shows. */
-juce::Image softFieldForFrameTests (int width, int height)
+juce::Image softFieldForLayerTests (int width, int height)
 {
     juce::Image field (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     {
@@ -24,26 +24,26 @@ juce::Image softFieldForFrameTests (int width, int height)
 }
 
 /** What the blend stands for: the framework drawing the field over the frame at low quality. */
-juce::Image frameDrawnByTheFramework (const juce::Image& render, const SkinFrame::Layers& layers)
+juce::Image frameDrawnByTheFramework (const juce::Image& render, const ColourFieldLayer::Field& placed)
 {
     auto expected = render.createCopy();
     juce::Graphics g (expected);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    if (layers.field != nullptr)
-        g.drawImageTransformed (*layers.field, layers.fieldToFrame);
+    if (placed.image != nullptr)
+        g.drawImageTransformed (*placed.image, placed.toFrame);
     return expected;
 }
 } // namespace
 
-TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
+TEST (ColourFieldLayer, LooksAsTheFrameworkDrawsTheField)
 {
-    const auto field = softFieldForFrameTests (80, 45);
+    const auto field = softFieldForLayerTests (80, 45);
 
     struct Case
     {
         const char* name;
         juce::Image::PixelFormat format;
-        juce::AffineTransform fieldToFrame;
+        juce::AffineTransform toFrame;
     };
     // The field covers the render as the design canvas does (cropped), or sits inside it on
     // whole pixels.
@@ -58,16 +58,16 @@ TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
     {
         SCOPED_TRACE (c.name);
         const auto render = PixelProbes::noise (c.format, 301, 173, 17, true);
-        SkinFrame::Layers layers;
-        layers.field = &field;
-        layers.fieldToFrame = c.fieldToFrame;
+        ColourFieldLayer::Field placed;
+        placed.image = &field;
+        placed.toFrame = c.toFrame;
 
         // Band by band, as a frame is composed.
-        SkinFrame frame;
+        ColourFieldLayer layer;
         auto ours = render.createCopy();
         for (int top = 0; top < ours.getHeight(); top += 16)
-            frame.blendInto (ours, layers, {top, top + 16});
-        const auto theirs = frameDrawnByTheFramework (render, layers);
+            layer.blendInto (ours, placed, {top, top + 16});
+        const auto theirs = frameDrawnByTheFramework (render, placed);
 
         // Samples rounded to another source pixel now and then; blends to the byte.
         const auto apart = PixelProbes::difference (ours, theirs);
@@ -76,7 +76,7 @@ TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
 
         // Where the field is clear (near its bottom-right corner, outside the blob), the render
         // as it is.
-        const auto clear = juce::Point<float> (70.5f, 40.5f).transformedBy (c.fieldToFrame).toInt();
+        const auto clear = juce::Point<float> (70.5f, 40.5f).transformedBy (c.toFrame).toInt();
         if (render.getBounds().contains (clear))
         {
             EXPECT_EQ (PixelProbes::bytesApart (ours, render, clear.x, clear.y), 0);
@@ -84,36 +84,36 @@ TEST (SkinFrame, LooksAsTheFrameworkDrawsTheField)
     }
 }
 
-TEST (SkinFrame, FollowsANewFieldAFieldMovedAndAFrameOfAnotherFormat)
+TEST (ColourFieldLayer, FollowsANewFieldAFieldMovedAndAFrameOfAnotherFormat)
 {
     // The field's columns and its last row are kept between frames: a field drawn anew (its
     // generation), moved, or blended into another format must not be blended from them.
-    auto field = softFieldForFrameTests (40, 20);
-    SkinFrame frame;
-    SkinFrame::Layers layers;
-    layers.field = &field;
+    auto field = softFieldForLayerTests (40, 20);
+    ColourFieldLayer layer;
+    ColourFieldLayer::Field placed;
+    placed.image = &field;
     // Not a whole scale: a pixel exactly on a field pixel's edge may round to either neighbour.
-    layers.fieldToFrame = juce::AffineTransform::scale (3.05f);
+    placed.toFrame = juce::AffineTransform::scale (3.05f);
 
     const auto blendsAsTheFrameworkDraws = [&] (juce::Image::PixelFormat format)
     {
         const auto render = PixelProbes::noise (format, 120, 60, 3, true);
         auto ours = render.createCopy();
-        frame.blendInto (ours, layers, {0, ours.getHeight()});
-        return PixelProbes::difference (ours, frameDrawnByTheFramework (render, layers)).mean < 0.2;
+        layer.blendInto (ours, placed, {0, ours.getHeight()});
+        return PixelProbes::difference (ours, frameDrawnByTheFramework (render, placed)).mean < 0.2;
     };
 
     EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::RGB));
     field.clear ({0, 0, 40, 20}, juce::Colour (0x80ff0000));
-    layers.fieldGeneration = 1;
+    placed.generation = 1;
     EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::RGB)) << "a field drawn anew";
-    layers.fieldToFrame = juce::AffineTransform::scale (3.05f).translated (7.0f, 2.0f);
+    placed.toFrame = juce::AffineTransform::scale (3.05f).translated (7.0f, 2.0f);
     EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::RGB)) << "the field moved";
     EXPECT_TRUE (blendsAsTheFrameworkDraws (juce::Image::ARGB)) << "a frame of the window's format";
 
     // No field: the frame as it was.
     const auto render = PixelProbes::noise (juce::Image::RGB, 120, 60, 4, true);
     auto untouched = render.createCopy();
-    frame.blendInto (untouched, {}, {0, untouched.getHeight()});
+    layer.blendInto (untouched, {}, {0, untouched.getHeight()});
     EXPECT_TRUE (PixelProbes::sameImages (untouched, render));
 }

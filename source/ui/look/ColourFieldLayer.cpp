@@ -1,4 +1,4 @@
-#include "ui/look/SkinFrame.h"
+#include "ui/look/ColourFieldLayer.h"
 
 #include "ui/look/PixelBlend.h"
 #include "ui/look/PixelRows.h"
@@ -18,41 +18,41 @@ int nearestSource (float position, int size) noexcept
 }
 } // namespace
 
-SkinFrame::Layers SkinFrame::Layers::ofColourField (const SkinAnimations::ColourField& field,
-                                                    const juce::AffineTransform& canvasToFrame)
+ColourFieldLayer::Field ColourFieldLayer::Field::ofColourField (const SkinAnimations::ColourField& field,
+                                                                const juce::AffineTransform& canvasToFrame)
 {
-    Layers layers;
+    Field placed;
     if (field.image == nullptr)
-        return layers;
+        return placed;
 
-    layers.field = field.image;
-    layers.fieldGeneration = field.generation;
-    layers.fieldToFrame =
+    placed.image = field.image;
+    placed.generation = field.generation;
+    placed.toFrame =
         juce::AffineTransform::scale (SkinAnimations::canvasWidth / (float) field.image->getWidth(),
                                       SkinAnimations::canvasHeight / (float) field.image->getHeight())
             .followedBy (canvasToFrame);
-    return layers;
+    return placed;
 }
 
-bool SkinFrame::hasField (const Layers& layers) noexcept
+bool ColourFieldLayer::hasField (const Field& placed) noexcept
 {
-    return layers.field != nullptr && layers.field->isValid() &&
-           layers.field->getFormat() == juce::Image::ARGB && !layers.fieldToFrame.isSingularity();
+    return placed.image != nullptr && placed.image->isValid() &&
+           placed.image->getFormat() == juce::Image::ARGB && !placed.toFrame.isSingularity();
 }
 
-void SkinFrame::blendInto (juce::Image& target, const Layers& layers, juce::Range<int> rows)
+void ColourFieldLayer::blendInto (juce::Image& target, const Field& placed, juce::Range<int> rows)
 {
-    if (hasField (layers) && target.isValid() && PixelRows::isSupported (target.getFormat()))
-        blendRows (target, layers, rows.getIntersectionWith ({0, target.getHeight()}));
+    if (hasField (placed) && target.isValid() && PixelRows::isSupported (target.getFormat()))
+        blendRows (target, placed, rows.getIntersectionWith ({0, target.getHeight()}));
 }
 
-void SkinFrame::blendRows (juce::Image& target, const Layers& layers, juce::Range<int> rows)
+void ColourFieldLayer::blendRows (juce::Image& target, const Field& placed, juce::Range<int> rows)
 {
     const auto width = target.getWidth();
     const juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
     const auto rowBytes = (size_t) (width * pixels.pixelStride);
-    const juce::Image::BitmapData field (*layers.field, juce::Image::BitmapData::readOnly);
-    const auto toField = layers.fieldToFrame.inverted();
+    const juce::Image::BitmapData field (*placed.image, juce::Image::BitmapData::readOnly);
+    const auto toField = placed.toFrame.inverted();
     if (toField != columnsFor || width != (int) fieldColumns.size() || field.width != columnsFieldWidth)
     {
         layOutColumns (field, toField, width);
@@ -60,11 +60,10 @@ void SkinFrame::blendRows (juce::Image& target, const Layers& layers, juce::Rang
         columnsFieldWidth = field.width;
     }
     // A row laid out before is the same only for the same field's pixels in the same format.
-    if (layers.field != rowField || layers.fieldGeneration != rowGeneration ||
-        pixels.pixelStride != rowStride)
+    if (placed.image != rowField || placed.generation != rowGeneration || pixels.pixelStride != rowStride)
     {
-        rowField = layers.field;
-        rowGeneration = layers.fieldGeneration;
+        rowField = placed.image;
+        rowGeneration = placed.generation;
         rowStride = pixels.pixelStride;
         laidOutRow = -1;
     }
@@ -82,15 +81,15 @@ void SkinFrame::blendRows (juce::Image& target, const Layers& layers, juce::Rang
     }
 }
 
-void SkinFrame::release()
+void ColourFieldLayer::release()
 {
     laidOutRow = -1;
     rowField = nullptr;
     fieldColumns.clear();
 }
 
-void SkinFrame::layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,
-                               int width)
+void ColourFieldLayer::layOutColumns (const juce::Image::BitmapData& field,
+                                      const juce::AffineTransform& toField, int width)
 {
     fieldColumns.resize ((size_t) width);
     for (int x = 0; x < width; ++x)
@@ -105,7 +104,7 @@ void SkinFrame::layOutColumns (const juce::Image::BitmapData& field, const juce:
     laidOutRow = -1;
 }
 
-void SkinFrame::layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride)
+void ColourFieldLayer::layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride)
 {
     if (row == laidOutRow)
         return;
