@@ -125,4 +125,37 @@ inline void overPixels (juce::uint8* __restrict target, int targetStride,
             target[juce::PixelARGB::indexA] = over (target[juce::PixelARGB::indexA], alpha, inverse);
     }
 }
+
+/** A colour at `alpha` (below 128) laid over every pixel of an ARGB image, rounded rather than
+    truncated: each byte becomes `source + target * (256 - alpha) / 256` with the product rounded,
+    and the colour premultiplied by alpha / 256, rounded. Laid tick after tick, it fades a picture
+    toward the colour and a pixel of that colour stays it (within one level), where the truncating
+    blend would creep darker. Two bytes per multiply: below 128 no byte can carry into the next. */
+inline void fadeToward (const juce::Image::BitmapData& pixels, juce::Colour colour,
+                        juce::uint8 alpha) noexcept
+{
+    jassert (pixels.pixelFormat == juce::Image::ARGB && pixels.pixelStride == 4 && alpha < 128);
+    const auto scaled = [alpha] (juce::uint8 c) { return (juce::uint8) ((c * alpha + 128) >> 8); };
+    const auto source = juce::PixelARGB (alpha, scaled (colour.getRed()), scaled (colour.getGreen()),
+                                         scaled (colour.getBlue()))
+                            .getNativeARGB();
+    const juce::uint32 keep = 256u - alpha;
+    const juce::uint32 sourceRB = source & 0x00FF00FFu;
+    const juce::uint32 sourceAG = (source >> 8) & 0x00FF00FFu;
+
+    // The bounds live in locals: read through the pixel pointer's stores they would be loaded
+    // again on every pixel, which keeps the compiler from vectorising the loop.
+    const int width = pixels.width, height = pixels.height;
+    for (int y = 0; y < height; ++y)
+    {
+        auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
+        for (int x = 0; x < width; ++x)
+        {
+            const auto p = line[x];
+            const auto rb = (((p & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+            const auto ag = ((((p >> 8) & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+            line[x] = (rb + sourceRB) | ((ag + sourceAG) << 8);
+        }
+    }
+}
 } // namespace PixelBlend

@@ -1,6 +1,7 @@
 #include "ui/meters/StereoMeteringPanel.h"
 
 #include "ui/look/PixelAlignedCachedImage.h"
+#include "ui/look/PixelBlend.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
@@ -19,7 +20,7 @@ constexpr int minimumScopeHeight = 60;
 constexpr juce::uint32 negativeColour = 0xFFCC4444u;
 
 /** Share of the background blended into the trace per tick (of 256). */
-constexpr juce::uint32 fadeAlpha = 38;
+constexpr juce::uint8 fadeAlpha = 38;
 /** A full-scale sample reaches this share of the plot's half-width. */
 constexpr float traceReach = 0.88f;
 /** The trace takes every fourth of the newest samples: up to 256 points per tick. */
@@ -37,40 +38,6 @@ juce::Colour colourOfCorrelation (float c)
     return c < 0.0f ? juce::Colour (negativeColour) : juce::Colour (Theme::primaryTrace);
 }
 
-/** The colour premultiplied by an alpha of fadeAlpha / 256, rounded, packed as 0xAARRGGBB. */
-juce::uint32 premultipliedFadeSource (juce::Colour colour)
-{
-    const auto scaled = [] (juce::uint8 c) { return (juce::uint32) ((c * fadeAlpha + 128) >> 8); };
-    return (fadeAlpha << 24) | (scaled (colour.getRed()) << 16) | (scaled (colour.getGreen()) << 8) |
-           scaled (colour.getBlue());
-}
-
-/** Source-over of a premultiplied source of alpha fadeAlpha on every pixel: each channel
-    becomes src + p * (256 - fadeAlpha) / 256, two channels per multiply. The product is
-    rounded, not truncated, so that a pixel of the background colour stays that colour
-    (within one level) instead of creeping darker tick after tick. No lane can carry:
-    src <= 38 and the rounded product <= 217. */
-void fadeToward (juce::Image::BitmapData& pixels, juce::uint32 source)
-{
-    constexpr juce::uint32 keep = 256 - fadeAlpha;
-    const juce::uint32 sourceRB = source & 0x00FF00FFu;
-    const juce::uint32 sourceAG = (source >> 8) & 0x00FF00FFu;
-
-    // The bounds live in locals: read through the pixel pointer's stores they would be loaded
-    // again on every pixel, which keeps the compiler from vectorising the loop.
-    const int width = pixels.width, height = pixels.height;
-    for (int y = 0; y < height; ++y)
-    {
-        auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-        for (int x = 0; x < width; ++x)
-        {
-            const auto p = line[x];
-            const auto rb = (((p & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
-            const auto ag = ((((p >> 8) & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
-            line[x] = (rb + sourceRB) | ((ag + sourceAG) << 8);
-        }
-    }
-}
 } // namespace
 
 StereoMeteringPanel::StereoMeteringPanel() : AudioVisualizerBase (queueCapacity, historyLength)
@@ -254,7 +221,7 @@ void StereoMeteringPanel::updateGoniometerImage()
     if (pixels.pixelFormat != juce::Image::ARGB || pixels.pixelStride != 4)
         return;
 
-    fadeToward (pixels, premultipliedFadeSource (background));
+    PixelBlend::fadeToward (pixels, background, fadeAlpha);
 
     const int w = pixels.width, h = pixels.height;
     const float halfW = (float) w * 0.5f, halfH = (float) h * 0.5f;

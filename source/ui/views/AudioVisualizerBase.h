@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IAudioDataSink.h"
-#include "ui/views/CrtEffect.h"
+#include "ui/look/CrtEffect.h"
 #include "ui/views/StereoSampleFifo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

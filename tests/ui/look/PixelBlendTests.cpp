@@ -36,3 +36,28 @@ TEST (PixelBlend, LayerPixelsOverEachFormatAsTheFrameworkDrawsThem)
         EXPECT_TRUE (PixelProbes::sameImages (ours, theirs));
     }
 }
+
+TEST (PixelBlend, AFadeLeavesItsColourAsItIsAndBringsEveryOtherPixelToIt)
+{
+    // Faded tick after tick, a pixel of the fade's colour must not creep darker (the rounding),
+    // and a bright one must come to rest a few levels above it (where the rounding holds it); a
+    // byte carried into its neighbour would be far off.
+    const auto colour = juce::Colour (0xff1d2330);
+    juce::Image image (juce::Image::ARGB, 3, 1, false);
+    image.setPixelAt (0, 0, colour);
+    image.setPixelAt (1, 0, juce::Colours::white);
+    image.setPixelAt (2, 0, juce::Colour (0xff00ff00));
+    for (int tick = 0; tick < 200; ++tick)
+        PixelBlend::fadeToward (juce::Image::BitmapData (image, juce::Image::BitmapData::readWrite), colour,
+                                38);
+
+    for (int x = 0; x < 3; ++x)
+    {
+        const auto pixel = image.getPixelAt (x, 0);
+        const auto levels = x == 0 ? 1 : 6;
+        EXPECT_EQ (pixel.getAlpha(), 255) << x;
+        EXPECT_LE (std::abs (pixel.getRed() - colour.getRed()), levels) << x;
+        EXPECT_LE (std::abs (pixel.getGreen() - colour.getGreen()), levels) << x;
+        EXPECT_LE (std::abs (pixel.getBlue() - colour.getBlue()), levels) << x;
+    }
+}

@@ -1,4 +1,4 @@
-#include "ui/views/CrtEffect.h"
+#include "ui/look/CrtEffect.h"
 
 #include <algorithm>
 #include <cmath>

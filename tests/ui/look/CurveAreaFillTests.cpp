@@ -1,4 +1,4 @@
-#include "ui/views/CurveAreaFill.h"
+#include "ui/look/CurveAreaFill.h"
 
 #include "PixelProbes.h"
 
