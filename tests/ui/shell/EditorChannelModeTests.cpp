@@ -1,4 +1,5 @@
 #include "../views/SpectrumAnalyzerTestSupport.h"
+#include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
 #include "MessageLoop.h"
@@ -52,7 +53,7 @@ protected:
     /** Pixels of the waterfall's history that hold a drawn row. */
     int historyPixels() const
     {
-        const auto& indices = editor->getWaterfall().getMainStrip().getPixelIndices();
+        const auto& indices = WaterfallViewTestAccess::mainStrip (editor->getWaterfall()).getPixelIndices();
         return (int) std::count_if (indices.begin(), indices.end(), [] (auto index) { return index >= 0; });
     }
 
@@ -102,7 +103,7 @@ TEST_F (EditorChannelModeThreaded, EveryChoiceIsReportedAndOnlyANewModeRestartsT
         ASSERT_GT (before, 0);
 
         step.choose (editor->getFooter());
-        EXPECT_EQ (editor->getWaterfall().channelMode, step.waterfallMode);
+        EXPECT_EQ (WaterfallViewTestAccess::channelMode (editor->getWaterfall()), step.waterfallMode);
         if (step.restarts)
             EXPECT_EQ (historyPixels(), 0);
         else

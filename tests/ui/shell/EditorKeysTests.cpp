@@ -1,3 +1,4 @@
+#include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
 #include "HintBarPills.h"
@@ -28,10 +29,10 @@ TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
     EXPECT_TRUE (press ('z'));
     EXPECT_TRUE (e.getSpectrum().isFrozen());
     EXPECT_TRUE (e.getScope().isFrozen());
-    EXPECT_TRUE (e.getWaterfall().frozen);
+    EXPECT_TRUE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
     press ('z');
     EXPECT_FALSE (e.getSpectrum().isFrozen());
-    EXPECT_FALSE (e.getWaterfall().frozen);
+    EXPECT_FALSE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
 
     press ('w');
     EXPECT_TRUE (e.getDisplayState().get (DisplayValues::compact));

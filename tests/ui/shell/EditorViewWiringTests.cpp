@@ -1,3 +1,4 @@
+#include "../views/WaterfallViewTestAccess.h"
 #include "ComponentRender.h"
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
@@ -28,7 +29,8 @@ TEST_F (EditorTest, TheWaterfallTakesTheSpectrumsFollowNyquistWhenTheEditorOpens
 
         EXPECT_EQ (e.getSpectrum().getFollowNyquist(), c.follow);
         // The right end of the axis, whatever its width in pixels.
-        EXPECT_NEAR (e.getWaterfall().getAxis().xToFrequency (1000.0f, 1000.0f), c.topHz, 1.0f);
+        EXPECT_NEAR (WaterfallViewTestAccess::axis (e.getWaterfall()).xToFrequency (1000.0f, 1000.0f),
+                     c.topHz, 1.0f);
         editor.reset();
     }
 }
