@@ -1,3 +1,4 @@
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
 #include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
@@ -145,11 +146,12 @@ TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndCli
         for (const auto* view : {"spectrum", "scope"})
         {
             SCOPED_TRACE (view);
-            const auto secondary = std::string (view) == "spectrum" ? e.getSpectrum().isSecondaryVisible()
-                                                                    : e.getScope().isSecondaryVisible();
+            const auto secondary = std::string (view) == "spectrum"
+                                       ? e.getSpectrum().isSecondaryVisible()
+                                       : OscilloscopeViewTestAccess::secondaryVisible (e.getScope());
             const auto primary = std::string (view) == "spectrum"
                                      ? SpectrumAnalyzerTestAccess::primaryVisible (e.getSpectrum())
-                                     : e.getScope().isPrimaryVisible();
+                                     : OscilloscopeViewTestAccess::primaryVisible (e.getScope());
             EXPECT_FALSE (secondary) << "Mono has no secondary curve";
             EXPECT_EQ (primary, state.get (DisplayValues::primaryVisible));
         }
@@ -164,7 +166,7 @@ TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndCli
         state.set (DisplayValues::secondaryVisible, switchOn);
         e.getFooter().setChannelMode (1);
         EXPECT_EQ (e.getSpectrum().isSecondaryVisible(), switchOn);
-        EXPECT_EQ (e.getScope().isSecondaryVisible(), switchOn);
+        EXPECT_EQ (OscilloscopeViewTestAccess::secondaryVisible (e.getScope()), switchOn);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "../preferences/PreferenceTestSupport.h"
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
 #include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
@@ -489,8 +490,8 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::frozen), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).freezeButton), on);
-             EXPECT_EQ (e.getSpectrum().isFrozen(), on);
-             EXPECT_EQ (e.getScope().isFrozen(), on);
+             EXPECT_EQ (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()), on);
+             EXPECT_EQ (OscilloscopeViewTestAccess::frozen (e.getScope()), on);
              EXPECT_EQ (WaterfallViewTestAccess::frozen (e.getWaterfall()), on);
          }},
         {"hold",
@@ -511,7 +512,7 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::spectralColouring), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).spectralButton), on);
-             EXPECT_EQ (e.getScope().getSpectralColouring(), on);
+             EXPECT_EQ (OscilloscopeViewTestAccess::spectralColouring (e.getScope()), on);
          },
          true,
          [] (Editor& e) { e.setViewMode (oscilloscopeView); }},
@@ -990,7 +991,7 @@ TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
     EXPECT_TRUE (isOn (footer.midButton));
     EXPECT_TRUE (isOn (footer.ghostButton));
     EXPECT_FALSE (isOn (footer.freezeButton));
-    EXPECT_FALSE (e.getSpectrum().isFrozen());
+    EXPECT_FALSE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
     EXPECT_FALSE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
     EXPECT_FALSE (e.getSpectrum().getInfinitePeak());
     EXPECT_FALSE (e.getSpectrum().getDisplaySettings().splitSpectrum);
@@ -1005,7 +1006,7 @@ TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
     EXPECT_FALSE (e.getStereoPanel().isVisible());
     EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), spectrumView);
     EXPECT_TRUE (e.getSpectrum().isVisible());
-    EXPECT_FALSE (e.getScope().getSpectralColouring());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::spectralColouring (e.getScope()));
     EXPECT_EQ (e.getWaterfall().getBrightness(), 1.0f);
     EXPECT_EQ (FindControl::slider (displayPage (e), "Brightness").getValue(), 1.0);
     EXPECT_FALSE (FindControl::button (displayPage (e), "Piano Keys").getToggleState());

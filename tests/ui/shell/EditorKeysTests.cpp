@@ -1,3 +1,5 @@
+#include "../views/OscilloscopeViewTestAccess.h"
+#include "../views/SpectrumAnalyzerTestSupport.h"
 #include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
@@ -27,11 +29,11 @@ TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
     auto& e = openEditor();
 
     EXPECT_TRUE (press ('z'));
-    EXPECT_TRUE (e.getSpectrum().isFrozen());
-    EXPECT_TRUE (e.getScope().isFrozen());
+    EXPECT_TRUE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
+    EXPECT_TRUE (OscilloscopeViewTestAccess::frozen (e.getScope()));
     EXPECT_TRUE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
     press ('z');
-    EXPECT_FALSE (e.getSpectrum().isFrozen());
+    EXPECT_FALSE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
     EXPECT_FALSE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
 
     press ('w');

@@ -1,3 +1,4 @@
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
 #include "../views/WaterfallViewTestAccess.h"
 #include "ComponentRender.h"
@@ -135,7 +136,7 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
 
     EXPECT_FALSE (e.getDisplayState().get (DisplayValues::referenceAvailable));
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
-    EXPECT_FALSE (scope.isGhostActive());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::ghostActive (scope));
     EXPECT_FALSE (WaterfallViewTestAccess::ghostStripShown (waterfall));
     EXPECT_EQ (refText(), makeReferenceLabel ("NO SOURCE"));
 
@@ -145,7 +146,7 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
     ASSERT_TRUE (pumpMessagesUntil (
         [&] { return e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_TRUE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
-    EXPECT_TRUE (scope.isGhostActive());
+    EXPECT_TRUE (OscilloscopeViewTestAccess::ghostActive (scope));
     EXPECT_TRUE (WaterfallViewTestAccess::ghostStripShown (waterfall));
     EXPECT_EQ (refText(), makeReferenceLabel ("SIDECHAIN"));
     EXPECT_EQ (listeningState(), "mix");
@@ -161,7 +162,7 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
         [&] { return !e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_EQ (listeningState(), "mix");
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
-    EXPECT_FALSE (scope.isGhostActive());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::ghostActive (scope));
     EXPECT_FALSE (WaterfallViewTestAccess::ghostStripShown (waterfall));
     EXPECT_EQ (refText(), makeReferenceLabel ("NO SOURCE"));
 

@@ -1,3 +1,4 @@
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "../views/WaterfallViewTestAccess.h"
 #include "ComponentRender.h"
 #include "EditorTestSupport.h"
@@ -94,7 +95,7 @@ TEST_F (EditorTest, TheScopeShowsNothingAndStaysFiniteWithoutARateOrHistory)
 
         // Without a rate or a history nothing is drawn in the trace colour.
         const auto image = ComponentRender::paint (scope);
-        const auto plot = scope.getPlotBounds().toNearestInt();
+        const auto plot = OscilloscopeViewTestAccess::plotBounds (scope).toNearestInt();
         ASSERT_FALSE (plot.isEmpty());
         int tracePixels = 0;
         for (int y = plot.getY(); y < plot.getBottom(); y += 2)
