@@ -3,6 +3,7 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "../../../tests/helpers/TemporaryHome.h"
+#include "../../../tests/ui/views/OscilloscopeViewTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +89,7 @@ void BM_OscilloscopeView_Tick (benchmark::State& state)
     for (auto _ : state)
         rig.tick();
     state.SetItemsProcessed (state.iterations() * rig.blockSize);
-    state.counters["window"] = rig.view->getCapture().getCaptureLength();
+    state.counters["window"] = OscilloscopeViewTestAccess::capture (*rig.view).getCaptureLength();
 }
 BENCHMARK (BM_OscilloscopeView_Tick)
     ->ArgNames ({"rate", "sync", "spectral"})

@@ -1,3 +1,4 @@
+#include "../../../tests/ui/views/WaterfallViewTestAccess.h"
 #include "dsp/TestSignalGenerator.h"
 #include "ui/views/WaterfallView.h"
 
@@ -53,7 +54,7 @@ void BM_WaterfallView_Tick (benchmark::State& state)
         bench.feedTick();
 
     state.SetItemsProcessed (state.iterations() * waterfallSamplesPerTick);
-    state.counters["historyWidthPx"] = bench.view.getMainStrip().getImage().getWidth();
+    state.counters["historyWidthPx"] = WaterfallViewTestAccess::mainStrip (bench.view).getImage().getWidth();
 }
 BENCHMARK (BM_WaterfallView_Tick)->ArgName ("reassign")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 

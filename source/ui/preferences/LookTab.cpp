@@ -391,8 +391,19 @@ void LookTab::revertChanges()
     ++pictureRequest;
     backgroundChooser.reset();
 
-    // Brightness and opacity are kept by "Cancel", and a drag still under way already shows
-    // its value: it ends here, stored, so that the file holds what the window shows.
+    // Brightness and opacity are kept by "Cancel".
+    endSliderDrags();
+}
+
+void LookTab::commitChanges()
+{
+    endSliderDrags();
+}
+
+void LookTab::endSliderDrags()
+{
+    // A drag still under way already shows its value: it ends here, stored, so that the file
+    // holds what the window shows, and the slider reaches nothing afterwards.
     if (draggingBrightness)
         displayState.set (DisplayValues::brightness, (float) brightnessSlider.getValue());
     if (draggingOpacity)

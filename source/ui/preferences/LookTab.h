@@ -46,6 +46,10 @@ public:
     //==============================================================================
     void applyThemeColours() override;
     void revertChanges() override;
+
+    /** Ends a brightness or opacity drag under way with its value stored. */
+    void commitChanges() override;
+
     void resetToDefaults() override;
     void resized() override;
 
@@ -85,6 +89,7 @@ private:
     void repaintWindow();
     void applyTheme (int themeId);
     void followModel();
+    void endSliderDrags();
 
     ISpectrumDisplaySettings& settings;
     DisplayState& displayState;

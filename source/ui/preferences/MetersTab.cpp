@@ -3,6 +3,8 @@
 #include "core/SettingsKeys.h"
 #include "ui/look/Theme.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int metersTabLabelWidth = 120;
@@ -187,6 +189,22 @@ void MetersTab::revertChanges()
 {
     // A slider drag still under way would store and report its value after the panel put the
     // opening values back.
+    letGoOfSliders();
+}
+
+void MetersTab::commitChanges()
+{
+    // The meter already shows a drag's value, which its release would have stored: it is
+    // stored now, and the drag moves nothing after "Save".
+    if (std::exchange (draggingScale, false))
+        saveLufsScale ((float) scaleMinSlider.getValue(), (float) scaleMaxSlider.getValue());
+    if (std::exchange (draggingTarget, false))
+        saveLufsTarget ((float) targetSlider.getValue());
+    letGoOfSliders();
+}
+
+void MetersTab::letGoOfSliders()
+{
     for (auto* slider : {&scaleMinSlider, &scaleMaxSlider, &targetSlider})
     {
         slider->onValueChange = nullptr;

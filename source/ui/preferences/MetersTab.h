@@ -32,6 +32,11 @@ public:
 
     void applyThemeColours() override;
     void revertChanges() override;
+
+    /** Stores the value of a slider drag under way, which the meter already shows, and lets go
+        of the drag. */
+    void commitChanges() override;
+
     void resetToDefaults() override;
     void resized() override;
 
@@ -72,6 +77,7 @@ private:
     void saveStartupUnit();
     void saveResetOnPlay();
     void saveGoniometerMode();
+    void letGoOfSliders();
 
     // A slider drag stores its key once, at the release.
     bool draggingScale = false, draggingTarget = false;

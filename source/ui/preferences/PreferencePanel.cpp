@@ -135,6 +135,10 @@ void PreferencePanel::textScaleApplied (float scale)
 //==============================================================================
 void PreferencePanel::save()
 {
+    // First: a drag under way stores what the window shows, and moves nothing once saved.
+    for (auto* page : pages)
+        page->commitChanges();
+
     keysTab.stopCapture();
     saveSpectrumSettings (settings);
     saveUiTheme (Theme::currentThemeId);

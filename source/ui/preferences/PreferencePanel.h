@@ -90,8 +90,10 @@ public:
     std::function<void (bool afterReset)> onRestoreWindow;
 
     //==============================================================================
-    /** "Save": ends a key capture, stores the spectrum settings, the theme and the key table
-        (and makes the table live), then onSave and onClose. */
+    /** "Save": every page ends what is under way keeping what the window shows (a slider drag
+        stores its value and moves nothing afterwards), a key capture ends, the spectrum
+        settings, the theme and the key table are stored (the table made live), then onSave and
+        onClose. */
     void save();
 
     /** "Cancel" (also the backdrop, Esc, the settings button again, another overlay): every

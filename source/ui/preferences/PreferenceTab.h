@@ -26,6 +26,11 @@ public:
         put back: the panel does that for every page in one step. */
     virtual void revertChanges() {}
 
+    /** "Save": the page ends an edit still under way as if it had been let go of now (a slider
+        drag stores what the window shows, a host gesture it began ends) and lets go of it, so
+        that nothing it still delivers lands after the panel saved and closed. */
+    virtual void commitChanges() {}
+
     /** Applies the page's defaults and stores those its settings hold at once ("Reset"). */
     virtual void resetToDefaults() {}
 

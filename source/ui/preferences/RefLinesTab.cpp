@@ -242,6 +242,18 @@ void RefLinesTab::revertChanges()
     closeColourSelectors();
 
     // A drag still under way would go on moving its line after the panel put the lines back.
+    letGoOfSliders();
+}
+
+void RefLinesTab::commitChanges()
+{
+    // The lines already hold what the sliders show, which "Save" stores; a drag going on
+    // would move a line away from the file.
+    letGoOfSliders();
+}
+
+void RefLinesTab::letGoOfSliders()
+{
     for (auto& row : rows)
         for (auto* slider : {&row.slopeSlider, &row.anchorSlider})
             slider->onValueChange = nullptr;

@@ -25,6 +25,10 @@ public:
         reaches the spectrum after "Cancel". */
     void revertChanges() override;
 
+    /** Lets go of a slider drag still under way: the spectrum keeps the line as "Save"
+        stored it. */
+    void commitChanges() override;
+
     /** The four default lines ("Flat", "Pink", "Beige", "Red", all off), live. */
     void resetToDefaults() override;
 
@@ -69,6 +73,7 @@ private:
     void showLine (int index);
     void setLine (int index, const ReferenceLine& line);
     void closeColourSelectors();
+    void letGoOfSliders();
 
     ISpectrumDisplaySettings& settings;
     juce::Label slopeHeader;

@@ -192,6 +192,18 @@ void SpectrumTab::revertChanges()
 {
     // A drag still under way would go on moving the view and the parameter after the panel put
     // back the values of its opening, while the file keeps those.
+    letGoOfSliders();
+}
+
+void SpectrumTab::commitChanges()
+{
+    // Every slider acts on the spectrum (or the parameter) as it moves, so the window already
+    // shows what "Save" stores; a drag going on would move the view away from the file.
+    letGoOfSliders();
+}
+
+void SpectrumTab::letGoOfSliders()
+{
     for (auto* slider : {&minDbSlider, &maxDbSlider, &minHzSlider, &maxHzSlider})
         slider->onValueChange = nullptr;
     detachTransientLength();

@@ -29,6 +29,10 @@ public:
         reach neither the spectrum nor the parameter, and a gesture the drag began ends. */
     void revertChanges() override;
 
+    /** As `revertChanges`: the values the sliders set are already the spectrum's and the
+        parameter's, which "Save" keeps. */
+    void commitChanges() override;
+
     void resetToDefaults() override;
     void resized() override;
 
@@ -71,6 +75,7 @@ private:
     void showValues (const Values& values);
     float currentTransientLength() const;
     void detachTransientLength();
+    void letGoOfSliders();
 
     ISpectrumDisplaySettings& settings;
     juce::AudioProcessorValueTreeState& parameters;

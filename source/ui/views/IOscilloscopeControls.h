@@ -39,7 +39,6 @@ struct IOscilloscopeControls : IVisualizerControls
 
     /** Colours each stretch of the traces by its spectral centroid. */
     virtual void setSpectralColouring (bool on) = 0;
-    virtual bool getSpectralColouring() const = 0;
 
     /** Primary and secondary trace in two lanes. */
     virtual void setSplitView (bool split) = 0;

@@ -19,7 +19,6 @@ struct IVisualizerControls
 
     /** Freezes the display; analysis pauses while frozen. */
     virtual void setFrozen (bool frozen) = 0;
-    virtual bool isFrozen() const = 0;
 
     /** ChannelMode: 0 Mid/Side, 1 Left/Right, 2 Tonal/Transient, 3 Mono (L+R); any
         other value is taken as 0. */

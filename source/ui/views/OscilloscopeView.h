@@ -57,16 +57,10 @@ public:
     // IVisualizerControls
     void setPrimaryVisible (bool visible) override;
     void setSecondaryVisible (bool visible) override;
-    /** Whether the primary and the secondary curve are drawn, as last set. */
-    bool isPrimaryVisible() const noexcept { return primaryVisible; }
-    bool isSecondaryVisible() const noexcept { return secondaryVisible; }
     void setGhostVisible (bool visible) override;
     void setFrozen (bool shouldFreeze) override;
-    bool isFrozen() const override { return frozen; }
     void setChannelMode (int mode) override;
     void setGhostActive (bool active) override;
-    /** Whether a reference signal is present (the editor's poll of the processor says so). */
-    bool isGhostActive() const noexcept { return ghostActive; }
 
     // IOscilloscopeControls
     void setVerticalScale (float scale) override;
@@ -79,7 +73,6 @@ public:
     double getTimeOffset() const override { return capture.getTimeOffset(); }
     void setTempo (double bpm) override;
     void setSpectralColouring (bool on) override;
-    bool getSpectralColouring() const override { return spectralColouring; }
     void setSplitView (bool split) override;
     bool getSplitView() const override { return splitView; }
     void setDbCursor (bool enabled) override;
@@ -127,43 +120,6 @@ public:
     /** The first show makes the histories (see historyLength). */
     void visibilityChanged() override;
 
-    /** Whether the histories exist yet (they do from the first show on). */
-    bool hasHistories() const noexcept { return fifo.historySize > 0; }
-
-    //==============================================================================
-    /** A time label of the grid: where (ms into the window) and what it reads. */
-    using TimeLabel = ScopeGridPainter::TimeLabel;
-
-    /** The labels of the visible part of the window, as the grid draws them. */
-    std::vector<TimeLabel> getTimeLabels() const;
-
-    /** "1.5s" from 1000 ms up, else whole milliseconds ("125ms"). */
-    static juce::String formatTimeLabel (float ms) { return ScopeGridPainter::formatTimeLabel (ms); }
-    /** "-inf dB" below 1e-5, else the level with one decimal and a sign when positive. */
-    static juce::String formatDbText (float amplitude)
-    {
-        return ScopeOverlayPainter::formatDbText (amplitude);
-    }
-
-    /** Where the level readout box goes: right of the mouse, left of it near the plot's right
-        edge, above the cursor line, always inside the plot. */
-    static juce::Rectangle<float> placeReadoutBox (juce::Point<float> mouse, float y, float boxWidth,
-                                                   float boxHeight, juce::Rectangle<float> plot) noexcept
-    {
-        return ScopeOverlayPainter::placeReadoutBox (mouse, y, boxWidth, boxHeight, plot);
-    }
-
-    /** Amplitude at y of the plot in the lane that holds y; 0 for a lane without height. */
-    float yToAmplitude (float y) const noexcept;
-
-    juce::Rectangle<float> getPlotBounds() const noexcept { return plotBounds; }
-    float getVerticalScale() const noexcept { return verticalScale; }
-    bool isCursorVisible() const noexcept { return cursorVisible; }
-    juce::Point<float> getCursorPosition() const noexcept { return cursorPosition; }
-    const ScopeCapture& getCapture() const noexcept { return capture; }
-    const ScopeViewport& getViewport() const noexcept { return viewport; }
-    const juce::Image& getTraceImage() const noexcept { return traceRenderer.getTraceImage(); }
-
     //==============================================================================
     // The trace colours are written directly by the editor's trace-colour sync, which then sets
     // `needsRender` and repaints; the order comes through `setCurveOrder`. The view draws its
@@ -176,12 +132,24 @@ public:
     /** The editor's hint registry (not owned); null until the editor sets it. */
     HintManager* hints = nullptr;
 
+    /** Test access to the capture, the viewport, the layout, the cursor and the grid's labels. */
+    friend struct OscilloscopeViewTestAccess;
+
 protected:
     void paintVisualization (juce::Graphics& g) override;
     void processNewSamples (int numNew) override;
     void sampleRateChanged() override;
 
 private:
+    /** A time label of the grid: where (ms into the window) and what it reads. */
+    using TimeLabel = ScopeGridPainter::TimeLabel;
+
+    /** The labels of the visible part of the window, as the grid draws them. */
+    std::vector<TimeLabel> getTimeLabels() const;
+
+    /** Amplitude at y of the plot in the lane that holds y; 0 for a lane without height. */
+    float yToAmplitude (float y) const noexcept;
+
     /** Draws one of the cached layers at a pixel position of the current (pixel) coordinates. */
     void drawLayer (juce::Graphics& g, const juce::Image& layer, int x, int y) const;
     /** From the view's coordinates to the pixels of its cached images. */

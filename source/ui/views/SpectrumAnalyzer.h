@@ -61,7 +61,6 @@ public:
     bool isSecondaryVisible() const override { return secondaryVisible; }
     void setGhostVisible (bool visible) override;
     void setFrozen (bool shouldFreeze) override;
-    bool isFrozen() const override { return frozen; }
     void setChannelMode (int mode) override;
     void setGhostActive (bool active) override;
     void setInfinitePeak (bool enabled) override;

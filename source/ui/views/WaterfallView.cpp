@@ -294,8 +294,7 @@ void WaterfallView::processNewSamples (int numNew)
             return;
     }
 
-    // hopSamples is a public member: a direct write of 0 must not divide by zero.
-    const auto hop = std::max (hopSamples, 1);
+    const auto hop = hopSamples; // 1 or more: updateHop keeps it so
     hopCounter += numNew;
     if (hopCounter < hop)
         return;
@@ -419,8 +418,6 @@ void WaterfallView::computeRow (Analysis& analysis, const StereoSampleFifo& sour
         return;
     }
 
-    // A direct write of channelMode must reach the engine too.
-    analysis.engine.channelMode = channelMode;
     analysis.engine.processFrame (source.historyLeft, source.historyRight, source.historyWritePos,
                                   analysis.binLevels, analysis.secondaryLevels);
     resampleBinsToColumns (analysis, numColumns);

@@ -111,8 +111,23 @@ public:
     void lookAndFeelChanged() override;
 
     //==============================================================================
-    // Readout
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void resized() override;
 
+    //==============================================================================
+    // Members the editor writes directly (message thread)
+
+    /** Asked before the readout box is drawn; the crosshair shows either way. */
+    std::function<bool()> isReadoutEnabled;
+
+    /** The editor's hint registry; the view pushes nothing itself. */
+    HintManager* hintManager = nullptr;
+
+    /** Test access to the analysis, the history and the readout. */
+    friend struct WaterfallViewTestAccess;
+
+private:
     struct HoverSample
     {
         bool valid = false;
@@ -132,48 +147,6 @@ public:
         "<= " at the floor), note name (may be empty), age ("now" or "-0.25 s"). */
     static juce::StringArray readoutLines (const HoverSample& sample);
 
-    void mouseMove (const juce::MouseEvent& event) override;
-    void mouseExit (const juce::MouseEvent& event) override;
-    void resized() override;
-
-    //==============================================================================
-    // State read by tests and the editor
-
-    int getFftOrder() const noexcept { return fftOrder; }
-    int getFftSize() const noexcept { return fftSize; }
-    int getNumBins() const noexcept { return numBins; }
-    int getColourMap() const noexcept { return colourMap; }
-    const ColourTable& getColourTable() const noexcept { return colourTable; }
-    const FrequencyAxis& getAxis() const noexcept { return axis; }
-    juce::Rectangle<int> getPlotBounds() const noexcept { return plotBounds; }
-    const RowStrip& getMainStrip() const noexcept { return mainStrip; }
-    const RowStrip& getReferenceStrip() const noexcept { return referenceStrip; }
-    float getPhysicalScaleInUse() const noexcept { return physicalScale; }
-
-    //==============================================================================
-    // Members the editor writes directly (message thread)
-
-    /** Asked before the readout box is drawn; the crosshair shows either way. */
-    std::function<bool()> isReadoutEnabled;
-
-    /** Samples between two rows; follows the rate, the speed and the FFT size. */
-    int hopSamples = 1;
-    /** Samples still to skip after an FFT-size change. */
-    int warmupSamples = 0;
-    /** `ChannelMode` of the analysis; setChannelMode keeps the engines in step. */
-    int channelMode = 0;
-    /** Use the reassigned engine ("wtfReassign"); clearHistory after a direct write. */
-    bool reassign = true;
-    /** ghostVisible && ghostActive. */
-    bool ghostStripShown = false;
-    /** Analysis paused; the picture stays. */
-    bool frozen = false;
-    /** The pointer is over the plot. */
-    bool hoverActive = false;
-    /** The editor's hint registry; the view pushes nothing itself. */
-    HintManager* hintManager = nullptr;
-
-private:
     /** One analysed signal: its engines and their outputs. */
     struct Analysis
     {
@@ -206,7 +179,14 @@ private:
     int fftOrder = 0;
     int fftSize = 4096;
     int numBins = 2049;
+    // Samples between two rows (follows the rate, the speed and the FFT size), and those still
+    // to skip after an FFT-size change.
+    int hopSamples = 1;
+    int warmupSamples = 0;
     int hopCounter = 0;
+    int channelMode = 0;  // `ChannelMode` of the analysis
+    bool reassign = true; // the reassigned engine ("wtfReassign")
+    bool frozen = false;  // analysis paused; the picture stays
 
     Analysis main;
     StereoSampleFifo ghostFifo;
@@ -214,6 +194,7 @@ private:
 
     bool ghostVisible = false;
     bool ghostActive = false;
+    bool ghostStripShown = false; // ghostVisible && ghostActive
     int rowsPerSecond = 120;
     float brightness = 1.0f; // the gain applied when a row is drawn, 0..2
 
@@ -232,6 +213,7 @@ private:
     ColourTable colourTable {};
 
     juce::Colour backgroundColour, labelColour, gridColour;
+    bool hoverActive = false; // the pointer is over the plot
     juce::Point<float> hoverPosition;
     /** Where the readout box was last drawn, or may have been: a new row repaints it too. */
     juce::Rectangle<int> shownReadoutArea;

@@ -41,12 +41,7 @@ public:
     void setPrimaryVisible (bool v) override { record ("setPrimaryVisible", arg (v)); }
     void setSecondaryVisible (bool v) override { record ("setSecondaryVisible", arg (v)); }
     void setGhostVisible (bool v) override { record ("setGhostVisible", arg (v)); }
-    void setFrozen (bool f) override
-    {
-        frozen = f;
-        record ("setFrozen", arg (f));
-    }
-    bool isFrozen() const override { return frozen; }
+    void setFrozen (bool f) override { record ("setFrozen", arg (f)); }
     void setChannelMode (int m) override { record ("setChannelMode", arg (m)); }
     void setGhostActive (bool a) override { record ("setGhostActive", arg (a)); }
 
@@ -58,7 +53,6 @@ protected:
 
     std::string name;
     CallLog& log;
-    bool frozen = false;
 };
 
 class LoggingScope : public LoggingView<IOscilloscopeControls>
@@ -80,7 +74,6 @@ public:
     double getTimeOffset() const override { return 0.0; }
     void setTempo (double) override { record ("setTempo", ""); }
     void setSpectralColouring (bool on) override { record ("setSpectralColouring", arg (on)); }
-    bool getSpectralColouring() const override { return false; }
     void setSplitView (bool) override {}
     bool getSplitView() const override { return false; }
     void setDbCursor (bool) override {}

@@ -1,3 +1,4 @@
+#include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
 #include "HintBarPills.h"
@@ -83,7 +84,8 @@ TEST_F (EditorTest, ADisplayTreeReachesTheControlsAndComesBackUnchanged)
     EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), waterfallView);
     EXPECT_TRUE (e.getWaterfall().isVisible());
     EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), 2);
-    EXPECT_EQ (e.getWaterfall().channelMode, 2) << "the channel mode reached the waterfall too";
+    EXPECT_EQ (WaterfallViewTestAccess::channelMode (e.getWaterfall()), 2)
+        << "the channel mode reached the waterfall too";
     EXPECT_FALSE (controlsOf (e.getFooter()).midButton.getToggleState());
     EXPECT_TRUE (controlsOf (e.getFooter()).sharpButton.getToggleState());
     EXPECT_EQ (e.getSpectrum().getFftOrder(), 14);

@@ -1,4 +1,6 @@
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
+#include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
 #include "MessageLoop.h"
@@ -52,7 +54,7 @@ protected:
     /** Pixels of the waterfall's history that hold a drawn row. */
     int historyPixels() const
     {
-        const auto& indices = editor->getWaterfall().getMainStrip().getPixelIndices();
+        const auto& indices = WaterfallViewTestAccess::mainStrip (editor->getWaterfall()).getPixelIndices();
         return (int) std::count_if (indices.begin(), indices.end(), [] (auto index) { return index >= 0; });
     }
 
@@ -102,7 +104,7 @@ TEST_F (EditorChannelModeThreaded, EveryChoiceIsReportedAndOnlyANewModeRestartsT
         ASSERT_GT (before, 0);
 
         step.choose (editor->getFooter());
-        EXPECT_EQ (editor->getWaterfall().channelMode, step.waterfallMode);
+        EXPECT_EQ (WaterfallViewTestAccess::channelMode (editor->getWaterfall()), step.waterfallMode);
         if (step.restarts)
             EXPECT_EQ (historyPixels(), 0);
         else
@@ -144,11 +146,12 @@ TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndCli
         for (const auto* view : {"spectrum", "scope"})
         {
             SCOPED_TRACE (view);
-            const auto secondary = std::string (view) == "spectrum" ? e.getSpectrum().isSecondaryVisible()
-                                                                    : e.getScope().isSecondaryVisible();
+            const auto secondary = std::string (view) == "spectrum"
+                                       ? e.getSpectrum().isSecondaryVisible()
+                                       : OscilloscopeViewTestAccess::secondaryVisible (e.getScope());
             const auto primary = std::string (view) == "spectrum"
                                      ? SpectrumAnalyzerTestAccess::primaryVisible (e.getSpectrum())
-                                     : e.getScope().isPrimaryVisible();
+                                     : OscilloscopeViewTestAccess::primaryVisible (e.getScope());
             EXPECT_FALSE (secondary) << "Mono has no secondary curve";
             EXPECT_EQ (primary, state.get (DisplayValues::primaryVisible));
         }
@@ -163,7 +166,7 @@ TEST_F (EditorTest, InMonoTheSecondaryCurveStaysHiddenWhateverTheTraceKeysAndCli
         state.set (DisplayValues::secondaryVisible, switchOn);
         e.getFooter().setChannelMode (1);
         EXPECT_EQ (e.getSpectrum().isSecondaryVisible(), switchOn);
-        EXPECT_EQ (e.getScope().isSecondaryVisible(), switchOn);
+        EXPECT_EQ (OscilloscopeViewTestAccess::secondaryVisible (e.getScope()), switchOn);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "../preferences/PreferenceTestSupport.h"
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
+#include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "FindControl.h"
 #include "FooterControls.h"
@@ -476,7 +478,8 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::ghostVisible), !on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).ghostButton), !on);
              EXPECT_EQ (Access::ghostVisible (e.getSpectrum()), !on);
-             EXPECT_EQ (e.getWaterfall().ghostStripShown, !on) << "a reference is present";
+             EXPECT_EQ (WaterfallViewTestAccess::ghostStripShown (e.getWaterfall()), !on)
+                 << "a reference is present";
          },
          true,
          [] (Editor& e) { e.getWaterfall().setGhostActive (true); }},
@@ -487,9 +490,9 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::frozen), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).freezeButton), on);
-             EXPECT_EQ (e.getSpectrum().isFrozen(), on);
-             EXPECT_EQ (e.getScope().isFrozen(), on);
-             EXPECT_EQ (e.getWaterfall().frozen, on);
+             EXPECT_EQ (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()), on);
+             EXPECT_EQ (OscilloscopeViewTestAccess::frozen (e.getScope()), on);
+             EXPECT_EQ (WaterfallViewTestAccess::frozen (e.getWaterfall()), on);
          }},
         {"hold",
          {flipKey ('h', [] (Editor& e) { return e.getDisplayState().get (DisplayValues::infinitePeak); }),
@@ -509,7 +512,7 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::spectralColouring), on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).spectralButton), on);
-             EXPECT_EQ (e.getScope().getSpectralColouring(), on);
+             EXPECT_EQ (OscilloscopeViewTestAccess::spectralColouring (e.getScope()), on);
          },
          true,
          [] (Editor& e) { e.setViewMode (oscilloscopeView); }},
@@ -519,7 +522,7 @@ TEST_F (EditorDisplayState, EveryFooterToggleHasOneWriterThatEveryWayInAndEveryV
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallSharpen), !on);
              EXPECT_EQ (isOn (controlsOf (e.getFooter()).sharpButton), !on);
-             EXPECT_EQ (e.getWaterfall().reassign, !on);
+             EXPECT_EQ (WaterfallViewTestAccess::reassign (e.getWaterfall()), !on);
          },
          true,
          [] (Editor& e) { e.setViewMode (waterfallView); }},
@@ -576,7 +579,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::channelMode), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).channelPill.getSelectedIndex(), mode);
              EXPECT_EQ (controlsOf (e.getFooter()).midButton.getButtonText(), on ? "TRANS" : "MID  ");
-             EXPECT_EQ (e.getWaterfall().channelMode, mode);
+             EXPECT_EQ (WaterfallViewTestAccess::channelMode (e.getWaterfall()), mode);
              EXPECT_EQ ((int) processorOf (e).copyDisplayState()[ids::channelMode], mode);
          },
          true},
@@ -621,7 +624,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallFftSize), on ? 2 : 1);
              EXPECT_EQ (controlsOf (e.getFooter()).fftSizePill.getSelectedIndex(), on ? 2 : 1);
-             EXPECT_EQ (e.getWaterfall().getFftOrder(), on ? 13 : 12);
+             EXPECT_EQ (WaterfallViewTestAccess::fftOrder (e.getWaterfall()), on ? 13 : 12);
          },
          true},
         {"waterfall scroll speed",
@@ -639,7 +642,7 @@ TEST_F (EditorDisplayState, EveryChoiceOfTheViewsHasOneWriterThatEveryWayInAndEv
          {
              EXPECT_EQ (e.getDisplayState().get (DisplayValues::waterfallColourScheme), on ? 3 : 0);
              EXPECT_EQ (controlsOf (e.getFooter()).colourSchemePill.getSelectedIndex(), on ? 3 : 0);
-             EXPECT_EQ (e.getWaterfall().getColourMap(), on ? 3 : 0);
+             EXPECT_EQ (WaterfallViewTestAccess::colourMap (e.getWaterfall()), on ? 3 : 0);
          },
          true},
     };
@@ -988,8 +991,8 @@ TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
     EXPECT_TRUE (isOn (footer.midButton));
     EXPECT_TRUE (isOn (footer.ghostButton));
     EXPECT_FALSE (isOn (footer.freezeButton));
-    EXPECT_FALSE (e.getSpectrum().isFrozen());
-    EXPECT_FALSE (e.getWaterfall().frozen);
+    EXPECT_FALSE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
+    EXPECT_FALSE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
     EXPECT_FALSE (e.getSpectrum().getInfinitePeak());
     EXPECT_FALSE (e.getSpectrum().getDisplaySettings().splitSpectrum);
     EXPECT_FLOAT_EQ (e.getSpectrum().getSlope(), 0.0f);
@@ -997,13 +1000,13 @@ TEST_F (EditorDisplayState, ASnapshotPutsBackEveryToggleAndChoiceInOneStep)
     EXPECT_EQ (e.getSpectrum().getSmoothingMode(), 0);
     EXPECT_EQ (pillsOf (e.getHintBar()).smoothingPill.getSelectedIndex(), 0);
     EXPECT_EQ (footer.channelPill.getSelectedIndex(), 0);
-    EXPECT_EQ (e.getWaterfall().channelMode, 0);
+    EXPECT_EQ (WaterfallViewTestAccess::channelMode (e.getWaterfall()), 0);
     EXPECT_FALSE (e.getDisplayState().get (DisplayValues::referencePanelShown));
     EXPECT_FALSE (e.getDisplayState().get (DisplayValues::performanceShown));
     EXPECT_FALSE (e.getStereoPanel().isVisible());
     EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), spectrumView);
     EXPECT_TRUE (e.getSpectrum().isVisible());
-    EXPECT_FALSE (e.getScope().getSpectralColouring());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::spectralColouring (e.getScope()));
     EXPECT_EQ (e.getWaterfall().getBrightness(), 1.0f);
     EXPECT_EQ (FindControl::slider (displayPage (e), "Brightness").getValue(), 1.0);
     EXPECT_FALSE (FindControl::button (displayPage (e), "Piano Keys").getToggleState());
@@ -1048,7 +1051,8 @@ TEST_F (EditorDisplayState, AStoredStateOpensTheWindowWithEveryValueAndStoresItB
     EXPECT_EQ (state.get (DisplayValues::overlapFactor), 8);
     EXPECT_EQ (pillsOf (e.getHintBar()).overlapPill.getSelectedIndex(), 2);
     EXPECT_EQ (e.getDisplayState().get (DisplayValues::viewMode), oscilloscopeView);
-    EXPECT_FALSE (e.getWaterfall().ghostStripShown || state.get (DisplayValues::ghostVisible));
+    EXPECT_FALSE (WaterfallViewTestAccess::ghostStripShown (e.getWaterfall()) ||
+                  state.get (DisplayValues::ghostVisible));
 
     e.storeUiState();
     auto stored = processor->copyDisplayState();

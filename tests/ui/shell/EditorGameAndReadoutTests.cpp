@@ -1,3 +1,4 @@
+#include "../views/SpectrumAnalyzerTestSupport.h"
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
 #include "ui/shell/EditorLayout.h"
@@ -40,7 +41,7 @@ TEST_F (EditorTest, TheLogoStartsTheGameOverTheWholeContentAndEscapeEndsIt)
     // Every key goes to the game; the shortcuts stay quiet.
     EXPECT_TRUE (press ('z'));
     EXPECT_TRUE (press ('p'));
-    EXPECT_FALSE (e.getSpectrum().isFrozen());
+    EXPECT_FALSE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
     EXPECT_FALSE (e.getDisplayState().get (DisplayValues::performanceShown));
 
     // Escape hides it at once and deletes it from the message loop.
@@ -52,7 +53,7 @@ TEST_F (EditorTest, TheLogoStartsTheGameOverTheWholeContentAndEscapeEndsIt)
 
     // Keys reach the shortcuts again, and the logo starts a fresh game.
     EXPECT_TRUE (press ('z'));
-    EXPECT_TRUE (e.getSpectrum().isFrozen());
+    EXPECT_TRUE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
     e.getHeader()->onLogoHotspotClick();
     ASSERT_NE (heldGame (e), nullptr);
     EXPECT_EQ (heldGame (e)->getGame().tickCount, 0);

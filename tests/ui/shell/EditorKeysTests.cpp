@@ -1,3 +1,6 @@
+#include "../views/OscilloscopeViewTestAccess.h"
+#include "../views/SpectrumAnalyzerTestSupport.h"
+#include "../views/WaterfallViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
 #include "HintBarPills.h"
@@ -26,12 +29,12 @@ TEST_F (EditorTest, KeysThatDriveTheViewsAndTheWindow)
     auto& e = openEditor();
 
     EXPECT_TRUE (press ('z'));
-    EXPECT_TRUE (e.getSpectrum().isFrozen());
-    EXPECT_TRUE (e.getScope().isFrozen());
-    EXPECT_TRUE (e.getWaterfall().frozen);
+    EXPECT_TRUE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
+    EXPECT_TRUE (OscilloscopeViewTestAccess::frozen (e.getScope()));
+    EXPECT_TRUE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
     press ('z');
-    EXPECT_FALSE (e.getSpectrum().isFrozen());
-    EXPECT_FALSE (e.getWaterfall().frozen);
+    EXPECT_FALSE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
+    EXPECT_FALSE (WaterfallViewTestAccess::frozen (e.getWaterfall()));
 
     press ('w');
     EXPECT_TRUE (e.getDisplayState().get (DisplayValues::compact));

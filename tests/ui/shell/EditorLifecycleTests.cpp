@@ -1,3 +1,4 @@
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "EditorTestSupport.h"
 #include "HintBarPills.h"
 #include "MessageLoop.h"
@@ -326,16 +327,16 @@ TEST_F (EditorTest, TheOscilloscopeHistoriesWaitForItsFirstShow)
     auto& e = openEditor();
     play (200);
     EXPECT_FALSE (e.getScope().isVisible());
-    EXPECT_FALSE (e.getScope().hasHistories());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::hasHistories (e.getScope()));
     editor.reset();
     play (20); // the closed editor's views are no longer fed
 
     auto& reopened = openEditor();
     play (20);
-    EXPECT_FALSE (reopened.getScope().hasHistories());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::hasHistories (reopened.getScope()));
     reopened.setViewMode (oscilloscopeView);
-    EXPECT_TRUE (reopened.getScope().hasHistories());
+    EXPECT_TRUE (OscilloscopeViewTestAccess::hasHistories (reopened.getScope()));
     play (20);
     reopened.setViewMode (spectrumView);
-    EXPECT_TRUE (reopened.getScope().hasHistories());
+    EXPECT_TRUE (OscilloscopeViewTestAccess::hasHistories (reopened.getScope()));
 }

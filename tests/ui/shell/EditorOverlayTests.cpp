@@ -1,3 +1,4 @@
+#include "../views/SpectrumAnalyzerTestSupport.h"
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
 #include "ui/shell/EditorLayout.h"
@@ -122,7 +123,7 @@ TEST_F (EditorOverlays, EscapeEndsTheGameElseCancelsTheSettingsElseClosesTheCali
     // The game swallows every key; Escape ends it.
     e.toggleGameOverlay();
     EXPECT_TRUE (press ('z'));
-    EXPECT_FALSE (e.getSpectrum().isFrozen());
+    EXPECT_FALSE (SpectrumAnalyzerTestAccess::frozen (e.getSpectrum()));
     EXPECT_TRUE (pressKey (escape));
     pumpMessagesFor (30);
     EXPECT_EQ (e.getOverlayHost().get (OverlayKind::game), nullptr);

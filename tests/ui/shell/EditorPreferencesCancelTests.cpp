@@ -13,7 +13,7 @@ namespace EditorPreferencesCancelTests
 
 // Cancel in the settings panel, over a user's whole settings file: whatever the panel and its
 // Reset changed goes back, in the file and in the open window, and the next window opens as
-// the first one did.
+// the first one did. A slider drag under way when the panel is cancelled or saved ends there.
 
 using PreferenceTestSupport::spectrumValues;
 using PreferenceTestSupport::storedSettings;
@@ -576,17 +576,21 @@ juce::Point<float> pointOnTrack (juce::Slider& slider, double proportion)
     return {(float) slider.getPositionOfValue (range.getStart() + proportion * range.getLength()),
             (float) slider.getHeight() * 0.5f};
 }
-} // namespace
 
-TEST_F (EditorPreferencesCancel, ASliderDragUnderWayWhenEscapeCancelsTheSettingsChangesNothingAfterIt)
+/** A slider of the panel, the key its value is stored under (none for the transient length,
+    a parameter the host keeps) and what a plain "Cancel" does with what its drag set. */
+struct PanelSlider
+{
+    const char* name;
+    PreferencePanel::Page page;
+    std::function<juce::Slider&(PreferenceTab&)> find;
+    const char* storedKey;
+    OnCancel onCancel;
+};
+
+std::vector<PanelSlider> panelSliders()
 {
     using P = PreferencePanel;
-    struct Case
-    {
-        const char* name;
-        P::Page page;
-        std::function<juce::Slider&(PreferenceTab&)> slider;
-    };
     const auto titled = [] (const char* title)
     {
         return [title] (PreferenceTab& t) -> juce::Slider& { return FindControl::slider (t, title); };
@@ -596,48 +600,89 @@ TEST_F (EditorPreferencesCancel, ASliderDragUnderWayWhenEscapeCancelsTheSettings
         return [title] (PreferenceTab& t) -> juce::Slider&
         { return FindControl::slider (PreferenceTestSupport::guideLineRow (t, 1), title); };
     };
-    const Case cases[] {
-        {"Min dB", P::analyzerPage, titled ("Min dB")},
-        {"Max dB", P::analyzerPage, titled ("Max dB")},
-        {"Min Hz", P::analyzerPage, titled ("Min Hz")},
-        {"Max Hz", P::analyzerPage, titled ("Max Hz")},
-        {"Trans Len", P::analyzerPage, titled ("Trans Len")},
-        {"a guide line's slope", P::guidelinesPage, onGuideLine ("Slope")},
-        {"a guide line's anchor", P::guidelinesPage, onGuideLine ("Anchor")},
+    const auto back = OnCancel::goesBack;
+    return {
+        {"Min dB", P::analyzerPage, titled ("Min dB"), "minDb", back},
+        {"Max dB", P::analyzerPage, titled ("Max dB"), "maxDb", back},
+        {"Min Hz", P::analyzerPage, titled ("Min Hz"), "minFreq", back},
+        {"Max Hz", P::analyzerPage, titled ("Max Hz"), "maxFreq", back},
+        {"Trans Len", P::analyzerPage, titled ("Trans Len"), nullptr, back},
+        {"a guide line's slope", P::guidelinesPage, onGuideLine ("Slope"), "refLine1Slope", back},
+        {"a guide line's anchor", P::guidelinesPage, onGuideLine ("Anchor"), "refLine1AnchorDb", back},
+        {"Brightness", P::displayPage, titled ("Brightness"), "displayBrightness", OnCancel::stays},
+        {"Image Opacity", P::displayPage, titled ("Image Opacity"), "skinBgOpacity", OnCancel::stays},
+        {"LUFS Min", P::metersPage, titled ("LUFS Min"), "lufsScaleMin", back},
+        {"LUFS Max", P::metersPage, titled ("LUFS Max"), "lufsScaleMax", back},
+        {"LU Target", P::metersPage, titled ("LU Target"), "lufsTarget", back},
     };
-    for (const auto& c : cases)
+}
+} // namespace
+
+TEST_F (EditorPreferencesCancel, ASliderDragUnderWayWhenThePanelIsCancelledOrSavedChangesNothingAfterIt)
+{
+    struct WayOut
     {
-        SCOPED_TRACE (c.name);
-        OfflineHome userHome;
-        writeUserFile (userHome.path());
-        openEditor();
-        const auto fileBefore = storedSettings();
-        const auto windowBefore = windowState();
-        const OpenGestures gestures (*processor->parameters.getParameter ("transientLength"));
+        const char* name;
+        juce::KeyPress key;
+        bool saves;
+    };
+    const WayOut waysOut[] {
+        {"Escape", juce::KeyPress (juce::KeyPress::escapeKey), false},
+        {"Ctrl+S", juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0), true},
+    };
+    for (const auto& way : waysOut)
+    {
+        for (const auto& s : panelSliders())
+        {
+            SCOPED_TRACE (std::string (s.name) + ", " + way.name);
+            OfflineHome userHome;
+            writeUserFile (userHome.path());
+            openEditor();
+            const auto fileBefore = storedSettings();
+            const auto windowBefore = windowState();
+            const OpenGestures gestures (*processor->parameters.getParameter ("transientLength"));
 
-        auto& opened = clickSettings();
-        opened.selectPage (c.page);
-        auto& slider = c.slider (opened.getPage (c.page));
-        SyntheticMouse::down (slider, pointOnTrack (slider, 0.2));
-        SyntheticMouse::drag (slider, pointOnTrack (slider, 0.4));
-        ASSERT_NE (windowState(), windowBefore) << "the drag acts on the window at once";
+            auto& opened = clickSettings();
+            opened.selectPage (s.page);
+            auto& slider = s.find (opened.getPage (s.page));
+            SyntheticMouse::down (slider, pointOnTrack (slider, 0.2));
+            SyntheticMouse::drag (slider, pointOnTrack (slider, 0.4));
+            const auto windowShown = windowState();
+            const auto valueShown = slider.getValue();
+            ASSERT_NE (windowShown, windowBefore) << "the drag acts on the window at once";
 
-        ASSERT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
-        EXPECT_EQ (windowState(), windowBefore);
+            // What the user sees when the panel closes is what stays: Save keeps it, and so does
+            // Cancel where the page's revert list keeps the slider's value.
+            ASSERT_TRUE (pressKey (way.key));
+            const auto goesBack = !way.saves && s.onCancel == OnCancel::goesBack;
+            const auto windowKept = goesBack ? windowBefore : windowShown;
+            EXPECT_EQ (windowState(), windowKept);
+            const auto fileAtClose = storedSettings();
+            EXPECT_EQ (gestures.count(), 0) << "the close ends the gesture the drag began";
+            if (goesBack)
+            {
+                EXPECT_EQ (fileAtClose, fileBefore);
+            }
+            else if (s.storedKey != nullptr)
+            {
+                EXPECT_NEAR (PreferenceTestSupport::stored (s.storedKey).getDoubleValue(), valueShown, 1.0e-3)
+                    << "the file holds the value the window shows";
+            }
 
-        // The pointer goes on moving and lets go: the hidden page's slider follows it alone.
-        SyntheticMouse::drag (slider, pointOnTrack (slider, 0.8));
-        SyntheticMouse::up (slider, pointOnTrack (slider, 0.8));
-        EXPECT_EQ (windowState(), windowBefore);
-        EXPECT_EQ (storedSettings(), fileBefore);
-        EXPECT_EQ (gestures.count(), 0) << "every gesture the host was told of ended";
+            // The pointer goes on moving and lets go: the hidden page's slider follows it alone.
+            SyntheticMouse::drag (slider, pointOnTrack (slider, 0.8));
+            SyntheticMouse::up (slider, pointOnTrack (slider, 0.8));
+            EXPECT_EQ (windowState(), windowKept);
+            EXPECT_EQ (storedSettings(), fileAtClose);
+            EXPECT_EQ (gestures.count(), 0) << "every gesture the host was told of ended";
 
-        ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
-        EXPECT_EQ (windowState(), windowBefore);
-        editor.reset();
-        openEditor();
-        EXPECT_EQ (windowState(), windowBefore) << "the next window opens as this one shows";
-        editor.reset();
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return panel() == nullptr; }, 2000));
+            EXPECT_EQ (windowState(), windowKept);
+            editor.reset();
+            openEditor();
+            EXPECT_EQ (windowState(), windowKept) << "the next window opens as this one shows";
+            editor.reset();
+        }
     }
 }
 

@@ -1,4 +1,6 @@
+#include "../views/OscilloscopeViewTestAccess.h"
 #include "../views/SpectrumAnalyzerTestSupport.h"
+#include "../views/WaterfallViewTestAccess.h"
 #include "ComponentRender.h"
 #include "EditorTestSupport.h"
 #include "FooterControls.h"
@@ -134,8 +136,8 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
 
     EXPECT_FALSE (e.getDisplayState().get (DisplayValues::referenceAvailable));
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
-    EXPECT_FALSE (scope.isGhostActive());
-    EXPECT_FALSE (waterfall.ghostStripShown);
+    EXPECT_FALSE (OscilloscopeViewTestAccess::ghostActive (scope));
+    EXPECT_FALSE (WaterfallViewTestAccess::ghostStripShown (waterfall));
     EXPECT_EQ (refText(), makeReferenceLabel ("NO SOURCE"));
 
     // A reference starts to play: the timer's next poll shows it in the footer, REF's text and
@@ -144,8 +146,8 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
     ASSERT_TRUE (pumpMessagesUntil (
         [&] { return e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_TRUE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
-    EXPECT_TRUE (scope.isGhostActive());
-    EXPECT_TRUE (waterfall.ghostStripShown);
+    EXPECT_TRUE (OscilloscopeViewTestAccess::ghostActive (scope));
+    EXPECT_TRUE (WaterfallViewTestAccess::ghostStripShown (waterfall));
     EXPECT_EQ (refText(), makeReferenceLabel ("SIDECHAIN"));
     EXPECT_EQ (listeningState(), "mix");
 
@@ -160,8 +162,8 @@ TEST_F (EditorReferenceListening, TheTimersPollEndsListeningWheneverTheReference
         [&] { return !e.getDisplayState().get (DisplayValues::referenceAvailable); }, 5000));
     EXPECT_EQ (listeningState(), "mix");
     EXPECT_FALSE (SpectrumAnalyzerTestAccess::ghostShown (e.getSpectrum()));
-    EXPECT_FALSE (scope.isGhostActive());
-    EXPECT_FALSE (waterfall.ghostStripShown);
+    EXPECT_FALSE (OscilloscopeViewTestAccess::ghostActive (scope));
+    EXPECT_FALSE (WaterfallViewTestAccess::ghostStripShown (waterfall));
     EXPECT_EQ (refText(), makeReferenceLabel ("NO SOURCE"));
 
     // Ctrl held while nothing plays does nothing; the poll that finds the reference back forgets

@@ -1,3 +1,5 @@
+#include "../views/OscilloscopeViewTestAccess.h"
+#include "../views/WaterfallViewTestAccess.h"
 #include "ComponentRender.h"
 #include "EditorTestSupport.h"
 #include "MessageLoop.h"
@@ -28,7 +30,8 @@ TEST_F (EditorTest, TheWaterfallTakesTheSpectrumsFollowNyquistWhenTheEditorOpens
 
         EXPECT_EQ (e.getSpectrum().getFollowNyquist(), c.follow);
         // The right end of the axis, whatever its width in pixels.
-        EXPECT_NEAR (e.getWaterfall().getAxis().xToFrequency (1000.0f, 1000.0f), c.topHz, 1.0f);
+        EXPECT_NEAR (WaterfallViewTestAccess::axis (e.getWaterfall()).xToFrequency (1000.0f, 1000.0f),
+                     c.topHz, 1.0f);
         editor.reset();
     }
 }
@@ -92,7 +95,7 @@ TEST_F (EditorTest, TheScopeShowsNothingAndStaysFiniteWithoutARateOrHistory)
 
         // Without a rate or a history nothing is drawn in the trace colour.
         const auto image = ComponentRender::paint (scope);
-        const auto plot = scope.getPlotBounds().toNearestInt();
+        const auto plot = OscilloscopeViewTestAccess::plotBounds (scope).toNearestInt();
         ASSERT_FALSE (plot.isEmpty());
         int tracePixels = 0;
         for (int y = plot.getY(); y < plot.getBottom(); y += 2)

@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "OscilloscopeViewTestAccess.h"
 #include "ScopeRenderRig.h"
 #include "ui/look/Theme.h"
 
@@ -35,7 +36,7 @@ GALLERY_RENDER (oscilloscope, SineInMidSideWithLevelCursor)
                   const auto x = (float) std::sin (twoPi * 50.0 * i / rate);
                   return std::array<float, 3> {0.8f * x, 0.5f * x, 0.0f};
               });
-    const auto plot = rig.view->getPlotBounds();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*rig.view);
     rig.view->mouseMove (mouseAt (*rig.view, {plot.getX() + 300.0f, plot.getY() + 150.0f}));
     themedSet (gallery, rig, "sine");
 }
@@ -90,7 +91,8 @@ GALLERY_RENDER (oscilloscope, StereoSplitZoomed)
               });
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.5f;
-    rig.view->mouseWheelMove (mouseAt (*rig.view, rig.view->getPlotBounds().getCentre()), wheel);
+    rig.view->mouseWheelMove (
+        mouseAt (*rig.view, OscilloscopeViewTestAccess::plotBounds (*rig.view).getCentre()), wheel);
     themedSet (gallery, rig, "split");
 }
 

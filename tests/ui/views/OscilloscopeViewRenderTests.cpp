@@ -1,12 +1,14 @@
 #include "ui/views/OscilloscopeView.h"
 
 #include "ComponentRender.h"
+#include "OscilloscopeViewTestAccess.h"
 #include "RepaintRecorder.h"
 #include "ScopeRenderRig.h"
 #include "ui/look/SkinBackground.h"
 #include "ui/look/Theme.h"
 #include "ui/look/Typography.h"
 #include "ui/views/ReadoutFormatting.h"
+#include "ui/views/ScopeOverlayPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -112,16 +114,17 @@ TEST (OscilloscopeViewRender, SmokeRenderWithThePlayCursorAtTheWritePosition)
                   const auto x = (float) std::sin (twoPi * 50.0 * i / rate);
                   return std::array<float, 3> {0.8f * x, 0.5f * x, 0.0f};
               });
-    const auto plot = rig.view->getPlotBounds();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*rig.view);
     rig.view->mouseMove (mouseAt (*rig.view, {plot.getX() + 300.0f, plot.getY() + 150.0f}));
 
     // The play cursor is a white line at the write position, at both scales.
     for (auto scale : {1.0f, 2.0f})
     {
         const auto image = ComponentRender::paint (*rig.view, scale);
-        const auto cursorX = plot.getX() + (float) rig.view->getCapture().getWritePosition() /
-                                               (float) rig.view->getCapture().getCaptureLength() *
-                                               plot.getWidth();
+        const auto cursorX =
+            plot.getX() + (float) OscilloscopeViewTestAccess::capture (*rig.view).getWritePosition() /
+                              (float) OscilloscopeViewTestAccess::capture (*rig.view).getCaptureLength() *
+                              plot.getWidth();
         const auto pixel = image.getPixelAt ((int) (cursorX * scale), (int) ((plot.getY() + 5.0f) * scale));
         EXPECT_GT (pixel.getBrightness(), 0.6f) << scale;
         EXPECT_LT (pixel.getSaturation(), 0.2f) << scale;
@@ -230,8 +233,9 @@ TEST_F (ScopeProbe, SplitViewKeepsEachTraceInItsLaneAndZoomShowsTheScrollBar)
     fill ([] (int i) { return std::array<float, 3> {band (i, 0.6f), band (i, 0.6f), 0.0f}; });
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.5f; // zoom 2
-    rig.view->mouseWheelMove (mouseAt (*rig.view, rig.view->getPlotBounds().getCentre()), wheel);
-    ASSERT_FLOAT_EQ (rig.view->getViewport().getZoom(), 2.0f);
+    rig.view->mouseWheelMove (
+        mouseAt (*rig.view, OscilloscopeViewTestAccess::plotBounds (*rig.view).getCentre()), wheel);
+    ASSERT_FLOAT_EQ (OscilloscopeViewTestAccess::viewport (*rig.view).getZoom(), 2.0f);
 
     const auto grid = paintWithoutTraces();
     const auto image = paint();
@@ -248,9 +252,9 @@ TEST_F (ScopeProbe, SplitViewKeepsEachTraceInItsLaneAndZoomShowsTheScrollBar)
     // The scroll bar lies along the plot's bottom: the track in the grid colour, the thumb in
     // the label colour over it, each over what the plot shows there (as in the rows just above
     // the bar, which hold the same vertical lines and nothing else).
-    const auto plot = rig.view->getPlotBounds();
-    const auto track = rig.view->getViewport().getTrackBounds (plot);
-    const auto thumb = rig.view->getViewport().getThumbBounds (plot);
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*rig.view);
+    const auto track = OscilloscopeViewTestAccess::viewport (*rig.view).getTrackBounds (plot);
+    const auto thumb = OscilloscopeViewTestAccess::viewport (*rig.view).getThumbBounds (plot);
     EXPECT_EQ (track, juce::Rectangle<float> (41.0f, 24.0f + 350.0f - 7.0f, 736.0f, 6.0f));
     const auto onThumb = thumb.getCentre().toInt();
     const juce::Point<int> onTrack ((int) (thumb.getRight() + 100.0f), onThumb.y);
@@ -285,7 +289,7 @@ TEST (OscilloscopeViewRender, AHostLoopBlanksThePictureOutsideTheLoop)
             return std::array<float, 3> {band (i, 0.8f), band (i, 0.8f), 0.0f};
         },
         playing (1.0));
-    ASSERT_GT (rig.view->getCapture().getLoopLengthSamples(), 0);
+    ASSERT_GT (OscilloscopeViewTestAccess::capture (*rig.view).getLoopLengthSamples(), 0);
 
     rig.view->setPrimaryVisible (false);
     rig.view->setSecondaryVisible (false);
@@ -327,8 +331,8 @@ TEST (OscilloscopeViewRender, SpectralColouringPaintsBassRedAndBrightPassagesBlu
     };
 
     const auto image = ComponentRender::paint (*rig.view);
-    const auto plot = rig.view->getPlotBounds();
-    const auto& capture = rig.view->getCapture();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*rig.view);
+    const auto& capture = OscilloscopeViewTestAccess::capture (*rig.view);
     const auto length = capture.getCaptureLength();
     const auto columnOf = [&] (int sampleIndex)
     {
@@ -356,7 +360,7 @@ TEST_F (ScopeProbe, LevelCursorDrawsItsLineAndReadoutBoxWhereTheyArePlaced)
 {
     fill ([] (int i) { return std::array<float, 3> {band (i, 0.8f), band (i, 0.8f), 0.0f}; });
     const auto plain = paint();
-    const auto plot = rig.view->getPlotBounds();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*rig.view);
     const juce::Point<float> mouse (plot.getX() + 200.0f, 180.0f);
     rig.view->mouseEnter (mouseAt (*rig.view, mouse));
     const auto image = paint();
@@ -368,12 +372,12 @@ TEST_F (ScopeProbe, LevelCursorDrawsItsLineAndReadoutBoxWhereTheyArePlaced)
 
     // The box right of and above the mouse, over the trace.
     const auto font = Typography::makeFont (14.0f * Theme::textScale);
-    const auto amplitude = rig.view->yToAmplitude (mouse.y);
+    const auto amplitude = OscilloscopeViewTestAccess::yToAmplitude (*rig.view, mouse.y);
     const auto lineHeight = (int) std::ceil (font.getHeight());
-    const auto textWidth = std::max (measureTextWidth (font, OscilloscopeView::formatDbText (amplitude)),
+    const auto textWidth = std::max (measureTextWidth (font, ScopeOverlayPainter::formatDbText (amplitude)),
                                      measureTextWidth (font, juce::String (amplitude, 3)));
-    const auto box = OscilloscopeView::placeReadoutBox (mouse, mouse.y, (float) std::max (textWidth + 16, 64),
-                                                        (float) (2 * lineHeight + 14), plot);
+    const auto box = ScopeOverlayPainter::placeReadoutBox (
+        mouse, mouse.y, (float) std::max (textWidth + 16, 64), (float) (2 * lineHeight + 14), plot);
     EXPECT_GE (box.getX(), mouse.x + 12.0f);
     const juce::Point<int> inBox ((int) box.getX() + 3, (int) box.getCentreY());
     const juce::Point<int> besideBox ((int) box.getRight() + 3, (int) box.getCentreY());

@@ -2,12 +2,14 @@
 
 #include "ComponentRender.h"
 #include "Modifiers.h"
+#include "OscilloscopeViewTestAccess.h"
 #include "ScopedThemeState.h"
 #include "TemporaryHome.h"
 #include "TestSignals.h"
 #include "core/SettingsKeys.h"
 #include "ui/common/HintManager.h"
 #include "ui/look/Theme.h"
+#include "ui/views/ScopeOverlayPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,20 +102,20 @@ TEST_F (OscilloscopeViewTest, ControlsClampAndStoreWhatTheyAreGiven)
     IOscilloscopeControls& controls = *view;
 
     controls.setVerticalScale (10.0f);
-    EXPECT_EQ (view->getVerticalScale(), 5.0f);
+    EXPECT_EQ (OscilloscopeViewTestAccess::verticalScale (*view), 5.0f);
     controls.setVerticalScale (0.0f);
-    EXPECT_EQ (view->getVerticalScale(), 0.1f);
+    EXPECT_EQ (OscilloscopeViewTestAccess::verticalScale (*view), 0.1f);
     controls.setBrightness (-1.0f);
     EXPECT_EQ (controls.getBrightness(), 0.0f);
     controls.setBrightness (3.0f);
     EXPECT_EQ (controls.getBrightness(), 2.0f);
 
     controls.setTempo (5.0);
-    EXPECT_EQ (view->getCapture().getTempo(), 20.0);
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getTempo(), 20.0);
     EXPECT_FLOAT_EQ (controls.getWindowMs(), 3000.0f); // one beat at 20 bpm
 
     controls.setChannelMode (7);
-    EXPECT_EQ (view->getCapture().getChannelMode(), 0);
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getChannelMode(), 0);
     controls.setTimeOffset (-0.5);
     EXPECT_EQ (controls.getTimeOffset(), 31.5);
 
@@ -122,13 +124,13 @@ TEST_F (OscilloscopeViewTest, ControlsClampAndStoreWhatTheyAreGiven)
     controls.setFreeWindow (9);
     EXPECT_FLOAT_EQ (controls.getWindowMs(), 10000.0f);
     controls.setTimeDivision (-3); // stored, but the free window stays in charge
-    EXPECT_EQ (view->getCapture().getTimeDivision(), 0);
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getTimeDivision(), 0);
     EXPECT_FLOAT_EQ (controls.getWindowMs(), 10000.0f);
 
     controls.setFrozen (true);
-    EXPECT_TRUE (controls.isFrozen());
+    EXPECT_TRUE (OscilloscopeViewTestAccess::frozen (*view));
     controls.setSpectralColouring (true);
-    EXPECT_TRUE (controls.getSpectralColouring());
+    EXPECT_TRUE (OscilloscopeViewTestAccess::spectralColouring (*view));
     controls.setSplitView (true);
     EXPECT_TRUE (controls.getSplitView());
     controls.setDbCursor (false);
@@ -152,10 +154,11 @@ TEST_F (OscilloscopeViewTest, DrawOrderTextParsing)
 TEST_F (OscilloscopeViewTest, PlotLayoutAndNarrowViews)
 {
     view->setBounds (0, 0, 100, 60);
-    EXPECT_EQ (view->getPlotBounds(), juce::Rectangle<float> (40.0f, 24.0f, 38.0f, 10.0f));
+    EXPECT_EQ (OscilloscopeViewTestAccess::plotBounds (*view),
+               juce::Rectangle<float> (40.0f, 24.0f, 38.0f, 10.0f));
 
     view->setBounds (0, 0, 61, 40);
-    EXPECT_EQ (view->getPlotBounds().getWidth(), 0.0f);
+    EXPECT_EQ (OscilloscopeViewTestAccess::plotBounds (*view).getWidth(), 0.0f);
     view->setSyncMode (1);
     feedSine (4800, 440.0);
     const auto image = ComponentRender::paint (*view);
@@ -205,7 +208,7 @@ TEST_F (OscilloscopeViewTest, TimeLabelsShowTheWindowThatWasCaptured)
     view->setTempo (120.0);
     view->setTimeDivision (4); // one bar = 2000 ms
     std::vector<juce::String> texts;
-    for (const auto& label : view->getTimeLabels())
+    for (const auto& label : OscilloscopeViewTestAccess::timeLabels (*view))
         texts.push_back (label.text);
     EXPECT_EQ (texts, (std::vector<juce::String> {"0ms", "500ms", "1.0s", "1.5s", "2.0s"}));
 
@@ -227,11 +230,11 @@ TEST_F (OscilloscopeViewTest, TimeLabelsShowTheWindowThatWasCaptured)
     {
         setup();
         feedSine (2048, 1000.0, 192000.0);
-        const auto captured = view->getCapture().getCaptureLength();
+        const auto captured = OscilloscopeViewTestAccess::capture (*view).getCaptureLength();
         EXPECT_EQ (captured, OscilloscopeView::historyLength);
         EXPECT_NEAR (view->getWindowMs(), captured / 192.0, 0.01);
 
-        const auto labels = view->getTimeLabels();
+        const auto labels = OscilloscopeViewTestAccess::timeLabels (*view);
         ASSERT_FALSE (labels.empty());
         EXPECT_EQ (labels.back().text, "5.5s");
         EXPECT_NEAR (labels.back().ms, view->getWindowMs(), 0.01);
@@ -247,21 +250,21 @@ TEST_F (OscilloscopeViewTest, FreezeAndHidingStopTheCaptureButNotTheHistory)
 {
     view->setSyncMode (1);
     feedSine (4800, 440.0);
-    const auto written = view->getCapture().getWritePosition();
+    const auto written = OscilloscopeViewTestAccess::capture (*view).getWritePosition();
     ASSERT_EQ (written, 4800);
 
     view->setFrozen (true);
     feedSine (4800, 440.0);
-    EXPECT_EQ (view->getCapture().getWritePosition(), written);
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getWritePosition(), written);
 
     view->setFrozen (false);
     view->setVisible (false);
     feedSine (4800, 440.0);
-    EXPECT_EQ (view->getCapture().getWritePosition(), written);
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getWritePosition(), written);
 
     view->setVisible (true);
     feedSine (480, 440.0);
-    EXPECT_EQ (view->getCapture().getWritePosition(), written + 480);
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getWritePosition(), written + 480);
 }
 
 TEST_F (OscilloscopeViewTest, TransportFromTheAudioThreadPlacesTheWindow)
@@ -269,23 +272,24 @@ TEST_F (OscilloscopeViewTest, TransportFromTheAudioThreadPlacesTheWindow)
     setRate (48000.0);
     view->setTimeDivision (2); // one beat at 120 bpm = 24000 samples
     feedSine (480, 100.0);     // the host has not played yet: free-running
-    EXPECT_EQ (view->getCapture().getWritePosition(), 480);
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getWritePosition(), 480);
 
     view->setTransportInfo (7.5, true, 0.0, 0.0);
     feedSine (480, 100.0);
-    EXPECT_TRUE (view->getCapture().hasHostPlayed());
-    EXPECT_EQ (view->getCapture().getWritePosition(), 960); // first pass after the reset: what arrived
+    EXPECT_TRUE (OscilloscopeViewTestAccess::capture (*view).hasHostPlayed());
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getWritePosition(),
+               960); // first pass after the reset: what arrived
 
     view->setTransportInfo (7.75, false, 0.0, 0.0);
     feedSine (480, 100.0);
-    EXPECT_EQ (view->getCapture().getWritePosition(), 960); // stopped: held
+    EXPECT_EQ (OscilloscopeViewTestAccess::capture (*view).getWritePosition(), 960); // stopped: held
 }
 
 //==============================================================================
 TEST_F (OscilloscopeViewTest, LevelReadoutUnderTheMouse)
 {
     view->setVerticalScale (1.0f);
-    const auto plot = view->getPlotBounds();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*view);
 
     struct Case
     {
@@ -301,31 +305,35 @@ TEST_F (OscilloscopeViewTest, LevelReadoutUnderTheMouse)
     };
     for (const auto& c : cases)
     {
-        const auto a = view->yToAmplitude (c.y);
+        const auto a = OscilloscopeViewTestAccess::yToAmplitude (*view, c.y);
         EXPECT_NEAR (a, c.amplitude, 1e-5f);
-        EXPECT_EQ (OscilloscopeView::formatDbText (a), c.levelText);
+        EXPECT_EQ (ScopeOverlayPainter::formatDbText (a), c.levelText);
     }
-    EXPECT_EQ (OscilloscopeView::formatDbText (1.5f), "+3.5 dB");
+    EXPECT_EQ (ScopeOverlayPainter::formatDbText (1.5f), "+3.5 dB");
 
     view->setVerticalScale (0.5f); // above full scale is reachable: positive levels
-    EXPECT_EQ (OscilloscopeView::formatDbText (view->yToAmplitude (plot.getY())), "+6.0 dB");
+    EXPECT_EQ (
+        ScopeOverlayPainter::formatDbText (OscilloscopeViewTestAccess::yToAmplitude (*view, plot.getY())),
+        "+6.0 dB");
 
     view->setSplitView (true); // the lower lane has its own centre
-    EXPECT_NEAR (view->yToAmplitude (plot.getBottom() - plot.getHeight() / 4.0f), 0.0f, 1e-5f);
-    EXPECT_NEAR (view->yToAmplitude (plot.getY() + plot.getHeight() / 4.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR (OscilloscopeViewTestAccess::yToAmplitude (*view, plot.getBottom() - plot.getHeight() / 4.0f),
+                 0.0f, 1e-5f);
+    EXPECT_NEAR (OscilloscopeViewTestAccess::yToAmplitude (*view, plot.getY() + plot.getHeight() / 4.0f),
+                 0.0f, 1e-5f);
 
     // Shown while the mouse is inside the plot, gone outside, on exit and when disabled.
     view->mouseEnter (mouseEvent (*view, plot.getCentre()));
-    EXPECT_TRUE (view->isCursorVisible());
+    EXPECT_TRUE (OscilloscopeViewTestAccess::cursorVisible (*view));
     view->mouseMove (mouseEvent (*view, {plot.getRight(), plot.getCentreY()})); // right edge is outside
-    EXPECT_FALSE (view->isCursorVisible());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::cursorVisible (*view));
     view->mouseMove (mouseEvent (*view, plot.getTopLeft())); // left and top edges are inside
-    EXPECT_TRUE (view->isCursorVisible());
+    EXPECT_TRUE (OscilloscopeViewTestAccess::cursorVisible (*view));
     view->mouseExit (mouseEvent (*view, {0.0f, 0.0f}));
-    EXPECT_FALSE (view->isCursorVisible());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::cursorVisible (*view));
     view->setDbCursor (false);
     view->mouseMove (mouseEvent (*view, plot.getCentre()));
-    EXPECT_FALSE (view->isCursorVisible());
+    EXPECT_FALSE (OscilloscopeViewTestAccess::cursorVisible (*view));
 }
 
 TEST_F (OscilloscopeViewTest, ReadoutBoxFlipsNearTheRightEdgeAndStaysInsideThePlot)
@@ -333,38 +341,41 @@ TEST_F (OscilloscopeViewTest, ReadoutBoxFlipsNearTheRightEdgeAndStaysInsideThePl
     const juce::Rectangle<float> plot (40.0f, 24.0f, 738.0f, 350.0f);
     const auto inside = [&] (juce::Rectangle<float> box) { return plot.contains (box); };
 
-    const auto middle = OscilloscopeView::placeReadoutBox ({400.0f, 200.0f}, 200.0f, 80.0f, 40.0f, plot);
+    const auto middle = ScopeOverlayPainter::placeReadoutBox ({400.0f, 200.0f}, 200.0f, 80.0f, 40.0f, plot);
     EXPECT_EQ (middle, juce::Rectangle<float> (412.0f, 154.0f, 80.0f, 40.0f));
 
-    const auto nearRight = OscilloscopeView::placeReadoutBox ({760.0f, 200.0f}, 200.0f, 80.0f, 40.0f, plot);
+    const auto nearRight =
+        ScopeOverlayPainter::placeReadoutBox ({760.0f, 200.0f}, 200.0f, 80.0f, 40.0f, plot);
     EXPECT_EQ (nearRight.getRight(), 760.0f - 12.0f);
 
     for (auto p : {juce::Point<float> (40.0f, 24.0f), {777.0f, 373.0f}, {41.0f, 370.0f}, {777.0f, 30.0f}})
-        EXPECT_TRUE (inside (OscilloscopeView::placeReadoutBox (p, p.y, 80.0f, 40.0f, plot))) << p.toString();
+        EXPECT_TRUE (inside (ScopeOverlayPainter::placeReadoutBox (p, p.y, 80.0f, 40.0f, plot)))
+            << p.toString();
 }
 
 //==============================================================================
 TEST_F (OscilloscopeViewTest, WheelZoomsInsideThePlotOnly)
 {
-    const auto plot = view->getPlotBounds();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*view);
     view->mouseWheelMove (mouseEvent (*view, {10.0f, 10.0f}), wheel (0.0f, 0.1f));
-    EXPECT_EQ (view->getViewport().getZoom(), 1.0f);
+    EXPECT_EQ (OscilloscopeViewTestAccess::viewport (*view).getZoom(), 1.0f);
 
     view->mouseWheelMove (mouseEvent (*view, plot.getCentre()), wheel (0.0f, 0.1f));
-    EXPECT_FLOAT_EQ (view->getViewport().getZoom(), 1.2f);
+    EXPECT_FLOAT_EQ (OscilloscopeViewTestAccess::viewport (*view).getZoom(), 1.2f);
 
     for (int i = 0; i < 50; ++i)
         view->mouseWheelMove (mouseEvent (*view, plot.getCentre()), wheel (0.0f, 0.5f));
-    EXPECT_EQ (view->getViewport().getZoom(), 32.0f);
+    EXPECT_EQ (OscilloscopeViewTestAccess::viewport (*view).getZoom(), 32.0f);
 
-    const auto scrollBefore = view->getViewport().getScroll();
+    const auto scrollBefore = OscilloscopeViewTestAccess::viewport (*view).getScroll();
     view->mouseWheelMove (mouseEvent (*view, plot.getCentre()), wheel (0.05f, 0.0f));
-    EXPECT_LT (view->getViewport().getScroll(), scrollBefore); // horizontal wheel scrolls
+    EXPECT_LT (OscilloscopeViewTestAccess::viewport (*view).getScroll(),
+               scrollBefore); // horizontal wheel scrolls
 }
 
 TEST_F (OscilloscopeViewTest, PanAndScrollBarDragsMoveTheVisiblePart)
 {
-    const auto plot = view->getPlotBounds();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*view);
 
     // At zoom 1 a drag in the plot does nothing.
     view->mouseDown (mouseEvent (*view, plot.getCentre()));
@@ -372,35 +383,37 @@ TEST_F (OscilloscopeViewTest, PanAndScrollBarDragsMoveTheVisiblePart)
         mouseEvent (*view, plot.getCentre().translated (-200.0f, 0.0f), {}, 1, true, plot.getCentre()));
     view->mouseUp (
         mouseEvent (*view, plot.getCentre().translated (-200.0f, 0.0f), {}, 1, true, plot.getCentre()));
-    EXPECT_EQ (view->getViewport().getScroll(), 0.0f);
+    EXPECT_EQ (OscilloscopeViewTestAccess::viewport (*view).getScroll(), 0.0f);
 
     view->mouseWheelMove (mouseEvent (*view, plot.getTopLeft()),
                           wheel (0.0f, 1.5f)); // zoom 4 at the left edge
-    ASSERT_FLOAT_EQ (view->getViewport().getZoom(), 4.0f);
+    ASSERT_FLOAT_EQ (OscilloscopeViewTestAccess::viewport (*view).getZoom(), 4.0f);
 
     // Dragging the picture left by one plot width moves a quarter of the window on.
     const auto start = plot.getCentre().translated (0.0f, -50.0f);
     view->mouseDown (mouseEvent (*view, start));
     view->mouseDrag (mouseEvent (*view, start.translated (-plot.getWidth(), 0.0f), {}, 1, true, start));
     view->mouseUp (mouseEvent (*view, start.translated (-plot.getWidth(), 0.0f), {}, 1, true, start));
-    EXPECT_NEAR (view->getViewport().getScroll(), 0.25f, 1e-5f);
+    EXPECT_NEAR (OscilloscopeViewTestAccess::viewport (*view).getScroll(), 0.25f, 1e-5f);
 
     // A press on the track away from the thumb centres the thumb there; dragging moves it on.
-    const auto track = view->getViewport().getTrackBounds (plot);
+    const auto track = OscilloscopeViewTestAccess::viewport (*view).getTrackBounds (plot);
     const juce::Point<float> onTrack (track.getX() + track.getWidth() * 0.75f, track.getCentreY());
     view->mouseDown (mouseEvent (*view, onTrack));
-    EXPECT_NEAR (view->getViewport().getThumbBounds (plot).getCentreX(), onTrack.x, 0.01f);
-    const auto afterJump = view->getViewport().getScroll();
+    EXPECT_NEAR (OscilloscopeViewTestAccess::viewport (*view).getThumbBounds (plot).getCentreX(), onTrack.x,
+                 0.01f);
+    const auto afterJump = OscilloscopeViewTestAccess::viewport (*view).getScroll();
     view->mouseDrag (mouseEvent (*view, onTrack.translated (-60.0f, 0.0f), {}, 1, true, onTrack));
-    EXPECT_LT (view->getViewport().getScroll(), afterJump);
+    EXPECT_LT (OscilloscopeViewTestAccess::viewport (*view).getScroll(), afterJump);
     view->mouseUp (mouseEvent (*view, onTrack.translated (-60.0f, 0.0f), {}, 1, true, onTrack));
     view->mouseDrag (mouseEvent (*view, onTrack.translated (-300.0f, 0.0f), {}, 1, true, onTrack));
-    EXPECT_LT (view->getViewport().getScroll(), afterJump); // no drag after the release
+    EXPECT_LT (OscilloscopeViewTestAccess::viewport (*view).getScroll(),
+               afterJump); // no drag after the release
 }
 
 TEST_F (OscilloscopeViewTest, AltGesturesSetTheWindowStartInHostSyncOnly)
 {
-    const auto plot = view->getPlotBounds();
+    const auto plot = OscilloscopeViewTestAccess::plotBounds (*view);
     view->setTimeDivision (4); // one bar
 
     // An Alt click in the middle of a one-bar window at zoom 1 moves the start by two beats.
@@ -508,7 +521,7 @@ TEST (OscilloscopeViewThreads, AudioThreadFeedsWhileTheDisplayTicks)
     audio.join();
     view.timerCallback();
 
-    for (auto v : view.getCapture().getPrimary())
+    for (auto v : OscilloscopeViewTestAccess::capture (view).getPrimary())
         ASSERT_TRUE (std::isfinite (v));
 }
 
@@ -540,10 +553,10 @@ TEST (OscilloscopeViewHistories, MadeOnFirstShowAndTheViewBehavesAsBefore)
             view->setTimeDivision (2);
             view->timerCallback();
         }
-        EXPECT_FALSE (late.hasHistories());
+        EXPECT_FALSE (OscilloscopeViewTestAccess::hasHistories (late));
         early.setVisible (true);
         early.setVisible (false);
-        ASSERT_TRUE (early.hasHistories());
+        ASSERT_TRUE (OscilloscopeViewTestAccess::hasHistories (early));
 
         // What the window shows is capped by the history's full length, made or not.
         late.setTempo (20.0);
@@ -585,17 +598,21 @@ TEST (OscilloscopeViewHistories, MadeOnFirstShowAndTheViewBehavesAsBefore)
         const auto expectSameCapture = [&] (const char* when)
         {
             SCOPED_TRACE (when);
-            EXPECT_EQ (late.getCapture().getWritePosition(), early.getCapture().getWritePosition());
-            EXPECT_TRUE (late.getCapture().getPrimary() == early.getCapture().getPrimary());
-            EXPECT_TRUE (late.getCapture().getSecondary() == early.getCapture().getSecondary());
-            EXPECT_TRUE (late.getCapture().getGhostPrimary() == early.getCapture().getGhostPrimary());
+            EXPECT_EQ (OscilloscopeViewTestAccess::capture (late).getWritePosition(),
+                       OscilloscopeViewTestAccess::capture (early).getWritePosition());
+            EXPECT_TRUE (OscilloscopeViewTestAccess::capture (late).getPrimary() ==
+                         OscilloscopeViewTestAccess::capture (early).getPrimary());
+            EXPECT_TRUE (OscilloscopeViewTestAccess::capture (late).getSecondary() ==
+                         OscilloscopeViewTestAccess::capture (early).getSecondary());
+            EXPECT_TRUE (OscilloscopeViewTestAccess::capture (late).getGhostPrimary() ==
+                         OscilloscopeViewTestAccess::capture (early).getGhostPrimary());
         };
 
         // Hidden, both receive three times what their queues hold, one tick at a time; the
         // late view keeps no history of it.
         tick (3 * 65536 / 768);
-        EXPECT_FALSE (late.hasHistories());
-        EXPECT_EQ (late.getCapture().getCaptureLength(), 0);
+        EXPECT_FALSE (OscilloscopeViewTestAccess::hasHistories (late));
+        EXPECT_EQ (OscilloscopeViewTestAccess::capture (late).getCaptureLength(), 0);
 
         for (auto* view : {&late, &early})
         {
@@ -603,9 +620,9 @@ TEST (OscilloscopeViewHistories, MadeOnFirstShowAndTheViewBehavesAsBefore)
             view->setGhostVisible (true);
             view->setVisible (true);
         }
-        EXPECT_TRUE (late.hasHistories());
+        EXPECT_TRUE (OscilloscopeViewTestAccess::hasHistories (late));
         tick (1);
-        EXPECT_GT (late.getCapture().getWritePosition(), 0);
+        EXPECT_GT (OscilloscopeViewTestAccess::capture (late).getWritePosition(), 0);
         expectSameCapture ("first shown tick");
         tick (40);
         expectSameCapture ("playing on");

@@ -45,7 +45,7 @@ TEST (SpectrumAnalyzerPipeline, FreezeHoldsTheCurvesAndEmptiesTheReferenceQueue)
     const auto tone = sine (1000.0, 0.5f);
     f.feed (f.ticksToSettle(), tone, tone);
     f.view.setFrozen (true);
-    EXPECT_TRUE (f.view.isFrozen());
+    EXPECT_TRUE (Access::frozen (f.view));
 
     const auto curve = Access::displayPrimary (f.view);
     const auto path = Access::primaryPath (f.view);

@@ -48,6 +48,7 @@ struct SpectrumAnalyzerTestAccess
     static int hopSize (const View& v) { return v.analysis.getHopSize(); }
     static int frames (const View& v) { return v.analysis.getFramesAnalysed(); }
     static float infrasoundLevel (const View& v) { return v.analysis.getInfrasoundLevel(); }
+    static bool frozen (const View& v) { return v.frozen; }
     static bool ghostShown (const View& v) { return v.ghostShown; }
     static bool primaryVisible (const View& v) { return v.primaryVisible; }
     static bool secondaryVisible (const View& v) { return v.secondaryVisible; }

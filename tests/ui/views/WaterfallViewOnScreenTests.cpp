@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "WaterfallViewTestAccess.h"
 #include "ui/look/FastPaths.h"
 #include "ui/look/OpaqueImageBlit.h"
 #include "ui/views/WaterfallView.h"
@@ -51,7 +52,7 @@ TEST (WaterfallViewOnScreen, HistoryTakesThePixelFormatOfTheWindow)
     window.setContentOwned (content, true);
     window.setVisible (true);
 
-    const auto& strip = content->view.getMainStrip();
+    const auto& strip = WaterfallViewTestAccess::mainStrip (content->view);
     const auto taken = pumpMessagesUntil (
         [&]
         {

@@ -68,7 +68,8 @@ TEST (WaterfallViewRender, SweepAndPinkNoiseInEveryColourMap)
                     const auto name =
                         juce::String ("waterfall-") + signal + "-" + mapNames[map] + "-" + themeName;
                     const auto image = ComponentRender::paintAndWrite (driver.view, name, scale);
-                    mapColours.push_back (coloursIn (image, driver.view.getPlotBounds(), scale));
+                    mapColours.push_back (
+                        coloursIn (image, WaterfallViewTestAccess::plotBounds (driver.view), scale));
                     // The history shows the signal in many levels of the map, not one flat colour.
                     EXPECT_GT (mapColours.back().size(), 16u) << name << " @" << scale;
                 }
@@ -107,10 +108,11 @@ TEST (WaterfallViewRender, ReferenceStripAndReadout)
             const auto image = ComponentRender::paintAndWrite (
                 driver.view, juce::String ("waterfall-reference-") + themeName, scale);
             // Both strips hold a history of their own: the reference's pink noise as well as the sweep.
-            const auto& strip = driver.view.getReferenceStrip().getBounds();
+            const auto& strip = WaterfallViewTestAccess::referenceStrip (driver.view).getBounds();
             ASSERT_FALSE (strip.isEmpty());
             EXPECT_GT (coloursIn (image, strip, scale).size(), 16u) << themeName << " @" << scale;
-            EXPECT_GT (coloursIn (image, driver.view.getPlotBounds(), scale).size(), 16u);
+            EXPECT_GT (coloursIn (image, WaterfallViewTestAccess::plotBounds (driver.view), scale).size(),
+                       16u);
         }
 }
 
@@ -126,7 +128,7 @@ TEST (WaterfallViewRender, SkinPictureAroundTheHistory)
     const auto image = ComponentRender::paintAndWrite (driver.view, "waterfall-skin-synthwave", 1.0f);
     // The picture's pink grid lines show in the margins beside the plot; the history drawn so
     // far covers it (its unlit cells are black).
-    const auto plot = driver.view.getPlotBounds();
+    const auto plot = WaterfallViewTestAccess::plotBounds (driver.view);
     int pinkInMargins = 0;
     for (int y = plot.getY(); y < plot.getBottom(); ++y)
         for (int x = plot.getRight(); x < image.getWidth(); ++x)
@@ -214,11 +216,11 @@ TEST (WaterfallViewRender, ARowRepaintsTheHistoryAndTheScreenStaysWhole)
         };
         play (80, [] {});
         if (c.hover)
-            moveMouse (view, view.getPlotBounds().toFloat().getCentre());
+            moveMouse (view, WaterfallViewTestAccess::plotBounds (view).toFloat().getCentre());
 
         auto& recorder = RepaintRecorder::attach (view);
         SimulatedScreen screen (view, recorder, c.scale);
-        const auto history = view.getPlotBounds().expanded (1);
+        const auto history = WaterfallViewTestAccess::plotBounds (view).expanded (1);
         play (60,
               [&]
               {
@@ -289,15 +291,16 @@ TEST (WaterfallViewRender, AnARGBWindowShowsWhatAnRGBWindowShows)
             moveMouse (driver.view, {300.0f, 60.0f});
 
             const auto rgb = renderInto (driver.view, juce::Image::RGB, scale);
-            EXPECT_EQ (driver.view.getMainStrip().getImage().getFormat(), juce::Image::RGB);
+            EXPECT_EQ (WaterfallViewTestAccess::mainStrip (driver.view).getImage().getFormat(),
+                       juce::Image::RGB);
             EXPECT_EQ (countDifferences (rgb, renderInto (driver.view, juce::Image::ARGB, scale)), 0)
                 << "an RGB history into ARGB";
 
             // The window's format is read from the renderer only while that fast path is on.
             driver.tick();
             const auto taken = FastPaths::uses (FastPaths::opaqueBlit) ? juce::Image::ARGB : juce::Image::RGB;
-            EXPECT_EQ (driver.view.getMainStrip().getImage().getFormat(), taken);
-            EXPECT_EQ (driver.view.getReferenceStrip().getImage().getFormat(), taken);
+            EXPECT_EQ (WaterfallViewTestAccess::mainStrip (driver.view).getImage().getFormat(), taken);
+            EXPECT_EQ (WaterfallViewTestAccess::referenceStrip (driver.view).getImage().getFormat(), taken);
             EXPECT_EQ (countDifferences (rgb, renderInto (driver.view, juce::Image::ARGB, scale)), 0)
                 << "an ARGB history into ARGB";
             EXPECT_EQ (countDifferences (renderInto (driver.view, juce::Image::RGB, scale), rgb), 0)

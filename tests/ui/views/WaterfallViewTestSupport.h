@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSignals.h"
+#include "WaterfallViewTestAccess.h"
 #include "dsp/TestSignalGenerator.h"
 #include "ui/views/WaterfallView.h"
 
@@ -48,7 +49,7 @@ public:
     }
 
     /** Feeds one FFT's worth of silence, so the warm-up after an order change is over. */
-    void warmUp() { feedSilence (view.getFftSize()); }
+    void warmUp() { feedSilence (WaterfallViewTestAccess::fftSize (view)); }
 
     /** Feeds a sine of the given peak amplitude for `seconds`, one tick per 16 ms block. */
     void feedSine (double hz, float amplitude, double seconds)
@@ -77,8 +78,8 @@ public:
     /** Image rows the main strip's ring has moved since the last call. */
     int rowsSinceLastCall()
     {
-        const auto height = view.getMainStrip().getImage().getHeight();
-        const auto ring = view.getMainStrip().getRingRow();
+        const auto height = WaterfallViewTestAccess::mainStrip (view).getImage().getHeight();
+        const auto ring = WaterfallViewTestAccess::mainStrip (view).getRingRow();
         const auto moved = height > 0 ? (lastRing - ring + height) % height : 0;
         lastRing = ring;
         return moved;
@@ -88,22 +89,22 @@ public:
     int indexAt (juce::Point<float> position) const
     {
         WaterfallRowStrip::Pick pick;
-        const auto& strip = view.getMainStrip();
-        if (!strip.pick (position, view.getPhysicalScaleInUse(), {}, pick))
+        const auto& strip = WaterfallViewTestAccess::mainStrip (view);
+        if (!strip.pick (position, WaterfallViewTestAccess::physicalScale (view), {}, pick))
             return -2;
         const auto width = strip.getImage().getWidth();
-        const auto row =
-            (juce::roundToInt ((position.y - strip.getBounds().getY()) * view.getPhysicalScaleInUse()) +
-             strip.getRingRow()) %
-            strip.getImage().getHeight();
+        const auto row = (juce::roundToInt ((position.y - strip.getBounds().getY()) *
+                                            WaterfallViewTestAccess::physicalScale (view)) +
+                          strip.getRingRow()) %
+                         strip.getImage().getHeight();
         return strip.getPixelIndices()[static_cast<size_t> (row * width + pick.pointerColumn)];
     }
 
     /** Logical x of a frequency in the main strip. */
     float xOf (float hz) const
     {
-        const auto bounds = view.getMainStrip().getBounds().toFloat();
-        return bounds.getX() + view.getAxis().frequencyToX (hz, bounds.getWidth());
+        const auto bounds = WaterfallViewTestAccess::mainStrip (view).getBounds().toFloat();
+        return bounds.getX() + WaterfallViewTestAccess::axis (view).frequencyToX (hz, bounds.getWidth());
     }
 
     int blockSize() const { return juce::roundToInt (sampleRate * 0.016); }

@@ -27,19 +27,19 @@ juce::uint32 rgb (int r, int g, int b)
 TEST (WaterfallView, StartsWithItsDefaults)
 {
     WaterfallView view;
-    EXPECT_EQ (view.getFftOrder(), 12);
-    EXPECT_EQ (view.getFftSize(), 4096);
-    EXPECT_EQ (view.getNumBins(), 2049);
+    EXPECT_EQ (WaterfallViewTestAccess::fftOrder (view), 12);
+    EXPECT_EQ (WaterfallViewTestAccess::fftSize (view), 4096);
+    EXPECT_EQ (WaterfallViewTestAccess::numBins (view), 2049);
     EXPECT_EQ (view.getScrollSpeed(), 120);
-    EXPECT_EQ (view.hopSamples, 368); // 44100 / 120, until a rate arrives
-    EXPECT_EQ (view.warmupSamples, 4096);
-    EXPECT_TRUE (view.reassign);
-    EXPECT_EQ (view.getColourMap(), WaterfallView::jet);
+    EXPECT_EQ (WaterfallViewTestAccess::hopSamples (view), 368); // 44100 / 120, until a rate arrives
+    EXPECT_EQ (WaterfallViewTestAccess::warmupSamples (view), 4096);
+    EXPECT_TRUE (WaterfallViewTestAccess::reassign (view));
+    EXPECT_EQ (WaterfallViewTestAccess::colourMap (view), WaterfallView::jet);
     EXPECT_FLOAT_EQ (view.getBrightness(), 1.0f);
     EXPECT_TRUE (view.isOpaque());
-    EXPECT_FLOAT_EQ (view.getAxis().minDb, -100.0f);
-    EXPECT_FLOAT_EQ (view.getAxis().maxDb, 0.0f);
-    EXPECT_EQ (view.getAxis().scale, FrequencyAxis::logarithmicScale);
+    EXPECT_FLOAT_EQ (WaterfallViewTestAccess::axis (view).minDb, -100.0f);
+    EXPECT_FLOAT_EQ (WaterfallViewTestAccess::axis (view).maxDb, 0.0f);
+    EXPECT_EQ (WaterfallViewTestAccess::axis (view).scale, FrequencyAxis::logarithmicScale);
 }
 
 TEST (WaterfallView, ClampsEveryStoredSettingAtItsEntryPoint)
@@ -51,11 +51,11 @@ TEST (WaterfallView, ClampsEveryStoredSettingAtItsEntryPoint)
         std::function<int (const WaterfallView&)> read;
         int expected;
     };
-    const auto order = [] (const WaterfallView& v) { return v.getFftOrder(); };
-    const auto size = [] (const WaterfallView& v) { return v.getFftSize(); };
+    const auto order = [] (const WaterfallView& v) { return WaterfallViewTestAccess::fftOrder (v); };
+    const auto size = [] (const WaterfallView& v) { return WaterfallViewTestAccess::fftSize (v); };
     const auto speed = [] (const WaterfallView& v) { return v.getScrollSpeed(); };
-    const auto map = [] (const WaterfallView& v) { return v.getColourMap(); };
-    const auto mode = [] (const WaterfallView& v) { return v.channelMode; };
+    const auto map = [] (const WaterfallView& v) { return WaterfallViewTestAccess::colourMap (v); };
+    const auto mode = [] (const WaterfallView& v) { return WaterfallViewTestAccess::channelMode (v); };
     const auto brightnessPercent = [] (const WaterfallView& v)
     { return juce::roundToInt (v.getBrightness() * 100); };
 
@@ -99,53 +99,59 @@ TEST (WaterfallView, HopFollowsRateSpeedAndFftSize)
         WaterfallDriver driver (600, 300, c.rate);
         driver.view.setFftOrder (c.order);
         driver.view.setScrollSpeed (c.rowsPerSecond);
-        EXPECT_EQ (driver.view.hopSamples, c.hop) << c.rate << " Hz, " << c.rowsPerSecond << " rows/s";
+        EXPECT_EQ (WaterfallViewTestAccess::hopSamples (driver.view), c.hop)
+            << c.rate << " Hz, " << c.rowsPerSecond << " rows/s";
     }
 }
 
 TEST (WaterfallView, FrequencyRangeFollowsRateOrderAndNyquistSetting)
 {
     WaterfallDriver at96k (600, 300, 96000.0);
-    EXPECT_FLOAT_EQ (at96k.view.getAxis().maxHz, 48000.0f);
-    EXPECT_FLOAT_EQ (at96k.view.getAxis().minHz, 23.4375f); // one bin of 4096 points
+    EXPECT_FLOAT_EQ (WaterfallViewTestAccess::axis (at96k.view).maxHz, 48000.0f);
+    EXPECT_FLOAT_EQ (WaterfallViewTestAccess::axis (at96k.view).minHz, 23.4375f); // one bin of 4096 points
     at96k.view.setFollowNyquist (false);
-    EXPECT_FLOAT_EQ (at96k.view.getAxis().maxHz, 20000.0f);
-    EXPECT_NEAR (at96k.view.getAxis().octaves, std::log2 (20000.0 / 23.4375), 1e-5);
+    EXPECT_FLOAT_EQ (WaterfallViewTestAccess::axis (at96k.view).maxHz, 20000.0f);
+    EXPECT_NEAR (WaterfallViewTestAccess::axis (at96k.view).octaves, std::log2 (20000.0 / 23.4375), 1e-5);
 
     WaterfallDriver at44k (600, 300, 44100.0);
     at44k.view.setFftOrder (11);
-    EXPECT_NEAR (at44k.view.getAxis().minHz, 21.533f, 0.001f);
-    EXPECT_FLOAT_EQ (at44k.view.getAxis().maxHz, 22050.0f);
+    EXPECT_NEAR (WaterfallViewTestAccess::axis (at44k.view).minHz, 21.533f, 0.001f);
+    EXPECT_FLOAT_EQ (WaterfallViewTestAccess::axis (at44k.view).maxHz, 22050.0f);
     at44k.view.setFftOrder (13);
-    EXPECT_FLOAT_EQ (at44k.view.getAxis().minHz, 20.0f); // 5.4 Hz bins: the setting holds
+    // 5.4 Hz bins: the setting holds.
+    EXPECT_FLOAT_EQ (WaterfallViewTestAccess::axis (at44k.view).minHz, 20.0f);
 }
 
 TEST (WaterfallView, LayoutLeavesMarginsAndSplitsOnlyWhileAReferenceIsShown)
 {
     WaterfallDriver driver (600, 300);
     auto& view = driver.view;
-    EXPECT_EQ (view.getPlotBounds(), juce::Rectangle<int> (40, 24, 538, 250));
-    EXPECT_EQ (view.getMainStrip().getBounds(), view.getPlotBounds());
-    EXPECT_EQ (view.getMainStrip().getImage().getWidth(), 538);
+    EXPECT_EQ (WaterfallViewTestAccess::plotBounds (view), juce::Rectangle<int> (40, 24, 538, 250));
+    EXPECT_EQ (WaterfallViewTestAccess::mainStrip (view).getBounds(),
+               WaterfallViewTestAccess::plotBounds (view));
+    EXPECT_EQ (WaterfallViewTestAccess::mainStrip (view).getImage().getWidth(), 538);
 
     view.setGhostVisible (true); // no reference signal present: no split
-    EXPECT_FALSE (view.ghostStripShown);
-    EXPECT_EQ (view.getMainStrip().getBounds().getHeight(), 250);
+    EXPECT_FALSE (WaterfallViewTestAccess::ghostStripShown (view));
+    EXPECT_EQ (WaterfallViewTestAccess::mainStrip (view).getBounds().getHeight(), 250);
 
     view.setGhostActive (true);
-    EXPECT_TRUE (view.ghostStripShown);
-    EXPECT_EQ (view.getMainStrip().getBounds(), juce::Rectangle<int> (40, 24, 538, 123));
-    EXPECT_EQ (view.getReferenceStrip().getBounds(), juce::Rectangle<int> (40, 151, 538, 123));
-    EXPECT_EQ (view.getReferenceStrip().getImage().getHeight(), 123);
+    EXPECT_TRUE (WaterfallViewTestAccess::ghostStripShown (view));
+    EXPECT_EQ (WaterfallViewTestAccess::mainStrip (view).getBounds(),
+               juce::Rectangle<int> (40, 24, 538, 123));
+    EXPECT_EQ (WaterfallViewTestAccess::referenceStrip (view).getBounds(),
+               juce::Rectangle<int> (40, 151, 538, 123));
+    EXPECT_EQ (WaterfallViewTestAccess::referenceStrip (view).getImage().getHeight(), 123);
 
     view.setGhostVisible (false);
-    EXPECT_FALSE (view.getReferenceStrip().getImage().isValid());
-    EXPECT_EQ (view.getMainStrip().getBounds().getHeight(), 250);
+    EXPECT_FALSE (WaterfallViewTestAccess::referenceStrip (view).getImage().isValid());
+    EXPECT_EQ (WaterfallViewTestAccess::mainStrip (view).getBounds().getHeight(), 250);
 
     for (auto [width, height, hasPlot] : {std::tuple {62, 300, false}, {600, 50, false}, {63, 51, true}})
     {
         WaterfallDriver small (width, height);
-        EXPECT_EQ (small.view.getMainStrip().getImage().isValid(), hasPlot) << width << " x " << height;
+        EXPECT_EQ (WaterfallViewTestAccess::mainStrip (small.view).getImage().isValid(), hasPlot)
+            << width << " x " << height;
         small.feedSine (1000.0, 0.5f, 0.5);
         EXPECT_EQ (small.rowsSinceLastCall(), 0) << "a 1-row image has no room to scroll";
     }
@@ -158,7 +164,8 @@ TEST (WaterfallView, DrawsOneRowPerTickWithADueHopAndAtMostFour)
 {
     WaterfallDriver driver; // 48 kHz, 120 rows/s: a hop of 400 samples
     driver.warmUp();
-    driver.feedSilence (driver.view.hopSamples - (4096 % 400)); // line the hop counter up at 0
+    // Lines the hop counter up at 0.
+    driver.feedSilence (WaterfallViewTestAccess::hopSamples (driver.view) - (4096 % 400));
     driver.rowsSinceLastCall();
 
     struct Step
@@ -182,8 +189,9 @@ TEST (WaterfallView, WaitsForAFullFftAfterAnOrderChange)
     EXPECT_GT (driver.rowsSinceLastCall(), 0);
 
     driver.view.setFftOrder (13);
-    EXPECT_EQ (driver.view.warmupSamples, 8192);
-    EXPECT_EQ (driver.view.getMainStrip().getRingRow(), 0) << "the history starts afresh";
+    EXPECT_EQ (WaterfallViewTestAccess::warmupSamples (driver.view), 8192);
+    EXPECT_EQ (WaterfallViewTestAccess::mainStrip (driver.view).getRingRow(), 0)
+        << "the history starts afresh";
     driver.rowsSinceLastCall();
     driver.feedSilence (8000);
     EXPECT_EQ (driver.rowsSinceLastCall(), 0);
@@ -203,7 +211,7 @@ TEST (WaterfallView, FrozenOrHiddenViewKeepsItsPictureAndDropsReferenceSamples)
     driver.view.setGhostVisible (true);
     driver.view.setGhostActive (true);
     driver.feedSine (1000.0, 0.5f, 0.5);
-    const auto before = driver.view.getMainStrip().getPixelIndices();
+    const auto before = WaterfallViewTestAccess::mainStrip (driver.view).getPixelIndices();
     driver.rowsSinceLastCall();
 
     for (auto hide : {false, true})
@@ -218,7 +226,7 @@ TEST (WaterfallView, FrozenOrHiddenViewKeepsItsPictureAndDropsReferenceSamples)
         driver.view.pushGhostAudio (tone);
         driver.feedSine (1000.0, 0.5f, 0.2);
         EXPECT_EQ (driver.rowsSinceLastCall(), 0);
-        EXPECT_EQ (driver.view.getMainStrip().getPixelIndices(), before);
+        EXPECT_EQ (WaterfallViewTestAccess::mainStrip (driver.view).getPixelIndices(), before);
 
         driver.view.setFrozen (false);
         driver.view.setVisible (true);
@@ -227,10 +235,10 @@ TEST (WaterfallView, FrozenOrHiddenViewKeepsItsPictureAndDropsReferenceSamples)
     // Back live: the reference history holds silence, not the discarded tone.
     driver.feedSine (1000.0, 0.5f, 0.1);
     WaterfallRowStrip::Pick pick;
-    const auto& reference = driver.view.getReferenceStrip();
-    const auto x =
-        reference.getBounds().getX() +
-        driver.view.getAxis().frequencyToX (3000.0f, static_cast<float> (reference.getBounds().getWidth()));
+    const auto& reference = WaterfallViewTestAccess::referenceStrip (driver.view);
+    const auto x = reference.getBounds().getX() +
+                   WaterfallViewTestAccess::axis (driver.view)
+                       .frequencyToX (3000.0f, static_cast<float> (reference.getBounds().getWidth()));
     ASSERT_TRUE (reference.pick ({x, static_cast<float> (reference.getBounds().getY())}, 1.0f, {}, pick));
     EXPECT_EQ (pick.index, 0);
 }
@@ -239,7 +247,7 @@ TEST (WaterfallView, StalledTimerNeitherQueuesWorkNorAllocates)
 {
     // The widest view the editor allows at a UI scale of 2.
     WaterfallDriver driver (2200, 1176, 48000.0, 2.0f);
-    const auto& strip = driver.view.getMainStrip();
+    const auto& strip = WaterfallViewTestAccess::mainStrip (driver.view);
     ASSERT_EQ (strip.getImage().getWidth(), 2 * (2200 - 62));
     const auto* pixels = juce::Image::BitmapData (strip.getImage(), juce::Image::BitmapData::readOnly).data;
 
@@ -284,7 +292,8 @@ TEST (WaterfallView, BothEnginesPlaceAToneAndTheReassignedOneSharpens)
         driver.view.setChannelMode (c.channelMode);
         driver.feedSine (1000.0, 0.5f, 0.5);
 
-        const auto top = static_cast<float> (driver.view.getMainStrip().getBounds().getY());
+        const auto top =
+            static_cast<float> (WaterfallViewTestAccess::mainStrip (driver.view).getBounds().getY());
         const auto toneX = driver.xOf (1000.0f);
         auto lit = 0, peakIndex = 0;
         auto peakX = 0.0f;
@@ -297,7 +306,8 @@ TEST (WaterfallView, BothEnginesPlaceAToneAndTheReassignedOneSharpens)
         }
 
         SCOPED_TRACE (c.name);
-        EXPECT_NEAR (driver.view.getAxis().xToFrequency (peakX - 40.0f, 1038.0f), 1000.0f, 15.0f);
+        EXPECT_NEAR (WaterfallViewTestAccess::axis (driver.view).xToFrequency (peakX - 40.0f, 1038.0f),
+                     1000.0f, 15.0f);
         EXPECT_NEAR (peakIndex, 255 - 6 * 255 / 100, 5); // about -6 dBFS
         if (c.sharp)
             EXPECT_LE (lit, 3);
@@ -317,7 +327,7 @@ TEST (WaterfallView, TonalTransientModeAnalysesWithThePlainEngineEvenWhenReassig
         driver.view.setChannelMode (2);
         driver.feedSine (1000.0, 0.5f, 0.2);
         driver.feedSine (3000.0, 0.5f, 0.2); // the new tone is the transient part
-        history[reassign ? 1 : 0] = driver.view.getMainStrip().getPixelIndices();
+        history[reassign ? 1 : 0] = WaterfallViewTestAccess::mainStrip (driver.view).getPixelIndices();
     }
     EXPECT_EQ (history[0], history[1]);
     EXPECT_GT (*std::max_element (history[0].begin(), history[0].end()), 100);
@@ -344,7 +354,7 @@ TEST (WaterfallView, ColourMapsInterpolateTheirStops)
     {
         WaterfallView view;
         view.setColourMap (c.map);
-        EXPECT_EQ (view.getColourTable()[static_cast<size_t> (c.entry)], c.colour)
+        EXPECT_EQ (WaterfallViewTestAccess::colourTable (view)[static_cast<size_t> (c.entry)], c.colour)
             << "map " << c.map << " entry " << c.entry;
     }
 }
@@ -353,7 +363,7 @@ TEST (WaterfallView, ColourMapChangeRecoloursTheHistoryFromItsIndices)
 {
     WaterfallDriver driver;
     driver.feedSine (1000.0, 0.5f, 0.3);
-    const auto& strip = driver.view.getMainStrip();
+    const auto& strip = WaterfallViewTestAccess::mainStrip (driver.view);
     const auto row = strip.getRingRow();
     WaterfallRowStrip::Pick tone;
     ASSERT_TRUE (strip.pick ({driver.xOf (1000.0f), 24.0f}, 1.0f, {}, tone));
@@ -415,10 +425,10 @@ TEST (WaterfallView, HistoryStartsAfreshOnlyWhenItsMeaningChanges)
         WaterfallDriver driver;
         driver.feedSine (1000.0, 0.5f, 0.3);
         c.change (driver);
-        const auto& indices = driver.view.getMainStrip().getPixelIndices();
+        const auto& indices = WaterfallViewTestAccess::mainStrip (driver.view).getPixelIndices();
         const auto drawn = std::count_if (indices.begin(), indices.end(), [] (auto i) { return i >= 0; });
         EXPECT_EQ (drawn == 0, c.clears) << c.name;
-        EXPECT_EQ (driver.view.getMainStrip().getRingRow() == 0, c.clears) << c.name;
+        EXPECT_EQ (WaterfallViewTestAccess::mainStrip (driver.view).getRingRow() == 0, c.clears) << c.name;
     }
 }
 
@@ -429,28 +439,29 @@ TEST (WaterfallView, ReadoutNamesFrequencyLevelAndAgeOfAKnownTone)
 {
     WaterfallDriver driver (1100, 400);
     driver.feedSine (1000.0, 0.5f, 1.0);
-    const auto top = static_cast<float> (driver.view.getMainStrip().getBounds().getY());
+    const auto top = static_cast<float> (WaterfallViewTestAccess::mainStrip (driver.view).getBounds().getY());
 
-    const auto now = driver.view.lookupHover ({driver.xOf (1000.0f), top});
+    const auto now = WaterfallViewTestAccess::lookupHover (driver.view, {driver.xOf (1000.0f), top});
     ASSERT_TRUE (now.valid && now.hasLevel);
     EXPECT_FALSE (now.onReference);
     EXPECT_NEAR (now.hz, 1000.0f, 15.0f);
     EXPECT_NEAR (now.levelDb, -6.0f, 1.5f);
-    const auto lines = WaterfallView::readoutLines (now);
+    const auto lines = WaterfallViewTestAccess::readoutLines (now);
     EXPECT_TRUE (lines[0].endsWith ("Hz")) << lines[0];
     EXPECT_TRUE (lines[2].startsWith ("B5") || lines[2].startsWith ("C6")) << lines[2];
     EXPECT_EQ (lines[3], "now");
 
     // 30 rows down at 120 rows per second: a quarter of a second ago, the same tone.
-    const auto earlier = driver.view.lookupHover ({driver.xOf (1000.0f) + 1.0f, top + 30.0f});
+    const auto earlier =
+        WaterfallViewTestAccess::lookupHover (driver.view, {driver.xOf (1000.0f) + 1.0f, top + 30.0f});
     EXPECT_FLOAT_EQ (earlier.secondsAgo, 0.25f);
-    EXPECT_EQ (WaterfallView::readoutLines (earlier)[3], "-0.25 s");
+    EXPECT_EQ (WaterfallViewTestAccess::readoutLines (earlier)[3], "-0.25 s");
     EXPECT_NEAR (earlier.hz, 1000.0f, 15.0f) << "the level's column names the frequency";
     EXPECT_NEAR (earlier.levelDb, -6.0f, 1.5f);
 
-    const auto floor = driver.view.lookupHover ({driver.xOf (8000.0f), top});
+    const auto floor = WaterfallViewTestAccess::lookupHover (driver.view, {driver.xOf (8000.0f), top});
     EXPECT_TRUE (floor.atFloor);
-    EXPECT_EQ (WaterfallView::readoutLines (floor)[1], "<= -100.0 dB");
+    EXPECT_EQ (WaterfallViewTestAccess::readoutLines (floor)[1], "<= -100.0 dB");
 }
 
 TEST (WaterfallView, ReadoutOutsideTheStripsAndOverUndrawnHistory)
@@ -459,14 +470,17 @@ TEST (WaterfallView, ReadoutOutsideTheStripsAndOverUndrawnHistory)
     driver.view.setGhostVisible (true);
     driver.view.setGhostActive (true);
 
-    const auto gapY = static_cast<float> (driver.view.getMainStrip().getBounds().getBottom() + 2);
-    EXPECT_FALSE (driver.view.lookupHover ({300.0f, gapY}).valid) << "the gap between the strips";
-    EXPECT_FALSE (driver.view.lookupHover ({10.0f, 50.0f}).valid) << "left of the plot";
+    const auto gapY =
+        static_cast<float> (WaterfallViewTestAccess::mainStrip (driver.view).getBounds().getBottom() + 2);
+    EXPECT_FALSE (WaterfallViewTestAccess::lookupHover (driver.view, {300.0f, gapY}).valid)
+        << "the gap between the strips";
+    EXPECT_FALSE (WaterfallViewTestAccess::lookupHover (driver.view, {10.0f, 50.0f}).valid)
+        << "left of the plot";
 
-    const auto reference = driver.view.lookupHover ({300.0f, 200.0f});
+    const auto reference = WaterfallViewTestAccess::lookupHover (driver.view, {300.0f, 200.0f});
     EXPECT_TRUE (reference.valid && reference.onReference);
     EXPECT_FALSE (reference.hasLevel) << "never drawn";
-    const auto lines = WaterfallView::readoutLines (reference);
+    const auto lines = WaterfallViewTestAccess::readoutLines (reference);
     EXPECT_EQ (lines[1], "-- dB");
     EXPECT_TRUE (lines[0].endsWith ("Hz"));
     EXPECT_FALSE (lines[2].isEmpty());
@@ -478,18 +492,18 @@ TEST (WaterfallView, ReadoutUndoesTheBrightnessARowWasDrawnWith)
     WaterfallDriver driver;
     driver.view.setBrightness (2.0f);
     driver.feedSine (1000.0, 0.5f, 0.3);
-    const auto sample = driver.view.lookupHover ({driver.xOf (1000.0f), 24.0f});
+    const auto sample = WaterfallViewTestAccess::lookupHover (driver.view, {driver.xOf (1000.0f), 24.0f});
     ASSERT_TRUE (sample.hasLevel);
     EXPECT_TRUE (sample.clippedHigh);
     EXPECT_FLOAT_EQ (sample.levelDb, -50.0f); // index 255 at brightness 2: half the range
-    EXPECT_EQ (WaterfallView::readoutLines (sample)[1], ">= -50.0 dB");
+    EXPECT_EQ (WaterfallViewTestAccess::readoutLines (sample)[1], ">= -50.0 dB");
 
     // Out-of-range values draw at 0..2.
     for (auto [asked, used] : {std::pair {7.0f, 2.0f}, {-1.0f, 0.0f}, {std::nanf (""), 1.0f}})
     {
         driver.view.setBrightness (asked);
         driver.feedSilence (800); // at least one hop
-        const auto& strip = driver.view.getMainStrip();
+        const auto& strip = WaterfallViewTestAccess::mainStrip (driver.view);
         EXPECT_FLOAT_EQ (strip.getRowGains()[static_cast<size_t> (strip.getRingRow())], used) << asked;
     }
 }
@@ -505,11 +519,11 @@ TEST (WaterfallView, ReadoutTextsFollowTheirFormats)
          {Case {999.6f, 0.0f, "1000 Hz", "now"}, Case {1000.0f, 0.049f, "1.00 kHz", "now"},
           Case {12345.0f, 0.05f, "12.35 kHz", "-0.05 s"}, Case {20.2f, 7.126f, "20 Hz", "-7.13 s"}})
     {
-        WaterfallView::HoverSample sample;
+        WaterfallViewTestAccess::HoverSample sample;
         sample.valid = true;
         sample.hz = c.hz;
         sample.secondsAgo = c.secondsAgo;
-        const auto lines = WaterfallView::readoutLines (sample);
+        const auto lines = WaterfallViewTestAccess::readoutLines (sample);
         EXPECT_EQ (lines[0], c.frequency);
         EXPECT_EQ (lines[3], c.age);
     }
@@ -530,13 +544,13 @@ TEST (WaterfallView, HoverFollowsThePointerInsideThePlot)
     };
 
     move (100.0f, 100.0f);
-    EXPECT_TRUE (view.hoverActive);
+    EXPECT_TRUE (WaterfallViewTestAccess::hoverActive (view));
     move (39.0f, 100.0f);
-    EXPECT_FALSE (view.hoverActive);
+    EXPECT_FALSE (WaterfallViewTestAccess::hoverActive (view));
     move (577.0f, 273.0f); // last pixel of the plot
-    EXPECT_TRUE (view.hoverActive);
+    EXPECT_TRUE (WaterfallViewTestAccess::hoverActive (view));
     view.mouseExit (move (578.0f, 273.0f));
-    EXPECT_FALSE (view.hoverActive);
+    EXPECT_FALSE (WaterfallViewTestAccess::hoverActive (view));
 }
 
 //==============================================================================
@@ -567,7 +581,7 @@ TEST (WaterfallViewThreads, AudioThreadPushesWhileTheViewReconfigures)
         if (i % 50 == 0)
             driver.view.setFftOrder (11 + (i / 50) % 3);
         if (i % 70 == 0)
-            driver.view.setGhostActive (!driver.view.ghostStripShown);
+            driver.view.setGhostActive (!WaterfallViewTestAccess::ghostStripShown (driver.view));
         driver.tick();
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
@@ -577,6 +591,6 @@ TEST (WaterfallViewThreads, AudioThreadPushesWhileTheViewReconfigures)
 
     driver.warmUp();
     driver.feedSilence (1000);
-    const auto& indices = driver.view.getMainStrip().getPixelIndices();
+    const auto& indices = WaterfallViewTestAccess::mainStrip (driver.view).getPixelIndices();
     EXPECT_TRUE (std::any_of (indices.begin(), indices.end(), [] (auto i) { return i >= 0; }));
 }
