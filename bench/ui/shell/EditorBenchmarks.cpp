@@ -122,8 +122,8 @@ BENCHMARK (BM_TessarinAudioProcessorEditor_TickAndRepaint)->Arg (1)->Arg (2)->Un
 
 // One step of an animated theme as the open window makes it 25 times a second: the whole
 // 1600 x 900 window repainted (the spectrum with a mix), its background frame composed once for
-// the step, on an animation clock moved a step on for each frame. Theme 2 (no picture) is the
-// same repaint without a background to move. Items are steps.
+// the step, on an animation clock moved a step on for each frame. Theme 2 (no picture) has no
+// background to move: its pacer repaints nothing. Items are steps.
 static void BM_TessarinAudioProcessorEditor_AnimatedStep (benchmark::State& state)
 {
     const auto themeId = (int) state.range (0);
@@ -163,8 +163,11 @@ static void BM_TessarinAudioProcessorEditor_AnimatedStep (benchmark::State& stat
     {
         now += SkinBackdrop::stepSeconds;
         juce::RectangleList<int> changed;
-        if (owner == nullptr ||
-            !owner->getSkinBackdrop().advance (SkinBackground::instance().animatedScene(), changed))
+        if (owner == nullptr)
+            changed = editor.getLocalBounds();
+        else if (!skin.isAnimating())
+            owner->getSkinBackdrop().release(); // nothing moves: the pacer repaints nothing
+        else if (!owner->getSkinBackdrop().advance (skin.animatedScene(), changed))
             changed = editor.getLocalBounds();
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
