@@ -11,8 +11,9 @@
 #define TESSARIN_PIXEL_BLEND_SSE2 0
 #endif
 
-/** The one blend formula of the product's own drawing loops: a premultiplied source over a
-    target, byte by byte, as the framework's pixel blend computes it.
+/** The blends of the product's own drawing loops: a premultiplied source over a target, byte by
+    byte, as the framework's pixel blend computes it, and (fadeToward) the same with the product
+    rounded, for fades laid again and again.
 
     Each byte (a colour byte or alpha) becomes `source + target * (256 - source alpha) / 256`,
     the division truncating. With a premultiplied source (no colour byte above its alpha) the
