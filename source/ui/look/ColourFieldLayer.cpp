@@ -104,6 +104,22 @@ void ColourFieldLayer::layOutColumns (const juce::Image::BitmapData& field,
     laidOutRow = -1;
 }
 
+template <juce::Image::PixelFormat format>
+void ColourFieldLayer::layOutRow (const juce::uint8* line, juce::uint8* sources,
+                                  juce::uint8* alphas) const noexcept
+{
+    // A pixel the field does not reach gets a clear source: blended, it changes nothing.
+    constexpr auto stride = PixelRows::bytesPerPixel (format);
+    for (const auto column : fieldColumns)
+    {
+        const auto pixel = column < 0 ? juce::PixelARGB (0, 0, 0, 0)
+                                      : *reinterpret_cast<const juce::PixelARGB*> (line + column);
+        PixelRows::layOutWithAlpha<format> (pixel, sources, alphas);
+        sources += stride;
+        alphas += stride;
+    }
+}
+
 void ColourFieldLayer::layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride)
 {
     if (row == laidOutRow)
@@ -114,14 +130,9 @@ void ColourFieldLayer::layOutFieldRow (const juce::Image::BitmapData& field, int
     auto* sources = fieldSources.data();
     auto* alphas = fieldAlphas.data();
 
-    // A pixel the field does not reach gets a clear source: blended, it changes nothing.
-    const auto format = pixelStride == 4 ? juce::Image::ARGB : juce::Image::RGB;
-    for (const auto column : fieldColumns)
-    {
-        const auto pixel = column < 0 ? juce::PixelARGB (0, 0, 0, 0)
-                                      : *reinterpret_cast<const juce::PixelARGB*> (line + column);
-        PixelRows::layOutWithAlpha (pixel, sources, alphas, format);
-        sources += pixelStride;
-        alphas += pixelStride;
-    }
+    // One loop for each format, so that laying out a pixel costs a few stores.
+    if (pixelStride == 4)
+        layOutRow<juce::Image::ARGB> (line, sources, alphas);
+    else
+        layOutRow<juce::Image::RGB> (line, sources, alphas);
 }

@@ -50,6 +50,8 @@ private:
     void layOutColumns (const juce::Image::BitmapData& field, const juce::AffineTransform& toField,
                         int width);
     void layOutFieldRow (const juce::Image::BitmapData& field, int row, int pixelStride);
+    template <juce::Image::PixelFormat format>
+    void layOutRow (const juce::uint8* line, juce::uint8* sources, juce::uint8* alphas) const noexcept;
 
     // The field's columns under the frame's pixels (byte offsets in a field row), and one field
     // row laid out along them in the frame's byte order, each byte's alpha beside it.

@@ -15,12 +15,25 @@ void blendBytes (juce::uint8* __restrict bytes, int numBytes, const juce::uint8*
                  std::uint16_t inverseAlpha) noexcept
 {
     int i = 0;
+#if TESSARIN_PIXEL_BLEND_SSE2
+    // Sixteen bytes at a time, as PixelBlend blends a run: the period is three such windows.
+    static_assert (period % 16 == 0, "whole windows");
+    const auto inverse = _mm_set1_epi16 (static_cast<short> (inverseAlpha));
+    for (; i + period <= numBytes; i += period)
+        for (int k = 0; k < period; k += 16)
+        {
+            auto* window = reinterpret_cast<__m128i*> (bytes + i + k);
+            const auto colour = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (pattern + k));
+            _mm_storeu_si128 (window, PixelBlend::over (_mm_loadu_si128 (window), colour, inverse, inverse));
+        }
+#else
     for (; i + period <= numBytes; i += period)
     {
         auto* chunk = bytes + i;
         for (int k = 0; k < period; ++k)
             chunk[k] = PixelBlend::over (chunk[k], pattern[k], inverseAlpha);
     }
+#endif
 
     for (int k = 0; i < numBytes; ++i, ++k)
         bytes[i] = PixelBlend::over (bytes[i], pattern[k], inverseAlpha);

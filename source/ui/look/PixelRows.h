@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstring>
+
 /** Rows of pixels in the two formats the product's own loops write (RGB, 3 bytes a pixel, and
     premultiplied ARGB, 4), each in the framework's byte order: which formats those are, where a
     pixel's bytes go, and opaque rows copied from one image into another. Blending is
@@ -23,29 +25,51 @@ constexpr int bytesPerPixel (juce::Image::PixelFormat format) noexcept
     return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 0;
 }
 
-/** Writes a premultiplied pixel's bytes as a pixel of `format` stores them: its colour bytes
-    for RGB, all four for ARGB (nothing for another format). */
-inline void layOut (juce::PixelARGB pixel, juce::uint8* target, juce::Image::PixelFormat format) noexcept
+/** Writes a premultiplied pixel's bytes as a pixel of `format` (RGB or ARGB) stores them: its
+    colour bytes for RGB, all four for ARGB. */
+template <juce::Image::PixelFormat format>
+inline void layOut (juce::PixelARGB pixel, juce::uint8* target) noexcept
 {
-    if (format == juce::Image::ARGB)
-        target[juce::PixelARGB::indexA] = pixel.getAlpha();
-    else if (format != juce::Image::RGB)
-        return;
-
-    const auto argb = format == juce::Image::ARGB;
-    target[argb ? (int) juce::PixelARGB::indexR : (int) juce::PixelRGB::indexR] = pixel.getRed();
-    target[argb ? (int) juce::PixelARGB::indexG : (int) juce::PixelRGB::indexG] = pixel.getGreen();
-    target[argb ? (int) juce::PixelARGB::indexB : (int) juce::PixelRGB::indexB] = pixel.getBlue();
+    static_assert (isSupported (format), "RGB or ARGB");
+    if constexpr (format == juce::Image::ARGB)
+    {
+        std::memcpy (target, &pixel, sizeof (pixel)); // the framework's own byte order
+    }
+    else
+    {
+        target[juce::PixelRGB::indexR] = pixel.getRed();
+        target[juce::PixelRGB::indexG] = pixel.getGreen();
+        target[juce::PixelRGB::indexB] = pixel.getBlue();
+    }
 }
 
 /** Writes a premultiplied pixel as `layOut` does, and its alpha once beside each of those bytes
     in `alphas`: a run laid out so is what `PixelBlend::overRun` blends. */
+template <juce::Image::PixelFormat format>
+inline void layOutWithAlpha (juce::PixelARGB pixel, juce::uint8* target, juce::uint8* alphas) noexcept
+{
+    layOut<format> (pixel, target);
+    for (int i = 0; i < bytesPerPixel (format); ++i)
+        alphas[i] = pixel.getAlpha();
+}
+
+/** `layOut` for a format known only when it runs (nothing for another format). */
+inline void layOut (juce::PixelARGB pixel, juce::uint8* target, juce::Image::PixelFormat format) noexcept
+{
+    if (format == juce::Image::ARGB)
+        layOut<juce::Image::ARGB> (pixel, target);
+    else if (format == juce::Image::RGB)
+        layOut<juce::Image::RGB> (pixel, target);
+}
+
+/** `layOutWithAlpha` for a format known only when it runs (nothing for another format). */
 inline void layOutWithAlpha (juce::PixelARGB pixel, juce::uint8* target, juce::uint8* alphas,
                              juce::Image::PixelFormat format) noexcept
 {
-    layOut (pixel, target, format);
-    for (int i = 0; i < bytesPerPixel (format); ++i)
-        alphas[i] = pixel.getAlpha();
+    if (format == juce::Image::ARGB)
+        layOutWithAlpha<juce::Image::ARGB> (pixel, target, alphas);
+    else if (format == juce::Image::RGB)
+        layOutWithAlpha<juce::Image::RGB> (pixel, target, alphas);
 }
 
 /** Copies `numPixels` pixels from `from` in `source` to `to` in `target` (each RGB or ARGB) as
