@@ -12,9 +12,9 @@ HeldDisplay::HeldDisplay()
     if (name == nullptr || *name == 0)
         return;
 
-    // A reset takes milliseconds; a display that stays away for seconds is not there, and the
-    // tests that need it find that out themselves.
-    constexpr int attempts = 500;
+    // A reset takes milliseconds; a display that stays away for a second is not there (a stale
+    // DISPLAY), and the tests that need it find that out themselves.
+    constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts && display == nullptr; ++attempt)
     {
         display = XOpenDisplay (name);
