@@ -11,21 +11,6 @@
 #include <cstdlib>
 #include <functional>
 
-/** Readies the process for tests that need a real window (scripts/test.sh runs them under Xvfb).
-    Returns false where no display exists, so the test can skip.
-
-    A host keeps X errors from ending the process; a bare display without a window manager lacks
-    atoms that the window code asks for, so errors are ignored here as a host would. */
-inline bool prepareRealDisplay()
-{
-    const auto* display = std::getenv ("DISPLAY");
-    if (display == nullptr || *display == 0)
-        return false;
-
-    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-    return true;
-}
-
 namespace RealDisplayDetail
 {
 /** A connection of the tests' own, held to the end of the run. The focus is looked at and taken
@@ -43,6 +28,22 @@ inline ::Window windowOf (const juce::ComponentPeer& peer)
     return (::Window) reinterpret_cast<juce::pointer_sized_uint> (peer.getNativeHandle());
 }
 } // namespace RealDisplayDetail
+
+/** Readies the process for tests that need a real window (scripts/test.sh runs them under Xvfb).
+    Returns false where no display exists or none answers (a stale DISPLAY), so the test can
+    skip.
+
+    A host keeps X errors from ending the process; a bare display without a window manager lacks
+    atoms that the window code asks for, so errors are ignored here as a host would. */
+inline bool prepareRealDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    if (display == nullptr || *display == 0 || RealDisplayDetail::ownConnection() == nullptr)
+        return false;
+
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    return true;
+}
 
 /** Whether the window of `peer` holds the display's keyboard focus now. */
 inline bool holdsDisplayFocus (const juce::ComponentPeer& peer)
