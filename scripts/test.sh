@@ -12,6 +12,11 @@ cd "$(dirname "$0")/.."
 
 bash .ci/setup
 
+# The suites run without a display whichever session starts this script, as on CI: there the tests
+# that need a real window skip, and they run once, under Xvfb, after the Release suite. On a
+# desktop they would otherwise open windows there, several processes at once.
+unset DISPLAY
+
 jobs=$(nproc)
 ctest_args=(--output-on-failure -j "$jobs" --no-tests=error)
 

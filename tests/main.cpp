@@ -1,3 +1,4 @@
+#include "HeldDisplay.h"
 #include "TemporaryHome.h"
 #include "ui/look/FastPaths.h"
 
@@ -56,6 +57,9 @@ int main (int argc, char** argv)
         FastPaths::set (FastPaths::all, false);
         std::cout << "Fast drawing paths off: everything is drawn through the framework.\n";
     }
+
+    // Under Xvfb, no other test process can reset the display from under this one.
+    const HeldDisplay display;
 
     // Whatever a test writes without a home of its own lands in a folder of this run's, never in
     // the user's settings.
