@@ -52,9 +52,11 @@ void copyPixelByPixel (juce::uint8* out, const juce::Image::BitmapData& target, 
             continue;
         }
         const auto argbIn = source.pixelFormat == juce::Image::ARGB;
-        const juce::PixelARGB pixel (0xff, in[argbIn ? juce::PixelARGB::indexR : juce::PixelRGB::indexR],
-                                     in[argbIn ? juce::PixelARGB::indexG : juce::PixelRGB::indexG],
-                                     in[argbIn ? juce::PixelARGB::indexB : juce::PixelRGB::indexB]);
+        const auto byteOf = [argbIn, in] (int argbIndex, int rgbIndex)
+        { return in[argbIn ? argbIndex : rgbIndex]; };
+        const juce::PixelARGB pixel (0xff, byteOf (juce::PixelARGB::indexR, juce::PixelRGB::indexR),
+                                     byteOf (juce::PixelARGB::indexG, juce::PixelRGB::indexG),
+                                     byteOf (juce::PixelARGB::indexB, juce::PixelRGB::indexB));
         PixelRows::layOut (pixel, out, target.pixelFormat);
     }
 }
