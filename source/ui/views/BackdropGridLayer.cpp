@@ -84,7 +84,6 @@ void BackdropGridLayer::remake (juce::Component& view, Behind newBehind, juce::I
     stale = false;
     laidStep = 0;
     gridRuns.clear();
-    gridAlone = {};
 
     const auto size = sizeFor (view, scale, phase);
     const auto drawGridInto = [this] (juce::Image& target)
@@ -109,7 +108,8 @@ void BackdropGridLayer::remake (juce::Component& view, Behind newBehind, juce::I
         return;
     }
 
-    gridAlone = transparentLayer (size);
+    // The grid's visible pixels as runs, blended over the background or laid over each frame step.
+    auto gridAlone = transparentLayer (size);
     drawGridInto (gridAlone);
     gridRuns.take (gridAlone, format);
     if (behind == Behind::flat)
@@ -147,7 +147,6 @@ juce::AffineTransform BackdropGridLayer::toPixels() const noexcept
 void BackdropGridLayer::release()
 {
     image = {};
-    gridAlone = {};
     gridRuns.clear();
     laidStep = 0;
     stale = true;

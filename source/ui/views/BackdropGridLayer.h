@@ -87,8 +87,7 @@ private:
     juce::Colour background;
 
     juce::Image image;
-    juce::Image gridAlone; // over the frame, or blended over the flat background: the grid over transparency
-    SparseLayer gridRuns;  // its visible pixels, laid over the frame at each step
+    SparseLayer gridRuns; // the grid's visible pixels, laid over the frame at each step
     Behind behind = Behind::flat;
     float scale = 0.0f;
     juce::Point<float> phase;
